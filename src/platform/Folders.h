@@ -1,0 +1,25 @@
+#pragma once
+
+// The special folders of the application: the private data folder in the
+// user's application-data location, and the read-only bundle resources.
+
+#include <QString>
+
+namespace platform {
+
+// The application's bundle identifier, which names the data folder.
+QString BundleIdentifier();
+
+// $XDG_DATA_HOME/<bundle identifier> (by default ~/.local/share/...), created
+// on first use with owner-only permissions. Empty when it cannot be created.
+QString DataFolder();
+
+// The bundle resources: share/marquillo beside the executable's bin/ folder,
+// in the build tree as after installation.
+QString ResourcesFolder();
+
+// Creates a folder (and its parents) readable only by the user. True when the
+// folder exists afterwards.
+bool MakePrivateFolder(const QString& path);
+
+} // namespace platform

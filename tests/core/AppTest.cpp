@@ -1,0 +1,54 @@
+#include "core/App.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+
+namespace {
+
+class Throwing : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) {
+            throw std::runtime_error("handler failed");
+        }
+        return QObject::event(e);
+    }
+};
+
+QString programPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo");
+}
+
+} // namespace
+
+TEST(App, ExceptionInEventHandlerIsCaughtAndProgramGoesOn) {
+    Throwing target;
+    QEvent event(QEvent::User);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(&target, &event));
+
+    // The loop still delivers events afterwards.
+    bool delivered = false;
+    QMetaObject::invokeMethod(
+        &target, [&] { delivered = true; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delivered);
+}
+
+TEST(App, ProgramStartsAndQuitsCleanlyWhenAsked) {
+    QProcess program;
+    program.start(programPath(), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Give the event loop time to come up before asking it to end.
+    program.waitForFinished(1500);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}

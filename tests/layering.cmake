@@ -1,0 +1,22 @@
+# Fails when a file outside src/platform/ includes a poppler, qpdf, sqlite or
+# curl header, or when a headless folder includes a Qt Widgets header.
+set(failures "")
+file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
+foreach(f ${files})
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line ${includes})
+        if(NOT rel MATCHES "^platform/" AND line MATCHES "(poppler|qpdf/|sqlite3|sqlcipher|curl/)")
+            list(APPEND failures "${rel}: ${line}")
+        endif()
+        if(rel MATCHES "^(model|engine|storage|platform)/" AND
+           line MATCHES "(QtWidgets|<QWidget|<QApplication|<QMessageBox|<QDialog|<QMainWindow|<QMenu)")
+            list(APPEND failures "${rel}: ${line}")
+        endif()
+    endforeach()
+endforeach()
+if(failures)
+    string(REPLACE ";" "\n" text "${failures}")
+    message(FATAL_ERROR "Layering broken:\n${text}")
+endif()
+message(STATUS "layering: ${CMAKE_CURRENT_LIST_FILE} ok")
