@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleFactory>
 
+#include <cstdlib>
+
 namespace ControlTest {
 namespace {
 
@@ -44,6 +46,33 @@ QRect BoundsOf(const QImage& img, QRgb colour) {
             if (Rgb(img, x, y) == colour)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+QRect DrawnBounds(const QImage& img) {
+    QRect bounds;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Rgb(img, x, y) != Rgb(kBackdrop))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+QRect BoundsNear(const QImage& img, QRgb colour, int tolerance) {
+    QRect bounds;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+                std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+bool HasColourNear(const QImage& img, QRgb colour, int tolerance) {
+    return !BoundsNear(img, colour, tolerance).isEmpty();
 }
 
 void Press(QWidget& widget, QPoint pos, Qt::MouseButton button) {
