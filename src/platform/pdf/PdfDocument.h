@@ -178,7 +178,8 @@ public:
 private:
     PdfDocument() = default;
     void adopt(int index, std::shared_ptr<PdfPage> page);
-    void renumber();
+    friend class PdfPage;
+    int indexOf(const PdfPage* page) const;
 
     QString filePath_;
     std::shared_ptr<PdfSource> source_;
