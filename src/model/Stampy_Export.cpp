@@ -77,17 +77,14 @@ bool ReadBoolean(const QString& field) {
     return DB_Shared::SQLBooleanToBoolean(field);
 }
 
+// Plain decimal text with a period, as short as reads back to the value.
 QString Real(double value) {
-    QString text = QString::number(value, 'g', 17);
-    // Shortest text that reads back to the same value.
-    for (int digits = 1; digits <= 17; ++digits) {
-        const QString shorter = QString::number(value, 'g', digits);
-        if (shorter.toDouble() == value) {
-            text = shorter;
-            break;
-        }
+    for (int decimals = 0; decimals < 17; ++decimals) {
+        const QString text = QString::number(value, 'f', decimals);
+        if (text.toDouble() == value)
+            return text;
     }
-    return text;
+    return QString::number(value, 'f', 17);
 }
 
 // The decimal number at the start of a field; nothing when the field does
