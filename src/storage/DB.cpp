@@ -110,13 +110,16 @@ bool DefineSubFolders() {
 }
 
 std::optional<qint64> GetCurrentVersion(platform::SqlDatabase& db) {
+    // Every step and the library's order depend on the version: a version
+    // that cannot be read is never taken for 0.
     auto rows = db.SQLSelect(QStringLiteral("select * from Version where Id =1"));
     if (db.Error()) {
-        CurrentApp().ShowMessage(db.ErrorMessage());
+        DB_Shared::DisplayDatabaseError(false);
         return std::nullopt;
     }
     if (rows->RowCount() < 1) {
-        CurrentApp().ShowMessage(QStringLiteral("The database has no version row."));
+        CurrentApp().ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
+                                 QStringLiteral("The database has no version row."));
         return std::nullopt;
     }
     return rows->IntegerValue(2);

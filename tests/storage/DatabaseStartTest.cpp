@@ -360,7 +360,8 @@ TEST_F(DatabaseStartTest, UnreadableVersionStopsTheStartAndChangesNothing) {
     CloseRun();
     messages().clear();
     EXPECT_EQ(DB::StartDatabase(), DB::kExitDatabaseUpgrade);
-    EXPECT_FALSE(messages().isEmpty());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Database Error: ")));
     EXPECT_EQ(Dump(), before);
 }
 
