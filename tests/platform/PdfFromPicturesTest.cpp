@@ -31,7 +31,7 @@ TEST(PdfFromPicturesTest, OnePagePerPictureAtOnePointPerPixel) {
     const PdfWriteResult result =
         WritePdfFromPictures(out, pages, PdfPictureEncoding::Jpeg, 80, options);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(pdftest::QpdfCheckFailure(out), QString());
+    EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
 
     auto doc = pdftest::OpenOk(out);
     ASSERT_TRUE(doc);
@@ -58,7 +58,7 @@ TEST(PdfFromPicturesTest, TransparencyIsFlattenedOntoWhiteForJpegAndKeptForFlate
     for (const auto encoding : {PdfPictureEncoding::Jpeg, PdfPictureEncoding::Flate}) {
         const QString out = dir.filePath(encoding == PdfPictureEncoding::Jpeg ? "j.pdf" : "f.pdf");
         ASSERT_TRUE(WritePdfFromPictures(out, {{picture, QSizeF()}}, encoding).ok);
-        EXPECT_EQ(pdftest::QpdfCheckFailure(out), QString());
+        EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
         auto doc = pdftest::OpenOk(out);
         ASSERT_TRUE(doc);
         const QImage page = doc->page(0)->render(1.0);

@@ -103,7 +103,7 @@ TEST_F(PdfPagesTest, InsertCopiesPagesFromAnyDocument) {
     const QString out = dir_.filePath("out.pdf");
     const PdfWriteResult result = doc->write(out, pictures, options);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(pdftest::QpdfCheckFailure(out), QString());
+    EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
     auto written = pdftest::OpenOk(out);
     ASSERT_TRUE(written);
     EXPECT_EQ(order(*written), (std::vector<int>{0, 1, 1, 2, 0}));
@@ -171,7 +171,7 @@ TEST_F(PdfPagesTest, LabelsRoundTripThroughAWrite) {
     options.staticId = true;
     const QString out = dir_.filePath("labels.pdf");
     ASSERT_TRUE(doc->write(out, {}, options).ok);
-    EXPECT_EQ(pdftest::QpdfCheckFailure(out), QString());
+    EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
     auto written = pdftest::OpenOk(out);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->pageLabelRanges(),

@@ -38,7 +38,7 @@ protected:
         options.staticId = true;
         const PdfWriteResult result = doc.write(out, pictures, options);
         ASSERT_TRUE(result.ok) << result.message.toStdString();
-        EXPECT_EQ(pdftest::QpdfCheckFailure(out), QString());
+        EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
     }
 
     QTemporaryDir dir_;
@@ -276,7 +276,7 @@ TEST_F(PdfWriteTest, FailedWriteLeavesTheTargetUntouched) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), (QStringList{"in.pdf", "out.pdf"}));
     // And with room, the same write succeeds.
     EXPECT_TRUE(doc->write(path("out.pdf"), pictures).ok);
-    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")), QString());
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
 }
 
 TEST_F(PdfWriteTest, WriteToAnImpossiblePathFailsWithAMessage) {
