@@ -38,10 +38,15 @@ namespace {
 
 bool OpenOrCreateDatabase() {
 #ifdef MQ_HAVE_STORAGE
-    if (!DB_Shared::OpenZRDataBase()) {
-        DB::DefineDatabase();
+    switch (DB_Shared::OpenZRDataBase()) {
+    case DB_Shared::OpenResult::Opened:
+        return Connected();
+    case DB_Shared::OpenResult::Missing:
+        return DB::DefineDatabase() && Connected();
+    case DB_Shared::OpenResult::Failed:
+        return false; // the file is left as it is
     }
-    return Connected();
+    return false;
 #else
     return true;
 #endif
@@ -49,8 +54,7 @@ bool OpenOrCreateDatabase() {
 
 bool UpgradeDatabase() {
 #ifdef MQ_HAVE_STORAGE
-    DB::UpdateAll();
-    return Connected();
+    return DB::UpdateAll() && Connected();
 #else
     return true;
 #endif
@@ -59,7 +63,9 @@ bool UpgradeDatabase() {
 bool DefineSubFolders() {
     AppPrefs& app = CurrentApp();
 #ifdef MQ_HAVE_STORAGE
-    DB::DefineSubFolders();
+    if (!DB::DefineSubFolders()) {
+        return false;
+    }
 #else
     const QString data = platform::DataFolder();
     app.BkFolder = QDir(data).filePath(QStringLiteral("Bk"));
@@ -92,7 +98,7 @@ void LoadPresets() {
 
 int FindPreset(qint64 id) {
 #ifdef MQ_HAVE_MODEL
-    return StampyModule_Shared::GetStampyToUse(id);
+    return static_cast<int>(StampyModule_Shared::GetStampyToUse(id));
 #else
     Q_UNUSED(id);
     return -1;

@@ -199,9 +199,9 @@ TEST_F(DocumentsListTemplate, AnInstalledTemplateIsReplacedOnlyWhenAsked) {
 TEST_F(DocumentsListTemplate, TheShippedFileIsAlsoInTheSourceTree) {
     EXPECT_EQ(Contents(shipped_),
               Contents(QStringLiteral(MQ_SOURCE_DIR "/resources/Documents List.rtf")));
-    for (const char* placeholder : {"_NomDossier", "_NumDossier", "_Juridiction",
-                                    "_ResponsableDossier", "_DateEdition", "_Destinataire",
-                                    "_ListePieces"}) {
+    for (const char* placeholder :
+         {"_NomDossier", "_NumDossier", "_Juridiction", "_ResponsableDossier", "_DateEdition",
+          "_Destinataire", "_ListePieces"}) {
         EXPECT_TRUE(Contents(shipped_).contains(placeholder)) << placeholder;
     }
 }

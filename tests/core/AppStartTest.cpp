@@ -20,11 +20,11 @@
 namespace {
 
 const QStringList kStartupOrder = {
-    "SetDate",        "OpenDatabase",      "UpgradeDatabase", "DefineSubFolders",
-    "LoadPreferences", "SetHelpMenu",      "CleanTempFolder", "LoadSizes",
-    "TabPositionInit", "InitSounds",       "LoadPresets",     "SelectPreset",
-    "ImportStampies",  "OpenLaunchingItem", "EndLaunching",   "ChangeMenuItems",
-    "ParseCommandLine", "AppInitDone",     "TestForUpdate"};
+    "SetDate",          "OpenDatabase",      "UpgradeDatabase", "DefineSubFolders",
+    "LoadPreferences",  "SetHelpMenu",       "CleanTempFolder", "LoadSizes",
+    "TabPositionInit",  "InitSounds",        "LoadPresets",     "SelectPreset",
+    "ImportStampies",   "OpenLaunchingItem", "EndLaunching",    "ChangeMenuItems",
+    "ParseCommandLine", "AppInitDone",       "TestForUpdate"};
 
 QStringList LogLines(const QString& runLog) {
     return runLog.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -61,8 +61,7 @@ TEST(AppStart, RunsItsStepsInTheDocumentedOrder) {
     EXPECT_EQ(log[1], QStringLiteral("Corvelle : Open"));
     EXPECT_TRUE(log.contains(QStringLiteral("Corvelle : AppInit Done")));
 
-    const QList<QAction*> help =
-        MenuBar1::instance()->Menu(QStringLiteral("HelpMenu"))->actions();
+    const QList<QAction*> help = MenuBar1::instance()->Menu(QStringLiteral("HelpMenu"))->actions();
     ASSERT_EQ(help.size(), 5);
     EXPECT_TRUE(help.last()->isSeparator());
 }

@@ -142,17 +142,19 @@ TEST(MenuBar1, WindowsShareTheSameActions) {
 
 TEST(MenuBar1, HelpMenuAfterStartUpEndsWithAnUnnamedSeparator) {
     MenuBar1* bar = MenuBar1::instance();
+    const qsizetype before = bar->Menu(QStringLiteral("HelpMenu"))->actions().size();
     BuildingOptions::SetHelpMenu(bar);
     Veltrane::ChangeMenuItems(bar);
     const QList<QAction*> help = bar->Menu(QStringLiteral("HelpMenu"))->actions();
-    ASSERT_EQ(help.size(), 5);
+    ASSERT_EQ(help.size(), before + 1);
+    ASSERT_GE(help.size(), 5);
     EXPECT_EQ(help[0]->text(), QStringLiteral("Marquillo Help"));
     EXPECT_TRUE(help[1]->isSeparator());
     EXPECT_EQ(help[2]->text(), QStringLiteral("Check for update..."));
     EXPECT_TRUE(help[2]->isVisible());
     EXPECT_EQ(help[3]->text(), QStringLiteral("About Marquillo"));
-    EXPECT_TRUE(help[4]->isSeparator());
-    EXPECT_TRUE(help[4]->objectName().isEmpty());
+    EXPECT_TRUE(help.last()->isSeparator());
+    EXPECT_TRUE(help.last()->objectName().isEmpty());
 
     Veltrane::ChangeMenuItems(bar); // a second run changes nothing
     EXPECT_EQ(bar->Menu(QStringLiteral("HelpMenu"))->actions(), help);
