@@ -52,12 +52,6 @@ void SetRoundStampValues(Stampy& preset) {
     preset.DocListY = 20;
 }
 
-// Writes a picture as a PNG file, complete or not at all.
-bool WritePng(const QImage& picture, const QString& path) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG", 100) && file.commit();
-}
-
 // A file name made from a preset name: no folder separators.
 QString FileNameFor(const QString& name) {
     QString fileName = name;
@@ -66,6 +60,11 @@ QString FileNameFor(const QString& name) {
 }
 
 } // namespace
+
+bool WritePictureFile(const QImage& picture, const QString& path) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG", 100) && file.commit();
+}
 
 void ComputeTheCurrentStampy(qint64 index) {
     AppPrefs& app = CurrentApp();
@@ -114,7 +113,7 @@ qint64 CreateDefaultStamp() {
     const QString path = QDir(DB_Shared::DataFolderPath()).filePath(FileNameFor(name));
     bool wroteFile = false;
     if (!picture.isNull()) {
-        wroteFile = WritePng(picture, path);
+        wroteFile = WritePictureFile(picture, path);
         if (wroteFile)
             preset.PicturePath = QFileInfo(path).absoluteFilePath();
     }

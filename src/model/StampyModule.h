@@ -10,6 +10,7 @@
 #include "model/Stampy.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,9 @@ qint64 SaveAllStampiesToTable();
 // Deletes the row of that Id, given as decimal digits. 0, -2 (not a number,
 // or no such row) or -12. The deletion is committed.
 qint64 DeleteStampFromTable(const QString& id);
+
+// Writes a preset's picture file as PNG, complete or not at all.
+bool WritePictureFile(const QImage& picture, const QString& path);
 
 // ---- Preset files ----
 // The header every preset file begins with.

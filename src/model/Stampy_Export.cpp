@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -249,11 +248,6 @@ QImage PictureInDataFolder(const QString& reference) {
     return reader.read();
 }
 
-bool WritePng(const QImage& picture, const QString& path) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG", 100) && file.commit();
-}
-
 } // namespace
 
 QString Stampy::ExportOneStampy() const {
@@ -332,7 +326,7 @@ bool Stampy::ImportStampyFromString(const QStringList& fields) {
         if (DB::SaveStampPicInDb(ID, record->picture) != 0)
             return fail();
         const QString path = QDir(DB_Shared::DataFolderPath()).filePath(StampyPicName());
-        if (!WritePng(record->picture, path)) {
+        if (!StampyModule::WritePictureFile(record->picture, path)) {
             CurrentApp().ShowMessage(Strings::ImportPrefFileError());
             return fail();
         }

@@ -140,30 +140,30 @@ bool UpdateVersionNumber(platform::SqlDatabase& db, qint64 version) {
     return ok;
 }
 
-int StartDatabase() {
+StartResult StartDatabase() {
     switch (DB_Shared::OpenZRDataBase()) {
     case DB_Shared::OpenResult::Failed:
-        return kExitDatabaseOpen;
+        return StartResult::OpenFailed;
     case DB_Shared::OpenResult::Missing:
         if (!DefineDatabase())
-            return kExitDatabaseCreate;
+            return StartResult::CreateFailed;
         if (!CurrentApp().ZRDB->IsConnected()) {
             // The file appeared meanwhile: open it as an existing one.
             if (DB_Shared::OpenZRDataBase() != DB_Shared::OpenResult::Opened)
-                return kExitDatabaseOpen;
+                return StartResult::OpenFailed;
         }
         break;
     case DB_Shared::OpenResult::Opened:
         break;
     }
     if (!UpdateAll())
-        return kExitDatabaseUpgrade;
+        return StartResult::UpgradeFailed;
     if (!DefineSubFolders()) {
         CurrentApp().ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
                                  Strings::kDateBaseCreationError());
-        return kExitDatabaseCreate;
+        return StartResult::CreateFailed;
     }
-    return 0;
+    return StartResult::Ready;
 }
 
 } // namespace DB

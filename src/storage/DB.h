@@ -27,11 +27,6 @@ namespace DB {
 // The schema version that the upgrade steps bring every database to.
 constexpr qint64 kCurrentVersion = 450;
 
-// Exit codes of a start that the database cannot serve.
-constexpr int kExitDatabaseOpen = 2;
-constexpr int kExitDatabaseCreate = 3;
-constexpr int kExitDatabaseUpgrade = 4;
-
 // ---- Creation, folders, version ----
 
 // Creates the data folder when missing and, when there is no database file,
@@ -48,10 +43,13 @@ std::optional<qint64> GetCurrentVersion(platform::SqlDatabase& db);
 // Records the schema version. False (after the message) when it fails.
 bool UpdateVersionNumber(platform::SqlDatabase& db, qint64 version);
 
+// How a start of the database ended. Every failure is fatal for the program
+// (its message has been shown) and leaves an existing file as it was.
+enum class StartResult { Ready, OpenFailed, CreateFailed, UpgradeFailed };
+
 // Opens the database, or creates it when it is missing, brings it to the
-// current version and makes the subfolders. Returns 0, or the exit code of
-// the failure (its message has been shown).
-int StartDatabase();
+// current version and makes the subfolders.
+StartResult StartDatabase();
 
 // ---- Upgrade steps, each a no-op at or above its number ----
 // True when the step has nothing to do or has been done and recorded.

@@ -66,26 +66,29 @@ bool CreateTable(platform::SqlDatabase& db, const QString& table, const QString&
     return db.SQLExecute(statement) || Fail(db);
 }
 
-bool CheckPrefsRow(platform::SqlDatabase& db) {
+// Row Id 1 of Prefs, or null after the message.
+static std::unique_ptr<platform::RowSet> SelectPrefsRow(platform::SqlDatabase& db) {
     auto rows = db.SQLSelect(QStringLiteral("select * from Prefs where Id =1"));
-    if (db.Error())
-        return Fail(db);
+    if (db.Error()) {
+        Fail(db);
+        return nullptr;
+    }
     if (rows->RowCount() < 1) {
         CurrentApp().ShowMessage(kMissingPrefsRow);
-        return false;
+        return nullptr;
     }
-    return true;
+    return rows;
+}
+
+bool CheckPrefsRow(platform::SqlDatabase& db) {
+    return SelectPrefsRow(db) != nullptr;
 }
 
 bool SetStartingValues(platform::SqlDatabase& db, const std::vector<StartingValue>& values,
                        const AddedColumns& added) {
-    auto rows = db.SQLSelect(QStringLiteral("select * from Prefs where Id =1"));
-    if (db.Error())
-        return Fail(db);
-    if (rows->RowCount() < 1) {
-        CurrentApp().ShowMessage(kMissingPrefsRow);
+    auto rows = SelectPrefsRow(db);
+    if (!rows)
         return false;
-    }
     rows->Edit();
     for (const StartingValue& start : values) {
         const QString column = QString::fromLatin1(start.column);

@@ -292,7 +292,7 @@ TEST_F(DatabaseStartTest, SecondStartChangesNothing) {
     const QString first = Dump();
     CloseRun();
     messages().clear();
-    ASSERT_EQ(DB::StartDatabase(), 0);
+    ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready);
     EXPECT_EQ(Dump(), first);
     EXPECT_TRUE(DatabaseMessages().isEmpty());
 }
@@ -331,7 +331,7 @@ TEST_F(DatabaseStartTest, UnreadableFileIsFatalAndUntouched) {
         c.spoil();
         const QByteArray before = FileDigest(DatabaseFile());
         messages().clear();
-        EXPECT_EQ(DB::StartDatabase(), DB::kExitDatabaseOpen);
+        EXPECT_EQ(DB::StartDatabase(), DB::StartResult::OpenFailed);
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Database Error: 26\n\n")));
         EXPECT_EQ(FileDigest(DatabaseFile()), before);
@@ -359,7 +359,7 @@ TEST_F(DatabaseStartTest, UnreadableVersionStopsTheStartAndChangesNothing) {
     const QString before = Dump();
     CloseRun();
     messages().clear();
-    EXPECT_EQ(DB::StartDatabase(), DB::kExitDatabaseUpgrade);
+    EXPECT_EQ(DB::StartDatabase(), DB::StartResult::UpgradeFailed);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Database Error: ")));
     EXPECT_EQ(Dump(), before);
@@ -372,7 +372,7 @@ TEST_F(DatabaseStartTest, DataFolderThatCannotBeMadeIsFatal) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     qputenv("XDG_DATA_HOME", QFile::encodeName(blocker));
-    EXPECT_EQ(DB::StartDatabase(), DB::kExitDatabaseCreate);
+    EXPECT_EQ(DB::StartDatabase(), DB::StartResult::CreateFailed);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().first(),
               QStringLiteral("Database Error: \n\nThere was an error when creating the database."));

@@ -60,7 +60,10 @@ protected:
     }
 
     // Creates and upgrades a new database, as the first start does.
-    void StartNew() { ASSERT_EQ(DB::StartDatabase(), 0) << messages().join('\n').toStdString(); }
+    void StartNew() {
+        ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready)
+            << messages().join('\n').toStdString();
+    }
 
     // Closes the connection and forgets the model, as at the end of a run.
     void CloseRun() {

@@ -65,7 +65,8 @@ TEST_F(UpgradeTest, OlderVersionsReachTheCurrentSchema) {
         BuildAtVersion(version);
         CloseRun();
         messages().clear();
-        ASSERT_EQ(DB::StartDatabase(), 0) << messages().join('\n').toStdString();
+        ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready)
+            << messages().join('\n').toStdString();
         EXPECT_EQ(*DB::GetCurrentVersion(db()), DB::kCurrentVersion);
         EXPECT_EQ(Schema(), current);
         EXPECT_TRUE(DatabaseMessages().isEmpty());
@@ -85,7 +86,7 @@ TEST_F(UpgradeTest, From120KeepsPresetsAndPreferences) {
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("update Prefs set DocListX = 33")));
     CloseRun();
 
-    ASSERT_EQ(DB::StartDatabase(), 0) << messages().join('\n').toStdString();
+    ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready) << messages().join('\n').toStdString();
     auto pictures = db().SQLSelect(QStringLiteral("select StampId from ThePics order by StampId"));
     QList<qint64> owners;
     for (; !pictures->AfterLastRow(); pictures->MoveNext())
@@ -106,7 +107,7 @@ TEST_F(UpgradeTest, From190KeepsTheStoredPreferences) {
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("update Prefs set PrefixDocName = 'Exhibit ', "
                                                "ThumbNailSliderValue = 90")));
     CloseRun();
-    ASSERT_EQ(DB::StartDatabase(), 0);
+    ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready);
     auto prefs = db().SQLSelect(QStringLiteral("select * from Prefs"));
     EXPECT_EQ(prefs->StringValue(QStringLiteral("PrefixDocName")), QStringLiteral("Exhibit "));
     EXPECT_EQ(prefs->IntegerValue(QStringLiteral("ThumbNailSliderValue")), 90);
@@ -136,7 +137,7 @@ TEST_F(UpgradeTest, FailingStepIsRolledBackAndNotRecorded) {
         CloseRun();
         messages().clear();
 
-        EXPECT_EQ(DB::StartDatabase(), DB::kExitDatabaseUpgrade);
+        EXPECT_EQ(DB::StartDatabase(), DB::StartResult::UpgradeFailed);
         EXPECT_TRUE(messages().join('\n').contains(QStringLiteral("injected failure")));
         EXPECT_FALSE(db().InTransaction());
         EXPECT_EQ(*DB::GetCurrentVersion(db()), c.version);
