@@ -410,6 +410,9 @@ TEST(DatabaseSharedTest, KeyIsASettingWithABuiltInDefault) {
     qunsetenv("MARQUILLO_DB_KEY");
     const QByteArray builtIn = DB_Shared::DatabaseKey();
     EXPECT_GE(builtIn.size(), 16);
+    // Printable, so that the same value can be given as the setting.
+    for (char c : builtIn)
+        EXPECT_TRUE(c > ' ' && c < 127);
     EXPECT_EQ(DB_Shared::DatabaseKey(), builtIn);
     qputenv("MARQUILLO_DB_KEY", "chosen");
     EXPECT_EQ(DB_Shared::DatabaseKey(), QByteArray("chosen"));
