@@ -286,6 +286,26 @@ TEST_F(PresetExportTest, BadRecordsAreRefusedAndLeaveNothing) {
     }
 }
 
+// A database failure after the picture file was written takes the file
+// back with the rest.
+TEST_F(PresetExportTest, FailedImportRemovesItsPictureFile) {
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    Stampy source = KnownPreset();
+    source.ID = 3;
+    ASSERT_TRUE(picture.save(QDir(DataFolder()).filePath(source.StampyPicName())));
+    source.PicturePath = source.StampyPicName();
+    const QStringList fields = Fields(source.ExportOneStampy());
+    QFile::remove(QDir(DataFolder()).filePath(source.StampyPicName()));
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral(
+        "create trigger refuse before update on Stamps begin select raise(abort, 'busy'); end")));
+    const QString before = Traces();
+    Stampy imported;
+    EXPECT_FALSE(imported.ImportStampyFromString(fields));
+    EXPECT_EQ(Traces(), before);
+    EXPECT_TRUE(messages().contains(QStringLiteral("busy")));
+}
+
 TEST_F(PresetExportTest, BadPictureDataGivesNoPicture) {
     for (const auto& [count, data] :
          {std::pair<QString, QString>{QStringLiteral("0"), QStringLiteral("iVBORw0KGgo=")},

@@ -85,6 +85,18 @@ TEST_F(PresetTableTest, PicturesStoredWithTheRow) {
     EXPECT_TRUE(DB::LoadStampPicFromDB(missing.ID).isNull());
 }
 
+// A new row and its picture are stored together or not at all.
+TEST_F(PresetTableTest, FailedPictureStoreLeavesNoRow) {
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral(
+        "create trigger refuse before insert on ThePics begin select raise(abort, 'full'); end")));
+    Stampy s = *Named(QStringLiteral("Seal"));
+    s.PicturePath = QStringLiteral("ORLIVE");
+    EXPECT_EQ(s.SaveToStampTable(false), DB::kPictureInsertFailed);
+    EXPECT_EQ(s.ID, 0);
+    EXPECT_EQ(Count(QStringLiteral("Stamps")), 0);
+    EXPECT_FALSE(db().InTransaction());
+}
+
 TEST_F(PresetTableTest, ShortPicturePathsAndNulTextReadAsEmpty) {
     const struct {
         QString stored;
