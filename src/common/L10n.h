@@ -52,3 +52,11 @@ QString TranslationsFolder();
 std::span<const Constant> AllConstants();
 
 } // namespace L10n
+
+// Defines the function of one constant of the given owner; the constant tables
+// (*_Table.inc) list MQ_TEXT(name, english) rows that their owner's source
+// turns into these.
+#define MQ_DEFINE_TEXT(owner, name, english)                                                       \
+    QString name(const QString& language) {                                                        \
+        return L10n::Text(owner, #name, english, language);                                        \
+    }
