@@ -2,11 +2,11 @@
 
 #include "common/AlertModule_Box.h"
 #include "common/General_Utilities.h"
+#include "core/AppPrefs.h"
+#include "core/TheCommandLine.h"
 
 #include <QAbstractButton>
-#include <QDebug>
 #include <QMessageBox>
-#include <QMutex>
 #include <QPushButton>
 
 #include <atomic>
@@ -16,12 +16,6 @@ namespace AlertModule {
 namespace {
 
 std::atomic<bool> gSilent{false};
-QMutex gHookMutex;
-
-std::function<void(const QString&)>& RunLogHook() {
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
 
 Responder& TheResponder() {
     static Responder responder;
@@ -58,12 +52,8 @@ void WriteSilently(const QString& message, const QString& explanation) {
             parts.append(text);
         }
     }
-    const QString line = QStringLiteral("Alert : ") + parts.join(QStringLiteral(" - "));
-    qWarning().noquote() << line;
-    QMutexLocker lock(&gHookMutex);
-    if (RunLogHook()) {
-        RunLogHook()(line);
-    }
+    CurrentApp().WriteCommandLineDebugLog(QStringLiteral("Alert : ") +
+                                          parts.join(QStringLiteral(" - ")));
 }
 
 } // namespace
@@ -109,7 +99,7 @@ int ResultFor(const QMessageBox& box, const QAbstractButton* clicked) {
 int Alert(int alertType, const QString& message, const QString& explanation,
           const QString& actionCaption, const QString& cancelCaption,
           const QString& alternateCaption, QWidget* parent) {
-    if (gSilent.load()) {
+    if (IsSilent()) {
         WriteSilently(message, explanation);
         return kNoButton;
     }
@@ -127,12 +117,8 @@ void SetSilent(bool silent) {
 }
 
 bool IsSilent() {
-    return gSilent.load();
-}
-
-void SetRunLogHook(std::function<void(const QString& line)> hook) {
-    QMutexLocker lock(&gHookMutex);
-    RunLogHook() = std::move(hook);
+    const AppPrefs& app = CurrentApp();
+    return gSilent.load() || (app.AppCommandLine && app.AppCommandLine->SilentMode);
 }
 
 void SetResponder(Responder responder) {

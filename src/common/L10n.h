@@ -11,7 +11,8 @@
 // The translations are Qt .qm files named marquillo_<language>.qm in the
 // "translations" folder of the bundle resources (built from
 // resources/translations/*.ts). The running language follows the user's
-// locale; it is installed on the first lookup, or explicitly with
+// locale; it is installed when the application object is made (or on the
+// first lookup, whichever comes first), and can be replaced with
 // InstallLanguage (tests install French that way).
 
 #include <QLocale>

@@ -4,6 +4,8 @@
 #include "common/AlertModule.h"
 #include "common/AlertModule_Box.h"
 #include "common/General_Utilities.h"
+#include "core/AppPrefs.h"
+#include "core/TheCommandLine.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,14 +83,14 @@ TEST(Alert, ShownAndAnsweredByTheUser) {
 
 class SilentAlert : public ::testing::Test {
 protected:
-    QStringList log;
+    AppPrefs app;
     void SetUp() override {
+        InstallCurrentApp(&app);
         AlertModule::SetSilent(true);
-        AlertModule::SetRunLogHook([this](const QString& line) { log.append(line); });
     }
     void TearDown() override {
         AlertModule::SetSilent(false);
-        AlertModule::SetRunLogHook({});
+        InstallCurrentApp(nullptr);
     }
 };
 
@@ -97,8 +99,8 @@ TEST_F(SilentAlert, WritesInsteadOfShowing) {
     const int answer = AlertModule::Alert(2, "Title", "Do you really want to delete this stamp ?",
                                           "Ok", "Cancel", "", nullptr);
     EXPECT_EQ(answer, 0); // nobody said yes
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log.first(), "Alert : Title - Do you really want to delete this stamp ?");
+    EXPECT_EQ(app.AppCommandLineResult,
+              "\r\nAlert : Title - Do you really want to delete this stamp ?");
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 QApplication::activeModalWidget() == nullptr);
 }
@@ -108,8 +110,17 @@ TEST_F(SilentAlert, MyAlertTakesUtf8) {
                                QByteArray("Pi\xc3\xa8"
                                           "ce"),
                                "", "Ok", "", "");
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_EQ(log.first(), QString::fromUtf8("Alert : Pièce"));
+    EXPECT_EQ(app.AppCommandLineResult, QString::fromUtf8("\r\nAlert : Pièce"));
+}
+
+TEST_F(SilentAlert, TheCommandLineMakesARunSilent) {
+    AlertModule::SetSilent(false);
+    EXPECT_FALSE(AlertModule::IsSilent());
+    app.AppCommandLine = std::make_unique<TheCommandLine>(QStringList{"marquillo"});
+    app.AppCommandLine->SilentMode = true;
+    EXPECT_TRUE(AlertModule::IsSilent());
+    EXPECT_EQ(AlertModule::Alert(1, "Done", "", "Ok", "", "", nullptr), 0);
+    EXPECT_EQ(app.AppCommandLineResult, "\r\nAlert : Done");
 }
 
 TEST(AlertResponder, AnswersInPlaceOfTheUser) {
