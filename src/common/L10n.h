@@ -15,6 +15,14 @@
 // first lookup, whichever comes first), and can be replaced with
 // InstallLanguage (tests install French that way).
 
+// The constants of an owner are listed once, as MQ_TEXT(name, "English") rows
+// of a table file <Owner>_Table.inc beside its code; the owner's header
+// declares them from it (#define MQ_TEXT(name, english) QString name(const
+// QString& language = {});) and its source defines them with MQ_DEFINE_TEXT
+// (below). scripts/update-translations adds every table's constants to the
+// .ts files. Strings, BuildingOptions and MenuStrings are built this way; the
+// other owners (ErrWin, LinkStrings...) follow the same pattern.
+
 #include <QLocale>
 #include <QString>
 
