@@ -7,15 +7,23 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPushButton>
 
 #include <atomic>
+#include <cstdio>
 
 namespace AlertModule {
 
 namespace {
 
 std::atomic<bool> gSilent{false};
+QMutex gHookMutex;
+
+std::function<void(const QString&)>& RunLogHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 Responder& TheResponder() {
     static Responder responder;
@@ -52,8 +60,14 @@ void WriteSilently(const QString& message, const QString& explanation) {
             parts.append(text);
         }
     }
-    CurrentApp().WriteCommandLineDebugLog(QStringLiteral("Alert : ") +
-                                          parts.join(QStringLiteral(" - ")));
+    const QString line = QStringLiteral("Alert : ") + parts.join(QStringLiteral(" - "));
+    QMutexLocker lock(&gHookMutex);
+    if (RunLogHook()) {
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+        RunLogHook()(line);
+    } else {
+        CurrentApp().WriteCommandLineDebugLog(line); // stderr and the run log
+    }
 }
 
 } // namespace
@@ -114,6 +128,11 @@ int Alert(int alertType, const QString& message, const QString& explanation,
 
 void SetSilent(bool silent) {
     gSilent = silent;
+}
+
+void SetRunLogHook(std::function<void(const QString& line)> hook) {
+    QMutexLocker lock(&gHookMutex);
+    RunLogHook() = std::move(hook);
 }
 
 bool IsSilent() {

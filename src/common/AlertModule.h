@@ -4,8 +4,9 @@
 // explanation and up to three buttons. It answers which button closed it.
 //
 // In command-line (silent) runs nothing modal may be shown: there an alert
-// writes its texts as one line to stderr and to the run log (the application's
-// WriteCommandLineDebugLog) instead, never blocks, and answers 0 (no button).
+// writes its texts as one line to stderr and to the run log instead, never
+// blocks, and answers 0 (no button). The run log is the run-log hook when one
+// is set, else the current application's (WriteCommandLineDebugLog).
 // A run is silent when the launch command line says so (its SilentMode) or
 // when SetSilent(true) was called.
 
@@ -37,6 +38,11 @@ int Alert(int alertType, const QString& message, const QString& explanation,
 // Silent runs: alerts are written, not shown.
 void SetSilent(bool silent);
 bool IsSilent();
+
+// Receives every line that a silent alert writes, in place of the current
+// application's run log; stderr is written all the same. An empty function
+// removes it.
+void SetRunLogHook(std::function<void(const QString& line)> hook);
 
 // Answers the dialog in place of the user (tests of the callers): called with
 // the dialog about to be shown, returns the result code to give. Cleared with

@@ -113,6 +113,15 @@ TEST_F(SilentAlert, MyAlertTakesUtf8) {
     EXPECT_EQ(app.AppCommandLineResult, QString::fromUtf8("\r\nAlert : Pièce"));
 }
 
+TEST_F(SilentAlert, AHookTakesTheRunLog) {
+    QStringList lines;
+    AlertModule::SetRunLogHook([&](const QString& line) { lines.append(line); });
+    AlertModule::Alert(2, "", "Sure ?", "Ok", "Cancel", "", nullptr);
+    AlertModule::SetRunLogHook({});
+    EXPECT_EQ(lines, QStringList{"Alert : Sure ?"});
+    EXPECT_TRUE(app.AppCommandLineResult.isEmpty());
+}
+
 TEST_F(SilentAlert, TheCommandLineMakesARunSilent) {
     AlertModule::SetSilent(false);
     EXPECT_FALSE(AlertModule::IsSilent());
