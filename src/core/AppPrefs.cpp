@@ -1,5 +1,6 @@
 #include "core/AppPrefs.h"
 
+#include "core/AppServices.h"
 #include "core/TheCommandLine.h"
 #include "platform/Folders.h"
 
@@ -119,7 +120,9 @@ void AppPrefs::CleanTempFolder() {
     }
 }
 
-void AppPrefs::LoadPicForStamps() {}
+void AppPrefs::LoadPicForStamps() {
+    AppServices::LoadPicForStamps();
+}
 
 bool AppPrefs::CopyBordereau(bool replace) {
     const QString folder = platform::DataFolder();
