@@ -94,10 +94,9 @@ TEST(AppPrefs, TabPositionHoldsTheFiveNamesInOrder) {
 }
 
 TEST(AppPrefs, CleanTempFolderEmptiesItButKeepsItAndLinkTargets) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    QDir(root.path()).mkpath(QStringLiteral("Temp/sub"));
-    QDir(root.path()).mkpath(QStringLiteral("Outside"));
+    const QDir root(platform::DataFolder());
+    root.mkpath(QStringLiteral("Temp/sub"));
+    root.mkpath(QStringLiteral("Outside"));
     QFile(root.filePath(QStringLiteral("Outside/keep.txt"))).open(QIODevice::WriteOnly);
     QFile(root.filePath(QStringLiteral("Temp/a.pdf"))).open(QIODevice::WriteOnly);
     QFile(root.filePath(QStringLiteral("Temp/sub/b.pdf"))).open(QIODevice::WriteOnly);
@@ -113,6 +112,15 @@ TEST(AppPrefs, CleanTempFolderEmptiesItButKeepsItAndLinkTargets) {
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
                     .isEmpty());
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("Outside/keep.txt"))));
+}
+
+TEST(AppPrefs, CleanTempFolderRefusesAFolderOutsideTheDataFolder) {
+    QTemporaryDir outside;
+    QFile(outside.filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly);
+    AppPrefs prefs;
+    prefs.TempFolder = outside.path();
+    prefs.CleanTempFolder();
+    EXPECT_TRUE(QFile::exists(outside.filePath(QStringLiteral("keep.txt"))));
 }
 
 TEST(AppPrefs, CleanTempFolderRefusesAnEmptyPath) {
