@@ -145,10 +145,11 @@ QString AppPrefs::CheckRTFFile() {
 
 QString AppPrefs::GetAppVersion() {
     const QStringList parts = QStringLiteral(MQ_VERSION).split(QLatin1Char('.'));
-    const QString major = parts.value(0, QStringLiteral("0"));
-    const QString minor = parts.value(1, QStringLiteral("0"));
-    const int bug = parts.value(2).toInt();
-    QString version = major + QLatin1Char('.') + minor;
+    return FormatVersion(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt());
+}
+
+QString AppPrefs::FormatVersion(int major, int minor, int bug) {
+    QString version = QString::number(major) + QLatin1Char('.') + QString::number(minor);
     if (bug != 0) {
         version += QLatin1Char('.') + QString::number(bug);
     }

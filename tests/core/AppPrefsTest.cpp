@@ -136,6 +136,8 @@ TEST(AppPrefs, CleanTempFolderRefusesAnEmptyPath) {
 
 TEST(AppPrefs, VersionDropsAZeroThirdNumber) {
     EXPECT_EQ(AppPrefs::GetAppVersion(), QStringLiteral("2.1.2"));
+    EXPECT_EQ(AppPrefs::FormatVersion(3, 0, 0), QStringLiteral("3.0"));
+    EXPECT_EQ(AppPrefs::FormatVersion(2, 1, 0), QStringLiteral("2.1"));
 }
 
 TEST(AppPrefs, CurrentAppIsTheInstalledState) {
