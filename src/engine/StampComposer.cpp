@@ -9,19 +9,13 @@ namespace Marquillo {
 
 namespace {
 
-// The full-size text block starts this many pixels below the top it is given.
-constexpr int kFullSizeTextOffset = 10;
-
-// The height that a text takes in the stamp, by the measure the layouts use.
 qreal TextHeight(const QString& text, const StampRecipe& r, qreal width) {
-    const TextBlock block(text, r.style, width);
-    return r.fullSize ? block.Height() : (block.LineHeight() + 2) * block.LineCount();
+    return StampTextHeight(text, r.style, width, r.fullSize);
 }
 
 void DrawText(QPainter& painter, const QString& text, const StampRecipe& r, qreal width, qreal x,
               qreal y, qreal heightLimit) {
-    const TextBlock block(text, r.style, width);
-    block.Draw(painter, x, y + (r.fullSize ? kFullSizeTextOffset : 0), heightLimit);
+    DrawStampText(painter, text, r.style, width, x, y, heightLimit, r.fullSize);
 }
 
 } // namespace

@@ -136,4 +136,16 @@ void TextBlock::Draw(QPainter& painter, qreal x, qreal y, qreal heightLimit) con
     painter.restore();
 }
 
+qreal StampTextHeight(const QString& text, const TextStyle& style, qreal width, bool fullSize) {
+    const TextBlock block(text, style, width);
+    return fullSize ? block.Height() : (block.LineHeight() + 2) * block.LineCount();
+}
+
+void DrawStampText(QPainter& painter, const QString& text, const TextStyle& style, qreal width,
+                   qreal x, qreal y, qreal heightLimit, bool fullSize) {
+    constexpr int kFullSizeTextOffset = 10;
+    TextBlock(text, style, width)
+        .Draw(painter, x, y + (fullSize ? kFullSizeTextOffset : 0), heightLimit);
+}
+
 } // namespace Marquillo

@@ -77,4 +77,12 @@ private:
     int lineCount_ = 1;
 };
 
+// The stamp's own measure and drawing of a text block. At full size (the
+// canvas placed on pages) the block starts 10 pixels below the top it is
+// given; at 1x (the editor's preview) it starts at it, and each line measures
+// 2 pixels more.
+qreal StampTextHeight(const QString& text, const TextStyle& style, qreal width, bool fullSize);
+void DrawStampText(QPainter& painter, const QString& text, const TextStyle& style, qreal width,
+                   qreal x, qreal y, qreal heightLimit, bool fullSize);
+
 } // namespace Marquillo
