@@ -6,9 +6,12 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Marquillo"));
     setApplicationVersion(QStringLiteral(MQ_VERSION));
     setOrganizationName(QStringLiteral("Corvelle"));
+    InstallCurrentApp(this);
 }
 
-App::~App() = default;
+App::~App() {
+    InstallCurrentApp(nullptr);
+}
 
 App* App::instance() {
     return qobject_cast<App*>(QCoreApplication::instance());

@@ -4,11 +4,13 @@
 // database connection, the command-line run) and routes every exception that
 // escapes an event handler to one place, so that the program keeps running.
 
+#include "core/AppPrefs.h"
+
 #include <QApplication>
 
 #include <exception>
 
-class App : public QApplication {
+class App : public QApplication, public AppPrefs {
     Q_OBJECT
 
 public:

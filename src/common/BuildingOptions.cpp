@@ -1,0 +1,27 @@
+#include "common/BuildingOptions.h"
+
+#include "common/L10n.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include <stdexcept>
+
+namespace BuildingOptions {
+
+#define MQ_TEXT(name, english)                                                                     \
+    QString name(const QString& language) {                                                        \
+        return L10n::Text("BuildingOptions", #name, english, language);                            \
+    }
+#include "common/BuildingOptions_Table.inc"
+#undef MQ_TEXT
+
+void SetHelpMenu(QMenuBar* menuBar) {
+    QMenu* help = menuBar ? menuBar->findChild<QMenu*>(QStringLiteral("HelpMenu")) : nullptr;
+    if (help == nullptr) {
+        throw std::invalid_argument("BuildingOptions::SetHelpMenu: the menu bar has no HelpMenu");
+    }
+    help->addSeparator();
+}
+
+} // namespace BuildingOptions

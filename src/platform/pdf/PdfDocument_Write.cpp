@@ -1,0 +1,259 @@
+// Writing a document: its pages, in the model's order, copied into a new
+// file with pictures drawn into their content.
+//
+// Three places keep the output sound:
+// - every page's existing content is wrapped in q … Q, so that a page that
+//   leaves the graphics state changed cannot move or tint the pictures;
+// - a page's /Resources (and its /XObject) may be shared with other pages:
+//   the page gets its own copy before a name is added, or every page sharing
+//   it would reference every picture;
+// - a source page used twice is copied twice, as qpdf wants each page object
+//   once in the page tree.
+
+#include "platform/pdf/PdfDocument.h"
+
+#include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfOutput.h"
+#include "platform/pdf/PdfPictureEncoder.h"
+#include "platform/pdf/PdfSource.h"
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QCoreApplication>
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// A number in content-stream syntax: fixed notation, no exponent.
+std::string pdfNumber(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    if (ec != std::errc())
+        return "0";
+    std::string text(buffer, end);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+QPDFObjectHandle rectangle(const PdfRect& r) {
+    return QPDFObjectHandle::newFromRectangle({r.x0, r.y0, r.x1, r.y1});
+}
+
+QPDFObjectHandle flateStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict) {
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    stream.replaceDict(dict);
+    stream.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+    return stream;
+}
+
+// The image object of an encoded picture, with its soft mask.
+QPDFObjectHandle imageObject(QPDF& pdf, const PdfEncodedPicture& picture) {
+    auto dict = [&](const char* colourSpace) {
+        QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
+        d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        d.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width));
+        d.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.height));
+        d.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
+        d.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        return d;
+    };
+    QPDFObjectHandle image = dict("/DeviceRGB");
+    if (!picture.alpha.isEmpty())
+        image.replaceKey("/SMask", flateStream(pdf, picture.alpha, dict("/DeviceGray")));
+    return flateStream(pdf, picture.rgb, image);
+}
+
+// The page's own /Resources and /XObject dictionaries, copied when shared.
+QPDFObjectHandle ownXObjects(QPDFObjectHandle page) {
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    resources = resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle xobjects = resources.getKey("/XObject");
+    xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    page.replaceKey("/Resources", resources);
+    return resources;
+}
+
+// Writes a new document from pages of one or more sources.
+class Writer {
+public:
+    Writer(const std::vector<std::shared_ptr<PdfPage>>& pages, const PdfPagePictures& pictures)
+        : pages_(pages), pictures_(pictures) {
+        out_.emptyPDF();
+        out_.setSuppressWarnings(true);
+    }
+
+    QPDF& output() { return out_; }
+    std::string minimumVersion() const { return minimumVersion_; }
+
+    void encodePictures() {
+        std::vector<const PdfPicture*> all;
+        for (const auto& page : pictures_) {
+            for (const auto& picture : page)
+                all.push_back(&picture);
+        }
+        encoded_ = PdfEncodePictures(all);
+        images_.assign(encoded_.unique.size(), QPDFObjectHandle());
+        if (!encoded_.unique.empty())
+            raiseVersion("1.4"); // soft masks
+    }
+
+    void copyPages() {
+        QPDFPageDocumentHelper helper(out_);
+        size_t pictureIndex = 0;
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            QPDFPageObjectHelper page = copyPage(*pages_[i]);
+            helper.addPage(page, false);
+            const std::vector<PdfPicture>* list = i < pictures_.size() ? &pictures_[i] : nullptr;
+            if (list && !list->empty())
+                drawPictures(page, *pages_[i], *list, pictureIndex);
+            if (list)
+                pictureIndex += list->size();
+        }
+        if (pictures_.size() > pages_.size())
+            qCWarning(lcPdf) << "Pictures given for" << pictures_.size() - pages_.size()
+                             << "pages beyond the last page were not drawn";
+    }
+
+    void writeLabels(const std::vector<PdfPageLabelRange>& ranges) {
+        QPDFObjectHandle nums = QPDFObjectHandle::newArray();
+        for (const auto& range : ranges) {
+            if (range.firstPage < 0 || range.firstPage >= static_cast<int>(pages_.size()))
+                continue;
+            nums.appendItem(QPDFObjectHandle::newInteger(range.firstPage));
+            nums.appendItem(labelDictionary(range));
+        }
+        if (nums.getArrayNItems() == 0)
+            return;
+        QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
+        tree.replaceKey("/Nums", nums);
+        out_.getRoot().replaceKey("/PageLabels", out_.makeIndirectObject(tree));
+    }
+
+private:
+    static QPDFObjectHandle labelDictionary(const PdfPageLabelRange& range) {
+        static const std::map<PdfPageLabelStyle, const char*> styles = {
+            {PdfPageLabelStyle::Decimal, "/D"},      {PdfPageLabelStyle::UpperRoman, "/R"},
+            {PdfPageLabelStyle::LowerRoman, "/r"},   {PdfPageLabelStyle::UpperLetters, "/A"},
+            {PdfPageLabelStyle::LowerLetters, "/a"}};
+        QPDFObjectHandle label = QPDFObjectHandle::newDictionary();
+        if (const auto style = styles.find(range.style); style != styles.end())
+            label.replaceKey("/S", QPDFObjectHandle::newName(style->second));
+        if (!range.prefix.isEmpty())
+            label.replaceKey("/P", PdfTextString(range.prefix));
+        if (range.start != 1)
+            label.replaceKey("/St", QPDFObjectHandle::newInteger(range.start));
+        return label;
+    }
+
+    // "1.7" as {1, 7}; anything unreadable as the oldest version.
+    static std::pair<int, int> versionNumbers(const std::string& version) {
+        int major = 0, minor = 0;
+        if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2 || major < 1 || minor < 0)
+            return {1, 3};
+        return {major, minor};
+    }
+
+    void raiseVersion(const std::string& version) {
+        const auto wanted = versionNumbers(version);
+        if (wanted > versionNumbers(minimumVersion_))
+            minimumVersion_ = std::to_string(wanted.first) + "." + std::to_string(wanted.second);
+    }
+
+    QPDFPageObjectHelper copyPage(const PdfPage& source) {
+        PdfSource& file = *source.source();
+        raiseVersion(file.pdfVersion());
+        QPDFObjectHandle dict =
+            out_.copyForeignObject(file.pageObject(source.sourceIndex()).getObjectHandle());
+        auto [pristine, first] = pristine_.try_emplace(dict.getObjGen(), dict.shallowCopy());
+        if (!first) // the page is used again: a new page object, as it was before drawing
+            dict = out_.makeIndirectObject(pristine->second.shallowCopy());
+        QPDFPageObjectHelper page(dict);
+        // Shown, stamped and written in the media box: the other boxes go.
+        for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
+            dict.removeKey(key);
+        dict.replaceKey("/MediaBox", rectangle(source.mediaBox()));
+        if (source.rotation() != 0)
+            dict.replaceKey("/Rotate", QPDFObjectHandle::newInteger(source.rotation()));
+        else
+            dict.removeKey("/Rotate");
+        return page;
+    }
+
+    void drawPictures(QPDFPageObjectHelper& page, const PdfPage& source,
+                      const std::vector<PdfPicture>& list, size_t firstIndex) {
+        QPDFObjectHandle resources = ownXObjects(page.getObjectHandle());
+        QPDFObjectHandle xobjects = resources.getKey("/XObject");
+        std::string ops = "\nQ\n";
+        int suffix = 1;
+        for (size_t k = 0; k < list.size(); ++k) {
+            const int unique = encoded_.indexOf[firstIndex + k];
+            const QRectF& rect = list[k].rect;
+            if (unique < 0 || !(rect.width() > 0) || !(rect.height() > 0))
+                continue;
+            const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
+            xobjects.replaceKey(name, image(unique));
+            const PdfMatrix m = PdfPictureMatrix(rect, source.mediaBox(), source.rotation());
+            ops += "q " + pdfNumber(m.a) + " " + pdfNumber(m.b) + " " + pdfNumber(m.c) + " " +
+                   pdfNumber(m.d) + " " + pdfNumber(m.e) + " " + pdfNumber(m.f) + " cm " + name +
+                   " Do Q\n";
+        }
+        page.addPageContents(saveState(), true);
+        page.addPageContents(QPDFObjectHandle::newStream(&out_, ops), false);
+    }
+
+    QPDFObjectHandle image(int unique) {
+        QPDFObjectHandle& object = images_[static_cast<size_t>(unique)];
+        if (!object.isInitialized())
+            object = imageObject(out_, encoded_.unique[static_cast<size_t>(unique)]);
+        return object;
+    }
+
+    QPDFObjectHandle saveState() {
+        if (!saveState_.isInitialized())
+            saveState_ = QPDFObjectHandle::newStream(&out_, "q\n");
+        return saveState_;
+    }
+
+    const std::vector<std::shared_ptr<PdfPage>>& pages_;
+    const PdfPagePictures& pictures_;
+    QPDF out_;
+    PdfEncodedPictures encoded_;
+    std::vector<QPDFObjectHandle> images_;
+    std::map<QPDFObjGen, QPDFObjectHandle> pristine_; // copied pages as copied
+    QPDFObjectHandle saveState_;
+    std::string minimumVersion_ = "1.3";
+};
+
+} // namespace
+
+PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pictures,
+                                  const PdfWriteOptions& options) const {
+    PdfWriteResult result;
+    try {
+        Writer writer(pages_, pictures);
+        writer.encodePictures();
+        writer.copyPages();
+        if (options.pageLabels)
+            writer.writeLabels(labelRanges_);
+        return PdfWriteOutput(writer.output(), path, options, writer.minimumVersion());
+    } catch (const std::exception& e) {
+        result.message = QCoreApplication::translate("platform::PdfDocument",
+                                                     "Unable to save the file “%1”: %2.")
+                             .arg(PdfDisplayName(path), QString::fromUtf8(e.what()));
+        qCWarning(lcPdf) << "Writing" << PdfDisplayName(path) << "failed:" << e.what();
+    }
+    return result;
+}
+
+} // namespace platform

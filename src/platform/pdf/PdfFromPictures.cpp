@@ -1,0 +1,118 @@
+#include "platform/pdf/PdfFromPictures.h"
+
+#include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfOutput.h"
+#include "platform/pdf/PdfPictureEncoder.h"
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("platform::PdfDocument", text);
+}
+
+QPDFObjectHandle imageDictionary(const QImage& picture) {
+    QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
+    d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    d.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width()));
+    d.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.height()));
+    d.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+    d.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    return d;
+}
+
+QPDFObjectHandle streamOf(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
+                          const char* filter) {
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    stream.replaceDict(dict);
+    stream.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName(filter),
+                             QPDFObjectHandle::newNull());
+    return stream;
+}
+
+// JPEG has no transparency: transparent parts become white, not black.
+QImage onWhite(const QImage& picture) {
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    return flat;
+}
+
+QPDFObjectHandle jpegImage(QPDF& pdf, const QImage& picture, int quality) {
+    const QImage flat = onWhite(picture);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!flat.save(&buffer, "JPEG", quality))
+        throw std::runtime_error("the picture cannot be encoded as JPEG");
+    return streamOf(pdf, jpeg, imageDictionary(flat), "/DCTDecode");
+}
+
+QPDFObjectHandle flateImage(QPDF& pdf, const QImage& picture) {
+    const PdfEncodedPicture encoded = PdfEncodePicture(picture, PdfPictureMask::OwnAlpha);
+    QPDFObjectHandle dict = imageDictionary(picture);
+    if (!encoded.alpha.isEmpty()) {
+        QPDFObjectHandle mask = imageDictionary(picture);
+        mask.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        dict.replaceKey("/SMask", streamOf(pdf, encoded.alpha, mask, "/FlateDecode"));
+    }
+    return streamOf(pdf, encoded.rgb, dict, "/FlateDecode");
+}
+
+void addPage(QPDF& pdf, const PdfPicturePage& page, QPDFObjectHandle image) {
+    const QSizeF size =
+        page.pageSize.isEmpty() ? QSizeF(page.picture.size()) : page.pageSize;
+    const std::string w = std::to_string(size.width()), h = std::to_string(size.height());
+    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    dict.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newFromRectangle({0, 0, size.width(), size.height()}));
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/Im0", image);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    dict.replaceKey("/Resources", resources);
+    dict.replaceKey("/Contents", QPDFObjectHandle::newStream(
+                                     &pdf, "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n"));
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(dict)), false);
+}
+
+} // namespace
+
+PdfWriteResult WritePdfFromPictures(const QString& path, const std::vector<PdfPicturePage>& pages,
+                                    PdfPictureEncoding encoding, int jpegQuality,
+                                    const PdfWriteOptions& options) {
+    PdfWriteResult result;
+    if (pages.empty()) {
+        result.message = tr("Unable to save the file “%1”: there is no picture.").arg(PdfDisplayName(path));
+        return result;
+    }
+    try {
+        QPDF pdf;
+        pdf.emptyPDF();
+        pdf.setSuppressWarnings(true);
+        for (const PdfPicturePage& page : pages) {
+            if (page.picture.isNull())
+                throw std::runtime_error("a picture cannot be read");
+            addPage(pdf, page,
+                    encoding == PdfPictureEncoding::Jpeg ? jpegImage(pdf, page.picture, jpegQuality)
+                                                         : flateImage(pdf, page.picture));
+        }
+        return PdfWriteOutput(pdf, path, options, "1.4");
+    } catch (const std::exception& e) {
+        result.message = tr("Unable to save the file “%1”: %2.")
+                             .arg(PdfDisplayName(path), QString::fromUtf8(e.what()));
+    }
+    return result;
+}
+
+} // namespace platform

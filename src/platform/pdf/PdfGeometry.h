@@ -1,0 +1,54 @@
+#pragma once
+
+// Page geometry in PDF user space: boxes with their origin, and the page
+// rotation reduced to the four quarter turns.
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+namespace platform {
+
+// A page box in PDF user space (points, origin at the lower left, y upwards).
+// Corners are always normalised: x0 <= x1 and y0 <= y1, whatever order the
+// file wrote them in. (x0, y0) is the box's origin, which need not be 0,0.
+struct PdfRect {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+
+    double width() const { return x1 - x0; }
+    double height() const { return y1 - y0; }
+    QPointF origin() const { return {x0, y0}; }
+    QSizeF size() const { return {width(), height()}; }
+    bool isEmpty() const { return width() <= 0 || height() <= 0; }
+    bool operator==(const PdfRect&) const = default;
+
+    // From two corners in any order.
+    static PdfRect fromCorners(double ax, double ay, double bx, double by);
+};
+
+// The five page boxes. Crop falls back to the media box; bleed, trim and art
+// fall back to the crop box, as the PDF reference says.
+enum class PdfBox { Media, Crop, Bleed, Trim, Art };
+
+// A /Rotate value as 0, 90, 180 or 270: ((r % 360) + 360) % 360, so -90 is
+// 270 and 450 is 90. A value that is not a multiple of 90 counts as 0.
+int PdfNormalisedRotation(long long degrees);
+
+// The size of a page as displayed: width and height exchanged for 90 and 270.
+QSizeF PdfDisplayedSize(const PdfRect& mediaBox, int rotation);
+
+// The transformation that draws the unit square (a picture) at `displayed`,
+// a rectangle in the displayed page's frame (points from the displayed
+// top-left corner, y downwards, rotation applied), in the unrotated page's
+// user space. The picture keeps its upright pixels: the matrix turns it so
+// that it reads upright once the viewer applies the page's rotation.
+// Returned as the six numbers a b c d e f of a PDF "cm" operator.
+struct PdfMatrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+PdfMatrix PdfPictureMatrix(const QRectF& displayed, const PdfRect& mediaBox, int rotation);
+
+} // namespace platform

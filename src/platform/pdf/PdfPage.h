@@ -1,0 +1,82 @@
+#pragma once
+
+// One page of a PdfDocument: its boxes, its rotation, its label and its
+// rendering. The page is shown, stamped and written in its media box.
+//
+// Threads: render() may be called from any thread (renders of pages of one
+// file are serialised by a lock); everything else belongs to the thread that
+// owns the document.
+
+#include "platform/pdf/PdfGeometry.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+class PdfDocument;
+class PdfSource;
+
+class PdfPage {
+public:
+    // A page of `source` at `sourceIndex` (0-based), with the geometry read
+    // from the file. Made by PdfDocument; callers get pages from it.
+    PdfPage(std::shared_ptr<PdfSource> source, int sourceIndex);
+    ~PdfPage();
+    PdfPage(const PdfPage&) = delete;
+    PdfPage& operator=(const PdfPage&) = delete;
+
+    // The page's index in its document, -1 once removed from it.
+    int index() const;
+    // The document the page belongs to, null once removed.
+    PdfDocument* document() const { return document_; }
+
+    // The media box, corners normalised, origin kept (it need not be 0,0).
+    PdfRect mediaBox() const { return mediaBox_; }
+    // Any of the five boxes, with the fallbacks of the PDF reference.
+    PdfRect box(PdfBox which) const;
+    // Width and height of the media box with the fraction dropped, as the
+    // stamp placement takes them.
+    int mediaWidth() const;
+    int mediaHeight() const;
+
+    // The clockwise display rotation: 0, 90, 180 or 270, inherited /Rotate
+    // honoured and odd values normalised (-90 is 270, 450 is 90).
+    int rotation() const { return rotation_; }
+    // Turns the page to `degrees` (normalised as above); the rendering and
+    // the written page follow.
+    void setRotation(int degrees);
+    // The media box's size as displayed (width and height exchanged for 90
+    // and 270).
+    QSizeF displayedSize() const { return PdfDisplayedSize(mediaBox_, rotation_); }
+
+    // The page's label in its document ("iv", "A-3", or "1", "2"… when the
+    // document has no labels); empty once removed.
+    QString label() const;
+
+    // The page's media box as displayed (rotation applied), white background,
+    // at `pixelsPerPoint` (1 = 72 dpi). A null image when the page cannot be
+    // rendered. Pixels outside the page's own content stay white.
+    QImage render(double pixelsPerPoint) const;
+
+    // A new page, not in any document, showing the same source page with the
+    // same rotation: what PdfDocument::insertPage takes.
+    std::unique_ptr<PdfPage> copy() const;
+
+    // What the writer and the renderer need: where the page comes from.
+    const std::shared_ptr<PdfSource>& source() const { return source_; }
+    int sourceIndex() const { return sourceIndex_; }
+
+private:
+    friend class PdfDocument;
+
+    std::shared_ptr<PdfSource> source_;
+    int sourceIndex_ = 0;
+    PdfRect mediaBox_;
+    int rotation_ = 0;
+    PdfDocument* document_ = nullptr;
+};
+
+} // namespace platform

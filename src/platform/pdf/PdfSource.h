@@ -1,0 +1,104 @@
+#pragma once
+
+// One opened PDF file: the qpdf document that pages are read from and written
+// from, the geometry of every page as read once at opening, and the poppler
+// document that renders it. Shared by every page taken from the file, so the
+// file stays open while any of its pages is in use (writing copies objects
+// from it).
+//
+// Rendering and writing must agree on every page. Poppler renders the crop
+// box and parses the file on its own; so when the file is encrypted, was
+// repaired, has a crop box other than its media box or an odd /Rotate,
+// poppler renders a working copy that qpdf writes in memory, with the media
+// box as the crop box and the rotation normalised. Plain files are rendered
+// straight from the file.
+//
+// Threads: render() locks; everything else is for the owning thread.
+
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfGeometry.h"
+#include "platform/pdf/PdfPageLabels.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Poppler {
+class Document;
+}
+
+namespace platform {
+
+class PdfSource {
+public:
+    struct PageGeometry {
+        std::array<PdfRect, 5> boxes; // by PdfBox, fallbacks applied
+        int rotation = 0;             // normalised
+    };
+
+    struct Opened {
+        PdfOpenStatus status = PdfOpenStatus::NotPdf;
+        std::shared_ptr<PdfSource> source;
+        QString detail; // the library's words on a failure
+    };
+
+    // Never throws.
+    static Opened open(const QString& path, const QString& password);
+    ~PdfSource();
+
+    QString path() const { return path_; }
+    bool isEncrypted() const { return encrypted_; }
+    int pageCount() const { return static_cast<int>(geometry_.size()); }
+    const PageGeometry& geometry(int index) const { return geometry_.at(index); }
+    const std::vector<PdfPageLabelRange>& labelRanges() const { return labelRanges_; }
+    const PdfDocumentInfo& info() const { return info_; }
+    const std::string& pdfVersion() const { return version_; }
+    QStringList warnings() const { return warnings_; }
+
+    // For the writer, on the owning thread.
+    QPDF& qpdf() { return *qpdf_; }
+    QPDFPageObjectHelper pageObject(int index) { return pages_.at(index); }
+
+    // Renders page `index` in its media box, turned to `rotation`, at
+    // `pixelsPerPoint`. Thread-safe; a null image on failure.
+    QImage render(int index, int rotation, double pixelsPerPoint);
+
+private:
+    PdfSource() = default;
+    bool tryOpen(const std::string& password);
+    void readPages();
+    void readLabels();
+    void readInfo();
+    void collectWarnings(QPDF& pdf);
+    bool needsWorkingCopy() const;
+    void prepareRendering(const std::string& password);
+    Poppler::Document* renderDocument();
+    std::unique_ptr<Poppler::Document> loadWorkingCopy();
+
+    QString path_;
+    std::unique_ptr<QPDF> qpdf_;
+    std::vector<QPDFPageObjectHelper> pages_;
+    std::vector<PageGeometry> geometry_;
+    std::vector<PdfPageLabelRange> labelRanges_;
+    PdfDocumentInfo info_;
+    std::string version_;
+    QStringList warnings_;
+    bool encrypted_ = false;
+    bool oddPages_ = false; // a crop box or /Rotate that poppler would show otherwise
+
+    std::mutex renderMutex_;
+    std::unique_ptr<QPDF> renderQpdf_;          // source of the working copy
+    std::unique_ptr<Poppler::Document> poppler_; // under renderMutex_
+    bool renderFailed_ = false;                  // under renderMutex_
+};
+
+} // namespace platform

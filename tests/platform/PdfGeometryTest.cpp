@@ -1,0 +1,161 @@
+// Page geometry: media boxes with their origin, rotations normalised, and the
+// matrix that carries a displayed rectangle back onto the unrotated page.
+
+#include "PdfFixtures.h"
+#include "PdfTestSupport.h"
+
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfGeometry.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace fixtures;
+
+namespace {
+
+TEST(PdfGeometryTest, RotationIsNormalised) {
+    const std::pair<long long, int> cases[] = {
+        {0, 0},     {90, 90},   {180, 180}, {270, 270}, {360, 0},   {-90, 270},
+        {-180, 180}, {-270, 90}, {450, 90},  {720, 0},   {-450, 270}, {45, 0},
+        {91, 0},    {1000000000000LL * 90, 0},
+    };
+    for (const auto& [raw, expected] : cases)
+        EXPECT_EQ(PdfNormalisedRotation(raw), expected) << raw;
+}
+
+TEST(PdfGeometryTest, CornersAreNormalised) {
+    EXPECT_EQ(PdfRect::fromCorners(612, 792, 10, 20), (PdfRect{10, 20, 612, 792}));
+    EXPECT_EQ(PdfRect::fromCorners(10, 792, 612, 20).size(), QSizeF(602, 772));
+}
+
+// The bounding box of the unit square under the matrix.
+QRectF boundingBox(const PdfMatrix& m) {
+    const QPointF corners[] = {{m.e, m.f},
+                               {m.a + m.e, m.b + m.f},
+                               {m.c + m.e, m.d + m.f},
+                               {m.a + m.c + m.e, m.b + m.d + m.f}};
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const QPointF& p : corners) {
+        x0 = std::min(x0, p.x());
+        y0 = std::min(y0, p.y());
+        x1 = std::max(x1, p.x());
+        y1 = std::max(y1, p.y());
+    }
+    return QRectF(x0, y0, x1 - x0, y1 - y0);
+}
+
+TEST(PdfGeometryTest, DisplayedRectangleLandsOnTheUnrotatedPage) {
+    // Media box 612 x 792, stamp at Left 100, Top 50, 162 x 59.
+    struct Case {
+        int rotation;
+        QRectF expected; // x, y of the lower-left corner, width, height
+    };
+    const Case cases[] = {
+        {0, {100, 683, 162, 59}},
+        {90, {50, 100, 59, 162}},
+        {180, {350, 50, 162, 59}},
+        {270, {503, 530, 59, 162}},
+    };
+    const QRectF displayed(100, 50, 162, 59);
+    for (const PdfRect& media : {PdfRect{0, 0, 612, 792}, PdfRect{10, 20, 622, 812}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.rotation);
+            const QRectF box = boundingBox(PdfPictureMatrix(displayed, media, c.rotation));
+            EXPECT_EQ(box, c.expected.translated(media.x0, media.y0));
+        }
+    }
+}
+
+TEST(PdfGeometryTest, PagesReportBoxesWithOriginAndRotation) {
+    QTemporaryDir dir;
+    PdfFixture fixture = PdfFixtureOfPages(8, 200, 100);
+    fixture.pages[1].origin = QPointF(-50, 30);
+    fixture.pages[2].origin = QPointF(10, 20);
+    fixture.pages[2].reversedCorners = true;
+    fixture.pages[3].rotate = 90;
+    fixture.pages[4].rotate = -90;
+    fixture.pages[5].rotate = 450;
+    fixture.pages[6].rotate = 180;
+    fixture.pages[7].cropBox = PdfFixtureBox{20, 10, 120, 90};
+    fixture.inheritedRotate = 270; // only page 0, 1, 2 and 7 inherit it
+    ASSERT_TRUE(WritePdfFixture(dir.filePath("g.pdf"), fixture));
+    auto doc = pdftest::OpenOk(dir.filePath("g.pdf"));
+    ASSERT_TRUE(doc);
+
+    struct Expected {
+        PdfRect media;
+        int rotation;
+        QSizeF displayed;
+    };
+    const Expected expected[] = {
+        {{0, 0, 200, 100}, 270, {100, 200}},   {{-50, 30, 150, 130}, 270, {100, 200}},
+        {{10, 20, 210, 120}, 270, {100, 200}}, {{0, 0, 200, 100}, 90, {100, 200}},
+        {{0, 0, 200, 100}, 270, {100, 200}},   {{0, 0, 200, 100}, 90, {100, 200}},
+        {{0, 0, 200, 100}, 180, {200, 100}},   {{0, 0, 200, 100}, 270, {100, 200}},
+    };
+    ASSERT_EQ(doc->pageCount(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const auto page = doc->page(i);
+        EXPECT_EQ(page->mediaBox(), expected[i].media);
+        EXPECT_EQ(page->rotation(), expected[i].rotation);
+        EXPECT_EQ(page->displayedSize(), expected[i].displayed);
+        EXPECT_EQ(page->mediaWidth(), 200);
+        EXPECT_EQ(page->mediaHeight(), 100);
+    }
+    EXPECT_EQ(doc->page(7)->box(PdfBox::Crop), (PdfRect{20, 10, 120, 90}));
+    EXPECT_EQ(doc->page(7)->box(PdfBox::Trim), (PdfRect{20, 10, 120, 90})); // falls back to crop
+    EXPECT_EQ(doc->page(0)->box(PdfBox::Art), (PdfRect{0, 0, 200, 100}));    // falls back to media
+}
+
+TEST(PdfGeometryTest, InheritedMediaBoxIsRead) {
+    QTemporaryDir dir;
+    PdfFixture fixture = PdfFixtureOfPages(2);
+    fixture.inheritedMediaBox = PdfFixtureBox{5, 5, 305, 405};
+    ASSERT_TRUE(WritePdfFixture(dir.filePath("m.pdf"), fixture));
+    auto doc = pdftest::OpenOk(dir.filePath("m.pdf"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->page(1)->mediaBox(), (PdfRect{5, 5, 305, 405}));
+}
+
+TEST(PdfGeometryTest, RenderShowsTheMediaBoxAsDisplayed) {
+    // A crop box smaller than the media box must not shrink the render, and
+    // the render is turned by the page's rotation.
+    QTemporaryDir dir;
+    PdfFixture fixture = PdfFixtureOfPages(3, 200, 100);
+    fixture.pages[0].cropBox = PdfFixtureBox{50, 25, 150, 75};
+    fixture.pages[1].rotate = 90;
+    fixture.pages[2].origin = QPointF(1000, -500);
+    for (auto& page : fixture.pages) // a red band over the left quarter of the media box
+        page.content = QString("1 0 0 rg %1 %2 50 100 re f\n")
+                           .arg(page.origin.x())
+                           .arg(page.origin.y());
+    ASSERT_TRUE(WritePdfFixture(dir.filePath("r.pdf"), fixture));
+    auto doc = pdftest::OpenOk(dir.filePath("r.pdf"));
+    ASSERT_TRUE(doc);
+
+    const QImage cropped = doc->page(0)->render(1.0);
+    EXPECT_EQ(cropped.size(), QSize(200, 100));
+    EXPECT_TRUE(pdftest::Near(cropped.pixel(10, 50), Qt::red));
+    EXPECT_TRUE(pdftest::Near(cropped.pixel(190, 50), Qt::white));
+
+    const QImage turned = doc->page(1)->render(1.0);
+    EXPECT_EQ(turned.size(), QSize(100, 200));
+    // Turned clockwise: the page's left edge is now at the top.
+    EXPECT_TRUE(pdftest::Near(turned.pixel(50, 10), Qt::red)) << pdftest::Describe(turned.pixel(50, 10));
+    EXPECT_TRUE(pdftest::Near(turned.pixel(50, 190), Qt::white));
+
+    const QImage shifted = doc->page(2)->render(2.0);
+    EXPECT_EQ(shifted.size(), QSize(400, 200));
+    EXPECT_TRUE(pdftest::Near(shifted.pixel(20, 100), Qt::red));
+
+    doc->page(1)->setRotation(-90);
+    EXPECT_EQ(doc->page(1)->rotation(), 270);
+    const QImage back = doc->page(1)->render(1.0);
+    EXPECT_TRUE(pdftest::Near(back.pixel(50, 190), Qt::red));
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+// Helpers shared by the PDF layer's tests.
+
+#include "platform/pdf/PdfDocument.h"
+
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pdftest {
+
+// Runs `qpdf --check` on a file: empty when it passes, else its output.
+inline QString QpdfCheckFailure(const QString& path) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--check", path});
+    if (!qpdf.waitForFinished(60000))
+        return "qpdf --check did not finish";
+    // Exit 0: no errors; 3: warnings only (a repaired input, for instance).
+    if (qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0)
+        return {};
+    return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+}
+
+// Opens a file that must open.
+inline std::unique_ptr<platform::PdfDocument> OpenOk(const QString& path,
+                                                      const QString& password = {}) {
+    platform::PdfOpenResult result = platform::PdfDocument::open(path, password);
+    EXPECT_TRUE(result.ok()) << result.message.toStdString();
+    return std::move(result.document);
+}
+
+// True when the two colours are within `tolerance` per channel.
+inline bool Near(QRgb pixel, const QColor& expected, int tolerance = 40) {
+    return std::abs(qRed(pixel) - expected.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - expected.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+inline std::string Describe(QRgb pixel) {
+    return QColor(pixel).name().toStdString();
+}
+
+// A picture of `size` pixels: its top-left quadrant `corner`, the rest `body`,
+// so that a render shows where the picture landed and which way it reads.
+inline QImage QuadrantPicture(QSize size, const QColor& corner, const QColor& body) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(body);
+    for (int y = 0; y < size.height() / 2; ++y) {
+        for (int x = 0; x < size.width() / 2; ++x)
+            image.setPixelColor(x, y, corner);
+    }
+    return image;
+}
+
+} // namespace pdftest

@@ -1,0 +1,220 @@
+#include "PdfFixtures.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+
+namespace fixtures {
+
+namespace {
+
+QPDFObjectHandle boxArray(const PdfFixtureBox& b) {
+    return QPDFObjectHandle::newFromRectangle({b.x0, b.y0, b.x1, b.y1});
+}
+
+std::string fillOps(const QColor& c, const PdfFixtureBox& box) {
+    return std::to_string(c.redF()) + " " + std::to_string(c.greenF()) + " " +
+           std::to_string(c.blueF()) + " rg " + std::to_string(box.x0) + " " +
+           std::to_string(box.y0) + " " + std::to_string(box.x1 - box.x0) + " " +
+           std::to_string(box.y1 - box.y0) + " re f\n";
+}
+
+QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixturePage& spec,
+                          QPDFObjectHandle sharedResources) {
+    const PdfFixtureBox media{spec.origin.x(), spec.origin.y(), spec.origin.x() + spec.width,
+                              spec.origin.y() + spec.height};
+    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    if (!fixture.inheritedMediaBox) {
+        page.replaceKey("/MediaBox", spec.reversedCorners
+                                         ? boxArray({media.x1, media.y1, media.x0, media.y0})
+                                         : boxArray(media));
+    }
+    if (spec.cropBox)
+        page.replaceKey("/CropBox", boxArray(*spec.cropBox));
+    if (spec.rotate)
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*spec.rotate));
+    page.replaceKey("/Resources", sharedResources.isInitialized()
+                                      ? sharedResources
+                                      : QPDFObjectHandle::newDictionary());
+    std::string ops;
+    if (spec.fill)
+        ops += fillOps(*spec.fill, fixture.inheritedMediaBox ? *fixture.inheritedMediaBox : media);
+    ops += spec.content.toStdString();
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, ops));
+    return pdf.makeIndirectObject(page);
+}
+
+void addLabels(QPDF& pdf, const std::vector<PdfFixtureLabel>& labels) {
+    QPDFObjectHandle nums = QPDFObjectHandle::newArray();
+    for (const auto& label : labels) {
+        QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+        if (label.style)
+            dict.replaceKey("/S", QPDFObjectHandle::newName(std::string("/") + label.style));
+        if (!label.prefix.isEmpty())
+            dict.replaceKey("/P", QPDFObjectHandle::newUnicodeString(label.prefix.toStdString()));
+        if (label.start != 1)
+            dict.replaceKey("/St", QPDFObjectHandle::newInteger(label.start));
+        nums.appendItem(QPDFObjectHandle::newInteger(label.firstPage));
+        nums.appendItem(dict);
+    }
+    QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
+    tree.replaceKey("/Nums", nums);
+    pdf.getRoot().replaceKey("/PageLabels", tree);
+}
+
+void encrypt(QPDFWriter& writer, const PdfFixture& f) {
+    const std::string user = f.userPassword.toStdString();
+    const std::string owner =
+        f.ownerPassword.isEmpty() ? user : f.ownerPassword.toStdString();
+    switch (f.encryption) {
+    case PdfFixtureEncryption::Rc4:
+        writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, true,
+                                                 true, true, true, qpdf_r3p_full);
+        break;
+    case PdfFixtureEncryption::Aes128:
+        writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, true,
+                                                 true, true, true, qpdf_r3p_full, true, true);
+        break;
+    case PdfFixtureEncryption::Aes256:
+        writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true, true, true,
+                                         true, qpdf_r3p_full, true);
+        break;
+    }
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
+    try {
+        QPDF pdf;
+        pdf.emptyPDF();
+        QPDFObjectHandle shared;
+        if (fixture.sharedResources) {
+            shared = QPDFObjectHandle::parse("<< /XObject << >> /ExtGState << /GS0 << /CA 1 >> >> >>");
+            shared = pdf.makeIndirectObject(shared);
+        }
+        QPDFPageDocumentHelper helper(pdf);
+        for (const auto& spec : fixture.pages)
+            helper.addPage(QPDFPageObjectHelper(makePage(pdf, fixture, spec, shared)), false);
+        // Inherited attributes go on the root last: adding pages flattens the
+        // tree and would push them down again.
+        QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+        if (fixture.inheritedRotate)
+            root.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*fixture.inheritedRotate));
+        if (fixture.inheritedMediaBox)
+            root.replaceKey("/MediaBox", boxArray(*fixture.inheritedMediaBox));
+        if (!fixture.labels.empty())
+            addLabels(pdf, fixture.labels);
+        if (!fixture.title.isEmpty()) {
+            QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+            info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(fixture.title.toStdString()));
+            pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+        }
+        QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+        writer.setStaticID(true);
+        if (!fixture.userPassword.isEmpty() || !fixture.ownerPassword.isEmpty())
+            encrypt(writer, fixture);
+        writer.write();
+        return true;
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "fixture " << path.toStdString() << ": " << e.what();
+        return false;
+    }
+}
+
+PdfFixture PdfFixtureOfPages(int count, double width, double height) {
+    PdfFixture fixture;
+    PdfFixturePage page;
+    page.width = width;
+    page.height = height;
+    fixture.pages.assign(static_cast<size_t>(count), page);
+    return fixture;
+}
+
+bool WriteRepairablePdf(const QString& path) {
+    PdfFixture fixture = PdfFixtureOfPages(2);
+    fixture.pages[0].fill = QColor(Qt::blue);
+    if (!WritePdfFixture(path, fixture))
+        return false;
+    QByteArray bytes = fileBytes(path);
+    const qsizetype xref = bytes.lastIndexOf("xref");
+    if (xref < 0)
+        return false;
+    bytes.truncate(xref);
+    return writeBytes(path, bytes);
+}
+
+bool WriteDamagedPdf(const QString& path) {
+    QByteArray bytes("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n");
+    for (int i = 0; i < 64; ++i)
+        bytes += "\x01\x02garbage) >> endobj stream <<\n";
+    return writeBytes(path, bytes);
+}
+
+bool WriteNotPdf(const QString& path) {
+    return writeBytes(path, "This is a plain text file, not a document.\n");
+}
+
+PdfStructure ReadPdfStructure(const QString& path) {
+    PdfStructure structure;
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData());
+    structure.pages = static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (!object.isStream())
+            continue;
+        QPDFObjectHandle dict = object.getDict();
+        if (!dict.getKey("/Subtype").isNameAndEquals("/Image"))
+            continue;
+        ++structure.images;
+        if (dict.getKey("/SMask").isStream())
+            ++structure.softMasks;
+        if (dict.getKey("/Filter").isNameAndEquals("/DCTDecode"))
+            ++structure.jpegImages;
+    }
+    structure.images -= structure.softMasks;
+    return structure;
+}
+
+std::vector<QString> PdfPageXObjectNames(const QString& path, int index) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData());
+    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    std::vector<QString> names;
+    QPDFObjectHandle xobjects =
+        pages.at(static_cast<size_t>(index)).getAttribute("/Resources", false).getKey("/XObject");
+    if (xobjects.isDictionary()) {
+        for (const auto& key : xobjects.getKeys())
+            names.push_back(QString::fromStdString(key));
+    }
+    return names;
+}
+
+std::vector<QString> PdfPageKeys(const QString& path, int index) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData());
+    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    std::vector<QString> keys;
+    for (const auto& key : pages.at(static_cast<size_t>(index)).getObjectHandle().getKeys())
+        keys.push_back(QString::fromStdString(key));
+    return keys;
+}
+
+} // namespace fixtures

@@ -1,0 +1,96 @@
+#pragma once
+
+// Small PDF files made for tests, with qpdf: pages of any size, media boxes
+// whose origin is not 0,0 or whose corners are reversed, crop boxes, every
+// kind of /Rotate (odd values and inherited ones), resources shared between
+// pages, page labels, encryption, and damaged files.
+//
+//     PdfFixture f = PdfFixtureOfPages(2, 595, 842);
+//     f.pages[0].rotate = 90;
+//     f.userPassword = "secret";
+//     ASSERT_TRUE(WritePdfFixture(dir.filePath("a.pdf"), f));
+//
+// Page content is empty unless `fill` or `content` say otherwise, so that a
+// render shows white where nothing was drawn.
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace fixtures {
+
+struct PdfFixtureBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct PdfFixturePage {
+    double width = 612;
+    double height = 792;
+    QPointF origin;                      // the media box's lower-left corner
+    bool reversedCorners = false;        // write the media box as [x1 y1 x0 y0]
+    std::optional<long long> rotate;     // /Rotate as written (-90, 450…)
+    std::optional<PdfFixtureBox> cropBox;
+    std::optional<QColor> fill;          // fills the media box
+    QString content;                     // raw content stream, after the fill
+};
+
+struct PdfFixtureLabel {
+    int firstPage = 0;
+    char style = 'D'; // D, R, r, A, a, or 0 for none
+    QString prefix;
+    int start = 1;
+};
+
+enum class PdfFixtureEncryption { Rc4, Aes128, Aes256 };
+
+struct PdfFixture {
+    std::vector<PdfFixturePage> pages{PdfFixturePage{}};
+    // Written on the page tree's root, so that pages without their own value
+    // inherit it.
+    std::optional<long long> inheritedRotate;
+    std::optional<PdfFixtureBox> inheritedMediaBox; // pages then carry none
+    // One indirect /Resources dictionary (with an /XObject dictionary) shared
+    // by every page.
+    bool sharedResources = false;
+    std::vector<PdfFixtureLabel> labels;
+    QString title; // /Info /Title
+    // Encrypted when either password is set; an owner password alone gives a
+    // file that opens without a password but is encrypted.
+    QString userPassword;
+    QString ownerPassword;
+    PdfFixtureEncryption encryption = PdfFixtureEncryption::Aes256;
+};
+
+// Writes the fixture; false (with a test failure message) when qpdf refuses.
+bool WritePdfFixture(const QString& path, const PdfFixture& fixture);
+
+// A fixture of `count` plain pages of the given size.
+PdfFixture PdfFixtureOfPages(int count, double width = 612, double height = 792);
+
+// A valid file whose cross-reference table and trailer were cut off: a reader
+// must repair it (qpdf does, with warnings).
+bool WriteRepairablePdf(const QString& path);
+// A file that starts like a PDF and holds nothing a reader can recover.
+bool WriteDamagedPdf(const QString& path);
+// A file that is not a PDF at all.
+bool WriteNotPdf(const QString& path);
+
+// The objects of a written file, for structure checks: number of image
+// XObjects (soft masks not counted) and number of soft masks.
+struct PdfStructure {
+    int pages = 0;
+    int images = 0;
+    int softMasks = 0;
+    int jpegImages = 0;
+};
+PdfStructure ReadPdfStructure(const QString& path);
+
+// The names in page `index`'s /Resources /XObject, read with qpdf.
+std::vector<QString> PdfPageXObjectNames(const QString& path, int index);
+// Page `index`'s own keys (/MediaBox, /CropBox …) present, read with qpdf.
+std::vector<QString> PdfPageKeys(const QString& path, int index);
+
+} // namespace fixtures
