@@ -1,5 +1,6 @@
 #include "controls/Canvas3Button.h"
 
+#include "controls/CanvasInput.h"
 #include "controls/ControlHooks.h"
 #include "controls/PrefModule.h"
 
@@ -16,10 +17,6 @@ constexpr QPoint kIconPos{8, 4};
 constexpr QPoint kIcon1Pos{76, 4};
 constexpr int kMenuFrom = 45;
 constexpr int kTextSize = 10;
-
-bool IsInside(QPoint pos, QSize size) {
-    return pos.x() >= 1 && pos.x() < size.width() && pos.y() >= 1 && pos.y() < size.height();
-}
 
 void FillRounded(QPainter& p, const QRectF& r, const QColor& colour) {
     p.save();
@@ -54,13 +51,8 @@ int Canvas3Button::SegmentAt(int x) {
 QString Canvas3Button::ShowMenu() {
     if (!HasMenu)
         return {};
-    QList<ControlHooks::MenuEntry> entries;
-    for (int i = 1; i <= 5; ++i)
-        entries.append({QStringLiteral("Stamp%1").arg(i)});
-    const QWidget* container = MyContainer ? MyContainer.data() : this;
-    const QPoint inContainer =
-        container == this || !container->isAncestorOf(this) ? QPoint() : mapTo(container, QPoint());
-    const QPoint at = container->mapToGlobal(inContainer + QPoint(kMenuFrom, 0));
+    const QList<ControlHooks::MenuEntry> entries = CanvasInput::StampEntries();
+    const QPoint at = CanvasInput::PopupPosition(this, MyContainer, QPoint(kMenuFrom, 0));
     const std::optional<int> chosen = ControlHooks::PopupMenu()(this, entries, at);
     if (!chosen || *chosen < 0 || *chosen >= entries.size())
         return {};
@@ -93,14 +85,8 @@ void Canvas3Button::mousePressEvent(QMouseEvent* event) {
 }
 
 void Canvas3Button::mouseMoveEvent(QMouseEvent* event) {
-    // Qt sends no enter or leave to a held control: follow the pointer here.
-    if (!mDown)
-        return;
-    const bool over = rect().contains(event->position().toPoint());
-    if (over != mHighlight) {
-        mHighlight = over;
+    if (CanvasInput::FollowPointer(mDown, rect().contains(event->position().toPoint()), mHighlight))
         update();
-    }
 }
 
 void Canvas3Button::mouseReleaseEvent(QMouseEvent* event) {
@@ -108,7 +94,7 @@ void Canvas3Button::mouseReleaseEvent(QMouseEvent* event) {
         return;
     mDown = false;
     const QPoint pos = event->position().toPoint();
-    if (IsInside(pos, size())) {
+    if (CanvasInput::IsInside(pos, size())) {
         // The segment comes from the release point, not from the press.
         ClickIn = SegmentAt(pos.x());
         emit ActionMenu(ClickIn);

@@ -1,5 +1,6 @@
 #include "controls/CanvasButton.h"
 
+#include "controls/CanvasInput.h"
 #include "controls/CanvasText.h"
 #include "controls/ControlHooks.h"
 #include "controls/PrefModule.h"
@@ -18,10 +19,6 @@ constexpr int kMenuOffset = 55;
 constexpr double kTextBaseline = 22;
 constexpr int kGlyphLeft = 51;
 constexpr int kTextSize = 18;
-
-bool IsInside(QPoint pos, QSize size) {
-    return pos.x() >= 1 && pos.x() < size.width() && pos.y() >= 1 && pos.y() < size.height();
-}
 
 QFont BoldFont(const QFont& base) {
     QFont font = base;
@@ -60,10 +57,7 @@ void CanvasButton::UpdateMenus() {
 }
 
 QPoint CanvasButton::menuScreenPosition() const {
-    const QWidget* container = MyContainer ? MyContainer.data() : this;
-    const QPoint inContainer =
-        container == this || !container->isAncestorOf(this) ? QPoint() : mapTo(container, QPoint());
-    return container->mapToGlobal(inContainer + QPoint(kMenuOffset + XOffSet, YOffSet));
+    return CanvasInput::PopupPosition(this, MyContainer, QPoint(kMenuOffset + XOffSet, YOffSet));
 }
 
 std::optional<CanvasButton::PresetChoice> CanvasButton::popUpPresets() {
@@ -124,14 +118,8 @@ void CanvasButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void CanvasButton::mouseMoveEvent(QMouseEvent* event) {
-    // While held, Qt sends no enter or leave to the button: follow the pointer.
-    if (!mDown)
-        return;
-    const bool over = rect().contains(event->position().toPoint());
-    if (over != mHighlight) {
-        mHighlight = over;
+    if (CanvasInput::FollowPointer(mDown, rect().contains(event->position().toPoint()), mHighlight))
         update();
-    }
 }
 
 void CanvasButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -140,7 +128,7 @@ void CanvasButton::mouseReleaseEvent(QMouseEvent* event) {
     mDown = false;
     mClicInMenuZone = false;
     update();
-    if (IsInside(event->position().toPoint(), size()))
+    if (CanvasInput::IsInside(event->position().toPoint(), size()))
         emit Action(containerCaptions());
     mHighlight = false;
 }
@@ -159,10 +147,7 @@ void CanvasButton::leaveEvent(QEvent*) {
 
 void CanvasButton::contextMenuEvent(QContextMenuEvent* event) {
     // The contextual menu lists five fixed entries; choosing one does nothing.
-    QList<ControlHooks::MenuEntry> entries;
-    for (int i = 1; i <= 5; ++i)
-        entries.append({QStringLiteral("Stamp%1").arg(i)});
-    ControlHooks::PopupMenu()(this, entries, event->globalPos());
+    ControlHooks::PopupMenu()(this, CanvasInput::StampEntries(), event->globalPos());
 }
 
 void CanvasButton::paintBody(QPainter& p, QSize size) const {

@@ -2,14 +2,15 @@
 
 #include "controls/ControlHooks.h"
 
-#include <QCoreApplication>
+#include "common/L10n.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 ColorCanvas::ColorCanvas(QWidget* parent) : QWidget(parent) {}
 
 QString ColorCanvas::kSelectColor() {
-    return QCoreApplication::translate("ColorCanvas", "Select a color");
+    return L10n::Text("ColorCanvas", "kSelectColor", "Select a color");
 }
 
 void ColorCanvas::Event_Open() {

@@ -1,5 +1,7 @@
 #include "controls/CustomToggleButton.h"
 
+#include "controls/CanvasInput.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,7 +34,7 @@ void CustomToggleButton::mouseReleaseEvent(QMouseEvent* event) {
         return;
     mDown = false;
     const QPoint pos = event->position().toPoint();
-    if (pos.x() >= 1 && pos.x() < width() && pos.y() >= 1 && pos.y() < height()) {
+    if (CanvasInput::IsInside(pos, size())) {
         emit Pressed();
         return;
     }

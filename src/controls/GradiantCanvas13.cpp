@@ -1,5 +1,6 @@
 #include "controls/GradiantCanvas13.h"
 
+#include "controls/CanvasInput.h"
 #include "controls/ControlHooks.h"
 
 #include <QCursor>
@@ -131,7 +132,7 @@ void GradiantCanvas13::SetState(int state) {
 }
 
 bool GradiantCanvas13::pressInside(QPoint pos) const {
-    return pos.x() >= 1 && pos.x() < width() && pos.y() >= 1 && pos.y() < ButtonHeight;
+    return CanvasInput::IsInside(pos, QSize(width(), ButtonHeight));
 }
 
 void GradiantCanvas13::mousePressEvent(QMouseEvent* event) {

@@ -12,6 +12,8 @@
 #include "controls/Gradient.h"
 #include "controls/ThemedWindow.h"
 
+#include "common/General_Utilities.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -119,7 +121,8 @@ void UpdateControlInWindow(QWidget* w) {
     RestyleChildren(w);
     // Every toolbar container of the window, wherever it sits, repaints with
     // the theme's caption size and icon background.
-    const QList<ContainerControl*> containers = w->findChildren<ContainerControl*>();
+    const QList<ContainerControl*> containers =
+        General_Utilities::ContainerControls<ContainerControl>(w);
     for (ContainerControl* container : containers) {
         if (auto* button = qobject_cast<CC1Button*>(container))
             RestyleContainer(button);

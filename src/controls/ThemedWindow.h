@@ -7,6 +7,8 @@
 // this next to its QWidget base; the theme never includes a window header.
 
 #include <QImage>
+#include <QPainter>
+#include <QRect>
 
 class ThemedWindow {
 public:
@@ -19,4 +21,13 @@ public:
     // Takes a new backdrop of the window's size; the window keeps it and
     // paints it behind its controls from then on.
     virtual void setBackdrop(const QImage& backdrop) = 0;
+
+    // Paints a backdrop at the window's top-left corner over area; what it
+    // does not cover (the window grew since it was made) takes rest.
+    static void DrawBackdrop(QPainter& p, const QRect& area, const QImage& backdrop,
+                             const QColor& rest) {
+        p.fillRect(area, rest);
+        if (!backdrop.isNull())
+            p.drawImage(QPoint(0, 0), backdrop);
+    }
 };

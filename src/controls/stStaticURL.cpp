@@ -1,5 +1,6 @@
 #include "controls/stStaticURL.h"
 
+#include "controls/CanvasInput.h"
 #include "controls/ControlHooks.h"
 
 #include <QDebug>
@@ -63,7 +64,7 @@ void stStaticURL::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint pos = event->position().toPoint();
-    if (pos.x() >= 1 && pos.x() < width() && pos.y() >= 1 && pos.y() < height())
+    if (CanvasInput::IsInside(pos, size()))
         openAddress();
     setTextColour(kLinkColour);
 }

@@ -37,6 +37,8 @@ TEST_F(CC1ButtonTest, OpenHandsThePropertiesToTheParts) {
     EXPECT_TRUE(button.IconCanvas()->HasMenu);
     EXPECT_EQ(button.IconCanvas()->MyContainer, &button);
     EXPECT_EQ(button.IconCanvas()->geometry(), QRect(9, 0, 71, 28));
+    // Made 55 high, the container keeps its caption part at the design size.
+    EXPECT_EQ(button.TextCanvas()->geometry(), QRect(0, 0, 86, 58));
     PrefModule::ByDefault();
 }
 

@@ -48,11 +48,11 @@ QRect BoundsOf(const QImage& img, QRgb colour) {
     return bounds;
 }
 
-QRect DrawnBounds(const QImage& img) {
+QRect DrawnBounds(const QImage& img, QRgb background) {
     QRect bounds;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (Rgb(img, x, y) != Rgb(kBackdrop))
+            if (Rgb(img, x, y) != background)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }

@@ -36,7 +36,7 @@ QImage Render(QWidget& widget);
 // The rectangle of pixels in colour; empty when there is none.
 QRect BoundsOf(const QImage& img, QRgb colour);
 // The rectangle of pixels drawn over kBackdrop (antialiased text included).
-QRect DrawnBounds(const QImage& img);
+QRect DrawnBounds(const QImage& img, QRgb background = kBackdrop.rgb() & 0xFFFFFFu);
 // The rectangle of pixels within tolerance of colour on every channel.
 QRect BoundsNear(const QImage& img, QRgb colour, int tolerance = 48);
 // Whether some pixel lies within tolerance of colour on every channel.

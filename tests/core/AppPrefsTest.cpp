@@ -2,6 +2,7 @@
 // their columns, and the small operations on the state itself.
 
 #include "core/AppPrefs.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,71 @@ TEST(AppPrefs, CurrentAppIsTheInstalledState) {
         InstallCurrentApp(before);
     }
     EXPECT_EQ(&CurrentApp(), before);
+}
+
+} // namespace
+
+namespace {
+
+QString DataFile(const QString& name) {
+    return QDir(platform::DataFolder()).filePath(name);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct CountingPrefs : AppPrefs {
+    int messages = 0;
+    void ShowMessage(const QString&) override { ++messages; }
+};
+
+class DocumentsListTemplate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(DataFile(QStringLiteral("Documents List.rtf")));
+        QDir(DataFile(QStringLiteral("Documents List.rtfd"))).removeRecursively();
+    }
+    void TearDown() override { SetUp(); }
+    const QString shipped_ =
+        QDir(platform::ResourcesFolder()).filePath(QStringLiteral("Documents List.rtf"));
+    CountingPrefs prefs_;
+};
+
+TEST_F(DocumentsListTemplate, NeitherFormInstalledInstallsTheShippedOne) {
+    EXPECT_EQ(prefs_.CheckRTFFile(), QStringLiteral("rtf"));
+    EXPECT_EQ(Contents(DataFile(QStringLiteral("Documents List.rtf"))), Contents(shipped_));
+    EXPECT_FALSE(Contents(shipped_).isEmpty());
+    EXPECT_EQ(prefs_.messages, 0);
+}
+
+TEST_F(DocumentsListTemplate, ThePackageFormWinsAndNothingIsCopied) {
+    QDir().mkpath(DataFile(QStringLiteral("Documents List.rtfd")));
+    EXPECT_EQ(prefs_.CheckRTFFile(), QStringLiteral("rtfd"));
+    EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("Documents List.rtf"))));
+}
+
+TEST_F(DocumentsListTemplate, AnInstalledTemplateIsReplacedOnlyWhenAsked) {
+    QFile mine(DataFile(QStringLiteral("Documents List.rtf")));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("{\\rtf1 mine}");
+    mine.close();
+    EXPECT_EQ(prefs_.CheckRTFFile(), QStringLiteral("rtf"));
+    EXPECT_TRUE(prefs_.CopyBordereau(false));
+    EXPECT_EQ(Contents(mine.fileName()), QByteArray("{\\rtf1 mine}"));
+    EXPECT_TRUE(prefs_.CopyBordereau(true));
+    EXPECT_EQ(Contents(mine.fileName()), Contents(shipped_));
+}
+
+TEST_F(DocumentsListTemplate, TheShippedFileIsAlsoInTheSourceTree) {
+    EXPECT_EQ(Contents(shipped_),
+              Contents(QStringLiteral(MQ_SOURCE_DIR "/resources/Documents List.rtf")));
+    for (const char* placeholder :
+         {"_NomDossier", "_NumDossier", "_Juridiction", "_ResponsableDossier", "_DateEdition",
+          "_Destinataire", "_ListePieces"}) {
+        EXPECT_TRUE(Contents(shipped_).contains(placeholder)) << placeholder;
+    }
 }
 
 } // namespace

@@ -16,13 +16,16 @@
 namespace pdftest {
 
 // Runs `qpdf --check` on a file: empty when it passes, else its output.
-inline QString QpdfCheckFailure(const QString& path) {
+// `warningsAllowed` accepts warnings (qpdf's exit status 3), for outputs of
+// inputs that carry broken streams qpdf copies unchanged.
+inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = false) {
     QProcess qpdf;
     qpdf.start("qpdf", {"--check", path});
     if (!qpdf.waitForFinished(60000))
         return "qpdf --check did not finish";
-    // Exit 0: no errors; 3: warnings only (a repaired input, for instance).
-    if (qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0)
+    // Exit 0: no errors; 3: warnings only.
+    if (qpdf.exitStatus() == QProcess::NormalExit &&
+        (qpdf.exitCode() == 0 || (warningsAllowed && qpdf.exitCode() == 3)))
         return {};
     return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
 }

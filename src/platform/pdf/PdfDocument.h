@@ -83,6 +83,10 @@ enum class PdfPictureMask {
 
 // A picture to draw on a page of the written document.
 struct PdfPicture {
+    PdfPicture() = default;
+    PdfPicture(QImage image, QRectF rect, PdfPictureMask mask = PdfPictureMask::OwnAlpha)
+        : image(std::move(image)), rect(rect), mask(mask) {}
+
     QImage image;
     // Where, in the displayed page's frame: points from the displayed
     // top-left corner of the media box, y downwards, the page's rotation

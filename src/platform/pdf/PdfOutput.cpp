@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
@@ -30,14 +32,24 @@ public:
     void write(unsigned char const* data, size_t length) override {
         const auto size = static_cast<qint64>(length);
         if (file_.write(reinterpret_cast<const char*>(data), size) != size)
-            throw std::runtime_error(file_.errorString().toStdString());
+            fail();
     }
     void finish() override {
         if (!file_.flush())
-            throw std::runtime_error(file_.errorString().toStdString());
+            fail();
     }
 
 private:
+    // Qt words some system errors (a full disk, a file too large) as
+    // "Unknown error"; the system's own words are clearer.
+    [[noreturn]] void fail() {
+        const int error = errno;
+        QString reason = file_.errorString();
+        if (error != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
+            reason = QString::fromLocal8Bit(std::strerror(error));
+        throw std::runtime_error(reason.toStdString());
+    }
+
     QSaveFile& file_;
 };
 

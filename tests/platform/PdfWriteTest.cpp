@@ -1,0 +1,318 @@
+// Writing with pictures: the written file is read back (rendered and its
+// structure inspected) and checked by qpdf.
+
+#include "PdfFixtures.h"
+#include "PdfTestSupport.h"
+
+#include "platform/pdf/PdfDocument.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace platform;
+using namespace fixtures;
+using pdftest::QuadrantPicture;
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class PdfWriteTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // Writes `doc` with `pictures` and checks the result with qpdf.
+    void writeChecked(const PdfDocument& doc, const QString& out, const PdfPagePictures& pictures) {
+        PdfWriteOptions options;
+        options.staticId = true;
+        const PdfWriteResult result = doc.write(out, pictures, options);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
+    }
+
+    QTemporaryDir dir_;
+};
+
+struct RotationCase {
+    const char* name;
+    std::optional<long long> rotate;
+    std::optional<long long> inherited;
+    int displayed; // the normalised rotation
+};
+
+TEST_F(PdfWriteTest, PictureLandsOnTheDisplayedCornerForEveryRotation) {
+    const RotationCase cases[] = {
+        {"0", 0, {}, 0},         {"90", 90, {}, 90},           {"180", 180, {}, 180},
+        {"270", 270, {}, 270},   {"-90", -90, {}, 270},        {"450", 450, {}, 90},
+        {"inherited 90", {}, 90, 90}, {"inherited -270", {}, -270, 90},
+    };
+    // Four corners of the displayed page: a picture in each must appear there.
+    for (const RotationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfFixture fixture = PdfFixtureOfPages(1, 300, 200);
+        fixture.pages[0].origin = QPointF(50, -100);
+        fixture.pages[0].rotate = c.rotate;
+        fixture.inheritedRotate = c.inherited;
+        // Content that leaves the graphics state changed: the pictures must
+        // not be scaled by it.
+        fixture.pages[0].content = "2 0 0 2 0 0 cm 0.9 0.9 0.9 rg\n";
+        const QString in = path(QString("in-%1.pdf").arg(c.name));
+        ASSERT_TRUE(WritePdfFixture(in, fixture));
+        auto doc = pdftest::OpenOk(in);
+        ASSERT_TRUE(doc);
+        const auto page = doc->page(0);
+        ASSERT_EQ(page->rotation(), c.displayed);
+        const QSizeF size = page->displayedSize();
+
+        const QSizeF stamp(40, 20);
+        const QRectF rects[] = {
+            {QPointF(0, 0), stamp},
+            {QPointF(size.width() - stamp.width(), 0), stamp},
+            {QPointF(0, size.height() - stamp.height()), stamp},
+            {QPointF(size.width() - stamp.width(), size.height() - stamp.height()), stamp},
+        };
+        PdfPagePictures pictures(1);
+        for (const QRectF& r : rects)
+            pictures[0].push_back({pdftest::QuadrantPicture(QSize(160, 80), Qt::blue, Qt::red), r});
+        const QString out = path(QString("out-%1.pdf").arg(c.name));
+        writeChecked(*doc, out, pictures);
+
+        auto written = pdftest::OpenOk(out);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->page(0)->rotation(), c.displayed);
+        EXPECT_EQ(written->page(0)->mediaBox(), page->mediaBox());
+        const QImage image = written->page(0)->render(1.0);
+        ASSERT_EQ(QSizeF(image.size()), size);
+        for (const QRectF& r : rects) {
+            const int x = int(r.x()), y = int(r.y());
+            // Top-left quadrant blue, top-right and bottom red: placed and upright.
+            EXPECT_TRUE(pdftest::Near(image.pixel(x + 10, y + 5), Qt::blue))
+                << "at " << x << "," << y << ": " << pdftest::Describe(image.pixel(x + 10, y + 5));
+            EXPECT_TRUE(pdftest::Near(image.pixel(x + 30, y + 5), Qt::red));
+            EXPECT_TRUE(pdftest::Near(image.pixel(x + 10, y + 15), Qt::red));
+        }
+        // The middle of the page is the page's own content.
+        const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+        EXPECT_TRUE(pdftest::Near(middle, Qt::white, 60)) << pdftest::Describe(middle);
+    }
+}
+
+TEST_F(PdfWriteTest, LaterPictureCoversEarlierAndTransparencyShowsThePage) {
+    PdfFixture fixture = PdfFixtureOfPages(1, 200, 200);
+    fixture.pages[0].fill = QColor(Qt::green);
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+
+    QImage white(100, 100, QImage::Format_RGB32); // white with one black bar
+    white.fill(Qt::white);
+    for (int y = 40; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            white.setPixel(x, y, qRgb(0, 0, 0));
+    QImage nearWhite(100, 100, QImage::Format_RGB32);
+    nearWhite.fill(QColor(0xFE, 0xFF, 0xFF));
+    QImage clear(100, 100, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+
+    PdfPagePictures pictures(1);
+    pictures[0] = {
+        {white, QRectF(0, 0, 100, 100), PdfPictureMask::WhiteTransparent},
+        {nearWhite, QRectF(100, 0, 100, 100), PdfPictureMask::WhiteTransparent},
+        {white, QRectF(0, 100, 100, 100), PdfPictureMask::OwnAlpha},
+        {QuadrantPicture(QSize(100, 100), Qt::blue, Qt::red), QRectF(100, 100, 100, 100)},
+        {clear, QRectF(100, 100, 50, 50)}, // over the blue quadrant, see-through
+    };
+    writeChecked(*doc, path("out.pdf"), pictures);
+    auto written = pdftest::OpenOk(path("out.pdf"));
+    ASSERT_TRUE(written);
+    const QImage image = written->page(0)->render(1.0);
+    EXPECT_TRUE(pdftest::Near(image.pixel(50, 10), Qt::green));   // white keyed out
+    EXPECT_TRUE(pdftest::Near(image.pixel(50, 50), Qt::black));   // the bar stays
+    EXPECT_TRUE(pdftest::Near(image.pixel(150, 50), Qt::white, 8)); // near-white covers
+    EXPECT_TRUE(pdftest::Near(image.pixel(50, 110), Qt::white, 8)); // opaque white covers
+    EXPECT_TRUE(pdftest::Near(image.pixel(120, 120), Qt::blue));  // fully transparent picture
+    EXPECT_TRUE(pdftest::Near(image.pixel(180, 180), Qt::red));
+}
+
+TEST_F(PdfWriteTest, IdenticalPicturesShareOneObjectAndOpaqueOnesHaveNoMask) {
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), PdfFixtureOfPages(4)));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    const QImage opaque = QuadrantPicture(QSize(64, 32), Qt::blue, Qt::red);
+    QImage translucent = opaque.copy();
+    translucent.setPixelColor(0, 0, QColor(0, 0, 255, 128));
+    PdfPagePictures pictures(4);
+    for (int i = 0; i < 4; ++i) {
+        pictures[i].push_back({opaque, QRectF(10, 10, 16, 8)});
+        pictures[i].push_back({opaque.copy(), QRectF(40, 10, 16, 8)}); // equal, made apart
+        pictures[i].push_back({translucent, QRectF(70, 10, 16, 8)});
+    }
+    QImage whiteBackground(32, 16, QImage::Format_RGB32);
+    whiteBackground.fill(Qt::white);
+    whiteBackground.setPixel(3, 3, qRgb(0, 0, 0));
+    pictures[3].push_back({whiteBackground, QRectF(10, 40, 16, 8), PdfPictureMask::WhiteTransparent});
+    writeChecked(*doc, path("out.pdf"), pictures);
+    const PdfStructure s = ReadPdfStructure(path("out.pdf"));
+    EXPECT_EQ(s.pages, 4);
+    EXPECT_EQ(s.images, 3);    // opaque, translucent, white-keyed
+    EXPECT_EQ(s.softMasks, 2); // translucent and white-keyed
+    EXPECT_EQ(s.jpegImages, 0);
+}
+
+TEST_F(PdfWriteTest, SharedResourcesAreNotPolluted) {
+    PdfFixture fixture = PdfFixtureOfPages(3);
+    fixture.sharedResources = true;
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+    const QByteArray before = fileHash(path("in.pdf"));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    PdfPagePictures pictures(3);
+    pictures[0].push_back({QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
+    pictures[2].push_back({QuadrantPicture(QSize(8, 8), Qt::red, Qt::blue), QRectF(0, 0, 20, 20)});
+    pictures[2].push_back({QuadrantPicture(QSize(8, 8), Qt::green, Qt::blue), QRectF(0, 30, 20, 20)});
+    writeChecked(*doc, path("out.pdf"), pictures);
+    EXPECT_EQ(PdfPageXObjectNames(path("out.pdf"), 0).size(), 1u);
+    EXPECT_EQ(PdfPageXObjectNames(path("out.pdf"), 1).size(), 0u);
+    EXPECT_EQ(PdfPageXObjectNames(path("out.pdf"), 2).size(), 2u);
+    EXPECT_EQ(fileHash(path("in.pdf")), before); // the source is never written
+}
+
+TEST_F(PdfWriteTest, WrittenPageCarriesOnlyTheMediaBox) {
+    PdfFixture fixture = PdfFixtureOfPages(1, 300, 400);
+    fixture.pages[0].cropBox = PdfFixtureBox{10, 10, 200, 200};
+    fixture.pages[0].origin = QPointF(7, 9);
+    fixture.pages[0].reversedCorners = true;
+    fixture.pages[0].rotate = -90;
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    writeChecked(*doc, path("out.pdf"), {});
+    const auto keys = PdfPageKeys(path("out.pdf"), 0);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "/MediaBox"), keys.end());
+    for (const char* box : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
+        EXPECT_EQ(std::find(keys.begin(), keys.end(), box), keys.end()) << box;
+    auto written = pdftest::OpenOk(path("out.pdf"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->page(0)->mediaBox(), (PdfRect{7, 9, 307, 409}));
+    EXPECT_EQ(written->page(0)->box(PdfBox::Crop), (PdfRect{7, 9, 307, 409}));
+    EXPECT_EQ(written->page(0)->rotation(), 270);
+}
+
+TEST_F(PdfWriteTest, EncryptedSourceIsWrittenDecrypted) {
+    PdfFixture fixture = PdfFixtureOfPages(2);
+    fixture.userPassword = "secret";
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+    auto doc = pdftest::OpenOk(path("in.pdf"), "secret");
+    ASSERT_TRUE(doc);
+    PdfPagePictures pictures(1);
+    pictures[0].push_back({QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
+    writeChecked(*doc, path("out.pdf"), pictures);
+    const PdfOpenResult reopened = PdfDocument::open(path("out.pdf"));
+    EXPECT_EQ(reopened.status, PdfOpenStatus::NotEncrypted);
+}
+
+// Noise does not compress: the written file is at least its size.
+QImage noise(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, state >> 8);
+        }
+    }
+    return image;
+}
+
+// Limits the size of files this process may write, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(PdfWriteTest, FailedWriteLeavesTheTargetUntouched) {
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), PdfFixtureOfPages(1)));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    {
+        QFile existing(path("out.pdf"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("previous contents");
+    }
+    PdfPagePictures pictures(1);
+    pictures[0].push_back({noise(200), QRectF(0, 0, 100, 100)});
+    PdfWriteResult result;
+    {
+        FileSizeLimit limit(16 * 1024);
+        result = doc->write(path("out.pdf"), pictures);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    QFile existing(path("out.pdf"));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("previous contents"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), (QStringList{"in.pdf", "out.pdf"}));
+    // And with room, the same write succeeds.
+    EXPECT_TRUE(doc->write(path("out.pdf"), pictures).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+}
+
+TEST_F(PdfWriteTest, WriteToAnImpossiblePathFailsWithAMessage) {
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), PdfFixtureOfPages(1)));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    for (const QString& target : {path("in.pdf/out.pdf"), path("no/such/folder/out.pdf"), dir_.path()}) {
+        const PdfWriteResult result = doc->write(target);
+        EXPECT_FALSE(result.ok) << target.toStdString();
+        EXPECT_TRUE(result.message.contains("Unable to save")) << result.message.toStdString();
+    }
+}
+
+TEST_F(PdfWriteTest, WriteOverTheSourceFileReplacesItWhole) {
+    ASSERT_TRUE(WritePdfFixture(path("doc.pdf"), PdfFixtureOfPages(3)));
+    auto doc = pdftest::OpenOk(path("doc.pdf"));
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->removePage(1));
+    PdfPagePictures pictures(2);
+    pictures[1].push_back({QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
+    writeChecked(*doc, path("doc.pdf"), pictures);
+    auto again = pdftest::OpenOk(path("doc.pdf"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pageCount(), 2);
+    // The document opened first still reads its pages from the old file.
+    EXPECT_FALSE(doc->page(0)->render(0.2).isNull());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"doc.pdf"});
+}
+
+TEST_F(PdfWriteTest, RepairedSourceWritesASoundFile) {
+    ASSERT_TRUE(WriteRepairablePdf(path("cut.pdf")));
+    auto doc = pdftest::OpenOk(path("cut.pdf"));
+    ASSERT_TRUE(doc);
+    PdfPagePictures pictures(2);
+    pictures[0].push_back({QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
+    writeChecked(*doc, path("out.pdf"), pictures);
+}
+
+} // namespace
