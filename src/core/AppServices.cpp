@@ -23,6 +23,11 @@
 #include "common/SoundUtil.h"
 #define MQ_HAVE_SOUNDS 1
 #endif
+#if __has_include("engine/Marquillo.h") && __has_include("common/PicUtility.h")
+#include "common/PicUtility.h"
+#include "engine/Marquillo.h"
+#define MQ_HAVE_ENGINE 1
+#endif
 #include "platform/sql/SqlDatabase.h"
 
 namespace AppServices {
@@ -148,6 +153,26 @@ void SaveAllPresets() {
 #endif
 }
 
-void LoadPicForStamps() {}
+void LoadPicForStamps() {
+#if defined(MQ_HAVE_ENGINE) && defined(MQ_HAVE_MODEL) && defined(MQ_HAVE_STORAGE)
+    const auto& current = StampyModule_Shared::TheCurrentStamp;
+    if (!current || current->PicturePath.isEmpty()) {
+        return;
+    }
+    Marquillo::ThePic = DB::LoadStampPicFromDB(current->ID);
+    if (Marquillo::ThePic.isNull()) {
+        // A preset whose stored picture is gone draws no picture rather than
+        // the previous preset's.
+        Marquillo::ScaledThePic = QImage();
+        Marquillo::ScaledThePicPalette = QImage();
+        return;
+    }
+    if (CurrentApp().Pref_TransparentPic) {
+        Marquillo::ThePic = PicUtility::SetFullTransparent(Marquillo::ThePic, 0);
+    }
+    Marquillo::ScaleThePic();
+    Marquillo::ScaleThePicPalette();
+#endif
+}
 
 } // namespace AppServices
