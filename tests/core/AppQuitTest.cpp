@@ -20,6 +20,9 @@ class AppQuit : public ::testing::Test {
 protected:
     void SetUp() override {
         app_ = App::instance();
+        if (app_->Closed()) {
+            GTEST_SKIP() << "the close ran already in this process (ctest runs each test alone)";
+        }
         ASSERT_TRUE(AppServices::OpenOrCreateDatabase());
         ASSERT_TRUE(AppServices::UpgradeDatabase());
         ASSERT_TRUE(AppServices::DefineSubFolders());
