@@ -9,8 +9,6 @@
 #include <QAction>
 #include <QTimer>
 
-#include <cstdio>
-
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Marquillo"));
     setApplicationVersion(QStringLiteral(MQ_VERSION));
@@ -79,8 +77,7 @@ void App::ShowMessage(const QString& text) {
     // A silent run writes the alert to stderr and the run log instead; an
     // ordinary one also leaves the message in the system log.
     if (!silent_) {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        std::fflush(stderr);
+        SystemLog(text);
     }
     AlertModule::Alert(AlertModule::NoIcon, text, QString(), QStringLiteral("OK"), QString(),
                        QString());

@@ -5,6 +5,7 @@
 #include "core/AppServices.h"
 #include "core/TheCommandLine.h"
 #include "platform/Folders.h"
+#include "platform/sql/SqlDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,26 +14,20 @@
 
 #include <cstdio>
 
-#if __has_include("platform/sql/SqlDatabase.h")
-#include "platform/sql/SqlDatabase.h"
-#else
-// Until the database layer is built, nothing can create a connection; the
-// empty definition only lets the owner be destroyed.
-namespace platform {
-class SqlDatabase {};
-} // namespace platform
-#endif
-
 namespace {
 
 AppPrefs* gCurrent = nullptr;
 
+} // namespace
+
 // Lines of the system log go to stderr, one per line, as they are written.
-void SystemLog(const QString& text) {
+void AppPrefs::SystemLog(const QString& text) {
     const QByteArray line = text.toUtf8();
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);
 }
+
+namespace {
 
 // The documents-list template's file name, reduced to a plain file name so
 // that a translated name can never point outside the folder.

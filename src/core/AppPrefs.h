@@ -68,6 +68,8 @@ struct AppPrefs {
     // Writes one log line to stderr and appends CR LF and the line to the run
     // log.
     void WriteCommandLineDebugLog(const QString& text);
+    // Writes one line to the system log (stderr) only.
+    static void SystemLog(const QString& text);
     // Fills TabPosition with the five stamping-position names.
     void TabPositionInit();
     // Deletes the contents of TempFolder (never the folder itself, never

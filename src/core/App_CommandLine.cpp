@@ -12,17 +12,6 @@
 #include "core/TheCommandLine.h"
 #include "platform/sql/SqlDatabase.h"
 
-#include <cstdio>
-
-namespace {
-
-void SystemLog(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    std::fflush(stderr);
-}
-
-} // namespace
-
 void App::Fail(ExitCode code) {
     // The first failure of the run is the one its status reports.
     if (status_ == ExitCode::Success) {

@@ -11,14 +11,7 @@
 
 #include <QWidget>
 
-#include <cstdio>
-
 namespace {
-
-void SystemLog(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    std::fflush(stderr);
-}
 
 // Visible top-level windows that are neither menus nor tool tips.
 QList<QWidget*> OpenWindows() {
