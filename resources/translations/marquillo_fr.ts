@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>App</name>
+    <message>
+        <source>kFileQuit</source>
+        <extracomment>Quit</extracomment>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
     <name>BuildingOptions</name>
     <message>
         <source>kCopyright</source>
@@ -37,6 +45,14 @@
         <source>kInterfaceSettings</source>
         <extracomment>Interface settings</extracomment>
         <translation>Réglages de l&apos;interface</translation>
+    </message>
+</context>
+<context>
+    <name>ColorCanvas</name>
+    <message>
+        <source>kSelectColor</source>
+        <extracomment>Select a color</extracomment>
+        <translation>Choisir une couleur</translation>
     </message>
 </context>
 <context>

@@ -2,14 +2,16 @@
 
 #include "common/AlertModule_Box.h"
 #include "common/General_Utilities.h"
+#include "core/AppPrefs.h"
+#include "core/TheCommandLine.h"
 
 #include <QAbstractButton>
-#include <QDebug>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 
 #include <atomic>
+#include <cstdio>
 
 namespace AlertModule {
 
@@ -59,10 +61,12 @@ void WriteSilently(const QString& message, const QString& explanation) {
         }
     }
     const QString line = QStringLiteral("Alert : ") + parts.join(QStringLiteral(" - "));
-    qWarning().noquote() << line;
     QMutexLocker lock(&gHookMutex);
     if (RunLogHook()) {
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
         RunLogHook()(line);
+    } else {
+        CurrentApp().WriteCommandLineDebugLog(line); // stderr and the run log
     }
 }
 
@@ -109,7 +113,7 @@ int ResultFor(const QMessageBox& box, const QAbstractButton* clicked) {
 int Alert(int alertType, const QString& message, const QString& explanation,
           const QString& actionCaption, const QString& cancelCaption,
           const QString& alternateCaption, QWidget* parent) {
-    if (gSilent.load()) {
+    if (IsSilent()) {
         WriteSilently(message, explanation);
         return kNoButton;
     }
@@ -126,13 +130,14 @@ void SetSilent(bool silent) {
     gSilent = silent;
 }
 
-bool IsSilent() {
-    return gSilent.load();
-}
-
 void SetRunLogHook(std::function<void(const QString& line)> hook) {
     QMutexLocker lock(&gHookMutex);
     RunLogHook() = std::move(hook);
+}
+
+bool IsSilent() {
+    const AppPrefs& app = CurrentApp();
+    return gSilent.load() || (app.AppCommandLine && app.AppCommandLine->SilentMode);
 }
 
 void SetResponder(Responder responder) {

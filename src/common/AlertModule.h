@@ -3,10 +3,12 @@
 // The standard message dialog: an icon chosen by the alert type, a message, an
 // explanation and up to three buttons. It answers which button closed it.
 //
-// In command-line (silent) runs nothing modal may be shown: when the silent
-// flag is set, an alert writes its texts to stderr and to the run-log hook
-// instead, never blocks, and answers 0 (no button). The application core sets
-// the flag and the hook when it starts a silent run.
+// In command-line (silent) runs nothing modal may be shown: there an alert
+// writes its texts as one line to stderr and to the run log instead, never
+// blocks, and answers 0 (no button). The run log is the run-log hook when one
+// is set, else the current application's (WriteCommandLineDebugLog).
+// A run is silent when the launch command line says so (its SilentMode) or
+// when SetSilent(true) was called.
 
 #include <QString>
 
@@ -37,8 +39,9 @@ int Alert(int alertType, const QString& message, const QString& explanation,
 void SetSilent(bool silent);
 bool IsSilent();
 
-// Receives every line that a silent alert writes (the run log). None by
-// default; stderr is always written.
+// Receives every line that a silent alert writes, in place of the current
+// application's run log; stderr is written all the same. An empty function
+// removes it.
 void SetRunLogHook(std::function<void(const QString& line)> hook);
 
 // Answers the dialog in place of the user (tests of the callers): called with

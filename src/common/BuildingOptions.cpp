@@ -9,10 +9,7 @@
 
 namespace BuildingOptions {
 
-#define MQ_TEXT(name, english)                                                                     \
-    QString name(const QString& language) {                                                        \
-        return L10n::Text("BuildingOptions", #name, english, language);                            \
-    }
+#define MQ_TEXT(name, english) MQ_DEFINE_TEXT("BuildingOptions", name, english)
 #include "common/BuildingOptions_Table.inc"
 #undef MQ_TEXT
 

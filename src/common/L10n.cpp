@@ -109,3 +109,15 @@ bool InstallUserLanguage() {
 }
 
 } // namespace L10n
+
+namespace {
+
+// The user's language is installed as soon as the application object exists,
+// so that every text, the very first included, comes in that language.
+void InstallLanguageAtStart() {
+    L10n::InstallUserLanguage();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(InstallLanguageAtStart)

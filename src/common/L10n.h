@@ -11,8 +11,17 @@
 // The translations are Qt .qm files named marquillo_<language>.qm in the
 // "translations" folder of the bundle resources (built from
 // resources/translations/*.ts). The running language follows the user's
-// locale; it is installed on the first lookup, or explicitly with
+// locale; it is installed when the application object is made (or on the
+// first lookup, whichever comes first), and can be replaced with
 // InstallLanguage (tests install French that way).
+
+// The constants of an owner are listed once, as MQ_TEXT(name, "English") rows
+// of a table file <Owner>_Table.inc beside its code; the owner's header
+// declares them from it (#define MQ_TEXT(name, english) QString name(const
+// QString& language = {});) and its source defines them with MQ_DEFINE_TEXT
+// (below). scripts/update-translations adds every table's constants to the
+// .ts files. Strings, BuildingOptions and MenuStrings are built this way; the
+// other owners (ErrWin, LinkStrings...) follow the same pattern.
 
 #include <QLocale>
 #include <QString>
@@ -52,3 +61,11 @@ QString TranslationsFolder();
 std::span<const Constant> AllConstants();
 
 } // namespace L10n
+
+// Defines the function of one constant of the given owner; the constant tables
+// (*_Table.inc) list MQ_TEXT(name, english) rows that their owner's source
+// turns into these.
+#define MQ_DEFINE_TEXT(owner, name, english)                                                       \
+    QString name(const QString& language) {                                                        \
+        return L10n::Text(owner, #name, english, language);                                        \
+    }

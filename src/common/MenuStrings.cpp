@@ -4,10 +4,7 @@
 
 namespace MenuStrings {
 
-#define MQ_TEXT(name, english)                                                                     \
-    QString name(const QString& language) {                                                        \
-        return L10n::Text("MenuStrings", #name, english, language);                                \
-    }
+#define MQ_TEXT(name, english) MQ_DEFINE_TEXT("MenuStrings", name, english)
 #include "common/MenuStrings_Table.inc"
 #undef MQ_TEXT
 

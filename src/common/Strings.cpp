@@ -4,10 +4,7 @@
 
 namespace Strings {
 
-#define MQ_TEXT(name, english)                                                                     \
-    QString name(const QString& language) {                                                        \
-        return L10n::Text("Strings", #name, english, language);                                    \
-    }
+#define MQ_TEXT(name, english) MQ_DEFINE_TEXT("Strings", name, english)
 #include "common/Strings_Table.inc"
 #undef MQ_TEXT
 

@@ -10,6 +10,14 @@
 
 namespace {
 
+// Runs before the suite below initializes the sets (each test also runs in a
+// process of its own under ctest).
+TEST(FileTypesBeforeStart, AccessorsGiveNoObject) {
+    EXPECT_EQ(FileTypesOffice::ApplicationMsword(), nullptr);
+    EXPECT_TRUE(FileTypesText1::AllFileTypes().isEmpty());
+    EXPECT_EQ(FileTypesPic::All(), "image/jpeg;image/png;image/All"); // a constant from the start
+}
+
 class FileTypesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { FileTypeSets::InitializeAll(); }

@@ -126,6 +126,15 @@ TEST_F(StringsTest, FrenchAsRunningLanguage) {
     EXPECT_EQ(BuildingOptions::kLanguage(), "ENG");
 }
 
+TEST_F(StringsTest, EveryFrenchLocaleGetsFrench) {
+    for (const char* locale : {"fr_CA", "fr_BE", "fr_CH"}) {
+        ASSERT_TRUE(L10n::InstallLanguage(QLocale(locale))) << locale;
+        EXPECT_EQ(BuildingOptions::kLanguage(), "FR") << locale;
+    }
+    EXPECT_FALSE(L10n::InstallLanguage(QLocale(QLocale::German)));
+    EXPECT_EQ(Strings::kCancel(), "Cancel");
+}
+
 TEST_F(StringsTest, LanguageWithoutTranslationGivesEnglish) {
     EXPECT_EQ(Strings::kCancel("de"), "Cancel");
     EXPECT_EQ(Strings::kCancel("xx"), "Cancel");
