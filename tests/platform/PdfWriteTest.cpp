@@ -53,9 +53,14 @@ struct RotationCase {
 
 TEST_F(PdfWriteTest, PictureLandsOnTheDisplayedCornerForEveryRotation) {
     const RotationCase cases[] = {
-        {"0", 0, {}, 0},         {"90", 90, {}, 90},           {"180", 180, {}, 180},
-        {"270", 270, {}, 270},   {"-90", -90, {}, 270},        {"450", 450, {}, 90},
-        {"inherited 90", {}, 90, 90}, {"inherited -270", {}, -270, 90},
+        {"0", 0, {}, 0},
+        {"90", 90, {}, 90},
+        {"180", 180, {}, 180},
+        {"270", 270, {}, 270},
+        {"-90", -90, {}, 270},
+        {"450", 450, {}, 90},
+        {"inherited 90", {}, 90, 90},
+        {"inherited -270", {}, -270, 90},
     };
     // Four corners of the displayed page: a picture in each must appear there.
     for (const RotationCase& c : cases) {
@@ -137,11 +142,11 @@ TEST_F(PdfWriteTest, LaterPictureCoversEarlierAndTransparencyShowsThePage) {
     auto written = pdftest::OpenOk(path("out.pdf"));
     ASSERT_TRUE(written);
     const QImage image = written->page(0)->render(1.0);
-    EXPECT_TRUE(pdftest::Near(image.pixel(50, 10), Qt::green));   // white keyed out
-    EXPECT_TRUE(pdftest::Near(image.pixel(50, 50), Qt::black));   // the bar stays
+    EXPECT_TRUE(pdftest::Near(image.pixel(50, 10), Qt::green));     // white keyed out
+    EXPECT_TRUE(pdftest::Near(image.pixel(50, 50), Qt::black));     // the bar stays
     EXPECT_TRUE(pdftest::Near(image.pixel(150, 50), Qt::white, 8)); // near-white covers
     EXPECT_TRUE(pdftest::Near(image.pixel(50, 110), Qt::white, 8)); // opaque white covers
-    EXPECT_TRUE(pdftest::Near(image.pixel(120, 120), Qt::blue));  // fully transparent picture
+    EXPECT_TRUE(pdftest::Near(image.pixel(120, 120), Qt::blue));    // fully transparent picture
     EXPECT_TRUE(pdftest::Near(image.pixel(180, 180), Qt::red));
 }
 
@@ -161,7 +166,8 @@ TEST_F(PdfWriteTest, IdenticalPicturesShareOneObjectAndOpaqueOnesHaveNoMask) {
     QImage whiteBackground(32, 16, QImage::Format_RGB32);
     whiteBackground.fill(Qt::white);
     whiteBackground.setPixel(3, 3, qRgb(0, 0, 0));
-    pictures[3].push_back({whiteBackground, QRectF(10, 40, 16, 8), PdfPictureMask::WhiteTransparent});
+    pictures[3].push_back(
+        {whiteBackground, QRectF(10, 40, 16, 8), PdfPictureMask::WhiteTransparent});
     writeChecked(*doc, path("out.pdf"), pictures);
     const PdfStructure s = ReadPdfStructure(path("out.pdf"));
     EXPECT_EQ(s.pages, 4);
@@ -180,7 +186,8 @@ TEST_F(PdfWriteTest, SharedResourcesAreNotPolluted) {
     PdfPagePictures pictures(3);
     pictures[0].push_back({QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
     pictures[2].push_back({QuadrantPicture(QSize(8, 8), Qt::red, Qt::blue), QRectF(0, 0, 20, 20)});
-    pictures[2].push_back({QuadrantPicture(QSize(8, 8), Qt::green, Qt::blue), QRectF(0, 30, 20, 20)});
+    pictures[2].push_back(
+        {QuadrantPicture(QSize(8, 8), Qt::green, Qt::blue), QRectF(0, 30, 20, 20)});
     writeChecked(*doc, path("out.pdf"), pictures);
     EXPECT_EQ(PdfPageXObjectNames(path("out.pdf"), 0).size(), 1u);
     EXPECT_EQ(PdfPageXObjectNames(path("out.pdf"), 1).size(), 0u);
@@ -283,7 +290,8 @@ TEST_F(PdfWriteTest, WriteToAnImpossiblePathFailsWithAMessage) {
     ASSERT_TRUE(WritePdfFixture(path("in.pdf"), PdfFixtureOfPages(1)));
     auto doc = pdftest::OpenOk(path("in.pdf"));
     ASSERT_TRUE(doc);
-    for (const QString& target : {path("in.pdf/out.pdf"), path("no/such/folder/out.pdf"), dir_.path()}) {
+    for (const QString& target :
+         {path("in.pdf/out.pdf"), path("no/such/folder/out.pdf"), dir_.path()}) {
         const PdfWriteResult result = doc->write(target);
         EXPECT_FALSE(result.ok) << target.toStdString();
         EXPECT_TRUE(result.message.contains("Unable to save")) << result.message.toStdString();
