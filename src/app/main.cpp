@@ -1,5 +1,6 @@
-// The program entry of Marquillo: builds the application object and runs its
-// event loop.
+// The program entry of Marquillo: builds the application object and runs it.
+// Everything else (start-up, the command line, the quit) is the application
+// object's work.
 
 #include "core/App.h"
 #include "platform/QuitSignals.h"
@@ -7,5 +8,5 @@
 int main(int argc, char** argv) {
     App app(argc, argv);
     platform::QuitOnTerminationSignals();
-    return app.exec();
+    return app.Run();
 }

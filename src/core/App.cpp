@@ -1,17 +1,61 @@
 #include "core/App.h"
 
-#include <QDebug>
+#include "common/AlertModule.h"
+#include "common/L10n.h"
+#include "common/Strings.h"
+#include "core/MenuBar1.h"
+#include "core/TheCommandLine.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <cstdio>
 
 App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Marquillo"));
     setApplicationVersion(QStringLiteral(MQ_VERSION));
     setOrganizationName(QStringLiteral("Corvelle"));
+    InstallCurrentApp(this);
+
+    // The menu bar exists before any window; Quit is bound here, the other
+    // commands by their subsystems.
+    connect(MenuBar1::instance()->Item(QStringLiteral("MenuQuit")), &QAction::triggered, this,
+            [] { QCoreApplication::exit(0); });
+
+    // Whether the run is silent is known before anything could show a
+    // dialog; the parsed command line itself is made during start-up.
+    TheCommandLine line(arguments());
+    line.TheLaunchingCommandAnalyse();
+    silent_ = line.WithSelector;
+    documents_ = line.Documents;
+    if (silent_) {
+        AlertModule::SetSilent(true);
+        AlertModule::SetRunLogHook(
+            [this](const QString& text) { AppCommandLineResult += QStringLiteral("\r\n") + text; });
+    }
+    // Start-up and a silent run have no window; the program decides itself
+    // when to end.
+    setQuitOnLastWindowClosed(false);
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
 }
 
-App::~App() = default;
+App::~App() {
+    AlertModule::SetRunLogHook({});
+    MenuBar1::destroy();
+    InstallCurrentApp(nullptr);
+}
 
 App* App::instance() {
     return qobject_cast<App*>(QCoreApplication::instance());
+}
+
+QString App::kFileQuit(const QString& language) {
+    return L10n::Text("App", "kFileQuit", "Quit", language);
+}
+
+int App::Run() {
+    QTimer::singleShot(0, this, &App::Event_Open);
+    return exec();
 }
 
 bool App::notify(QObject* receiver, QEvent* event) {
@@ -26,8 +70,32 @@ bool App::notify(QObject* receiver, QEvent* event) {
 }
 
 bool App::Event_UnhandledException(const std::exception* error) {
-    qCritical().noquote() << "Corvelle : unhandled exception:"
-                          << (error ? QString::fromUtf8(error->what())
-                                    : QStringLiteral("unknown error"));
+    const QString what = error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error");
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : unhandled exception: ") + what);
     return true;
+}
+
+void App::ShowMessage(const QString& text) {
+    // A silent run writes the alert to stderr and the run log instead.
+    AlertModule::Alert(AlertModule::NoIcon, text, QString(), QStringLiteral("OK"), QString(),
+                       QString());
+}
+
+QString App::GeneralErrorText(int code) {
+    switch (code) {
+    case -5000:
+        return QStringLiteral("Unable to save the temp file before printing ");
+    case -5001:
+        return QStringLiteral("Unable to get the Graphics context for this printer setting");
+    case -9985:
+        return QStringLiteral("Unable to save the temp file before printing");
+    case -10002:
+        return Strings::kPrintingError();
+    default:
+        return QStringLiteral("Undefined error...");
+    }
+}
+
+void App::HandleGeneralError(int code) {
+    ShowMessage(GeneralErrorText(code));
 }

@@ -1,28 +1,147 @@
 #pragma once
 
-// The application object. It owns the program-wide state (preferences, the
-// database connection, the command-line run) and routes every exception that
-// escapes an event handler to one place, so that the program keeps running.
+// The application object. It owns the program-wide state (AppPrefs: the
+// preferences, the database connection, the command-line run), runs the
+// start-up, the command-line run and the shut-down, and routes every
+// exception that escapes an event handler to one place, so that the program
+// keeps running.
+//
+// Bodies by concern:
+//   App.cpp              lifecycle, exceptions, messages, printing error texts
+//   App_Start.cpp        Event_Open and the start-up steps (AppInit)
+//   App_CommandLine.cpp  the silent command-line run and its exit status
+//   App_Quit.cpp         CloseApp, restart, the new-document and close events
+//   App_Password.cpp     the password check of a PDF
+
+#include "core/AppPrefs.h"
+#include "core/ExitCode.h"
 
 #include <QApplication>
 
 #include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
 
-class App : public QApplication {
+// The outcome of the password check of a PDF.
+struct PdfPasswordCheck {
+    enum class Result {
+        NotEncrypted,  // opens without a password; no prompt was shown
+        Unlocked,      // the password typed unlocks it
+        WrongPassword, // the password typed does not unlock it
+        Cancelled,     // the prompt was left without OK
+        NotAPdf,       // missing, unreadable or not a PDF
+    };
+    Result result = Result::NotAPdf;
+    QString password; // the password that unlocks it (Unlocked)
+    QString message;  // for the user, when the file is not a PDF
+    bool canOpen() const { return result == Result::NotEncrypted || result == Result::Unlocked; }
+};
+
+class App : public QApplication, public AppPrefs {
     Q_OBJECT
 
 public:
     App(int& argc, char** argv);
     ~App() override;
 
+    // The running application object, or nullptr outside the program.
+    static App* instance();
+
+    // The caption of the File menu's Quit item.
+    static QString kFileQuit(const QString& language = {});
+
+    // Runs the event loop after scheduling Event_Open; returns the exit status.
+    int Run();
+
+    // ---- Events ----
+    // The start-up: log lines, AppInit, the command-line options, the theme.
+    void Event_Open();
+    // A document handed to the program (an argument before the options).
+    void Event_OpenDocument(const QString& path);
+    // A start without a document: the help document on the first launch,
+    // else the ordinary start.
+    void Event_NewDocument();
+    // Never refuses a quit: each document window asks about its own changes.
+    bool Event_CancelClose() { return false; }
+    // The application closes (every quit passes here).
+    void Event_Close();
+
     // Delivers an event; an exception that escapes the receiver's handler is
     // handed to Event_UnhandledException instead of ending the program.
     bool notify(QObject* receiver, QEvent* event) override;
-
     // The one handler for exceptions that escaped an event handler. Returns
     // true when the error was handled and the program goes on.
     bool Event_UnhandledException(const std::exception* error);
 
-    // The running application object, or nullptr outside the program.
-    static App* instance();
+    // ---- Start-up ----
+    // The start-up steps in order; false when one failed fatally.
+    bool AppInit();
+    // The names of the start-up steps, in the order AppInit runs them.
+    QStringList StartupStepNames();
+    // Called with each step's name before it runs (tests watch the order).
+    std::function<void(const QString&)> OnStartupStep;
+    // True once the stored preferences were loaded: only then does quitting
+    // write the presets and preferences back.
+    bool PrefsLoaded = false;
+    // Set when start-up failed fatally; the program then ends with it.
+    std::optional<ExitCode> StartupFailure;
+
+    // ---- Command line ----
+    // True when the program was started with options: nothing modal is shown.
+    bool SilentRun() const { return silent_; }
+    // The exit status of the command-line run so far.
+    ExitCode CommandLineStatus() const { return status_; }
+
+    // ---- Quit ----
+    // Saves the presets and the preferences, empties the temporary folder and
+    // closes every window. Runs once; a second call does nothing.
+    void CloseApp();
+    // Ends a command-line run: CloseApp, then quits with the run's status.
+    void CloseAppAfterCommandLine();
+    // After the settings were imported: tells the user to start again,
+    // closes the windows and quits, without writing the state in memory over
+    // the imported database. Stays running (false) when a window refuses to
+    // close.
+    bool Restart();
+
+    // ---- Documents ----
+    // Whether a PDF can be opened, asking for its password when it is locked
+    // (never in a silent run).
+    PdfPasswordCheck Mac_IsPdfEncrypted(const QString& path);
+    // Asks the user for a password; std::nullopt when cancelled. Tests replace
+    // it; the default shows wPassword.
+    std::function<std::optional<QString>()> PasswordPrompt;
+
+    // Opens a PDF in a document window; on the command-line path also stamps,
+    // saves and prints it as the options ask. The status tells what failed.
+    virtual ExitCode mOpenADoc(const QString& path, bool commandLine, const QString& password);
+
+    // Shows the message of a printing error code.
+    void HandleGeneralError(int code);
+    static QString GeneralErrorText(int code);
+
+    // A message box, or a log line in a silent run.
+    void ShowMessage(const QString& text) override;
+
+private:
+    // One step of the start-up: false when the start-up cannot go on.
+    struct StartupStep {
+        const char* name;
+        std::function<bool()> run;
+    };
+    std::vector<StartupStep> StartupSteps();
+    void OpenSequence();
+    void ApplyCommandLineOptions();
+    void RunCommandLine();
+    void ProcessCommandLineDocument(const QString& path);
+    bool StoreCommandLineResult();
+    void Fail(ExitCode code);
+    void StartupFailed(const QString& message);
+
+    bool silent_ = false;
+    bool closed_ = false;
+    bool restarting_ = false;
+    ExitCode status_ = ExitCode::Success;
+    QStringList documents_;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,12 @@ TEST(App, ExceptionInEventHandlerIsCaughtAndProgramGoesOn) {
 }
 
 TEST(App, ProgramStartsAndQuitsCleanlyWhenAsked) {
+    QTemporaryDir home; // a data folder of its own
+    ASSERT_TRUE(home.isValid());
     QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    program.setProcessEnvironment(env);
     program.start(programPath(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     // Give the event loop time to come up before asking it to end.

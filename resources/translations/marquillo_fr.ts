@@ -1,0 +1,1396 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>App</name>
+    <message>
+        <source>kFileQuit</source>
+        <extracomment>Quit</extracomment>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>BuildingOptions</name>
+    <message>
+        <source>kCopyright</source>
+        <extracomment>Copyright © Corvelle - www.corvelle.com</extracomment>
+        <translation>Copyright © Corvelle - www.corvelle.com</translation>
+    </message>
+    <message>
+        <source>kHelpMarquillo</source>
+        <extracomment>Marquillo Help</extracomment>
+        <translation>Aide de Marquillo</translation>
+    </message>
+    <message>
+        <source>kAboutMarquillo</source>
+        <extracomment>About Marquillo</extracomment>
+        <translation>À propos de Marquillo</translation>
+    </message>
+    <message>
+        <source>kLanguage</source>
+        <extracomment>ENG</extracomment>
+        <translation>FR</translation>
+    </message>
+    <message>
+        <source>kDIgitalStamp</source>
+        <extracomment>Your digital stamp</extracomment>
+        <translation>Votre tampon numérique</translation>
+    </message>
+    <message>
+        <source>kDocNumber</source>
+        <extracomment>Document No</extracomment>
+        <translation>Pièce n°</translation>
+    </message>
+    <message>
+        <source>kInterfaceSettings</source>
+        <extracomment>Interface settings</extracomment>
+        <translation>Réglages de l&apos;interface</translation>
+    </message>
+</context>
+<context>
+    <name>ColorCanvas</name>
+    <message>
+        <source>kSelectColor</source>
+        <extracomment>Select a color</extracomment>
+        <translation>Choisir une couleur</translation>
+    </message>
+</context>
+<context>
+    <name>MenuStrings</name>
+    <message>
+        <source>kEditClear</source>
+        <extracomment>Clear</extracomment>
+        <translation>Effacer</translation>
+    </message>
+</context>
+<context>
+    <name>Strings</name>
+    <message>
+        <source>kDate</source>
+        <extracomment>Date</extracomment>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>kTime</source>
+        <extracomment>Time</extracomment>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>kCounter</source>
+        <extracomment>Counter</extracomment>
+        <translation>Compteur</translation>
+    </message>
+    <message>
+        <source>kPicture</source>
+        <extracomment>Picture</extracomment>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>kTexte</source>
+        <extracomment>Text</extracomment>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>kScale</source>
+        <extracomment>Scale</extracomment>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>kBackgroundPic</source>
+        <extracomment>Background picture</extracomment>
+        <translation>Image de fond</translation>
+    </message>
+    <message>
+        <source>kDateAndTime</source>
+        <extracomment>Date and time</extracomment>
+        <translation>Date et heure</translation>
+    </message>
+    <message>
+        <source>kDatabaseError</source>
+        <extracomment>Database Error: </extracomment>
+        <translation>Erreur de base de données : </translation>
+    </message>
+    <message>
+        <source>kDateBaseCreationError</source>
+        <extracomment>There was an error when creating the database.</extracomment>
+        <translation>Une erreur s&apos;est produite lors de la création de la base de données.</translation>
+    </message>
+    <message>
+        <source>kVersion</source>
+        <extracomment>Version</extracomment>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>kPrefix</source>
+        <extracomment>Prefix</extracomment>
+        <translation>Préfixe</translation>
+    </message>
+    <message>
+        <source>kSuffix</source>
+        <extracomment>Suffix</extracomment>
+        <translation>Suffixe</translation>
+    </message>
+    <message>
+        <source>kInsert</source>
+        <extracomment>Insert a tag</extracomment>
+        <translation>Insérer une balise</translation>
+    </message>
+    <message>
+        <source>kAlignLeft</source>
+        <extracomment>Left</extracomment>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>kAlignRight</source>
+        <extracomment>Right</extracomment>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>kAlignCenter</source>
+        <extracomment>Center</extracomment>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>kBackgroundColor</source>
+        <extracomment>Background color</extracomment>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>kTextSample</source>
+        <extracomment>&lt;Picture&gt;&#xd;&#xd;&lt;Counter&gt;</extracomment>
+        <translation>&lt;Image&gt;&#xd;&#xd;&lt;Compteur&gt;</translation>
+    </message>
+    <message>
+        <source>kChoose</source>
+        <extracomment>Choose...</extracomment>
+        <translation>Choisir...</translation>
+    </message>
+    <message>
+        <source>kResult</source>
+        <extracomment>Result</extracomment>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>kCustom</source>
+        <extracomment>Custom</extracomment>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>kWidth</source>
+        <extracomment>Width</extracomment>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>kHeight</source>
+        <extracomment>Height</extracomment>
+        <translation>Hauteur</translation>
+    </message>
+    <message>
+        <source>kCustomSize</source>
+        <extracomment>Custom size</extracomment>
+        <translation>Taille personnalisée</translation>
+    </message>
+    <message>
+        <source>kBorder</source>
+        <extracomment>Border</extracomment>
+        <translation>Bordure</translation>
+    </message>
+    <message>
+        <source>kPixels</source>
+        <extracomment>pixels</extracomment>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>kName</source>
+        <extracomment>Name</extracomment>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>kSize</source>
+        <extracomment>Size</extracomment>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>kAutoIncrement</source>
+        <extracomment>Auto increment</extracomment>
+        <translation>Incrémentation automatique</translation>
+    </message>
+    <message>
+        <source>kPrint</source>
+        <extracomment>Print...</extracomment>
+        <translation>Imprimer...</translation>
+    </message>
+    <message>
+        <source>kOpen</source>
+        <extracomment>Open...</extracomment>
+        <translation>Ouvrir...</translation>
+    </message>
+    <message>
+        <source>kClose</source>
+        <extracomment>Close</extracomment>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>kSave</source>
+        <extracomment>Save...</extracomment>
+        <translation>Enregistrer...</translation>
+    </message>
+    <message>
+        <source>kWindow</source>
+        <extracomment>Window</extracomment>
+        <translation>Fenêtre</translation>
+    </message>
+    <message>
+        <source>kHelp</source>
+        <extracomment>Help</extracomment>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>kCheckForUpdate</source>
+        <extracomment>Check for update...</extracomment>
+        <translation>Rechercher une mise à jour...</translation>
+    </message>
+    <message>
+        <source>kCopyThePic</source>
+        <extracomment>Copy the picture</extracomment>
+        <translation>Copier l&apos;image</translation>
+    </message>
+    <message>
+        <source>kRedo</source>
+        <extracomment>Redo</extracomment>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>kConfirmDeleteCustomSize</source>
+        <extracomment>Do you really want to delete this size ?</extracomment>
+        <translation>Voulez-vous vraiment supprimer cette taille ?</translation>
+    </message>
+    <message>
+        <source>kPreferences</source>
+        <extracomment>Preferences</extracomment>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>kCopy</source>
+        <extracomment>Copy</extracomment>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>kCut</source>
+        <extracomment>Cut</extracomment>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>kPaste</source>
+        <extracomment>Paste</extracomment>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>kSelectAll</source>
+        <extracomment>Select All</extracomment>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>TBUpdate</source>
+        <extracomment>Update</extracomment>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>CBCheckForUpdateAutomatically</source>
+        <extracomment>Check for update automatically</extracomment>
+        <translation>Rechercher les mises à jour automatiquement</translation>
+    </message>
+    <message>
+        <source>BCheckForUpdateNow</source>
+        <extracomment>Check for update now !</extracomment>
+        <translation>Rechercher une mise à jour maintenant !</translation>
+    </message>
+    <message>
+        <source>SLastCheck</source>
+        <extracomment>Last check : </extracomment>
+        <translation>Dernière vérification : </translation>
+    </message>
+    <message>
+        <source>CBHandleCilpboardLinks</source>
+        <extracomment>Handle Clipboard links automatically</extracomment>
+        <translation>Gérer automatiquement les liens du presse-papiers</translation>
+    </message>
+    <message>
+        <source>kSelectionColor</source>
+        <extracomment>Selection Color</extracomment>
+        <translation>Couleur de sélection</translation>
+    </message>
+    <message>
+        <source>kShort</source>
+        <extracomment>Short</extracomment>
+        <translation>Courte</translation>
+    </message>
+    <message>
+        <source>kLong</source>
+        <extracomment>Long</extracomment>
+        <translation>Longue</translation>
+    </message>
+    <message>
+        <source>kAbbreviated</source>
+        <extracomment>Abbreviated</extracomment>
+        <translation>Abrégée</translation>
+    </message>
+    <message>
+        <source>kMarquilloDescription</source>
+        <extracomment>Your digital stamp&#xd;</extracomment>
+        <translation>Votre tampon numérique&#xd;</translation>
+    </message>
+    <message>
+        <source>kDocuments</source>
+        <extracomment>Documents</extracomment>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>kDocumentsList</source>
+        <extracomment>Documents List</extracomment>
+        <translation>Liste des documents</translation>
+    </message>
+    <message>
+        <source>kCancel</source>
+        <extracomment>Cancel</extracomment>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>MesDownloadCompleted</source>
+        <extracomment>The new version has beeen downloaded on desktop !</extracomment>
+        <translation>La nouvelle version a été téléchargée sur le bureau !</translation>
+    </message>
+    <message>
+        <source>MesANewVersionIsAvailable</source>
+        <extracomment>A new version is available. Would you like to download it now ?</extracomment>
+        <translation>Une nouvelle version est disponible. Voulez-vous la télécharger maintenant ?</translation>
+    </message>
+    <message>
+        <source>BLater</source>
+        <extracomment>Later...</extracomment>
+        <translation>Plus tard...</translation>
+    </message>
+    <message>
+        <source>kSaveError</source>
+        <extracomment>Unable to save the file</extracomment>
+        <translation>Impossible d&apos;enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>kFileMenu</source>
+        <extracomment>File</extracomment>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>kEditMenu</source>
+        <extracomment>Edit</extracomment>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>kUndo</source>
+        <extracomment>Undo</extracomment>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>kSelectAllStamps</source>
+        <extracomment>Select all stamps</extracomment>
+        <translation>Sélectionner tous les tampons</translation>
+    </message>
+    <message>
+        <source>kSelectNoStamp</source>
+        <extracomment>Select no stamp</extracomment>
+        <translation>Ne sélectionner aucun tampon</translation>
+    </message>
+    <message>
+        <source>kClipboard</source>
+        <extracomment>Clipboard</extracomment>
+        <translation>Presse-papiers</translation>
+    </message>
+    <message>
+        <source>kDisplayErrorMessage</source>
+        <extracomment>Display error message</extracomment>
+        <translation>Afficher le message d&apos;erreur</translation>
+    </message>
+    <message>
+        <source>kOpenFromClipBoard</source>
+        <extracomment>Open from Clipboard</extracomment>
+        <translation>Ouvrir depuis le presse-papiers</translation>
+    </message>
+    <message>
+        <source>kClipboardContent</source>
+        <extracomment>Clipboard content</extracomment>
+        <translation>Contenu du presse-papiers</translation>
+    </message>
+    <message>
+        <source>KEditCut</source>
+        <extracomment>Cut</extracomment>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>kEditCopy</source>
+        <extracomment>Copy</extracomment>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>kEditPaste</source>
+        <extracomment>Paste</extracomment>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>kEditSelectAll</source>
+        <extracomment>Select All</extracomment>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>kBExport</source>
+        <extracomment>Export</extracomment>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>kBImport</source>
+        <extracomment>Import</extracomment>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>kImport_Export</source>
+        <extracomment>Import - Export</extracomment>
+        <translation>Importer - Exporter</translation>
+    </message>
+    <message>
+        <source>ImportPrefFileError</source>
+        <extracomment>This file can not be imported</extracomment>
+        <translation>Ce fichier ne peut pas être importé</translation>
+    </message>
+    <message>
+        <source>kProcessing</source>
+        <extracomment>Processing...</extracomment>
+        <translation>Traitement en cours...</translation>
+    </message>
+    <message>
+        <source>kInformations</source>
+        <extracomment>Informations</extracomment>
+        <translation>Informations</translation>
+    </message>
+    <message>
+        <source>kDocument</source>
+        <extracomment>Document</extracomment>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>kPages</source>
+        <extracomment>Pages</extracomment>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>kPage</source>
+        <extracomment>Page</extracomment>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>kTitle</source>
+        <extracomment>Title</extracomment>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>kAuthor</source>
+        <extracomment>Author</extracomment>
+        <translation>Auteur</translation>
+    </message>
+    <message>
+        <source>kSubject</source>
+        <extracomment>Subject</extracomment>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>kCreator</source>
+        <extracomment>Creator</extracomment>
+        <translation>Créateur</translation>
+    </message>
+    <message>
+        <source>kKeywords</source>
+        <extracomment>Keywords</extracomment>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>kCreationDate</source>
+        <extracomment>Creation Date</extracomment>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>kModificationDate</source>
+        <extracomment>Modification Date</extracomment>
+        <translation>Date de modification</translation>
+    </message>
+    <message>
+        <source>kProducer</source>
+        <extracomment>Producer</extracomment>
+        <translation>Producteur</translation>
+    </message>
+    <message>
+        <source>kDocProcessing</source>
+        <extracomment>Processing documents....</extracomment>
+        <translation>Traitement des documents....</translation>
+    </message>
+    <message>
+        <source>kInsertingStamps</source>
+        <extracomment>Inserting stamps...</extracomment>
+        <translation>Insertion des tampons...</translation>
+    </message>
+    <message>
+        <source>kConfirm</source>
+        <extracomment>Confirm</extracomment>
+        <translation>Confirmer</translation>
+    </message>
+    <message>
+        <source>kReplaceDoc</source>
+        <extracomment>Replace documents</extracomment>
+        <translation>Remplacer les documents</translation>
+    </message>
+    <message>
+        <source>kSuffixDocuments</source>
+        <extracomment>Suffix modified documents</extracomment>
+        <translation>Suffixer les documents modifiés</translation>
+    </message>
+    <message>
+        <source>kAddingDocuments</source>
+        <extracomment>Adding documents</extracomment>
+        <translation>Ajout des documents</translation>
+    </message>
+    <message>
+        <source>kPath</source>
+        <extracomment>Path</extracomment>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>kStatus</source>
+        <extracomment>Status</extracomment>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>kPosition</source>
+        <extracomment>Position</extracomment>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>kPerPage</source>
+        <extracomment>Per page</extracomment>
+        <translation>Par page</translation>
+    </message>
+    <message>
+        <source>kNbPages</source>
+        <extracomment>Nb pages</extracomment>
+        <translation>Nb pages</translation>
+    </message>
+    <message>
+        <source>kTopLeft</source>
+        <extracomment>Top left</extracomment>
+        <translation>En haut à gauche</translation>
+    </message>
+    <message>
+        <source>kTopRight</source>
+        <extracomment>Top right</extracomment>
+        <translation>En haut à droite</translation>
+    </message>
+    <message>
+        <source>kBottomRight</source>
+        <extracomment>Bottom right</extracomment>
+        <translation>En bas à droite</translation>
+    </message>
+    <message>
+        <source>kBottomLeft</source>
+        <extracomment>Bottom left</extracomment>
+        <translation>En bas à gauche</translation>
+    </message>
+    <message>
+        <source>kCenter</source>
+        <extracomment>Center</extracomment>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>kTransparent</source>
+        <extracomment>Transparent</extracomment>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>kTools</source>
+        <extracomment>Tools</extracomment>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>kCreateAStamp</source>
+        <extracomment>Create a stamp...</extracomment>
+        <translation>Créer un tampon...</translation>
+    </message>
+    <message>
+        <source>kApply</source>
+        <extracomment>Apply</extracomment>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>kSavingDocuments</source>
+        <extracomment>Saving Documents...</extracomment>
+        <translation>Enregistrement des documents...</translation>
+    </message>
+    <message>
+        <source>kDontSave</source>
+        <extracomment>Don&apos;t save</extracomment>
+        <translation>Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>kSaveMessage</source>
+        <extracomment>Do you want to save changes to this project before closing?</extracomment>
+        <translation>Voulez-vous enregistrer les modifications de ce projet avant de le fermer ?</translation>
+    </message>
+    <message>
+        <source>kSaveExplanation</source>
+        <extracomment>If you don&apos;t save, your changes may be lost.</extracomment>
+        <translation>Si vous n&apos;enregistrez pas, vos modifications risquent d&apos;être perdues.</translation>
+    </message>
+    <message>
+        <source>kPassword</source>
+        <extracomment>Password</extracomment>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>kPrintingError</source>
+        <extracomment>There was an error during printing...</extracomment>
+        <translation>Une erreur s&apos;est produite lors de l&apos;impression...</translation>
+    </message>
+    <message>
+        <source>kDocProtectedByPassword</source>
+        <extracomment>This document is protected by a password.</extracomment>
+        <translation>Ce document est protégé par un mot de passe.</translation>
+    </message>
+    <message>
+        <source>kUsePic</source>
+        <extracomment>Use the picture</extracomment>
+        <translation>Utiliser l&apos;image</translation>
+    </message>
+    <message>
+        <source>kRoudStampName</source>
+        <extracomment>My Stamp.png</extracomment>
+        <translation>Mon tampon.png</translation>
+    </message>
+    <message>
+        <source>kSounds</source>
+        <extracomment>Sounds</extracomment>
+        <translation>Sons</translation>
+    </message>
+    <message>
+        <source>kSoundsOn</source>
+        <extracomment>Sounds On</extracomment>
+        <translation>Sons activés</translation>
+    </message>
+    <message>
+        <source>kOneStamp</source>
+        <extracomment>One Stamp</extracomment>
+        <translation>Un tampon</translation>
+    </message>
+    <message>
+        <source>kMultipleStamps</source>
+        <extracomment>Multiple Stamps</extracomment>
+        <translation>Plusieurs tampons</translation>
+    </message>
+    <message>
+        <source>kDelete</source>
+        <extracomment>Delete</extracomment>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>kDeletePage</source>
+        <extracomment>Do you really want to delete this page ?</extracomment>
+        <translation>Voulez-vous vraiment supprimer cette page ?</translation>
+    </message>
+    <message>
+        <source>kIrreversibleAction</source>
+        <extracomment>This action is irreversible.</extracomment>
+        <translation>Cette action est irréversible.</translation>
+    </message>
+    <message>
+        <source>kTextDiagonal</source>
+        <extracomment>Text in diagonal</extracomment>
+        <translation>Texte en diagonale</translation>
+    </message>
+    <message>
+        <source>kStampLibrary</source>
+        <extracomment>Stamps Library</extracomment>
+        <translation>Bibliothèque de tampons</translation>
+    </message>
+    <message>
+        <source>kStampProperty</source>
+        <extracomment>Stamp properties</extracomment>
+        <translation>Propriétés du tampon</translation>
+    </message>
+    <message>
+        <source>kUntitled</source>
+        <extracomment>Untitled</extracomment>
+        <translation>Sans titre</translation>
+    </message>
+    <message>
+        <source>kAutoAdjust</source>
+        <extracomment>Auto Adjust</extracomment>
+        <translation>Ajustement automatique</translation>
+    </message>
+    <message>
+        <source>kDefault</source>
+        <extracomment>Default</extracomment>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>kConfirmDeleteStampy</source>
+        <extracomment>Do you really want to delete this stamp ?</extracomment>
+        <translation>Voulez-vous vraiment supprimer ce tampon ?</translation>
+    </message>
+    <message>
+        <source>kStampOne</source>
+        <extracomment>Stamp</extracomment>
+        <translation>Tamponner</translation>
+    </message>
+    <message>
+        <source>kDefaultPosition</source>
+        <extracomment>Default position</extracomment>
+        <translation>Position par défaut</translation>
+    </message>
+    <message>
+        <source>kRoundStampWithCounter</source>
+        <extracomment>Round Stamp with counter</extracomment>
+        <translation>Tampon rond avec compteur</translation>
+    </message>
+    <message>
+        <source>kExportAStamp</source>
+        <extracomment>Export a Stampy</extracomment>
+        <translation>Exporter un tampon</translation>
+    </message>
+    <message>
+        <source>kImportAStamp</source>
+        <extracomment>Import a Stampy</extracomment>
+        <translation>Importer un tampon</translation>
+    </message>
+    <message>
+        <source>kSavingDocument</source>
+        <extracomment>Saving Document...</extracomment>
+        <translation>Enregistrement du document...</translation>
+    </message>
+    <message>
+        <source>kMergedDocument</source>
+        <extracomment>Merged document.pdf</extracomment>
+        <translation>Document fusionné.pdf</translation>
+    </message>
+    <message>
+        <source>kFinalization</source>
+        <extracomment>Finalization</extracomment>
+        <translation>Finalisation</translation>
+    </message>
+    <message>
+        <source>kPicToPdf</source>
+        <extracomment>Pictures to Pdf...</extracomment>
+        <translation>Images vers PDF...</translation>
+    </message>
+    <message>
+        <source>kConvertToPdf</source>
+        <extracomment>Convert to Pdf</extracomment>
+        <translation>Convertir en PDF</translation>
+    </message>
+    <message>
+        <source>kPreviewA4</source>
+        <extracomment>Preview - A4</extracomment>
+        <translation>Aperçu - A4</translation>
+    </message>
+    <message>
+        <source>kExtract</source>
+        <extracomment>Extract</extracomment>
+        <translation>Extraire</translation>
+    </message>
+    <message>
+        <source>kPageExtraction</source>
+        <extracomment>Pages Extraction</extracomment>
+        <translation>Extraction de pages</translation>
+    </message>
+    <message>
+        <source>kDocumentName</source>
+        <extracomment>Document name ( without extension )</extracomment>
+        <translation>Nom du document ( sans extension )</translation>
+    </message>
+    <message>
+        <source>kFromPage</source>
+        <extracomment>from page</extracomment>
+        <translation>de la page</translation>
+    </message>
+    <message>
+        <source>kToPage</source>
+        <extracomment>to page</extracomment>
+        <translation>à la page</translation>
+    </message>
+    <message>
+        <source>kNumberOfDocument</source>
+        <extracomment>Number of documents</extracomment>
+        <translation>Nombre de documents</translation>
+    </message>
+    <message>
+        <source>kSelectDestinationFolder</source>
+        <extracomment>Select a destination folder</extracomment>
+        <translation>Choisir un dossier de destination</translation>
+    </message>
+    <message>
+        <source>kExtractEachPage</source>
+        <extracomment>Extract each page</extracomment>
+        <translation>Extraire chaque page</translation>
+    </message>
+    <message>
+        <source>kScaleDocumentDown</source>
+        <extracomment>Scale document down</extracomment>
+        <translation>Réduire le document</translation>
+    </message>
+    <message>
+        <source>kDisplayAtActualSize</source>
+        <extracomment>Display at actual size</extracomment>
+        <translation>Afficher en taille réelle</translation>
+    </message>
+    <message>
+        <source>kScaleDocumentUp</source>
+        <extracomment>Scale document up</extracomment>
+        <translation>Agrandir le document</translation>
+    </message>
+    <message>
+        <source>kScaleByPercentage</source>
+        <extracomment>Scale by percentage</extracomment>
+        <translation>Zoom en pourcentage</translation>
+    </message>
+    <message>
+        <source>kGotonextpage</source>
+        <extracomment>Go to next page</extracomment>
+        <translation>Aller à la page suivante</translation>
+    </message>
+    <message>
+        <source>kGotopreviouspage</source>
+        <extracomment>Go to previous page</extracomment>
+        <translation>Aller à la page précédente</translation>
+    </message>
+    <message>
+        <source>kGotoaspecificpage</source>
+        <extracomment>Go to a specific page</extracomment>
+        <translation>Aller à une page précise</translation>
+    </message>
+    <message>
+        <source>kDefineTheCounter</source>
+        <extracomment>Define the counter</extracomment>
+        <translation>Définir le compteur</translation>
+    </message>
+    <message>
+        <source>kStampTheCurrentPage</source>
+        <extracomment>Stamp the current page</extracomment>
+        <translation>Tamponner la page courante</translation>
+    </message>
+    <message>
+        <source>kStampNextPages</source>
+        <extracomment>Stamp</extracomment>
+        <translation>Tamponner</translation>
+    </message>
+    <message>
+        <source>kChangeTheStamp</source>
+        <extracomment>Change the stamp</extracomment>
+        <translation>Changer de tampon</translation>
+    </message>
+    <message>
+        <source>kRotatePage</source>
+        <extracomment>Rotate</extracomment>
+        <translation>Pivoter</translation>
+    </message>
+    <message>
+        <source>kDeleteCurrentPage</source>
+        <extracomment>Delete current page</extracomment>
+        <translation>Supprimer la page courante</translation>
+    </message>
+    <message>
+        <source>kAddADocument</source>
+        <extracomment>Add a document</extracomment>
+        <translation>Ajouter un document</translation>
+    </message>
+    <message>
+        <source>kDeleteTheDocument</source>
+        <extracomment>Delete the document from list</extracomment>
+        <translation>Retirer le document de la liste</translation>
+    </message>
+    <message>
+        <source>kStampAllDocuments</source>
+        <extracomment>Stamp all documents</extracomment>
+        <translation>Tamponner tous les documents</translation>
+    </message>
+    <message>
+        <source>kSaveAllDocuments</source>
+        <extracomment>Save all documents</extracomment>
+        <translation>Enregistrer tous les documents</translation>
+    </message>
+    <message>
+        <source>kMergeAllDocuments</source>
+        <extracomment>Merge all documents</extracomment>
+        <translation>Fusionner tous les documents</translation>
+    </message>
+    <message>
+        <source>kExtractPages</source>
+        <extracomment>Extract pages</extracomment>
+        <translation>Extraire des pages</translation>
+    </message>
+    <message>
+        <source>kApplyFirstLineSettings</source>
+        <extracomment>Apply first line settings</extracomment>
+        <translation>Appliquer les réglages de la première ligne</translation>
+    </message>
+    <message>
+        <source>kDoubleClicToOpenDocument</source>
+        <extracomment>Double clic to open document</extracomment>
+        <translation>Double-cliquer pour ouvrir le document</translation>
+    </message>
+    <message>
+        <source>kStampForSplit</source>
+        <extracomment>Stamp for splitting and/or indexing the document</extracomment>
+        <translation>Tamponner pour découper et/ou indexer le document</translation>
+    </message>
+    <message>
+        <source>kStamp</source>
+        <extracomment>Stamp</extracomment>
+        <translation>Tamponner</translation>
+    </message>
+    <message>
+        <source>kSplitWindowTitle</source>
+        <extracomment>Split document according to the stamps</extracomment>
+        <translation>Découper le document selon les tampons</translation>
+    </message>
+    <message>
+        <source>kSplitWindowListNum</source>
+        <extracomment>N°</extracomment>
+        <translation>N°</translation>
+    </message>
+    <message>
+        <source>kSplitWindowListFrom</source>
+        <extracomment>From page</extracomment>
+        <translation>De la page</translation>
+    </message>
+    <message>
+        <source>kSplitWindowListTo</source>
+        <extracomment>To page</extracomment>
+        <translation>À la page</translation>
+    </message>
+    <message>
+        <source>kSplitWindowListTitle</source>
+        <extracomment>Title</extracomment>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>kSplitDocumentName</source>
+        <extracomment>Document</extracomment>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>kSplitDocResultFile</source>
+        <extracomment>Document note.txt</extracomment>
+        <translation>Note document.txt</translation>
+    </message>
+    <message>
+        <source>kOffset</source>
+        <extracomment>Offset</extracomment>
+        <translation>Décalage</translation>
+    </message>
+    <message>
+        <source>KDocumentNumber</source>
+        <extracomment>First document Number</extracomment>
+        <translation>Numéro de la première pièce</translation>
+    </message>
+    <message>
+        <source>kGenerateFile</source>
+        <extracomment>Create a document with all the splitted documents</extracomment>
+        <translation>Créer un document regroupant toutes les pièces découpées</translation>
+    </message>
+    <message>
+        <source>kPiece</source>
+        <extracomment>Document</extracomment>
+        <translation>Pièce</translation>
+    </message>
+    <message>
+        <source>kPersonalizationRTF</source>
+        <extracomment>Documents list personalization ( RTF )</extracomment>
+        <translation>Personnalisation du bordereau ( RTF )</translation>
+    </message>
+    <message>
+        <source>kBordereauNotFound</source>
+        <extracomment>The File &quot;Documents List.rtf&quot; was not found. No rtf document will be created</extracomment>
+        <translation>Le fichier &quot;Documents List.rtf&quot; est introuvable. Aucun document RTF ne sera créé</translation>
+    </message>
+    <message>
+        <source>kNoBordereau</source>
+        <extracomment>The documents list template could not be copied into the application&apos;s data folder.</extracomment>
+        <translation>Le modèle de bordereau n&apos;a pas pu être copié dans le dossier de données de l&apos;application.</translation>
+    </message>
+    <message>
+        <source>kSplitDocResultFileRTF</source>
+        <extracomment>Documents List.rtf</extracomment>
+        <translation>Bordereau.rtf</translation>
+    </message>
+    <message>
+        <source>kBordereauDocumentRTFName</source>
+        <extracomment>Documents List.rtf</extracomment>
+        <translation>Documents List.rtf</translation>
+    </message>
+    <message>
+        <source>kCase</source>
+        <extracomment>Case</extracomment>
+        <translation>Affaire</translation>
+    </message>
+    <message>
+        <source>kCaseNumber</source>
+        <extracomment>Case Number</extracomment>
+        <translation>Numéro de l&apos;affaire</translation>
+    </message>
+    <message>
+        <source>kCourt</source>
+        <extracomment>Court of Law</extracomment>
+        <translation>Juridiction</translation>
+    </message>
+    <message>
+        <source>kResponsible</source>
+        <extracomment>Responsible</extracomment>
+        <translation>Responsable</translation>
+    </message>
+    <message>
+        <source>kDestinataire</source>
+        <extracomment>Destinataire</extracomment>
+        <translation>Destinataire</translation>
+    </message>
+    <message>
+        <source>kDefineThePrefix</source>
+        <extracomment>Define the prefix</extracomment>
+        <translation>Définir le préfixe</translation>
+    </message>
+    <message>
+        <source>kDefineTheSuffix</source>
+        <extracomment>Define the suffix</extracomment>
+        <translation>Définir le suffixe</translation>
+    </message>
+    <message>
+        <source>kInterface</source>
+        <extracomment>Interface</extracomment>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>KShowCounterPrefixAndSuffix</source>
+        <extracomment>Dispaly Counter Prefix and Suffix</extracomment>
+        <translation>Afficher le préfixe et le suffixe du compteur</translation>
+    </message>
+    <message>
+        <source>kUseStampCounter</source>
+        <extracomment>Use Stamp Counter by default</extracomment>
+        <translation>Utiliser le compteur du tampon par défaut</translation>
+    </message>
+    <message>
+        <source>kUseStampCounterForWindow</source>
+        <extracomment>Use Stamp Counter</extracomment>
+        <translation>Utiliser le compteur du tampon</translation>
+    </message>
+    <message>
+        <source>kOr</source>
+        <extracomment>Or</extracomment>
+        <translation>Ou</translation>
+    </message>
+    <message>
+        <source>BDownloadAndInstall</source>
+        <extracomment>Download and Install</extracomment>
+        <translation>Télécharger et installer</translation>
+    </message>
+    <message>
+        <source>kContents</source>
+        <extracomment>Contents</extracomment>
+        <translation>Sommaire</translation>
+    </message>
+    <message>
+        <source>kTableOfContents</source>
+        <extracomment>Table of Contents</extracomment>
+        <translation>Table des matières</translation>
+    </message>
+    <message>
+        <source>kView</source>
+        <extracomment>View</extracomment>
+        <translation>Présentation</translation>
+    </message>
+    <message>
+        <source>kThumbNails</source>
+        <extracomment>Thumbnails</extracomment>
+        <translation>Vignettes</translation>
+    </message>
+    <message>
+        <source>kDeletingStamps</source>
+        <extracomment>Deleting stamps...</extracomment>
+        <translation>Suppression des tampons...</translation>
+    </message>
+    <message>
+        <source>kPage1</source>
+        <extracomment>Page 1</extracomment>
+        <translation>Page 1</translation>
+    </message>
+    <message>
+        <source>kIndex</source>
+        <extracomment>Merge and Index</extracomment>
+        <translation>Fusionner et indexer</translation>
+    </message>
+    <message>
+        <source>kLink</source>
+        <extracomment>Link</extracomment>
+        <translation>Liaison</translation>
+    </message>
+    <message>
+        <source>kPrefixDoc</source>
+        <extracomment>Document n° %n% - </extracomment>
+        <translation>Pièce n° %n% - </translation>
+    </message>
+    <message>
+        <source>kPrefixPJ1</source>
+        <extracomment>Use &quot;PJ_&quot;</extracomment>
+        <translation>Utiliser &quot;PJ_&quot;</translation>
+    </message>
+    <message>
+        <source>kLabelPrefix</source>
+        <extracomment>Document Prefix</extracomment>
+        <translation>Préfixe des pièces</translation>
+    </message>
+    <message>
+        <source>kLabelIndex</source>
+        <extracomment>Merge and Index or Split document according to the stamps</extracomment>
+        <translation>Fusionner et indexer ou découper le document selon les tampons</translation>
+    </message>
+    <message>
+        <source>kCommand</source>
+        <extracomment>Command</extracomment>
+        <translation>Commande</translation>
+    </message>
+    <message>
+        <source>kExecuteCommand</source>
+        <extracomment>Execute a command line</extracomment>
+        <translation>Exécuter une ligne de commande</translation>
+    </message>
+    <message>
+        <source>KActiveExternalLink</source>
+        <extracomment>External link active</extracomment>
+        <translation>Liaison externe active</translation>
+    </message>
+    <message>
+        <source>KsendFtp</source>
+        <extracomment>Send via ftp</extracomment>
+        <translation>Envoyer par FTP</translation>
+    </message>
+    <message>
+        <source>kFtpAdress</source>
+        <extracomment>FTP Adress</extracomment>
+        <translation>Adresse FTP</translation>
+    </message>
+    <message>
+        <source>kFTPUser</source>
+        <extracomment>FTP User</extracomment>
+        <translation>Utilisateur FTP</translation>
+    </message>
+    <message>
+        <source>kFTPPass</source>
+        <extracomment>FTP Pass</extracomment>
+        <translation>Mot de passe FTP</translation>
+    </message>
+    <message>
+        <source>kFTPPort</source>
+        <extracomment>FTP Port</extracomment>
+        <translation>Port FTP</translation>
+    </message>
+    <message>
+        <source>kUseGuil</source>
+        <extracomment>Frame the document path with quotation marks</extracomment>
+        <translation>Encadrer le chemin du document par des guillemets</translation>
+    </message>
+    <message>
+        <source>kParameters</source>
+        <extracomment>Parameters</extracomment>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>kOutputDir</source>
+        <extracomment>Output Directory</extracomment>
+        <translation>Dossier de sortie</translation>
+    </message>
+    <message>
+        <source>kUseOutputDir</source>
+        <extracomment>Use Output Directory</extracomment>
+        <translation>Utiliser le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>kOutPutDirDontExist</source>
+        <extracomment>Output Directory don&apos;t exist !</extracomment>
+        <translation>Le dossier de sortie n&apos;existe pas !</translation>
+    </message>
+    <message>
+        <source>kConverting</source>
+        <extracomment>Converting...</extracomment>
+        <translation>Conversion en cours...</translation>
+    </message>
+    <message>
+        <source>kUnableToConvert</source>
+        <extracomment>Unable to convert file</extracomment>
+        <translation>Impossible de convertir le fichier</translation>
+    </message>
+    <message>
+        <source>kConfirmDeleteStampySeveral</source>
+        <extracomment>Do you really want to delete these % stamps ?</extracomment>
+        <translation>Voulez-vous vraiment supprimer ces % tampons ?</translation>
+    </message>
+    <message>
+        <source>NoDeleteAllaStamps</source>
+        <extracomment>You can&apos;t delete all stamps !</extracomment>
+        <translation>Vous ne pouvez pas supprimer tous les tampons !</translation>
+    </message>
+    <message>
+        <source>kDocDPI</source>
+        <extracomment>Document DPI ( Max = 200 )</extracomment>
+        <translation>Résolution du document ( Max = 200 )</translation>
+    </message>
+    <message>
+        <source>kDPI</source>
+        <extracomment>DPI</extracomment>
+        <translation>PPP</translation>
+    </message>
+    <message>
+        <source>kAdvanced</source>
+        <extracomment>Advanced</extracomment>
+        <translation>Avancé</translation>
+    </message>
+    <message>
+        <source>kQuality</source>
+        <extracomment>Quality</extracomment>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>kJPEGQuality</source>
+        <extracomment>JPEG Quality ( Max = 100 )</extracomment>
+        <translation>Qualité JPEG ( Max = 100 )</translation>
+    </message>
+    <message>
+        <source>kGenerateAllFiles</source>
+        <extracomment>Generate a file for each piece</extracomment>
+        <translation>Créer un fichier pour chaque pièce</translation>
+    </message>
+    <message>
+        <source>kGenerateDocumentList</source>
+        <extracomment>Generate Document list ( RTF )</extracomment>
+        <translation>Créer le bordereau ( RTF )</translation>
+    </message>
+    <message>
+        <source>kGenerateDocumentListTXT</source>
+        <extracomment>Generate Document list ( Txt )</extracomment>
+        <translation>Créer le bordereau ( Txt )</translation>
+    </message>
+    <message>
+        <source>kBordereau</source>
+        <extracomment>Documents List</extracomment>
+        <translation>Bordereau</translation>
+    </message>
+    <message>
+        <source>kNumberPages</source>
+        <extracomment>Number pages</extracomment>
+        <translation>Numéroter les pages</translation>
+    </message>
+    <message>
+        <source>kPrefixCustum</source>
+        <extracomment>Customized</extracomment>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>kDispalyMode</source>
+        <extracomment>Document display mode</extracomment>
+        <translation>Mode d&apos;affichage des documents</translation>
+    </message>
+    <message>
+        <source>kCheckForOffice</source>
+        <extracomment>Don&apos;t check for Office at startup</extracomment>
+        <translation>Ne pas rechercher Office au démarrage</translation>
+    </message>
+    <message>
+        <source>kCheckOffice</source>
+        <extracomment>Convert Office Documents</extracomment>
+        <translation>Convertir les documents Office</translation>
+    </message>
+    <message>
+        <source>kTamponner</source>
+        <extracomment>Index</extracomment>
+        <translation>Indexer</translation>
+    </message>
+    <message>
+        <source>kEtIndexer</source>
+        <extracomment>And index</extracomment>
+        <translation>Et indexer</translation>
+    </message>
+    <message>
+        <source>kZoomPage</source>
+        <extracomment>Zoom</extracomment>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>kStamps</source>
+        <extracomment>Multiple</extracomment>
+        <translation>Multiple</translation>
+    </message>
+    <message>
+        <source>kStamps2</source>
+        <extracomment>Stamps</extracomment>
+        <translation>Tampons</translation>
+    </message>
+    <message>
+        <source>kAdd</source>
+        <extracomment>Add</extracomment>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>kMerge</source>
+        <extracomment>Merge</extracomment>
+        <translation>Fusionner</translation>
+    </message>
+    <message>
+        <source>kSave1</source>
+        <extracomment>Save</extracomment>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>kMerge2</source>
+        <extracomment>and index</extracomment>
+        <translation>et indexer</translation>
+    </message>
+    <message>
+        <source>kFromPage2</source>
+        <extracomment>From page</extracomment>
+        <translation>De la page</translation>
+    </message>
+    <message>
+        <source>kToPage2</source>
+        <extracomment>To page</extracomment>
+        <translation>À la page</translation>
+    </message>
+    <message>
+        <source>kRenumberStamps</source>
+        <extracomment>Re-Number  stamps...</extracomment>
+        <translation>Renuméroter les tampons...</translation>
+    </message>
+    <message>
+        <source>kOk</source>
+        <extracomment>Ok</extracomment>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>kFile</source>
+        <extracomment>File</extracomment>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>kFileBadFormat</source>
+        <extracomment>This file is not a settings export of the expected format.</extracomment>
+        <translation>Ce fichier n&apos;est pas un export de réglages au format attendu.</translation>
+    </message>
+    <message>
+        <source>kAppRestartManually</source>
+        <extracomment>The application will now leave.
+You must restart the application to apply the changes. </extracomment>
+        <translation>L&apos;application va maintenant se fermer.
+Vous devez relancer l&apos;application pour appliquer les modifications. </translation>
+    </message>
+</context>
+</TS>

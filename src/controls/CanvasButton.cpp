@@ -1,0 +1,208 @@
+#include "controls/CanvasButton.h"
+
+#include "controls/CanvasInput.h"
+#include "controls/CanvasText.h"
+#include "controls/ControlHooks.h"
+#include "controls/PrefModule.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kIconTop = 4;
+constexpr int kIconWidth = 20;
+constexpr double kCornerRadius = 8; // 16 x 16 corner ellipses
+constexpr int kMenuOffset = 55;
+constexpr double kTextBaseline = 22;
+constexpr int kGlyphLeft = 51;
+constexpr int kTextSize = 18;
+
+QFont BoldFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(kTextSize);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+CanvasButton::PresetSourceFn& CanvasButton::PresetSource() {
+    static PresetSourceFn source = [] { return PresetList{}; };
+    return source;
+}
+
+CanvasButton::CanvasButton(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+}
+
+void CanvasButton::rebuildMenu() {
+    const PresetList list = PresetSource() ? PresetSource()() : PresetList{};
+    MyMenu = list.presets;
+    MyMenuValue = -1;
+    for (int i = 0; i < MyMenu.size(); ++i) {
+        if (MyMenu[i].ID == list.inUseID) {
+            MyMenuValue = i;
+            break;
+        }
+    }
+}
+
+void CanvasButton::UpdateMenus() {
+    if (HasMenu)
+        rebuildMenu();
+}
+
+QPoint CanvasButton::menuScreenPosition() const {
+    return CanvasInput::PopupPosition(this, MyContainer, QPoint(kMenuOffset + XOffSet, YOffSet));
+}
+
+std::optional<CanvasButton::PresetChoice> CanvasButton::popUpPresets() {
+    if (!HasMenu)
+        return std::nullopt;
+    rebuildMenu();
+    QList<ControlHooks::MenuEntry> entries;
+    for (int i = 0; i < MyMenu.size(); ++i)
+        entries.append({MyMenu[i].StampyName, i == MyMenuValue});
+    const std::optional<int> chosen =
+        ControlHooks::PopupMenu()(this, entries, menuScreenPosition());
+    if (!chosen || *chosen < 0 || *chosen >= MyMenu.size())
+        return std::nullopt;
+    TheSelectedMenu = MyMenu[*chosen].StampyName;
+    TheSelectedID = MyMenu[*chosen].ID;
+    update();
+    return MyMenu[*chosen];
+}
+
+QString CanvasButton::ShowMenu() {
+    const std::optional<PresetChoice> chosen = popUpPresets();
+    return chosen ? chosen->StampyName : QString();
+}
+
+QString CanvasButton::containerCaptions() const {
+    const auto* captions = qobject_cast<const CanvasText*>(parentWidget());
+    return captions ? captions->Caption + captions->Caption2 : QString();
+}
+
+void CanvasButton::endPress() {
+    mDown = false;
+    mHighlight = false;
+    mClicInMenuZone = false;
+    update();
+}
+
+void CanvasButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const int x = event->position().toPoint().x();
+    mDown = true;
+    mHighlight = true;
+    LastX = x;
+    mClicInMenuZone = HasMenu && x > kIconZone;
+    update();
+    if (HasMenu && x >= kIconZone) {
+        // The pop-up takes the rest of the press: its release never reaches
+        // this button, so the press ends here.
+        const std::optional<PresetChoice> chosen = popUpPresets();
+        endPress();
+        // Only a choice is reported: a dismissed menu leaves the preset in use
+        // alone.
+        if (chosen)
+            emit ActionMenu(chosen->ID, chosen->StampyName);
+    }
+}
+
+void CanvasButton::mouseMoveEvent(QMouseEvent* event) {
+    if (CanvasInput::FollowPointer(mDown, rect().contains(event->position().toPoint()), mHighlight))
+        update();
+}
+
+void CanvasButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !mDown)
+        return;
+    mDown = false;
+    mClicInMenuZone = false;
+    update();
+    if (CanvasInput::IsInside(event->position().toPoint(), size()))
+        emit Action(containerCaptions());
+    mHighlight = false;
+}
+
+void CanvasButton::enterEvent(QEnterEvent*) {
+    if (mDown) {
+        mHighlight = true;
+        update();
+    }
+}
+
+void CanvasButton::leaveEvent(QEvent*) {
+    mHighlight = false;
+    update();
+}
+
+void CanvasButton::contextMenuEvent(QContextMenuEvent* event) {
+    // The contextual menu lists five fixed entries; choosing one does nothing.
+    ControlHooks::PopupMenu()(this, CanvasInput::StampEntries(), event->globalPos());
+}
+
+void CanvasButton::paintBody(QPainter& p, QSize size) const {
+    const int W = size.width();
+    const int H = size.height();
+    const QColor colour = mHighlight ? PrefModule::ButtonColorSelect : BkColor;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    // Held in the menu zone of a button with icon and menu: only the zone
+    // right of the divider takes the highlight, with its rounded right corners.
+    if (mHighlight && mClicInMenuZone && HasMenu && !Icon.isNull())
+        p.setClipRect(QRect(kIconZone, 0, W - kIconZone, H));
+    p.drawRoundedRect(QRectF(0, 0, W, H), kCornerRadius, kCornerRadius);
+    p.restore();
+}
+
+void CanvasButton::paintContent(QPainter& p, QSize size) const {
+    const int W = size.width();
+    const int H = size.height();
+    if (HasMenu) {
+        if (!Icon.isNull())
+            p.drawImage(QPoint((W - 2 * kIconWidth) / 2, kIconTop), Icon);
+        p.setPen(PrefModule::ButtonTextColor);
+        p.drawLine(kIconZone, 0, kIconZone, H);
+        p.setFont(BoldFont(font()));
+        p.drawText(QPointF(kGlyphLeft, kTextBaseline), QString(QChar(0x2228)));
+        return;
+    }
+    if (!Icon.isNull()) {
+        p.drawImage(QPoint((W - kIconWidth) / 2, kIconTop), Icon);
+        return;
+    }
+    if (IconCaption.isEmpty())
+        return;
+    const QFont bold = BoldFont(font());
+    p.setFont(bold);
+    p.setPen(QColor(0xFFFFFFu));
+    const double width = QFontMetricsF(bold).horizontalAdvance(IconCaption);
+    p.drawText(QPointF((W - width) / 2, kTextBaseline), IconCaption);
+}
+
+void CanvasButton::paintTo(QPainter& p, QSize size) const {
+    if (!isEnabled()) {
+        // Disabled: the bare icon, always centred as if there were no menu.
+        if (!Icon.isNull())
+            p.drawImage(QPoint((size.width() - kIconWidth) / 2, kIconTop), Icon);
+        return;
+    }
+    paintBody(p, size);
+    paintContent(p, size);
+}
+
+void CanvasButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintTo(p, size());
+}

@@ -1,0 +1,175 @@
+// The silent command-line run. Started with options, the program processes the
+// first document it was given, stores the whole run log (start-up lines
+// included) as the one row of the CommandLine table, closes and ends with a
+// status that says what failed. The run ends when its work is done, never on
+// a timer that could cut it short, and it never waits for a dialog.
+
+#include "core/App.h"
+
+#include "common/General_Utilities.h"
+#include "core/AppServices.h"
+#include "core/ScopedValue.h"
+#include "core/TheCommandLine.h"
+#include "platform/sql/SqlDatabase.h"
+
+#include <cstdio>
+
+namespace {
+
+void SystemLog(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void App::Fail(ExitCode code) {
+    // The first failure of the run is the one its status reports.
+    if (status_ == ExitCode::Success) {
+        status_ = code;
+    }
+}
+
+void App::ApplyCommandLineOptions() {
+    const TheCommandLine& line = *AppCommandLine;
+    const QString id = QString::number(line.TheNewStampId);
+    if (line.ChangeStamp) {
+        const int index = AppServices::FindPreset(line.TheNewStampId);
+        if (index >= 0) {
+            AppServices::MakePresetCurrent(index);
+            WriteCommandLineDebugLog(QStringLiteral("Corvelle :  Set TheStampy to ") + id);
+        } else {
+            WriteCommandLineDebugLog(QStringLiteral("Corvelle : Stampy Id : ") + id +
+                                     QStringLiteral(" : Not found"));
+            Fail(ExitCode::PresetNotFound);
+        }
+    }
+    if (line.ChangeCounter) {
+        AppServices::SetCurrentPresetCounter(line.TheNewCounter);
+        Pref_Counter = line.TheNewCounter;
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : Change Stampy counter to ") +
+                                 QString::number(line.TheNewCounter));
+    }
+}
+
+void App::RunCommandLine() {
+    for (const QString& document : std::as_const(documents_)) {
+        Event_OpenDocument(document);
+    }
+    if (AppCommandLine->CurrentLine < 0) {
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : no document to process"));
+        Fail(ExitCode::NoDocument);
+        StoreCommandLineResult();
+    }
+    CloseAppAfterCommandLine();
+}
+
+void App::Event_OpenDocument(const QString& path) {
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : Enter OpenDocument"));
+    if (!AppCommandLine) {
+        WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : Enter OpenDocument with nil AppCommandLine"));
+        return;
+    }
+    TheCommandLine& line = *AppCommandLine;
+    if (line.WithSelector) {
+        line.CurrentLine += 1;
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : OpenDocument with selector : ") +
+                                 QString::number(line.CurrentLine) + QStringLiteral(" : ") +
+                                 line.TheTabLaunchingCommand.value(line.CurrentLine));
+    } else {
+        WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : OpenDocument without selector : standard way"));
+    }
+    LaunchingItem = path;
+    if (AppIsLaunching) {
+        return;
+    }
+    if (!line.WithSelector) {
+        const PdfPasswordCheck check = Mac_IsPdfEncrypted(path);
+        if (check.canOpen()) {
+            mOpenADoc(path, false, check.password);
+        } else if (check.result == PdfPasswordCheck::Result::NotAPdf) {
+            ShowMessage(check.message);
+        }
+        return;
+    }
+    if (line.CurrentLine != 0) {
+        return; // only the first document of a run is processed
+    }
+    ProcessCommandLineDocument(path);
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : OpenDocument : Close..."));
+    StoreCommandLineResult();
+    General_Utilities::UT_CloseAllWindows();
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : closing"));
+}
+
+void App::ProcessCommandLineDocument(const QString& path) {
+    // No sound during the run, whatever way the run ends.
+    ScopedValue<bool> sounds(Pref_SoundsOn, false);
+    const PdfPasswordCheck check = Mac_IsPdfEncrypted(path);
+    switch (check.result) {
+    case PdfPasswordCheck::Result::NotAPdf:
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to open the document : ") +
+                                 path + QStringLiteral(" : ") + check.message);
+        Fail(ExitCode::DocumentUnreadable);
+        return;
+    case PdfPasswordCheck::Result::WrongPassword:
+    case PdfPasswordCheck::Result::Cancelled:
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : the document needs a password : ") +
+                                 path);
+        Fail(ExitCode::WrongPassword);
+        return;
+    case PdfPasswordCheck::Result::NotEncrypted:
+    case PdfPasswordCheck::Result::Unlocked:
+        break;
+    }
+    const ExitCode done = mOpenADoc(path, true, check.password);
+    if (done != ExitCode::Success) {
+        Fail(done);
+    }
+}
+
+ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& password) {
+    Q_UNUSED(password);
+    // The document window (display, stamping, saving, printing) is not part
+    // of this build yet: nothing asked of the document can be done.
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpendADoc : no document window for ") +
+                             path);
+    if (!commandLine) {
+        return ExitCode::Success;
+    }
+    const TheCommandLine& line = *AppCommandLine;
+    if (line.StampDoc || !line.TheDestiPath.isEmpty()) {
+        return ExitCode::SaveFailed;
+    }
+    return line.PrintDoc ? ExitCode::PrintFailed : ExitCode::Success;
+}
+
+bool App::StoreCommandLineResult() {
+    if (!ZRDB) {
+        Fail(ExitCode::LogNotStored);
+        return false;
+    }
+    platform::SqlDatabase& db = *ZRDB;
+    platform::SqlTransaction transaction(db);
+    if (!db.SQLExecute(QStringLiteral("delete from CommandLine"))) {
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to delete previous results"));
+    }
+    const QString results = AppCommandLineResult;
+    if (!db.SQLExecute(QStringLiteral("insert into CommandLine (Results) values (?)"), {results}) ||
+        !transaction.Commit()) {
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to save results : ") +
+                                 db.ErrorMessage());
+        Fail(ExitCode::LogNotStored);
+        return false;
+    }
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : saving results"));
+    return true;
+}
+
+void App::CloseAppAfterCommandLine() {
+    CloseApp();
+    SystemLog(QStringLiteral("Corvelle : Quit after treating CommandLine"));
+    QCoreApplication::exit(static_cast<int>(status_));
+}

@@ -1,0 +1,92 @@
+// The end of the program: the close that every quit passes through, the quit
+// after a settings import, and the two start-up events that decide what a
+// start without a document shows.
+
+#include "core/App.h"
+
+#include "common/General_Utilities.h"
+#include "common/Strings.h"
+#include "core/AppServices.h"
+#include "core/DB_Prefs.h"
+
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+void SystemLog(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+// Visible top-level windows that are neither menus nor tool tips.
+QList<QWidget*> OpenWindows() {
+    QList<QWidget*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->isWindow() && !widget->inherits("QMenu") &&
+            widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Popup) {
+            open << widget;
+        }
+    }
+    return open;
+}
+
+} // namespace
+
+void App::Event_Close() {
+    CloseApp();
+}
+
+void App::CloseApp() {
+    if (closed_) {
+        return; // a command-line run closes before it quits; the quit's close is the same
+    }
+    closed_ = true;
+    SystemLog(QStringLiteral("Corvelle : Close "));
+    // Only what start-up loaded is written back: defaults that never came
+    // from the database, or the state in memory after a settings import,
+    // must not replace what the database holds.
+    if (PrefsLoaded && !restarting_) {
+        AppServices::SaveAllPresets();
+        if (const auto id = AppServices::CurrentPresetId()) {
+            Pref_StampyToUseID = *id;
+        }
+        DB::Pref_AppToDB();
+    }
+    CleanTempFolder();
+    General_Utilities::UT_CloseAllWindows();
+    SystemLog(QStringLiteral("Corvelle : closing"));
+}
+
+bool App::Restart() {
+    restarting_ = true;
+    ShowMessage(Strings::kAppRestartManually());
+    const QList<QWidget*> windows = OpenWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        (*it)->close();
+    }
+    if (!OpenWindows().isEmpty()) {
+        // A window kept its unsaved changes by refusing to close: quitting
+        // now would lose them. The imported settings stay protected.
+        ShowMessage(QStringLiteral("Close the remaining windows, then quit Marquillo and start "
+                                   "it again."));
+        return false;
+    }
+    QCoreApplication::exit(0);
+    return true;
+}
+
+void App::Event_NewDocument() {
+    SystemLog(QStringLiteral("App NewDocument : ") + arguments().join(QLatin1Char(' ')));
+    if (Pref_FirstLaunch) {
+        SystemLog(QStringLiteral("App NewDocument : Enter Handle Open "));
+        // The ordinary start opens the documents list; that window comes
+        // with the document list.
+        return;
+    }
+    SystemLog(QStringLiteral("App NewDocument : First launch"));
+    // The help document opens in a document window, which comes with the
+    // document window.
+    Pref_FirstLaunch = true;
+}

@@ -1,0 +1,135 @@
+// The start-up. Event_Open writes its log lines, runs AppInit, applies the
+// command-line options and sets the interface theme; AppInit runs its steps
+// in a fixed order, listed once below. A step that fails fatally (no usable
+// database) ends the start-up: the error goes to stderr, nothing is written
+// back, and the program ends with a non-zero status.
+
+#include "core/App.h"
+
+#include "common/BuildingOptions.h"
+#include "controls/PrefModule.h"
+#include "core/AppServices.h"
+#include "core/DB_Prefs.h"
+#include "core/MenuBar1.h"
+#include "core/TheCommandLine.h"
+#include "core/Veltrane.h"
+
+#include <QDateTime>
+
+#include <exception>
+
+std::vector<App::StartupStep> App::StartupSteps() {
+    auto done = [](auto&& action) {
+        return [action]() {
+            action();
+            return true;
+        };
+    };
+    return {
+        {"SetDate", done([this] { d = QDateTime::currentDateTime(); })},
+        {"OpenDatabase", [] { return AppServices::OpenOrCreateDatabase(); }},
+        {"UpgradeDatabase", [] { return AppServices::UpgradeDatabase(); }},
+        {"DefineSubFolders", [] { return AppServices::DefineSubFolders(); }},
+        // A row that cannot be read is reported and the defaults are used;
+        // they are then not written back at quit.
+        {"LoadPreferences", done([this] { PrefsLoaded = DB::Pref_DBToApp(); })},
+        {"SetHelpMenu", done([] { BuildingOptions::SetHelpMenu(MenuBar1::instance()); })},
+        {"CleanTempFolder", done([this] { CleanTempFolder(); })},
+        {"LoadSizes", done([] { AppServices::LoadSizes(); })},
+        {"TabPositionInit", done([this] { TabPositionInit(); })},
+        {"InitSounds", done([] { AppServices::InitSounds(); })},
+        {"LoadPresets", done([] { AppServices::LoadPresets(); })},
+        {"SelectPreset", done([this] {
+             AppServices::MakePresetCurrent(AppServices::FindPreset(Pref_StampyToUseID));
+         })},
+        {"ImportStampies", done([this] {
+             if (!Pref_FirstLaunch) {
+                 AppServices::ImportShippedPresets();
+             }
+         })},
+        // Documents given at launch are opened once the options are applied
+        // (Event_OpenDocument, after start-up): none is pending here.
+        {"OpenLaunchingItem", done([] {})},
+        {"EndLaunching", done([this] { AppIsLaunching = false; })},
+        {"ChangeMenuItems", done([] { Veltrane::ChangeMenuItems(MenuBar1::instance()); })},
+        {"ParseCommandLine", done([this] {
+             AppCommandLine = std::make_unique<TheCommandLine>(arguments());
+             AppCommandLine->TheLaunchingCommandAnalyse();
+         })},
+        {"AppInitDone",
+         done([this] { WriteCommandLineDebugLog(QStringLiteral("Corvelle : AppInit Done")); })},
+        // The automatic update check (never in a command-line run) comes with
+        // the update subsystem.
+        {"TestForUpdate", done([] {})},
+    };
+}
+
+QStringList App::StartupStepNames() {
+    QStringList names;
+    for (const StartupStep& step : StartupSteps()) {
+        names << QLatin1String(step.name);
+    }
+    return names;
+}
+
+bool App::AppInit() {
+    for (const StartupStep& step : StartupSteps()) {
+        if (OnStartupStep) {
+            OnStartupStep(QLatin1String(step.name));
+        }
+        if (!step.run()) {
+            StartupFailed(QStringLiteral("Corvelle : start-up failed: ") +
+                          QLatin1String(step.name));
+            return false;
+        }
+    }
+    return true;
+}
+
+void App::StartupFailed(const QString& message) {
+    WriteCommandLineDebugLog(message);
+    StartupFailure = ExitCode::StartupFailed;
+    QCoreApplication::exit(static_cast<int>(ExitCode::StartupFailed));
+}
+
+void App::Event_Open() {
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : App Opening"));
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : Open"));
+    if (silent_) {
+        // A silent run must end, whatever goes wrong: an error that would
+        // leave the program running ends the run with a failure instead.
+        try {
+            OpenSequence();
+        } catch (const std::exception& error) {
+            WriteCommandLineDebugLog(QStringLiteral("Corvelle : error: ") +
+                                     QString::fromUtf8(error.what()));
+            Fail(StartupFailure ? *StartupFailure : ExitCode::StartupFailed);
+            if (ZRDB) {
+                StoreCommandLineResult();
+            }
+            CloseAppAfterCommandLine();
+        }
+        return;
+    }
+    OpenSequence();
+}
+
+void App::OpenSequence() {
+    if (!AppInit()) {
+        return;
+    }
+    if (AppCommandLine && AppCommandLine->WithSelector) {
+        ApplyCommandLineOptions();
+    }
+    PrefModule::ByDefault();
+    if (silent_) {
+        RunCommandLine();
+        return;
+    }
+    if (documents_.isEmpty()) {
+        Event_NewDocument();
+    }
+    for (const QString& document : std::as_const(documents_)) {
+        Event_OpenDocument(document);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The launch command line and the options it asks for. Another program starts
+// Marquillo as
+//     marquillo [document.pdf ...] --t 2-4 --d /path/out.pdf --p --s ID --c N
+// The options begin at the first argument that starts with "--"; the
+// arguments before it are the documents handed to the program. The options are
+// joined by one blank into TheLaunchingCommand, which is cut at every "--"
+// into one piece per option. Each piece loses the blank that the joining left
+// at its end, so "--d out.pdf --p" gives "d out.pdf" and "p".
+//
+// A piece's option letter is its first character (case ignored) and its value
+// the text from its third character on:
+//   p       the whole piece is "p": print after saving
+//   t [a[-b]] stamp pages a to b (one number: that page; none: the first page
+//           and then every following page)
+//   d path  save the document to that file
+//   s id    make the preset with that ID current
+//   c n     set the current preset's counter
+// Anything else is ignored but still selects command-line mode. A later piece
+// of the same letter wins. Numbers are the decimal number the value starts
+// with, its fraction cut off; anything else (or a number too large) gives 0.
+//
+// The class is plain data plus the parser, so it is tested without the
+// application object.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class TheCommandLine {
+public:
+    // From the program's arguments (argv, program path first).
+    explicit TheCommandLine(const QStringList& arguments);
+    // From a launch command text as a whole, with no argument boundaries (no
+    // blank is removed from the pieces).
+    static TheCommandLine FromText(const QString& launchingCommand);
+
+    // Parses TheLaunchingCommand into the option fields.
+    void TheLaunchingCommandAnalyse();
+    // Empties the pieces and the command text and sets CurrentLine to -1.
+    void Reset();
+
+    // The documents named before the options, in order.
+    QStringList Documents;
+    // The option arguments joined by one blank ("--t 2-4 --p").
+    QString TheLaunchingCommand;
+    // One piece per option, in order.
+    QStringList TheTabLaunchingCommand;
+    bool ChangeStamp = false;
+    bool ChangeCounter = false;
+    bool StampDoc = false;
+    qint64 TheNewCounter = 0;
+    qint64 TheNewStampId = 0;
+    bool PrintDoc = false;
+    QString TheDestiPath;
+    // Command-line mode: at least one piece follows the first "--".
+    bool WithSelector = false;
+    // Documents received in command-line mode, minus one.
+    qint64 CurrentLine = -1;
+    // Read by the menu handlers and the split window; nothing sets them.
+    qint64 ModeToUse = -1;
+    QString ModePath;
+    qint64 FirstPageToStamp = 0;
+    qint64 LastPageToStamp = 0;
+    // The command-line mode is silent: no dialog is ever shown.
+    bool SilentMode = false;
+
+    // The leading decimal number of `text`, fraction cut off; 0 when there is
+    // none or it does not fit in 64 bits.
+    static qint64 LeadingNumber(const QString& text);
+
+private:
+    TheCommandLine() = default;
+    // Positions in TheLaunchingCommand of the blanks that the joining of the
+    // arguments inserted.
+    QList<qsizetype> JoinBlanks;
+
+    void ApplyPiece(const QString& piece);
+    void ApplyPages(const QString& value);
+};

@@ -1,0 +1,74 @@
+// Preset files: the header check shared by both importers, the file the
+// export writes, and the import of one file chosen by the user.
+
+#include "model/StampyModule.h"
+
+#include "model/StampyModule_Shared.h"
+#include "model/StampySizesModule.h"
+
+#include "common/Strings.h"
+#include "core/AppPrefs.h"
+
+#include <QFile>
+
+namespace StampyModule {
+
+std::optional<QStringList> CheckPresetFile(const QByteArray& bytes) {
+    // Split at every "%%%", from the left, without overlap.
+    QList<QByteArray> fields;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = bytes.indexOf("%%%", from);
+        if (at < 0) {
+            fields << bytes.mid(from);
+            break;
+        }
+        fields << bytes.mid(from, at - from);
+        from = at + 3;
+    }
+    if (fields.size() < 2)
+        return std::nullopt;
+    if (fields.at(0).compare(kPresetFileMagic, Qt::CaseInsensitive) != 0 ||
+        fields.at(1).compare(kPresetFileVersion, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    QStringList record;
+    for (qsizetype i = 2; i < fields.size(); ++i)
+        record << QString::fromUtf8(fields.at(i));
+    return record;
+}
+
+std::optional<QStringList> ReadPresetFile(const QString& path) {
+    QFile file(path);
+    std::optional<QStringList> record;
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPresetFileBytes)
+        record = CheckPresetFile(file.readAll());
+    if (!record)
+        CurrentApp().ShowMessage(Strings::ImportPrefFileError());
+    return record;
+}
+
+QString ExportFileText(const Stampy& preset) {
+    const QString record = preset.ExportOneStampy();
+    if (record.isEmpty())
+        return QString();
+    return QString::fromLatin1(kPresetFileMagic) + QStringLiteral("%%%") +
+           QString::fromLatin1(kPresetFileVersion) + QStringLiteral("%%%") + record;
+}
+
+std::optional<qint64> ImportOneStampy(const QStringList& record) {
+    auto preset = std::make_shared<Stampy>();
+    preset->OrdreTri = TheStampies.empty() ? 0 : TheStampies.back()->OrdreTri + 1;
+    if (!preset->ImportStampyFromString(record))
+        return std::nullopt;
+    const qint64 id = preset->ID;
+    StampySizesModule::SaveCustomSize();
+    SaveAllStampiesToTable();
+    CurrentApp().Pref_StampyToUseID = id;
+    StampyModule_Shared::LoadAllStampiesFromTable();
+    const qint64 index = StampyModule_Shared::GetStampyToUse(id);
+    if (index >= 0)
+        ComputeTheCurrentStampy(index);
+    return id;
+}
+
+} // namespace StampyModule

@@ -1,0 +1,29 @@
+#pragma once
+
+// The current preset, finding a preset by ID, and loading or emptying the
+// library from table Stamps.
+
+#include "model/Stampy.h"
+
+#include <memory>
+
+namespace StampyModule_Shared {
+
+// The preset every stamping command works with: one element of
+// StampyModule::TheStampies (null before the first selection). Changes made
+// through it are changes of that element.
+extern std::shared_ptr<Stampy> TheCurrentStamp;
+
+// The index of the first preset with that ID, or -1.
+qint64 GetStampyToUse(qint64 id);
+
+// Replaces the library by the rows of table Stamps, in their stored order.
+// False (after the "Database Error: " message) when they cannot be read; the
+// library is then empty. When a preset was current, it is chosen again by ID.
+bool LoadAllStampiesFromTable();
+
+// Deletes every row of table Stamps (stored pictures stay). False after the
+// database's message; the rows stay then.
+bool DeleteAllStampsFromTable();
+
+} // namespace StampyModule_Shared

@@ -1,0 +1,102 @@
+#pragma once
+
+// The application database: creation with its first rows, the working
+// subfolders, the schema version, the ordered upgrade steps and the store of
+// the presets' pictures. Everything works on CurrentApp().ZRDB.
+//
+//   DB.cpp           creation, subfolders, version row, start-up sequence
+//   DB_Pictures.cpp  the picture store (table ThePics)
+//   DB_Upgrade.cpp   the upgrade procedure and its helpers
+//   DB_Update*.cpp   the steps, by range of versions
+//
+// Each upgrade step runs in one transaction together with the recording of
+// its version: a step that fails leaves the database as it was and stops the
+// start. A version that cannot be read is a failure too, never taken for 0.
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class SqlDatabase;
+}
+
+namespace DB {
+
+// The schema version that the upgrade steps bring every database to.
+constexpr qint64 kCurrentVersion = 450;
+
+// ---- Creation, folders, version ----
+
+// Creates the data folder when missing and, when there is no database file,
+// the encrypted file with its four tables and first rows, in one transaction.
+// False (after the message) when it cannot be created; a half-made file is
+// removed. An existing file is left untouched (true, unconnected).
+bool DefineDatabase();
+// Creates "Bk" and "Bk/Temp" (private to the user) and records them in the
+// application state. False when they cannot be made.
+bool DefineSubFolders();
+// The stored schema version; nothing (after the database's message) when it
+// cannot be read.
+std::optional<qint64> GetCurrentVersion(platform::SqlDatabase& db);
+// Records the schema version. False (after the message) when it fails.
+bool UpdateVersionNumber(platform::SqlDatabase& db, qint64 version);
+
+// How a start of the database ended. Every failure is fatal for the program
+// (its message has been shown) and leaves an existing file as it was.
+enum class StartResult { Ready, OpenFailed, CreateFailed, UpgradeFailed };
+
+// Opens the database, or creates it when it is missing, brings it to the
+// current version and makes the subfolders.
+StartResult StartDatabase();
+
+// ---- Upgrade steps, each a no-op at or above its number ----
+// True when the step has nothing to do or has been done and recorded.
+bool Update081();
+bool Update090();
+bool Update091();
+bool Update095();
+bool Update098();
+bool Update102();
+bool Update110();
+bool Update120();
+bool Update140();
+bool Update150();
+bool Update160();
+bool Update170();
+bool Update180();
+bool Update190();
+bool Update195();
+bool Update210();
+bool Update220();
+bool Update230();
+bool Update240();
+bool Update300();
+bool Update310();
+bool Update400();
+bool Update450();
+// Runs every step in ascending order; stops at the first that fails.
+bool UpdateAll();
+
+// ---- Picture store ----
+constexpr qint64 kPictureUpdateFailed = -110;
+constexpr qint64 kPictureInsertFailed = -111;
+constexpr qint64 kPictureSelectFailed = -112;
+
+// Stores the picture of a preset (one row per preset), atomically. 0, or a
+// negative code after the database's message.
+qint64 SaveStampPicInDb(qint64 stampId, const QImage& picture);
+// The stored picture of a preset; null when there is none.
+QImage LoadStampPicFromDB(qint64 stampId);
+// Deletes every stored picture of a preset. False after the message.
+bool DeleteStampPicFromDB(qint64 stampId);
+// The message for a code of SaveStampPicInDb; empty for other codes.
+QString DBErrors(qint64 code);
+// The picture a preset's picture reference names: a built-in picture name
+// (with an alpha channel) or a picture file; null when there is none.
+QImage LoadThePicFromStamp(const QString& reference);
+// True when the reference is one of the built-in picture names.
+bool IsBuiltInPictureName(const QString& reference);
+
+} // namespace DB

@@ -1,0 +1,136 @@
+// Upgrade steps 195 to 450: preference columns 52 to 77, with the starting
+// values of steps 300, 310 and 400 written by column name, and the
+// documents-list template of step 240.
+
+#include "storage/DB.h"
+#include "storage/DB_Upgrade.h"
+
+#include "common/General_Utilities.h"
+#include "core/AppPrefs.h"
+#include "platform/sql/SqlDatabase.h"
+
+#include <QColor>
+
+namespace DB {
+
+using namespace Upgrade;
+
+namespace {
+
+bool ColumnsStep(qint64 number, const QStringList& statements) {
+    return RunStep(number, [&](platform::SqlDatabase& db, AddedColumns& added) {
+        return AddColumns(db, statements, added);
+    });
+}
+
+// Columns with starting values written by name, after the preferences row
+// has been read.
+bool ColumnsAndValuesStep(qint64 number, const QStringList& statements,
+                          const std::vector<StartingValue>& values) {
+    return RunStep(number, [&](platform::SqlDatabase& db, AddedColumns& added) {
+        return AddColumns(db, statements, added) && CheckPrefsRow(db) &&
+               (values.empty() || SetStartingValues(db, values, added));
+    });
+}
+
+} // namespace
+
+bool Update195() {
+    return ColumnsStep(195, {QStringLiteral("alter table Prefs add column USePJ Boolean")});
+}
+
+bool Update210() {
+    return ColumnsStep(210, {QStringLiteral("alter table Prefs add column LinkOrder TEXT")});
+}
+
+bool Update220() {
+    return ColumnsStep(220,
+                       {QStringLiteral("alter table Prefs add column LinkCmdUseGuil BOOLEAN")});
+}
+
+// The column named OutPutDirPath keeps the command arguments and the one
+// named CmdLineArguments the output folder; stored databases rely on it.
+bool Update230() {
+    return ColumnsStep(230, {QStringLiteral("alter table Prefs add column UseOutPutDir BOOLEAN"),
+                             QStringLiteral("alter table Prefs add column OutPutDirPath TEXT"),
+                             QStringLiteral("alter table Prefs add column CmdLineArguments TEXT")});
+}
+
+// The template's own failure is reported by its installer; the step is done
+// either way, as there is nothing in the database to undo.
+bool Update240() {
+    return RunStep(240, [](platform::SqlDatabase&, AddedColumns&) {
+        CurrentApp().CopyBordereau(true);
+        return true;
+    });
+}
+
+bool Update300() {
+    return ColumnsAndValuesStep(
+        300,
+        {QStringLiteral("alter table Prefs add column DocDPI Integer"),
+         QStringLiteral("alter table Prefs add column JPEGQuality Integer")},
+        {{0, "DocDPI", qint64(200)}, {0, "JPEGQuality", qint64(100)}});
+}
+
+bool Update310() {
+    return ColumnsAndValuesStep(310,
+                                {QStringLiteral("alter table Prefs add column ViewNumber Integer")},
+                                {{0, "ViewNumber", qint64(1)}});
+}
+
+bool Update400() {
+    const QStringList statements = {
+        QStringLiteral("alter table Prefs add column GenerateAllFiles BOOLEAN"),
+        QStringLiteral("alter table Prefs add column GenerateDoc BOOLEAN"),
+        QStringLiteral("alter table Prefs add column GenerateBCP BOOLEAN"),
+        QStringLiteral("alter table Prefs add column GenerateTxt BOOLEAN"),
+        QStringLiteral("alter table Prefs add column NumberPages BOOLEAN"),
+        QStringLiteral("alter table Prefs add column PiecePrefix INTEGER"),
+        QStringLiteral("alter table Prefs add column CustumPrefix TEXT"),
+        QStringLiteral("alter table Prefs add column NumberPageFont  TEXT"),
+        QStringLiteral("alter table Prefs add column NumberPageFontSize  INTEGER"),
+        QStringLiteral("alter table Prefs add column NumberPageFontColor TEXT"),
+        QStringLiteral("alter table Prefs add column NumberPageBold BOOLEAN"),
+        QStringLiteral("alter table Prefs add column NumberPageItalic BOOLEAN"),
+        QStringLiteral("alter table Prefs add column NumberPageUnderLine BOOLEAN"),
+        QStringLiteral("alter table Prefs add column NumberPagePosition  INTEGER"),
+        QStringLiteral("alter table Prefs add column NumberPageX  INTEGER"),
+        QStringLiteral("alter table Prefs add column NumberPageY  INTEGER")};
+    const std::vector<StartingValue> values = {
+        {0, "GenerateAllFiles", true},
+        {0, "GenerateDoc", true},
+        {0, "GenerateBCP", true},
+        {0, "GenerateTxt", true},
+        {0, "NumberPages", true},
+        {0, "PiecePrefix", qint64(0)},
+        {0, "CustumPrefix", QString(QLatin1String(""))},
+        {0, "NumberPageFont", QStringLiteral("System")},
+        {0, "NumberPageFontSize", qint64(12)},
+        {0, "NumberPageFontColor", General_Utilities::ColorToString(QColor(0, 0, 0))},
+        {0, "NumberPageBold", false},
+        {0, "NumberPageItalic", false},
+        {0, "NumberPageUnderLine", false},
+        {0, "NumberPagePosition", qint64(0)},
+        {0, "NumberPageX", qint64(-10)},
+        {0, "NumberPageY", qint64(10)}};
+    return ColumnsAndValuesStep(400, statements, values);
+}
+
+bool Update450() {
+    return ColumnsAndValuesStep(
+        450, {QStringLiteral("alter table Prefs add column NoCheckForOffice BOOLEAN")}, {});
+}
+
+bool UpdateAll() {
+    for (bool (*step)() :
+         {Update081, Update090, Update091, Update095, Update098, Update102, Update110, Update120,
+          Update140, Update150, Update160, Update170, Update180, Update190, Update195, Update210,
+          Update220, Update230, Update240, Update300, Update310, Update400, Update450}) {
+        if (!step())
+            return false;
+    }
+    return true;
+}
+
+} // namespace DB

@@ -1,0 +1,68 @@
+#pragma once
+
+// The procedure every upgrade step follows, and the helpers its steps share.
+//
+// A step numbered N runs only while the stored version is below N. Its work
+// and the recording of N form one transaction: when any statement fails, the
+// step shows the database's message, rolls everything back, records nothing
+// and reports failure, which stops the start. A version that cannot be read
+// is a failure as well; no step ever runs on a guessed version.
+//
+// Columns are only appended to Prefs, so their positions follow from the
+// order of the statements, which run exactly as they stand. A column that
+// exists already (a database whose version was not recorded by an older
+// program) is not added again, and only columns added by this run receive
+// their starting values, so that stored preferences are never overwritten.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+class SqlDatabase;
+}
+
+namespace DB::Upgrade {
+
+// The columns a step added in this run.
+using AddedColumns = QSet<QString>;
+
+// The work of a step; false after it has shown its message.
+using StepBody = std::function<bool(platform::SqlDatabase&, AddedColumns&)>;
+
+// Runs step `number` with its body inside one transaction with the version
+// record. True when the step was done or had nothing to do.
+bool RunStep(qint64 number, const StepBody& body);
+
+// Runs "alter table T add column C type" statements in order, skipping a
+// column that exists already.
+bool AddColumns(platform::SqlDatabase& db, const QStringList& statements, AddedColumns& added);
+
+// Creates a table unless it exists.
+bool CreateTable(platform::SqlDatabase& db, const QString& table, const QString& statement);
+
+// A starting value for a column of the preferences row. The position, where
+// given (above 0), must be where that column stands in the row.
+struct StartingValue {
+    int position;
+    const char* column;
+    QVariant value;
+};
+
+// Writes the starting values of the columns added in this run into row Id 1
+// of Prefs. A missing row, or a column that is not at its position, is a
+// failure.
+bool SetStartingValues(platform::SqlDatabase& db, const std::vector<StartingValue>& values,
+                       const AddedColumns& added);
+
+// Checks that row Id 1 of Prefs can be read.
+bool CheckPrefsRow(platform::SqlDatabase& db);
+
+// Shows the database's error message and returns false.
+bool Fail(platform::SqlDatabase& db);
+
+} // namespace DB::Upgrade

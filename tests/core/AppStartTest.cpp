@@ -1,0 +1,128 @@
+// The start-up, in the application object itself: the steps in their order
+// and what they leave; the quit and the restart.
+
+#include "core/App.h"
+
+#include "common/AlertModule.h"
+#include "core/MenuBar1.h"
+#include "core/TheCommandLine.h"
+#include "platform/Folders.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kStartupOrder = {
+    "SetDate",          "OpenDatabase",      "UpgradeDatabase", "DefineSubFolders",
+    "LoadPreferences",  "SetHelpMenu",       "CleanTempFolder", "LoadSizes",
+    "TabPositionInit",  "InitSounds",        "LoadPresets",     "SelectPreset",
+    "ImportStampies",   "OpenLaunchingItem", "EndLaunching",    "ChangeMenuItems",
+    "ParseCommandLine", "AppInitDone",       "TestForUpdate"};
+
+QStringList LogLines(const QString& runLog) {
+    return runLog.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+TEST(AppStart, RunsItsStepsInTheDocumentedOrder) {
+    App* app = App::instance();
+    EXPECT_EQ(app->StartupStepNames(), kStartupOrder);
+
+    // Something left in the temporary folder by an earlier run.
+    const QString temp = QDir(platform::DataFolder()).filePath(QStringLiteral("Bk/Temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    QFile(QDir(temp).filePath(QStringLiteral("left.pdf"))).open(QIODevice::WriteOnly);
+
+    QStringList seen;
+    app->OnStartupStep = [&](const QString& step) { seen << step; };
+    app->Event_Open();
+    app->OnStartupStep = nullptr;
+
+    EXPECT_EQ(seen, kStartupOrder);
+    EXPECT_TRUE(app->d.isValid());
+    EXPECT_EQ(app->TabPosition.size(), 5);
+    EXPECT_EQ(app->TabPosition.value(4), QStringLiteral("Center"));
+    EXPECT_EQ(app->TempFolder, temp);
+    EXPECT_TRUE(QDir(temp).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_FALSE(app->AppIsLaunching);
+    ASSERT_NE(app->AppCommandLine, nullptr);
+    EXPECT_FALSE(app->AppCommandLine->WithSelector);
+    EXPECT_FALSE(app->StartupFailure.has_value());
+
+    const QStringList log = LogLines(app->AppCommandLineResult);
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[0], QStringLiteral("Corvelle : App Opening"));
+    EXPECT_EQ(log[1], QStringLiteral("Corvelle : Open"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Corvelle : AppInit Done")));
+
+    const QList<QAction*> help = MenuBar1::instance()->Menu(QStringLiteral("HelpMenu"))->actions();
+    ASSERT_EQ(help.size(), 5);
+    EXPECT_TRUE(help.last()->isSeparator());
+}
+
+TEST(AppStart, APrintingErrorCodeHasItsText) {
+    const std::vector<std::pair<int, const char*>> cases = {
+        {-5000, "Unable to save the temp file before printing "},
+        {-5001, "Unable to get the Graphics context for this printer setting"},
+        {-9985, "Unable to save the temp file before printing"},
+        {-10002, "There was an error during printing..."},
+        {0, "Undefined error..."},
+        {42, "Undefined error..."},
+    };
+    for (const auto& [code, text] : cases) {
+        EXPECT_EQ(App::GeneralErrorText(code), QString::fromUtf8(text)) << code;
+    }
+}
+
+TEST(AppStart, TheQuitCaptionFallsBackToEnglish) {
+    EXPECT_EQ(App::kFileQuit(QStringLiteral("xx")), QStringLiteral("Quit"));
+}
+
+class Refusing : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+class Restart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AlertModule::SetResponder([this](int, const QString& message, const QString&) {
+            messages_ << message;
+            return AlertModule::kActionButton;
+        });
+    }
+    void TearDown() override { AlertModule::SetResponder({}); }
+    QStringList messages_;
+};
+
+TEST_F(Restart, ClosesEveryWindowAfterTellingTheUser) {
+    QWidget first, second, third;
+    for (QWidget* w : {&first, &second, &third}) {
+        w->show();
+    }
+    EXPECT_TRUE(App::instance()->Restart());
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_FALSE(third.isVisible());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("The application will now leave.\n")));
+}
+
+TEST_F(Restart, StaysWhenAWindowRefusesToClose) {
+    Refusing keeper;
+    QWidget other;
+    keeper.show();
+    other.show();
+    EXPECT_FALSE(App::instance()->Restart());
+    EXPECT_TRUE(keeper.isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(messages_.size(), 2); // the restart notice, then what to do
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The encrypted database connection: opening with a key, refusing files it
+// cannot read without touching them, statements with bound values, records,
+// transactions and the error state.
+
+#include "platform/sql/SqlDatabase.h"
+#include "platform/sql/RowSet.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::DatabaseRecord;
+using platform::SqlDatabase;
+using platform::SqlTransaction;
+
+namespace {
+
+const QByteArray kKey = QByteArrayLiteral("test-key-1");
+
+QByteArray FileDigest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class SqlDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("test.db"));
+        ASSERT_TRUE(db.CreateDatabaseFile(path, kKey)) << db.ErrorMessage().toStdString();
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("create table T ( Id integer NOT NULL PRIMARY KEY "
+                                                 "AUTOINCREMENT, Name varchar, N integer)")));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    SqlDatabase db;
+};
+
+TEST_F(SqlDatabaseTest, ReopensWithTheSameKeyAndTheFileIsEncrypted) {
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("insert into T (Name) values (?)"), {"kept"}));
+    db.Close();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.read(16).startsWith("SQLite format 3"));
+    file.close();
+
+    SqlDatabase again;
+    ASSERT_TRUE(again.Connect(path, kKey));
+    auto rows = again.SQLSelect(QStringLiteral("select Name from T"));
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(rows->StringValue(1), QStringLiteral("kept"));
+}
+
+// A file that the key does not open is refused at once, with the library's
+// message, and is left exactly as it was.
+TEST_F(SqlDatabaseTest, RefusesFilesItCannotReadAndLeavesThemUntouched) {
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("insert into T (Name) values ('x')")));
+    db.Close();
+
+    const QString damaged = dir.filePath(QStringLiteral("damaged.db"));
+    QFile::copy(path, damaged);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(0);
+        file.write(QByteArray(64, '\x5a'));
+    }
+    const QString text = dir.filePath(QStringLiteral("text.db"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("this is not a database\n").repeated(200));
+    }
+
+    struct Case {
+        const char* what;
+        QString file;
+        QByteArray key;
+    };
+    const Case cases[] = {{"wrong key", path, QByteArrayLiteral("another key")},
+                          {"damaged file", damaged, kKey},
+                          {"not a database", text, kKey}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = FileDigest(c.file);
+        SqlDatabase other;
+        EXPECT_FALSE(other.Connect(c.file, c.key));
+        EXPECT_FALSE(other.IsConnected());
+        EXPECT_TRUE(other.Error());
+        EXPECT_EQ(other.ErrorCode(), 26);
+        EXPECT_FALSE(other.ErrorMessage().isEmpty());
+        EXPECT_FALSE(other.ErrorMessage().contains(QString::fromLatin1(c.key)));
+        EXPECT_EQ(FileDigest(c.file), before);
+    }
+}
+
+TEST_F(SqlDatabaseTest, MissingFileIsNotCreatedByConnect) {
+    const QString missing = dir.filePath(QStringLiteral("missing.db"));
+    SqlDatabase other;
+    EXPECT_FALSE(other.Connect(missing, kKey));
+    EXPECT_TRUE(other.Error());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(SqlDatabaseTest, CreateRefusesAnExistingFile) {
+    db.Close();
+    const QByteArray before = FileDigest(path);
+    SqlDatabase other;
+    EXPECT_FALSE(other.CreateDatabaseFile(path, kKey));
+    EXPECT_TRUE(other.Error());
+    EXPECT_EQ(FileDigest(path), before);
+}
+
+// Values are bound, never pasted into the statement: text that looks like SQL
+// is stored as it is.
+TEST_F(SqlDatabaseTest, BoundValuesAreStoredLiterally) {
+    const QString hostile = QStringLiteral("x'); drop table T; --");
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("insert into T (Name, N) values (?, ?)"),
+                              {hostile, qint64(7)}));
+    auto rows = db.SQLSelect(QStringLiteral("select * from T where Name = ?"), {hostile});
+    ASSERT_FALSE(db.Error());
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(rows->StringValue(QStringLiteral("Name")), hostile);
+    EXPECT_EQ(rows->IntegerValue(QStringLiteral("N")), 7);
+    EXPECT_TRUE(db.HasTable(QStringLiteral("T")));
+}
+
+TEST_F(SqlDatabaseTest, ErrorStateDescribesTheLastOperation) {
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("insert into Nowhere values (1)")));
+    EXPECT_TRUE(db.Error());
+    EXPECT_NE(db.ErrorCode(), 0);
+    EXPECT_TRUE(db.ErrorMessage().contains(QStringLiteral("Nowhere")));
+
+    auto rows = db.SQLSelect(QStringLiteral("select * from Nowhere"));
+    EXPECT_TRUE(db.Error());
+    EXPECT_EQ(rows->RowCount(), 0);
+    EXPECT_TRUE(rows->AfterLastRow());
+
+    EXPECT_TRUE(db.SQLExecute(QStringLiteral("insert into T (Name) values ('a')")));
+    EXPECT_FALSE(db.Error());
+    EXPECT_EQ(db.ErrorCode(), 0);
+
+    EXPECT_FALSE(db.SQLExecute(QStringLiteral("insert into T (Name) values (?)"), {1, 2}));
+    EXPECT_TRUE(db.Error());
+}
+
+TEST_F(SqlDatabaseTest, InsertRecordBuiltColumnByColumn) {
+    DatabaseRecord record;
+    record.StringColumn(QStringLiteral("Name"), QStringLiteral("first"));
+    record.IntegerColumn(QStringLiteral("N"), -20);
+    ASSERT_TRUE(db.InsertRecord(QStringLiteral("T"), record));
+    EXPECT_EQ(db.LastRowID(), 1);
+    ASSERT_TRUE(db.InsertRecord(QStringLiteral("T"), record));
+    EXPECT_EQ(db.LastRowID(), 2);
+
+    DatabaseRecord bad;
+    bad.StringColumn(QStringLiteral("NoSuchColumn"), QStringLiteral("x"));
+    EXPECT_FALSE(db.InsertRecord(QStringLiteral("T"), bad));
+    EXPECT_TRUE(db.Error());
+
+    auto rows = db.SQLSelect(QStringLiteral("select N from T where Id = ?"), {2});
+    EXPECT_EQ(rows->IntegerValue(1), -20);
+}
+
+TEST_F(SqlDatabaseTest, TransactionRollsBackUnlessCommitted) {
+    {
+        SqlTransaction tx(db);
+        ASSERT_TRUE(tx.IsOpen());
+        EXPECT_TRUE(db.InTransaction());
+        db.SQLExecute(QStringLiteral("insert into T (Name) values ('dropped')"));
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(db.SQLSelect(QStringLiteral("select * from T"))->RowCount(), 0);
+
+    {
+        SqlTransaction tx(db);
+        db.SQLExecute(QStringLiteral("insert into T (Name) values ('kept')"));
+        EXPECT_TRUE(tx.Commit());
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(db.SQLSelect(QStringLiteral("select * from T"))->RowCount(), 1);
+}
+
+// An inner piece of work rolled back leaves the outer one's changes, and the
+// error that caused the roll-back is still the one reported.
+TEST_F(SqlDatabaseTest, NestedTransactionsAreSavepoints) {
+    SqlTransaction outer(db);
+    db.SQLExecute(QStringLiteral("insert into T (Name) values ('outer')"));
+    {
+        SqlTransaction inner(db);
+        ASSERT_TRUE(inner.IsOpen());
+        db.SQLExecute(QStringLiteral("insert into T (Name) values ('inner')"));
+        EXPECT_FALSE(db.SQLExecute(QStringLiteral("insert into Nowhere values (1)")));
+    }
+    EXPECT_TRUE(db.Error());
+    EXPECT_TRUE(db.ErrorMessage().contains(QStringLiteral("Nowhere")));
+    EXPECT_TRUE(db.InTransaction());
+    ASSERT_TRUE(outer.Commit());
+    auto rows = db.SQLSelect(QStringLiteral("select Name from T"));
+    ASSERT_EQ(rows->RowCount(), 1);
+    EXPECT_EQ(rows->StringValue(1), QStringLiteral("outer"));
+}
+
+TEST_F(SqlDatabaseTest, CommitAndRollbackWithoutTransaction) {
+    EXPECT_TRUE(db.Commit());
+    EXPECT_TRUE(db.Rollback());
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("BEGIN")));
+    db.SQLExecute(QStringLiteral("insert into T (Name) values ('x')"));
+    EXPECT_TRUE(db.Rollback());
+    EXPECT_EQ(db.SQLSelect(QStringLiteral("select * from T"))->RowCount(), 0);
+}
+
+TEST_F(SqlDatabaseTest, ColumnsAndTablesAreFound) {
+    EXPECT_TRUE(db.HasColumn(QStringLiteral("T"), QStringLiteral("name")));
+    EXPECT_FALSE(db.HasColumn(QStringLiteral("T"), QStringLiteral("Other")));
+    EXPECT_FALSE(db.HasTable(QStringLiteral("Other")));
+    EXPECT_EQ(SqlDatabase::QuoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
+} // namespace
