@@ -27,7 +27,8 @@ std::vector<std::string> corpusFiles() {
     const QString folder = corpusFolder();
     std::vector<std::string> files;
     if (!folder.isEmpty()) {
-        for (const QString& name : QDir(folder).entryList({"*.pdf", "*.PDF"}, QDir::Files, QDir::Name))
+        for (const QString& name :
+             QDir(folder).entryList({"*.pdf", "*.PDF"}, QDir::Files, QDir::Name))
             files.push_back(name.toStdString());
     }
     if (files.empty())
@@ -81,7 +82,8 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
                 break;
         }
         if (!passwords.isEmpty()) {
-            EXPECT_TRUE(result.ok()) << "documented password refused: " << result.message.toStdString();
+            EXPECT_TRUE(result.ok())
+                << "documented password refused: " << result.message.toStdString();
         }
     }
     if (!result.ok()) {

@@ -50,8 +50,8 @@ TEST_F(PdfPagesTest, MovePageShiftsThePagesBetween) {
         bool ok;
     };
     const Case cases[] = {
-        {0, 2, {1, 2, 0, 3, 4}, true}, {4, 0, {4, 0, 1, 2, 3}, true},
-        {3, 3, {0, 1, 2, 3, 4}, true}, {1, 4, {0, 2, 3, 4, 1}, true},
+        {0, 2, {1, 2, 0, 3, 4}, true},   {4, 0, {4, 0, 1, 2, 3}, true},
+        {3, 3, {0, 1, 2, 3, 4}, true},   {1, 4, {0, 2, 3, 4, 1}, true},
         {-1, 2, {0, 1, 2, 3, 4}, false}, {0, 5, {0, 1, 2, 3, 4}, false},
         {5, 0, {0, 1, 2, 3, 4}, false},
     };
@@ -97,7 +97,8 @@ TEST_F(PdfPagesTest, InsertCopiesPagesFromAnyDocument) {
     other.reset(); // the inserted page keeps its file open
 
     PdfPagePictures pictures(5);
-    pictures[0].push_back({pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 50, 50)});
+    pictures[0].push_back(
+        {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 50, 50)});
     PdfWriteOptions options;
     options.staticId = true;
     const QString out = dir_.filePath("out.pdf");
@@ -118,10 +119,8 @@ TEST_F(PdfPagesTest, InsertCopiesPagesFromAnyDocument) {
 
 TEST_F(PdfPagesTest, LabelTextsFollowTheRanges) {
     const std::vector<PdfPageLabelRange> ranges = {
-        {0, PdfPageLabelStyle::LowerRoman, "", 1},
-        {3, PdfPageLabelStyle::Decimal, "", 1},
-        {5, PdfPageLabelStyle::UpperLetters, "A-", 26},
-        {7, PdfPageLabelStyle::None, "Cover", 1},
+        {0, PdfPageLabelStyle::LowerRoman, "", 1},      {3, PdfPageLabelStyle::Decimal, "", 1},
+        {5, PdfPageLabelStyle::UpperLetters, "A-", 26}, {7, PdfPageLabelStyle::None, "Cover", 1},
         {8, PdfPageLabelStyle::UpperRoman, "", 1999},
     };
     EXPECT_EQ(PdfPageLabelTexts(ranges, 10),

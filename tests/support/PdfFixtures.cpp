@@ -71,8 +71,7 @@ void addLabels(QPDF& pdf, const std::vector<PdfFixtureLabel>& labels) {
 
 void encrypt(QPDFWriter& writer, const PdfFixture& f) {
     const std::string user = f.userPassword.toStdString();
-    const std::string owner =
-        f.ownerPassword.isEmpty() ? user : f.ownerPassword.toStdString();
+    const std::string owner = f.ownerPassword.isEmpty() ? user : f.ownerPassword.toStdString();
     switch (f.encryption) {
     case PdfFixtureEncryption::Rc4:
         writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, true,
@@ -107,7 +106,8 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
         pdf.emptyPDF();
         QPDFObjectHandle shared;
         if (fixture.sharedResources) {
-            shared = QPDFObjectHandle::parse("<< /XObject << >> /ExtGState << /GS0 << /CA 1 >> >> >>");
+            shared =
+                QPDFObjectHandle::parse("<< /XObject << >> /ExtGState << /GS0 << /CA 1 >> >> >>");
             shared = pdf.makeIndirectObject(shared);
         }
         QPDFPageDocumentHelper helper(pdf);
@@ -124,7 +124,8 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
             addLabels(pdf, fixture.labels);
         if (!fixture.title.isEmpty()) {
             QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-            info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(fixture.title.toStdString()));
+            info.replaceKey("/Title",
+                            QPDFObjectHandle::newUnicodeString(fixture.title.toStdString()));
             pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
         }
         QPDFWriter writer(pdf, path.toLocal8Bit().constData());

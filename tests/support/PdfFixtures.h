@@ -29,12 +29,12 @@ struct PdfFixtureBox {
 struct PdfFixturePage {
     double width = 612;
     double height = 792;
-    QPointF origin;                      // the media box's lower-left corner
-    bool reversedCorners = false;        // write the media box as [x1 y1 x0 y0]
-    std::optional<long long> rotate;     // /Rotate as written (-90, 450…)
+    QPointF origin;                  // the media box's lower-left corner
+    bool reversedCorners = false;    // write the media box as [x1 y1 x0 y0]
+    std::optional<long long> rotate; // /Rotate as written (-90, 450…)
     std::optional<PdfFixtureBox> cropBox;
-    std::optional<QColor> fill;          // fills the media box
-    QString content;                     // raw content stream, after the fill
+    std::optional<QColor> fill; // fills the media box
+    QString content;            // raw content stream, after the fill
 };
 
 struct PdfFixtureLabel {

@@ -59,8 +59,7 @@ struct PdfOpenResult {
 
 // Asks the user for a password. `attempt` counts from 1; `lastWasWrong` tells
 // whether the previous password failed. std::nullopt means the user cancelled.
-using PdfPasswordPrompt =
-    std::function<std::optional<QString>(int attempt, bool lastWasWrong)>;
+using PdfPasswordPrompt = std::function<std::optional<QString>(int attempt, bool lastWasWrong)>;
 
 // Document information (/Info). Empty texts and invalid dates mean absent.
 struct PdfDocumentInfo {

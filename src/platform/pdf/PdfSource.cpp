@@ -122,6 +122,13 @@ std::unique_ptr<Poppler::Document> prepared(std::unique_ptr<Poppler::Document> d
     return doc;
 }
 
+std::unique_ptr<QPDF> openReader(const QString& path, const std::string& password) {
+    auto reader = std::make_unique<QPDF>();
+    reader->setSuppressWarnings(true);
+    reader->processFile(path.toLocal8Bit().constData(), password.c_str());
+    return reader;
+}
+
 } // namespace
 
 PdfSource::Opened PdfSource::open(const QString& path, const QString& password) {
@@ -171,16 +178,13 @@ PdfSource::~PdfSource() = default;
 
 // False for a wrong password; other failures throw.
 bool PdfSource::tryOpen(const std::string& password) {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
     try {
-        pdf->processFile(path_.toLocal8Bit().constData(), password.c_str());
+        qpdf_ = openReader(path_, password);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             return false;
         throw;
     }
-    qpdf_ = std::move(pdf);
     encrypted_ = qpdf_->isEncrypted();
     version_ = qpdf_->getPDFVersion();
     return true;
@@ -261,22 +265,20 @@ bool PdfSource::needsWorkingCopy() const {
 }
 
 void PdfSource::prepareRendering(const std::string& password) {
-    if (needsWorkingCopy()) {
-        // A second reader of the file, used only under the render lock: qpdf
-        // objects must not be touched by two threads.
-        renderQpdf_ = std::make_unique<QPDF>();
-        renderQpdf_->setSuppressWarnings(true);
-        renderQpdf_->processFile(path_.toLocal8Bit().constData(), password.c_str());
-        return;
-    }
-    poppler_ = prepared(Poppler::Document::load(path_));
-    if (!poppler_ || poppler_->isLocked() || poppler_->numPages() != pageCount()) {
-        // Poppler sees the file otherwise than qpdf: render qpdf's view.
+    // Both readers open the file now and keep it open: a later write over the
+    // same path replaces the file, and this document must go on showing the
+    // file it opened. A file that needs a working copy gets a second qpdf
+    // reader, used only under the render lock (qpdf objects must not be
+    // touched by two threads).
+    if (!needsWorkingCopy()) {
+        poppler_ = prepared(Poppler::Document::load(path_));
+        if (poppler_ && !poppler_->isLocked() && poppler_->numPages() == pageCount())
+            return;
+        // Poppler reads the file otherwise than qpdf: show qpdf's reading,
+        // the one that is written.
         poppler_.reset();
-        renderQpdf_ = std::make_unique<QPDF>();
-        renderQpdf_->setSuppressWarnings(true);
-        renderQpdf_->processFile(path_.toLocal8Bit().constData(), password.c_str());
     }
+    renderQpdf_ = openReader(path_, password);
 }
 
 // Under renderMutex_.
