@@ -120,7 +120,10 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
             root.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*fixture.inheritedRotate));
         if (fixture.inheritedMediaBox)
             root.replaceKey("/MediaBox", boxArray(*fixture.inheritedMediaBox));
-        if (!fixture.labels.empty())
+        if (!fixture.rawPageLabels.isEmpty())
+            pdf.getRoot().replaceKey("/PageLabels",
+                                     QPDFObjectHandle::parse(fixture.rawPageLabels.toStdString()));
+        else if (!fixture.labels.empty())
             addLabels(pdf, fixture.labels);
         if (!fixture.title.isEmpty()) {
             QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
