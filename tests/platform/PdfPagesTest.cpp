@@ -154,6 +154,28 @@ TEST_F(PdfPagesTest, LabelsAreReadFromTheFileAndBelongToPositions) {
     EXPECT_EQ(doc->pageLabel(9), QString());
 }
 
+TEST_F(PdfPagesTest, BrokenLabelTreesDoNotRefuseTheDocument) {
+    const QString trees[] = {
+        "<< /Nums 5 >>",
+        "<< /Nums [ 0 << /S /D >> 1 ] >>",
+        "<< /Kids [ << /Nums [ (x) 3 ] >> 7 ] >>",
+        "<< /Nums [ -4 << /S /Q /P 12 /St -3 >> 99 << /S /r >> ] >>",
+        "(not a tree)",
+    };
+    int n = 0;
+    for (const QString& tree : trees) {
+        SCOPED_TRACE(tree.toStdString());
+        PdfFixture fixture = PdfFixtureOfPages(2);
+        fixture.rawPageLabels = tree;
+        const QString file = dir_.filePath(QString("broken%1.pdf").arg(n++));
+        ASSERT_TRUE(WritePdfFixture(file, fixture));
+        auto doc = pdftest::OpenOk(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->pageCount(), 2);
+        EXPECT_EQ(doc->pageLabels().size(), 2);
+    }
+}
+
 TEST_F(PdfPagesTest, LabelsRoundTripThroughAWrite) {
     auto doc = open(6);
     ASSERT_TRUE(doc);

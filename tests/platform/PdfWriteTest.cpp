@@ -41,6 +41,14 @@ protected:
         EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
     }
 
+    // A document of one page of `size` points filled with `colour`.
+    std::unique_ptr<PdfDocument> filledPage(QSizeF size, const QColor& colour) {
+        PdfFixture fixture = PdfFixtureOfPages(1, size.width(), size.height());
+        fixture.pages[0].fill = colour;
+        EXPECT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+        return pdftest::OpenOk(path("in.pdf"));
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -114,10 +122,7 @@ TEST_F(PdfWriteTest, PictureLandsOnTheDisplayedCornerForEveryRotation) {
 }
 
 TEST_F(PdfWriteTest, LaterPictureCoversEarlierAndTransparencyShowsThePage) {
-    PdfFixture fixture = PdfFixtureOfPages(1, 200, 200);
-    fixture.pages[0].fill = QColor(Qt::green);
-    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
-    auto doc = pdftest::OpenOk(path("in.pdf"));
+    auto doc = filledPage(QSizeF(200, 200), Qt::green);
     ASSERT_TRUE(doc);
 
     QImage white(100, 100, QImage::Format_RGB32); // white with one black bar
@@ -154,10 +159,7 @@ TEST_F(PdfWriteTest, ManyColoursAndPartialTransparencyAreKeptExactly) {
     // More than 256 colours (no palette) and alpha between 0 and 255 (an
     // 8-bit soft mask): the render shows the picture's own colours and the
     // page blended through it.
-    PdfFixture fixture = PdfFixtureOfPages(1, 256, 100);
-    fixture.pages[0].fill = QColor(Qt::blue);
-    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
-    auto doc = pdftest::OpenOk(path("in.pdf"));
+    auto doc = filledPage(QSizeF(256, 100), Qt::blue);
     ASSERT_TRUE(doc);
     QImage gradient(256, 50, QImage::Format_RGB32);
     for (int y = 0; y < 50; ++y)

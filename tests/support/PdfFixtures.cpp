@@ -120,7 +120,10 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
             root.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*fixture.inheritedRotate));
         if (fixture.inheritedMediaBox)
             root.replaceKey("/MediaBox", boxArray(*fixture.inheritedMediaBox));
-        if (!fixture.labels.empty())
+        if (!fixture.rawPageLabels.isEmpty())
+            pdf.getRoot().replaceKey("/PageLabels",
+                                     QPDFObjectHandle::parse(fixture.rawPageLabels.toStdString()));
+        else if (!fixture.labels.empty())
             addLabels(pdf, fixture.labels);
         if (!fixture.title.isEmpty()) {
             QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
@@ -194,28 +197,34 @@ PdfStructure ReadPdfStructure(const QString& path) {
     return structure;
 }
 
+namespace {
+
+// The keys of a dictionary (none for anything else).
+std::vector<QString> keysOf(QPDFObjectHandle dict) {
+    std::vector<QString> keys;
+    if (dict.isDictionary()) {
+        for (const auto& key : dict.getKeys())
+            keys.push_back(QString::fromStdString(key));
+    }
+    return keys;
+}
+
+// Page `index` of the file at `path`, read into `pdf`.
+QPDFPageObjectHelper pageOf(QPDF& pdf, const QString& path, int index) {
+    pdf.processFile(path.toLocal8Bit().constData());
+    return QPDFPageDocumentHelper(pdf).getAllPages().at(static_cast<size_t>(index));
+}
+
+} // namespace
+
 std::vector<QString> PdfPageXObjectNames(const QString& path, int index) {
     QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    std::vector<QString> names;
-    QPDFObjectHandle xobjects =
-        pages.at(static_cast<size_t>(index)).getAttribute("/Resources", false).getKey("/XObject");
-    if (xobjects.isDictionary()) {
-        for (const auto& key : xobjects.getKeys())
-            names.push_back(QString::fromStdString(key));
-    }
-    return names;
+    return keysOf(pageOf(pdf, path, index).getAttribute("/Resources", false).getKey("/XObject"));
 }
 
 std::vector<QString> PdfPageKeys(const QString& path, int index) {
     QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    std::vector<QString> keys;
-    for (const auto& key : pages.at(static_cast<size_t>(index)).getObjectHandle().getKeys())
-        keys.push_back(QString::fromStdString(key));
-    return keys;
+    return keysOf(pageOf(pdf, path, index).getObjectHandle());
 }
 
 } // namespace fixtures

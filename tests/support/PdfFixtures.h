@@ -56,6 +56,9 @@ struct PdfFixture {
     // by every page.
     bool sharedResources = false;
     std::vector<PdfFixtureLabel> labels;
+    // When set, the catalogue's /PageLabels as written here in PDF syntax
+    // (for broken trees); `labels` is then ignored.
+    QString rawPageLabels;
     QString title; // /Info /Title
     // Encrypted when either password is set; an owner password alone gives a
     // file that opens without a password but is encrypted.

@@ -11,9 +11,11 @@
 // every failure comes back as a result with a message for the user.
 //
 // Bodies: PdfDocument.cpp (open, pages, labels, info), PdfDocument_Write.cpp
-// (writing with pictures); helpers PdfSource (one opened file),
-// PdfPictureEncoder (pictures to image objects on worker threads),
-// PdfSaveFile (atomic output), PdfLibrary (library set-up and logging).
+// (writing with pictures); helpers PdfSource (one opened file: reading and
+// rendering), PdfPictureEncoder (picture data compressed on worker threads),
+// PdfOutput (image objects, document information, atomic output), PdfLibrary
+// (library set-up and logging). PdfFromPictures.h makes new documents of
+// pictures.
 
 #include "platform/pdf/PdfGeometry.h"
 #include "platform/pdf/PdfPage.h"

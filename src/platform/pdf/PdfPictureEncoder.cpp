@@ -243,6 +243,12 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
         encoded.alphaBits = scan.binary ? 1 : 8;
         encoded.alpha = PdfFlate(scan.binary ? packBits(alpha, w, h) : alpha);
     }
+    // Scratch space is kept for stamp-sized pictures only, not for a scan.
+    constexpr qsizetype kKeep = 4 << 20;
+    if (indices.size() > kKeep) {
+        indices = QByteArray();
+        alpha = QByteArray();
+    }
     return encoded;
 }
 

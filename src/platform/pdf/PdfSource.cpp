@@ -152,11 +152,10 @@ PdfSource::Opened PdfSource::open(const QString& path, const QString& password) 
         source->readPages();
         if (source->pageCount() == 0) {
             opened.status = PdfOpenStatus::NotPdf;
-            opened.detail = QStringLiteral("no pages");
+            opened.detail = QStringLiteral("it has no pages");
             return opened;
         }
-        source->readLabels();
-        source->readInfo();
+        source->readOptional();
         source->collectWarnings(*source->qpdf_);
         source->prepareRendering(unlocking);
     } catch (const QPDFExc& e) {
@@ -212,6 +211,24 @@ void PdfSource::readPages() {
         oddPages_ = oddPages_ || cropDiffers || raw != g.rotation || !mediaValid ||
                     (!rotate.isNull() && !rotate.isInteger());
         geometry_.push_back(g);
+    }
+}
+
+// Labels and information are not worth refusing a document for: when they
+// are broken, the document opens without them.
+void PdfSource::readOptional() {
+    try {
+        readLabels();
+    } catch (const std::exception& e) {
+        labelRanges_.clear();
+        warnings_ << QStringLiteral("page labels ignored: %1").arg(QString::fromUtf8(e.what()));
+    }
+    try {
+        readInfo();
+    } catch (const std::exception& e) {
+        info_ = {};
+        warnings_
+            << QStringLiteral("document information ignored: %1").arg(QString::fromUtf8(e.what()));
     }
 }
 

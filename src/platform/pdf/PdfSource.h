@@ -76,6 +76,7 @@ private:
     PdfSource() = default;
     bool tryOpen(const std::string& password);
     void readPages();
+    void readOptional();
     void readLabels();
     void readInfo();
     void collectWarnings(QPDF& pdf);
