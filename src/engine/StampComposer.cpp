@@ -78,6 +78,23 @@ void DrawBorderFrame(QImage& canvas, const QColor& color, int pen) {
     painter.fillRect(w - p, 0, p, h, color);
 }
 
+QImage WithTransparencyInAlpha(const StampImage& stamp) {
+    QImage out = stamp.image.convertToFormat(QImage::Format_ARGB32);
+    if (stamp.transparent != 1) {
+        return out;
+    }
+    // Every placed stamp passes here: one pass over the scan lines.
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF) {
+                line[x] = 0x00FFFFFF;
+            }
+        }
+    }
+    return out;
+}
+
 ComposeResult ComposeStamp(const StampRecipe& r) {
     ComposeResult result;
     result.stamp =

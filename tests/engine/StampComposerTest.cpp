@@ -300,3 +300,24 @@ TEST(StampText, LinesAreCountedAtTheDrawingWidth) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StampComposer, TransparencyGoesIntoAlpha) {
+    StampImage s;
+    s.image = QImage(3, 1, QImage::Format_RGB32);
+    s.image.setPixel(0, 0, qRgb(255, 255, 255));
+    s.image.setPixel(1, 0, qRgb(254, 255, 255));
+    s.image.setPixel(2, 0, qRgb(255, 0, 0));
+    s.transparent = 1;
+    QImage keyed = WithTransparencyInAlpha(s);
+    EXPECT_EQ(keyed.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(keyed.pixel(1, 0)), 255); // near-white covers
+    EXPECT_EQ(keyed.pixel(2, 0), qRgb(255, 0, 0));
+    s.transparent = 0;
+    keyed = WithTransparencyInAlpha(s);
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 255);
+}
+
+} // namespace
