@@ -86,5 +86,8 @@ QImage WithTransparencyInAlpha(const StampImage& stamp);
 // Composes the whole stamp: text, picture in one of its layouts, border,
 // background and transparency value.
 ComposeResult ComposeStamp(const StampRecipe& recipe);
+// The same into `canvas`, which is cleared and reused when it has the size
+// and no one else holds it (replaced otherwise). Untouched on an error.
+ComposeError ComposeStampInto(StampImage& canvas, const StampRecipe& recipe);
 
 } // namespace Marquillo

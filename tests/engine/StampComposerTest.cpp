@@ -321,3 +321,31 @@ TEST(StampComposer, TransparencyGoesIntoAlpha) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StampComposer, CanvasIsReusedWhenFree) {
+    StampRecipe r = SmallRecipe();
+    StampImage canvas;
+    ASSERT_EQ(ComposeStampInto(canvas, r), ComposeError::None);
+    const uchar* bits = canvas.image.constBits();
+    r.text = QStringLiteral("MM");
+    ASSERT_EQ(ComposeStampInto(canvas, r), ComposeError::None);
+    EXPECT_EQ(canvas.image.constBits(), bits); // drawn again in place
+    EXPECT_GT(CountNear(canvas.image, canvas.image.rect(), r.style.color, 10), 10);
+
+    // A copy held elsewhere keeps its pixels: a new canvas is made.
+    const QImage held = canvas.image;
+    r.text.clear();
+    ASSERT_EQ(ComposeStampInto(canvas, r), ComposeError::None);
+    EXPECT_NE(canvas.image.constBits(), held.constBits());
+    EXPECT_GT(CountNear(held, held.rect(), r.style.color, 10), 10);
+    EXPECT_EQ(CountNear(canvas.image, canvas.image.rect(), r.style.color, 10), 0);
+
+    // A refusal leaves the canvas as it was.
+    r.stampSize = QSize(0, 5);
+    EXPECT_EQ(ComposeStampInto(canvas, r), ComposeError::NoSize);
+    EXPECT_FALSE(canvas.isNull());
+}
+
+} // namespace
