@@ -12,7 +12,7 @@
 //   StampText        tag expansion and the styled text block
 //   StampComposer    the composition of one stamp picture from its values
 //   SelectionFrame   the mark of a selected stamp
-//   ExhibitNames     exhibit labels and file-name filtering
+//   ExhibitNames     exhibit labels by pattern
 //   MyPDFPageMBS     a page of a written document and the stamps drawn on it
 //
 // Bodies, by concern:
@@ -24,7 +24,8 @@
 //   Marquillo_PageNumber.cpp   page-number stamps
 //   Marquillo_Selection.cpp    the selection frame
 //   Marquillo_Names.cpp        exhibit and document names
-//   Marquillo_Pages.cpp        page move and page labels
+//   Marquillo_Pages.cpp        page move with its stamps
+//   Marquillo_PageLabels.cpp   page labels back to page indexes
 //   Marquillo_PicToPdf.cpp     a picture file made into a one-page PDF
 //   Marquillo_Counters.cpp     counters of inserted and removed stamps
 //
