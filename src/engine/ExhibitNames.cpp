@@ -4,8 +4,6 @@ namespace Marquillo {
 
 namespace {
 
-constexpr qsizetype kMaxNameBytes = 240;
-
 QString ReplaceFirstNumberMark(QString pattern, const QString& number) {
     const QString mark = QStringLiteral("%n%");
     const qsizetype at = pattern.indexOf(mark, 0, Qt::CaseInsensitive);
@@ -29,23 +27,6 @@ QString PieceNameFor(int pattern, const QString& customPattern, const QString& d
     default:
         return {};
     }
-}
-
-QString FileNameSafe(const QString& text) {
-    static const QString forbidden = QStringLiteral("/\\?%*:|\"<>") + QChar(0x00A0);
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (forbidden.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F) {
-            continue;
-        }
-        out += c;
-    }
-    // Cut on a character boundary (never inside a surrogate pair).
-    while (out.toUtf8().size() > kMaxNameBytes) {
-        out.chop(out.size() >= 2 && out.at(out.size() - 1).isLowSurrogate() ? 2 : 1);
-    }
-    return out;
 }
 
 } // namespace Marquillo

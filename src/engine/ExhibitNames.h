@@ -17,10 +17,4 @@ enum ExhibitPattern { kPatternDocumentNo = 0, kPatternPJ = 1, kPatternCustom = 3
 QString PieceNameFor(int pattern, const QString& customPattern, const QString& docNumber,
                      const QString& number, const QString& separator);
 
-// A text made fit to be a file name: the characters / \ ? % * : | " < > and
-// the no-break space are removed, and so are control characters, which no
-// file name should hold; the result is cut to at most 240 bytes of UTF-8 so
-// that an extension and a unique suffix still fit.
-QString FileNameSafe(const QString& text);
-
 } // namespace Marquillo

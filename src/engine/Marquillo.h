@@ -12,7 +12,7 @@
 //   StampText        tag expansion and the styled text block
 //   StampComposer    the composition of one stamp picture from its values
 //   SelectionFrame   the mark of a selected stamp
-//   ExhibitNames     exhibit labels and file-name filtering
+//   ExhibitNames     exhibit labels by pattern
 //   MyPDFPageMBS     a page of a written document and the stamps drawn on it
 //
 // Bodies, by concern:
@@ -24,7 +24,8 @@
 //   Marquillo_PageNumber.cpp   page-number stamps
 //   Marquillo_Selection.cpp    the selection frame
 //   Marquillo_Names.cpp        exhibit and document names
-//   Marquillo_Pages.cpp        page move and page labels
+//   Marquillo_Pages.cpp        page move with its stamps
+//   Marquillo_PageLabels.cpp   page labels back to page indexes
 //   Marquillo_PicToPdf.cpp     a picture file made into a one-page PDF
 //   Marquillo_Counters.cpp     counters of inserted and removed stamps
 //
@@ -37,6 +38,8 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -102,11 +105,17 @@ struct CompositionResult {
 };
 CompositionResult ComputeTheDrawingPic();
 
-// The values of one composition of `preset`, drawn with `counter` and with
-// the given date and time texts, at the preset's own size and picture (the
-// current preset's loaded picture, or `picture` scaled by the preset's scale).
+// The values of one composition of `preset`: its look, size and picture (the
+// loaded picture for the current preset, the stored one for another), with
+// the given text, counter, prefix, suffix, date and time.
 StampRecipe RecipeForPreset(const Stampy& preset, qint64 counter, const QString& text,
-                            const QString& dateText, const QString& timeText);
+                            const QString& prefix, const QString& suffix, const QString& dateText,
+                            const QString& timeText);
+
+// The picture a placed stamp (CustomPic.Picture) keeps: the composed stamp
+// with its transparency in its alpha channel (pure white see-through when the
+// stamp's transparency value is 1).
+QImage PictureForPlacing(const StampImage& stamp);
 
 // ---- Styled text (Marquillo_Text.cpp) ----
 
@@ -132,21 +141,30 @@ double ComputeTextHeight(const StyledText& area, int width, bool fullSize);
 
 // ---- Stamp sizes (Marquillo_Sizes.cpp) ----
 
-// The current stamp size from App.Pref_FinalPicSize: a built-in size, else
-// the first custom size of that name, else 162 × 59 points.
+// The points a size name stands for: a built-in size, else the first custom
+// size of that name, else 162 × 59 points. A custom size of 0 or less in
+// either direction is no size and gives 162 × 59 too.
+QSize SizeForName(const QString& name);
+// The current stamp size from App.Pref_FinalPicSize, by SizeForName.
 void SetTamponSize();
 // Index of the first custom size named `name` (case ignored), or -1.
 qint64 FindCustomSize(const QString& name);
+// A new list holding the same size objects, in the same order.
+std::vector<std::shared_ptr<CustomSize>>
+CloneCustomSizeArray(const std::vector<std::shared_ptr<CustomSize>>& sizes);
 
 // ---- Placement (Marquillo_Placement.cpp) ----
 
 // Index (0…4, the order of App.TabPosition) of a position name in the current
 // language, case ignored; -1 for any other text.
 int PositionIndex(const QString& name);
-// Top-left corner (displayed frame) of a stamp of the current size at the
-// named position; (0, 0) for a name that is none of the five.
-QPoint NewGetTheStampingTopLeft(const QString& position, qint64 pageWidth, qint64 pageHeight,
-                                qint64 rotation);
+// The rectangle (displayed frame) of a stamp of the current size at the
+// named position of a page whose media box is pageWidth × pageHeight points
+// with that rotation: Left and Top set, Width and Height 0 for the caller to
+// set. Left and Top are 0 for a name that is none of the five.
+QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 pageHeight,
+                             qint64 rotation);
+void CopyRectProperties(const QRectF& source, QRectF& target);
 // The default position name: App.TabPosition at App.Pref_DocListPositionInd,
 // its first name when the index is out of range.
 QString GetTheStampingPosition();
@@ -154,6 +172,25 @@ QString GetTheStampingPosition();
 bool isPageRotatedMac(const platform::PdfPage& page);
 // Swaps the point's coordinates on a page shown on its side.
 QPointF& GereRotationMac(QPointF& point, const platform::PdfPage& page);
+
+// ---- Page-number stamps (Marquillo_PageNumber.cpp) ----
+
+// "text - page n/ count" and two blanks.
+QString PageNumberLabel(const QString& text, qint64 pageNumber, qint64 pageCount);
+// A page-number picture and its rectangle (displayed frame) on a page of that
+// media box and rotation: the label in the page-number font, size and colour
+// on white (white see-through), at the top right, its right edge on the
+// page's.
+struct PageNumberStamp {
+    StampImage picture;
+    QRect rect;
+};
+PageNumberStamp MakePageNumberStamp(const QString& label, qint64 mediaWidth, qint64 mediaHeight,
+                                    qint64 rotation);
+// Puts the page-number stamp of `page` at the end of its stamp list, in place
+// of the page-number stamp it had.
+void BuildPageNumberPic(const QString& text, qint64 pageNumber, qint64 pageCount,
+                        const platform::PdfPage& page, PicturesToDraw& list);
 
 // ---- Selection frame (Marquillo_Selection.cpp) ----
 
@@ -194,5 +231,33 @@ PicToPdfResult PicToPdfIn(const QString& picturePath, const QString& folder);
 // The picture as it goes onto its page: flattened onto white, turned a
 // quarter turn clockwise when wider than tall.
 QImage PictureForPdfPage(const QImage& picture);
+
+// ---- Counters (Marquillo_Counters.cpp) ----
+//
+// A stamp belongs to a preset when its StampyId is the preset's ID; the
+// stamps of a preset are numbered in document order (page order, then list
+// order on a page). `pages` is a window's stamp lists, one per page.
+
+// Before a stamp of `preset` (numbered with its Counter) is placed on `page`:
+// when a later page already holds the preset's next number and the numbering
+// runs on from earlier pages (or starts on this page), the later stamps of
+// that run are renumbered one higher where they stand. Returns the last
+// number given, or -1 when nothing changed. The preset is not changed.
+qint64 UpdateStampsInWindowInsert(std::vector<PicturesToDraw>& pages, qint64 page,
+                                  const Stampy& preset);
+// The number of the last stamp of the preset in document order; 0 for none.
+qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset);
+// Before `removed` (a stamp of `page`) is taken away: the later stamps of its
+// preset that ran on from it are renumbered one lower where they stand. When
+// the preset counts automatically its Counter becomes the next free number
+// (and App.Pref_Counter too when it is the current preset), which is
+// returned; otherwise nothing is returned and the counter stays as the user
+// set it. Nothing changes when no preset has the stamp's StampyId.
+std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
+                                           std::vector<PicturesToDraw>& pages, qint64 page);
+// Gives `stamp` the number `counter` and composes its picture again from
+// `preset` and the texts the stamp was made with. False when the preset's
+// picture could not be composed (the number is set all the same).
+bool RecomposeStamp(CustomPic& stamp, const Stampy& preset, qint64 counter);
 
 } // namespace Marquillo

@@ -1,6 +1,7 @@
 #include "engine/Marquillo.h"
 
 #include "common/BuildingOptions.h"
+#include "common/UT.h"
 #include "core/AppPrefs.h"
 #include "engine/ExhibitNames.h"
 
@@ -13,7 +14,10 @@ QString GetPieceName(const QString& number, const QString& separator) {
 }
 
 QString ComputeDocName(const QString& number, const QString& title) {
-    return FileNameSafe(GetPieceName(number, QStringLiteral(" - ")) + title);
+    // Room is left for the extension and a suffix that keeps names unique.
+    constexpr int kMaxNameBytes = 240;
+    return UT::FilterChrforFileNames(GetPieceName(number, QStringLiteral(" - ")) + title,
+                                     kMaxNameBytes);
 }
 
 } // namespace Marquillo

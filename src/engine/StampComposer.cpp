@@ -78,15 +78,47 @@ void DrawBorderFrame(QImage& canvas, const QColor& color, int pen) {
     painter.fillRect(w - p, 0, p, h, color);
 }
 
+QImage WithTransparencyInAlpha(const StampImage& stamp) {
+    QImage out = stamp.image.convertToFormat(QImage::Format_ARGB32);
+    if (stamp.transparent != 1) {
+        return out;
+    }
+    // Every placed stamp passes here: one pass over the scan lines.
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF) {
+                line[x] = 0x00FFFFFF;
+            }
+        }
+    }
+    return out;
+}
+
 ComposeResult ComposeStamp(const StampRecipe& r) {
     ComposeResult result;
-    result.stamp =
-        NewCanvas(r.stampSize, r.factor, r.backgroundOn, r.backgroundColor, r.transparentPic);
-    if (result.stamp.isNull()) {
-        result.error = ComposeError::NoSize;
-        return result;
+    result.error = ComposeStampInto(result.stamp, r);
+    return result;
+}
+
+ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
+    const QSize pixels = r.stampSize * r.factor;
+    if (r.stampSize.width() < 1 || r.stampSize.height() < 1 || r.factor < 1) {
+        return ComposeError::NoSize;
     }
-    QImage& canvas = result.stamp.image;
+    // The canvas is cleared and drawn again when it has the right size and no
+    // one else holds it; a new one is made otherwise.
+    if (target.image.size() == pixels && target.image.format() == QImage::Format_RGB32 &&
+        target.image.isDetached()) {
+        ClearCanvas(target, r.backgroundOn, r.backgroundColor, r.transparentPic);
+    } else {
+        target =
+            NewCanvas(r.stampSize, r.factor, r.backgroundOn, r.backgroundColor, r.transparentPic);
+        if (target.isNull()) {
+            return ComposeError::NoSize;
+        }
+    }
+    QImage& canvas = target.image;
     const int W = canvas.width();
     const int H = canvas.height();
     const int M = 2 * r.factor; // the text margin
@@ -132,9 +164,9 @@ ComposeResult ComposeStamp(const StampRecipe& r) {
     }
     // Without a background colour the white background is see-through.
     if (!r.backgroundOn) {
-        result.stamp.transparent = 1;
+        target.transparent = 1;
     }
-    return result;
+    return ComposeError::None;
 }
 
 } // namespace Marquillo

@@ -78,8 +78,16 @@ void DrawAlignedPicture(QPainter& painter, const QImage& picture, int alignment,
 // to one pixel short of the right and bottom edges.
 void DrawBorderFrame(QImage& canvas, const QColor& color, int pen);
 
+// The stamp as an alpha picture (Format_ARGB32): with a transparency value of
+// 1 its pure white pixels (0xFFFFFF) become fully transparent, every other
+// pixel stays opaque; with 0 it is copied opaque.
+QImage WithTransparencyInAlpha(const StampImage& stamp);
+
 // Composes the whole stamp: text, picture in one of its layouts, border,
 // background and transparency value.
 ComposeResult ComposeStamp(const StampRecipe& recipe);
+// The same into `canvas`, which is cleared and reused when it has the size
+// and no one else holds it (replaced otherwise). Untouched on an error.
+ComposeError ComposeStampInto(StampImage& canvas, const StampRecipe& recipe);
 
 } // namespace Marquillo

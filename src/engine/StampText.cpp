@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace Marquillo {
@@ -85,46 +86,37 @@ QFont FontForStyle(const TextStyle& style) {
 }
 
 TextBlock::TextBlock(const QString& text, const TextStyle& style, qreal width)
-    : text_(text), style_(style), width_(std::max<qreal>(1, width)) {
-    const QFont font = FontForStyle(style_);
-    lineHeight_ = QFontMetricsF(font).height();
+    : style_(style), font_(FontForStyle(style)) {
+    const qreal lineWidth = std::max<qreal>(1, width);
+    lineHeight_ = QFontMetricsF(font_).height();
     QTextOption option(HorizontalAlignment(style_.alignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int lines = 0;
-    for (const QString& paragraph : Paragraphs(text_)) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width_);
+    for (const QString& paragraph : Paragraphs(text)) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font_);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(lineWidth);
+            // Every line advances by the same height, the one Height() counts.
+            line.setPosition(QPointF(0, lines * lineHeight_));
             ++lines;
         }
-        layout.endLayout();
+        layout->endLayout();
+        layouts_.push_back(std::move(layout));
     }
     lineCount_ = std::max(1, lines);
 }
 
+TextBlock::~TextBlock() = default;
+
 void TextBlock::Draw(QPainter& painter, qreal x, qreal y, qreal heightLimit) const {
-    const QFont font = FontForStyle(style_);
-    QTextOption option(HorizontalAlignment(style_.alignment));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     painter.save();
     painter.setPen(style_.color);
-    painter.setFont(font);
-    qreal top = 0;
-    for (const QString& paragraph : Paragraphs(text_)) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        std::vector<QTextLine> lines;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width_);
-            line.setPosition(QPointF(0, top));
-            top += lineHeight_;
-            lines.push_back(line);
-        }
-        layout.endLayout();
-        for (const QTextLine& line : lines) {
+    painter.setFont(font_);
+    for (const auto& layout : layouts_) {
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
             // Only lines that fit entirely within the height limit are drawn.
             if (line.position().y() + lineHeight_ > heightLimit) {
                 painter.restore();

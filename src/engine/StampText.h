@@ -12,7 +12,11 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QPainter;
+class QTextLayout;
 
 namespace Marquillo {
 
@@ -59,6 +63,9 @@ QFont FontForStyle(const TextStyle& style);
 class TextBlock {
 public:
     TextBlock(const QString& text, const TextStyle& style, qreal width);
+    ~TextBlock();
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
 
     // Number of laid-out lines (at least 1).
     int LineCount() const { return lineCount_; }
@@ -70,9 +77,9 @@ public:
     void Draw(QPainter& painter, qreal x, qreal y, qreal heightLimit) const;
 
 private:
-    QString text_;
     TextStyle style_;
-    qreal width_;
+    QFont font_;
+    std::vector<std::unique_ptr<QTextLayout>> layouts_; // one per paragraph
     qreal lineHeight_ = 0;
     int lineCount_ = 1;
 };

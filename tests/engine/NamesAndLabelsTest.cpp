@@ -3,6 +3,7 @@
 
 #include "EngineAppFixture.h"
 
+#include "common/Strings.h"
 #include "engine/Marquillo.h"
 
 #include <vector>
@@ -17,12 +18,14 @@ TEST_F(NamesTest, LabelsAndFileNamesFollowThePattern) {
         QString custom, number, title, label, file;
     };
     const std::vector<Case> cases = {
-        {0, "", "12", "", "Document No 12 : ", "Document No 12 - "},
+        {0, "", "12", "", "Document No 12 : ", "Document No 12 -"},
         {0, "", "3", "Contract", "Document No 3 : ", "Document No 3 - Contract"},
         {1, "", "3", "Contract", "PJ3_", "PJ3_Contract"},
         {3, "Exhibit %n% / ", "4", "Deed", "Exhibit 4 / ", "Exhibit 4  Deed"},
         {3, "%n%-%n%", "5", "T", "5-%n%", "5-nT"},
         {3, "", "6", "Only: title", "", "Only title"},
+        {3, "", "6", "", "", Strings::kDocument()},
+        {3, "%n%\t", "6", " x\n", "6\t", "6 x"},
         {2, "x", "7", "Title", "", "Title"},
         {17, "x", "7", "a/b", "", "ab"},
     };

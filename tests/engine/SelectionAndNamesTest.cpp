@@ -68,21 +68,4 @@ TEST(ExhibitNames, PieceNameTable) {
     }
 }
 
-TEST(ExhibitNames, FileNameSafeTable) {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"Exhibit 4 / Deed", "Exhibit 4  Deed"},
-        {"a/b\\c?d%e*f:g|h\"i<j>k", "abcdefghijk"},
-        {QStringLiteral("no") + QChar(0x00A0) + "break", "nobreak"},
-        {"tab\there\nnew\x7F", "tabherenew"},
-        {"  blanks stay  ", "  blanks stay  "},
-        {"", ""},
-    };
-    for (const auto& [in, out] : cases) {
-        EXPECT_EQ(FileNameSafe(in), out) << in.toStdString();
-    }
-    const QString longName(400, QChar(0x00E9)); // two bytes each in UTF-8
-    EXPECT_LE(FileNameSafe(longName).toUtf8().size(), 240);
-    EXPECT_EQ(FileNameSafe(longName).size(), 120);
-}
-
 } // namespace

@@ -300,3 +300,52 @@ TEST(StampText, LinesAreCountedAtTheDrawingWidth) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StampComposer, TransparencyGoesIntoAlpha) {
+    StampImage s;
+    s.image = QImage(3, 1, QImage::Format_RGB32);
+    s.image.setPixel(0, 0, qRgb(255, 255, 255));
+    s.image.setPixel(1, 0, qRgb(254, 255, 255));
+    s.image.setPixel(2, 0, qRgb(255, 0, 0));
+    s.transparent = 1;
+    QImage keyed = WithTransparencyInAlpha(s);
+    EXPECT_EQ(keyed.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(keyed.pixel(1, 0)), 255); // near-white covers
+    EXPECT_EQ(keyed.pixel(2, 0), qRgb(255, 0, 0));
+    s.transparent = 0;
+    keyed = WithTransparencyInAlpha(s);
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 255);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StampComposer, CanvasIsReusedWhenFree) {
+    StampRecipe r = SmallRecipe();
+    StampImage canvas;
+    ASSERT_EQ(ComposeStampInto(canvas, r), ComposeError::None);
+    const uchar* bits = canvas.image.constBits();
+    r.text = QStringLiteral("MM");
+    ASSERT_EQ(ComposeStampInto(canvas, r), ComposeError::None);
+    EXPECT_EQ(canvas.image.constBits(), bits); // drawn again in place
+    EXPECT_GT(CountNear(canvas.image, canvas.image.rect(), r.style.color, 10), 10);
+
+    // A copy held elsewhere keeps its pixels: a new canvas is made.
+    const QImage held = canvas.image;
+    r.text.clear();
+    ASSERT_EQ(ComposeStampInto(canvas, r), ComposeError::None);
+    EXPECT_NE(canvas.image.constBits(), held.constBits());
+    EXPECT_GT(CountNear(held, held.rect(), r.style.color, 10), 10);
+    EXPECT_EQ(CountNear(canvas.image, canvas.image.rect(), r.style.color, 10), 0);
+
+    // A refusal leaves the canvas as it was.
+    r.stampSize = QSize(0, 5);
+    EXPECT_EQ(ComposeStampInto(canvas, r), ComposeError::NoSize);
+    EXPECT_FALSE(canvas.isNull());
+}
+
+} // namespace

@@ -18,8 +18,16 @@ using namespace platform;
 
 namespace {
 
-QString corpusFolder() {
+// MARQUILLO_CORPUS names the corpus (INDEX.tsv and pdf/) or its pdf/ folder.
+QString corpusRoot() {
     const QString root = qEnvironmentVariable("MARQUILLO_CORPUS");
+    if (root.isEmpty())
+        return {};
+    return QDir(root).exists("pdf") ? root : QDir(root).filePath("..");
+}
+
+QString corpusFolder() {
+    const QString root = corpusRoot();
     return root.isEmpty() ? QString() : QDir(root).filePath("pdf");
 }
 
@@ -27,7 +35,8 @@ std::vector<std::string> corpusFiles() {
     const QString folder = corpusFolder();
     std::vector<std::string> files;
     if (!folder.isEmpty()) {
-        for (const QString& name : QDir(folder).entryList({"*.pdf", "*.PDF"}, QDir::Files, QDir::Name))
+        for (const QString& name :
+             QDir(folder).entryList({"*.pdf", "*.PDF"}, QDir::Files, QDir::Name))
             files.push_back(name.toStdString());
     }
     if (files.empty())
@@ -37,7 +46,7 @@ std::vector<std::string> corpusFiles() {
 
 // The file's row of INDEX.tsv, by column name.
 QMap<QString, QString> indexRow(const QString& name) {
-    QFile index(QDir(qEnvironmentVariable("MARQUILLO_CORPUS")).filePath("INDEX.tsv"));
+    QFile index(QDir(corpusRoot()).filePath("INDEX.tsv"));
     if (!index.open(QIODevice::ReadOnly))
         return {};
     const QStringList header = QString::fromUtf8(index.readLine()).trimmed().split('\t');
@@ -81,7 +90,8 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
                 break;
         }
         if (!passwords.isEmpty()) {
-            EXPECT_TRUE(result.ok()) << "documented password refused: " << result.message.toStdString();
+            EXPECT_TRUE(result.ok())
+                << "documented password refused: " << result.message.toStdString();
         }
     }
     if (!result.ok()) {

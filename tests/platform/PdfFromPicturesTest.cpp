@@ -62,7 +62,8 @@ TEST(PdfFromPicturesTest, TransparencyIsFlattenedOntoWhiteForJpegAndKeptForFlate
         auto doc = pdftest::OpenOk(out);
         ASSERT_TRUE(doc);
         const QImage page = doc->page(0)->render(1.0);
-        EXPECT_TRUE(pdftest::Near(page.pixel(50, 80), Qt::white)) << pdftest::Describe(page.pixel(50, 80));
+        EXPECT_TRUE(pdftest::Near(page.pixel(50, 80), Qt::white))
+            << pdftest::Describe(page.pixel(50, 80));
         EXPECT_TRUE(pdftest::Near(page.pixel(50, 20), Qt::blue));
         const PdfStructure s = ReadPdfStructure(out);
         EXPECT_EQ(s.softMasks, encoding == PdfPictureEncoding::Flate ? 1 : 0);
@@ -73,7 +74,9 @@ TEST(PdfFromPicturesTest, ANullPictureWritesNothing) {
     QTemporaryDir dir;
     const QString out = dir.filePath("none.pdf");
     const PdfWriteResult result = WritePdfFromPictures(
-        out, {{pdftest::QuadrantPicture(QSize(10, 10), Qt::blue, Qt::red), QSizeF()}, {QImage(), QSizeF()}},
+        out,
+        {{pdftest::QuadrantPicture(QSize(10, 10), Qt::blue, Qt::red), QSizeF()},
+         {QImage(), QSizeF()}},
         PdfPictureEncoding::Jpeg);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());

@@ -18,9 +18,13 @@ namespace {
 
 TEST(PdfGeometryTest, RotationIsNormalised) {
     const std::pair<long long, int> cases[] = {
-        {0, 0},     {90, 90},   {180, 180}, {270, 270}, {360, 0},   {-90, 270},
-        {-180, 180}, {-270, 90}, {450, 90},  {720, 0},   {-450, 270}, {45, 0},
-        {91, 0},    {1000000000000LL * 90, 0},
+        {0, 0},      {90, 90},
+        {180, 180},  {270, 270},
+        {360, 0},    {-90, 270},
+        {-180, 180}, {-270, 90},
+        {450, 90},   {720, 0},
+        {-450, 270}, {45, 0},
+        {91, 0},     {1000000000000LL * 90, 0},
     };
     for (const auto& [raw, expected] : cases)
         EXPECT_EQ(PdfNormalisedRotation(raw), expected) << raw;
@@ -108,7 +112,7 @@ TEST(PdfGeometryTest, PagesReportBoxesWithOriginAndRotation) {
     }
     EXPECT_EQ(doc->page(7)->box(PdfBox::Crop), (PdfRect{20, 10, 120, 90}));
     EXPECT_EQ(doc->page(7)->box(PdfBox::Trim), (PdfRect{20, 10, 120, 90})); // falls back to crop
-    EXPECT_EQ(doc->page(0)->box(PdfBox::Art), (PdfRect{0, 0, 200, 100}));    // falls back to media
+    EXPECT_EQ(doc->page(0)->box(PdfBox::Art), (PdfRect{0, 0, 200, 100}));   // falls back to media
 }
 
 TEST(PdfGeometryTest, InheritedMediaBoxIsRead) {
@@ -130,9 +134,8 @@ TEST(PdfGeometryTest, RenderShowsTheMediaBoxAsDisplayed) {
     fixture.pages[1].rotate = 90;
     fixture.pages[2].origin = QPointF(1000, -500);
     for (auto& page : fixture.pages) // a red band over the left quarter of the media box
-        page.content = QString("1 0 0 rg %1 %2 50 100 re f\n")
-                           .arg(page.origin.x())
-                           .arg(page.origin.y());
+        page.content =
+            QString("1 0 0 rg %1 %2 50 100 re f\n").arg(page.origin.x()).arg(page.origin.y());
     ASSERT_TRUE(WritePdfFixture(dir.filePath("r.pdf"), fixture));
     auto doc = pdftest::OpenOk(dir.filePath("r.pdf"));
     ASSERT_TRUE(doc);
@@ -145,7 +148,8 @@ TEST(PdfGeometryTest, RenderShowsTheMediaBoxAsDisplayed) {
     const QImage turned = doc->page(1)->render(1.0);
     EXPECT_EQ(turned.size(), QSize(100, 200));
     // Turned clockwise: the page's left edge is now at the top.
-    EXPECT_TRUE(pdftest::Near(turned.pixel(50, 10), Qt::red)) << pdftest::Describe(turned.pixel(50, 10));
+    EXPECT_TRUE(pdftest::Near(turned.pixel(50, 10), Qt::red))
+        << pdftest::Describe(turned.pixel(50, 10));
     EXPECT_TRUE(pdftest::Near(turned.pixel(50, 190), Qt::white));
 
     const QImage shifted = doc->page(2)->render(2.0);

@@ -50,8 +50,8 @@ TEST_F(PdfPagesTest, MovePageShiftsThePagesBetween) {
         bool ok;
     };
     const Case cases[] = {
-        {0, 2, {1, 2, 0, 3, 4}, true}, {4, 0, {4, 0, 1, 2, 3}, true},
-        {3, 3, {0, 1, 2, 3, 4}, true}, {1, 4, {0, 2, 3, 4, 1}, true},
+        {0, 2, {1, 2, 0, 3, 4}, true},   {4, 0, {4, 0, 1, 2, 3}, true},
+        {3, 3, {0, 1, 2, 3, 4}, true},   {1, 4, {0, 2, 3, 4, 1}, true},
         {-1, 2, {0, 1, 2, 3, 4}, false}, {0, 5, {0, 1, 2, 3, 4}, false},
         {5, 0, {0, 1, 2, 3, 4}, false},
     };
@@ -97,7 +97,8 @@ TEST_F(PdfPagesTest, InsertCopiesPagesFromAnyDocument) {
     other.reset(); // the inserted page keeps its file open
 
     PdfPagePictures pictures(5);
-    pictures[0].push_back({pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 50, 50)});
+    pictures[0].push_back(
+        {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 50, 50)});
     PdfWriteOptions options;
     options.staticId = true;
     const QString out = dir_.filePath("out.pdf");
@@ -118,10 +119,8 @@ TEST_F(PdfPagesTest, InsertCopiesPagesFromAnyDocument) {
 
 TEST_F(PdfPagesTest, LabelTextsFollowTheRanges) {
     const std::vector<PdfPageLabelRange> ranges = {
-        {0, PdfPageLabelStyle::LowerRoman, "", 1},
-        {3, PdfPageLabelStyle::Decimal, "", 1},
-        {5, PdfPageLabelStyle::UpperLetters, "A-", 26},
-        {7, PdfPageLabelStyle::None, "Cover", 1},
+        {0, PdfPageLabelStyle::LowerRoman, "", 1},      {3, PdfPageLabelStyle::Decimal, "", 1},
+        {5, PdfPageLabelStyle::UpperLetters, "A-", 26}, {7, PdfPageLabelStyle::None, "Cover", 1},
         {8, PdfPageLabelStyle::UpperRoman, "", 1999},
     };
     EXPECT_EQ(PdfPageLabelTexts(ranges, 10),
@@ -153,6 +152,28 @@ TEST_F(PdfPagesTest, LabelsAreReadFromTheFileAndBelongToPositions) {
     ASSERT_TRUE(doc->movePage(3, 0));
     EXPECT_EQ(doc->page(0)->label(), "i");
     EXPECT_EQ(doc->pageLabel(9), QString());
+}
+
+TEST_F(PdfPagesTest, BrokenLabelTreesDoNotRefuseTheDocument) {
+    const QString trees[] = {
+        "<< /Nums 5 >>",
+        "<< /Nums [ 0 << /S /D >> 1 ] >>",
+        "<< /Kids [ << /Nums [ (x) 3 ] >> 7 ] >>",
+        "<< /Nums [ -4 << /S /Q /P 12 /St -3 >> 99 << /S /r >> ] >>",
+        "(not a tree)",
+    };
+    int n = 0;
+    for (const QString& tree : trees) {
+        SCOPED_TRACE(tree.toStdString());
+        PdfFixture fixture = PdfFixtureOfPages(2);
+        fixture.rawPageLabels = tree;
+        const QString file = dir_.filePath(QString("broken%1.pdf").arg(n++));
+        ASSERT_TRUE(WritePdfFixture(file, fixture));
+        auto doc = pdftest::OpenOk(file);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->pageCount(), 2);
+        EXPECT_EQ(doc->pageLabels().size(), 2);
+    }
 }
 
 TEST_F(PdfPagesTest, LabelsRoundTripThroughAWrite) {

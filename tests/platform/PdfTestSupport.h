@@ -32,7 +32,7 @@ inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = fals
 
 // Opens a file that must open.
 inline std::unique_ptr<platform::PdfDocument> OpenOk(const QString& path,
-                                                      const QString& password = {}) {
+                                                     const QString& password = {}) {
     platform::PdfOpenResult result = platform::PdfDocument::open(path, password);
     EXPECT_TRUE(result.ok()) << result.message.toStdString();
     return std::move(result.document);

@@ -41,6 +41,14 @@ protected:
         EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
     }
 
+    // A document of one page of `size` points filled with `colour`.
+    std::unique_ptr<PdfDocument> filledPage(QSizeF size, const QColor& colour) {
+        PdfFixture fixture = PdfFixtureOfPages(1, size.width(), size.height());
+        fixture.pages[0].fill = colour;
+        EXPECT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+        return pdftest::OpenOk(path("in.pdf"));
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -53,9 +61,14 @@ struct RotationCase {
 
 TEST_F(PdfWriteTest, PictureLandsOnTheDisplayedCornerForEveryRotation) {
     const RotationCase cases[] = {
-        {"0", 0, {}, 0},         {"90", 90, {}, 90},           {"180", 180, {}, 180},
-        {"270", 270, {}, 270},   {"-90", -90, {}, 270},        {"450", 450, {}, 90},
-        {"inherited 90", {}, 90, 90}, {"inherited -270", {}, -270, 90},
+        {"0", 0, {}, 0},
+        {"90", 90, {}, 90},
+        {"180", 180, {}, 180},
+        {"270", 270, {}, 270},
+        {"-90", -90, {}, 270},
+        {"450", 450, {}, 90},
+        {"inherited 90", {}, 90, 90},
+        {"inherited -270", {}, -270, 90},
     };
     // Four corners of the displayed page: a picture in each must appear there.
     for (const RotationCase& c : cases) {
@@ -109,10 +122,7 @@ TEST_F(PdfWriteTest, PictureLandsOnTheDisplayedCornerForEveryRotation) {
 }
 
 TEST_F(PdfWriteTest, LaterPictureCoversEarlierAndTransparencyShowsThePage) {
-    PdfFixture fixture = PdfFixtureOfPages(1, 200, 200);
-    fixture.pages[0].fill = QColor(Qt::green);
-    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
-    auto doc = pdftest::OpenOk(path("in.pdf"));
+    auto doc = filledPage(QSizeF(200, 200), Qt::green);
     ASSERT_TRUE(doc);
 
     QImage white(100, 100, QImage::Format_RGB32); // white with one black bar
@@ -137,12 +147,42 @@ TEST_F(PdfWriteTest, LaterPictureCoversEarlierAndTransparencyShowsThePage) {
     auto written = pdftest::OpenOk(path("out.pdf"));
     ASSERT_TRUE(written);
     const QImage image = written->page(0)->render(1.0);
-    EXPECT_TRUE(pdftest::Near(image.pixel(50, 10), Qt::green));   // white keyed out
-    EXPECT_TRUE(pdftest::Near(image.pixel(50, 50), Qt::black));   // the bar stays
+    EXPECT_TRUE(pdftest::Near(image.pixel(50, 10), Qt::green));     // white keyed out
+    EXPECT_TRUE(pdftest::Near(image.pixel(50, 50), Qt::black));     // the bar stays
     EXPECT_TRUE(pdftest::Near(image.pixel(150, 50), Qt::white, 8)); // near-white covers
     EXPECT_TRUE(pdftest::Near(image.pixel(50, 110), Qt::white, 8)); // opaque white covers
-    EXPECT_TRUE(pdftest::Near(image.pixel(120, 120), Qt::blue));  // fully transparent picture
+    EXPECT_TRUE(pdftest::Near(image.pixel(120, 120), Qt::blue));    // fully transparent picture
     EXPECT_TRUE(pdftest::Near(image.pixel(180, 180), Qt::red));
+}
+
+TEST_F(PdfWriteTest, ManyColoursAndPartialTransparencyAreKeptExactly) {
+    // More than 256 colours (no palette) and alpha between 0 and 255 (an
+    // 8-bit soft mask): the render shows the picture's own colours and the
+    // page blended through it.
+    auto doc = filledPage(QSizeF(256, 100), Qt::blue);
+    ASSERT_TRUE(doc);
+    QImage gradient(256, 50, QImage::Format_RGB32);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 256; ++x)
+            gradient.setPixel(x, y, qRgb(x, y * 5, 255 - x));
+    QImage veil(10, 10, QImage::Format_ARGB32);
+    veil.fill(QColor(255, 0, 0, 128));
+    PdfPagePictures pictures(1);
+    pictures[0] = {{gradient, QRectF(0, 0, 256, 50)}, {veil, QRectF(0, 50, 256, 50)}};
+    writeChecked(*doc, path("out.pdf"), pictures);
+    auto written = pdftest::OpenOk(path("out.pdf"));
+    ASSERT_TRUE(written);
+    const QImage image = written->page(0)->render(1.0);
+    for (int x : {20, 128, 230}) {
+        const QRgb pixel = image.pixel(x, 20);
+        EXPECT_TRUE(pdftest::Near(pixel, QColor(x, 100, 255 - x), 12))
+            << x << ": " << pdftest::Describe(pixel);
+    }
+    const QRgb blended = image.pixel(128, 75);
+    EXPECT_TRUE(pdftest::Near(blended, QColor(128, 0, 127), 20)) << pdftest::Describe(blended);
+    const PdfStructure s = ReadPdfStructure(path("out.pdf"));
+    EXPECT_EQ(s.images, 2);
+    EXPECT_EQ(s.softMasks, 1);
 }
 
 TEST_F(PdfWriteTest, IdenticalPicturesShareOneObjectAndOpaqueOnesHaveNoMask) {
@@ -161,7 +201,8 @@ TEST_F(PdfWriteTest, IdenticalPicturesShareOneObjectAndOpaqueOnesHaveNoMask) {
     QImage whiteBackground(32, 16, QImage::Format_RGB32);
     whiteBackground.fill(Qt::white);
     whiteBackground.setPixel(3, 3, qRgb(0, 0, 0));
-    pictures[3].push_back({whiteBackground, QRectF(10, 40, 16, 8), PdfPictureMask::WhiteTransparent});
+    pictures[3].push_back(
+        {whiteBackground, QRectF(10, 40, 16, 8), PdfPictureMask::WhiteTransparent});
     writeChecked(*doc, path("out.pdf"), pictures);
     const PdfStructure s = ReadPdfStructure(path("out.pdf"));
     EXPECT_EQ(s.pages, 4);
@@ -180,7 +221,8 @@ TEST_F(PdfWriteTest, SharedResourcesAreNotPolluted) {
     PdfPagePictures pictures(3);
     pictures[0].push_back({QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
     pictures[2].push_back({QuadrantPicture(QSize(8, 8), Qt::red, Qt::blue), QRectF(0, 0, 20, 20)});
-    pictures[2].push_back({QuadrantPicture(QSize(8, 8), Qt::green, Qt::blue), QRectF(0, 30, 20, 20)});
+    pictures[2].push_back(
+        {QuadrantPicture(QSize(8, 8), Qt::green, Qt::blue), QRectF(0, 30, 20, 20)});
     writeChecked(*doc, path("out.pdf"), pictures);
     EXPECT_EQ(PdfPageXObjectNames(path("out.pdf"), 0).size(), 1u);
     EXPECT_EQ(PdfPageXObjectNames(path("out.pdf"), 1).size(), 0u);
@@ -283,7 +325,8 @@ TEST_F(PdfWriteTest, WriteToAnImpossiblePathFailsWithAMessage) {
     ASSERT_TRUE(WritePdfFixture(path("in.pdf"), PdfFixtureOfPages(1)));
     auto doc = pdftest::OpenOk(path("in.pdf"));
     ASSERT_TRUE(doc);
-    for (const QString& target : {path("in.pdf/out.pdf"), path("no/such/folder/out.pdf"), dir_.path()}) {
+    for (const QString& target :
+         {path("in.pdf/out.pdf"), path("no/such/folder/out.pdf"), dir_.path()}) {
         const PdfWriteResult result = doc->write(target);
         EXPECT_FALSE(result.ok) << target.toStdString();
         EXPECT_TRUE(result.message.contains("Unable to save")) << result.message.toStdString();
@@ -291,7 +334,14 @@ TEST_F(PdfWriteTest, WriteToAnImpossiblePathFailsWithAMessage) {
 }
 
 TEST_F(PdfWriteTest, WriteOverTheSourceFileReplacesItWhole) {
-    ASSERT_TRUE(WritePdfFixture(path("doc.pdf"), PdfFixtureOfPages(3)));
+    PdfFixture fixture = PdfFixtureOfPages(3);
+    fixture.pages[0].cropBox = PdfFixtureBox{10, 10, 100, 100}; // rendered from a working copy
+    ASSERT_TRUE(WritePdfFixture(path("doc.pdf"), fixture));
+    ASSERT_TRUE(WritePdfFixture(path("plain.pdf"), PdfFixtureOfPages(3)));
+    auto plain = pdftest::OpenOk(path("plain.pdf"));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(plain->write(path("plain.pdf")).ok);
+    EXPECT_FALSE(plain->page(0)->render(0.2).isNull());
     auto doc = pdftest::OpenOk(path("doc.pdf"));
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->removePage(1));
@@ -303,7 +353,7 @@ TEST_F(PdfWriteTest, WriteOverTheSourceFileReplacesItWhole) {
     EXPECT_EQ(again->pageCount(), 2);
     // The document opened first still reads its pages from the old file.
     EXPECT_FALSE(doc->page(0)->render(0.2).isNull());
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"doc.pdf"});
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), (QStringList{"doc.pdf", "plain.pdf"}));
 }
 
 TEST_F(PdfWriteTest, RepairedSourceWritesASoundFile) {

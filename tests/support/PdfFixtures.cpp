@@ -71,8 +71,7 @@ void addLabels(QPDF& pdf, const std::vector<PdfFixtureLabel>& labels) {
 
 void encrypt(QPDFWriter& writer, const PdfFixture& f) {
     const std::string user = f.userPassword.toStdString();
-    const std::string owner =
-        f.ownerPassword.isEmpty() ? user : f.ownerPassword.toStdString();
+    const std::string owner = f.ownerPassword.isEmpty() ? user : f.ownerPassword.toStdString();
     switch (f.encryption) {
     case PdfFixtureEncryption::Rc4:
         writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, true,
@@ -107,7 +106,8 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
         pdf.emptyPDF();
         QPDFObjectHandle shared;
         if (fixture.sharedResources) {
-            shared = QPDFObjectHandle::parse("<< /XObject << >> /ExtGState << /GS0 << /CA 1 >> >> >>");
+            shared =
+                QPDFObjectHandle::parse("<< /XObject << >> /ExtGState << /GS0 << /CA 1 >> >> >>");
             shared = pdf.makeIndirectObject(shared);
         }
         QPDFPageDocumentHelper helper(pdf);
@@ -120,11 +120,15 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
             root.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*fixture.inheritedRotate));
         if (fixture.inheritedMediaBox)
             root.replaceKey("/MediaBox", boxArray(*fixture.inheritedMediaBox));
-        if (!fixture.labels.empty())
+        if (!fixture.rawPageLabels.isEmpty())
+            pdf.getRoot().replaceKey("/PageLabels",
+                                     QPDFObjectHandle::parse(fixture.rawPageLabels.toStdString()));
+        else if (!fixture.labels.empty())
             addLabels(pdf, fixture.labels);
         if (!fixture.title.isEmpty()) {
             QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-            info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(fixture.title.toStdString()));
+            info.replaceKey("/Title",
+                            QPDFObjectHandle::newUnicodeString(fixture.title.toStdString()));
             pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
         }
         QPDFWriter writer(pdf, path.toLocal8Bit().constData());
@@ -193,28 +197,34 @@ PdfStructure ReadPdfStructure(const QString& path) {
     return structure;
 }
 
+namespace {
+
+// The keys of a dictionary (none for anything else).
+std::vector<QString> keysOf(QPDFObjectHandle dict) {
+    std::vector<QString> keys;
+    if (dict.isDictionary()) {
+        for (const auto& key : dict.getKeys())
+            keys.push_back(QString::fromStdString(key));
+    }
+    return keys;
+}
+
+// Page `index` of the file at `path`, read into `pdf`.
+QPDFPageObjectHelper pageOf(QPDF& pdf, const QString& path, int index) {
+    pdf.processFile(path.toLocal8Bit().constData());
+    return QPDFPageDocumentHelper(pdf).getAllPages().at(static_cast<size_t>(index));
+}
+
+} // namespace
+
 std::vector<QString> PdfPageXObjectNames(const QString& path, int index) {
     QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    std::vector<QString> names;
-    QPDFObjectHandle xobjects =
-        pages.at(static_cast<size_t>(index)).getAttribute("/Resources", false).getKey("/XObject");
-    if (xobjects.isDictionary()) {
-        for (const auto& key : xobjects.getKeys())
-            names.push_back(QString::fromStdString(key));
-    }
-    return names;
+    return keysOf(pageOf(pdf, path, index).getAttribute("/Resources", false).getKey("/XObject"));
 }
 
 std::vector<QString> PdfPageKeys(const QString& path, int index) {
     QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    std::vector<QString> keys;
-    for (const auto& key : pages.at(static_cast<size_t>(index)).getObjectHandle().getKeys())
-        keys.push_back(QString::fromStdString(key));
-    return keys;
+    return keysOf(pageOf(pdf, path, index).getObjectHandle());
 }
 
 } // namespace fixtures

@@ -29,12 +29,12 @@ struct PdfFixtureBox {
 struct PdfFixturePage {
     double width = 612;
     double height = 792;
-    QPointF origin;                      // the media box's lower-left corner
-    bool reversedCorners = false;        // write the media box as [x1 y1 x0 y0]
-    std::optional<long long> rotate;     // /Rotate as written (-90, 450…)
+    QPointF origin;                  // the media box's lower-left corner
+    bool reversedCorners = false;    // write the media box as [x1 y1 x0 y0]
+    std::optional<long long> rotate; // /Rotate as written (-90, 450…)
     std::optional<PdfFixtureBox> cropBox;
-    std::optional<QColor> fill;          // fills the media box
-    QString content;                     // raw content stream, after the fill
+    std::optional<QColor> fill; // fills the media box
+    QString content;            // raw content stream, after the fill
 };
 
 struct PdfFixtureLabel {
@@ -56,6 +56,9 @@ struct PdfFixture {
     // by every page.
     bool sharedResources = false;
     std::vector<PdfFixtureLabel> labels;
+    // When set, the catalogue's /PageLabels as written here in PDF syntax
+    // (for broken trees); `labels` is then ignored.
+    QString rawPageLabels;
     QString title; // /Info /Title
     // Encrypted when either password is set; an owner password alone gives a
     // file that opens without a password but is encrypted.

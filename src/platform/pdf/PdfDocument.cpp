@@ -21,17 +21,16 @@ QString openMessage(PdfOpenStatus status, const QString& path, const QString& de
     const QString name = PdfDisplayName(path);
     switch (status) {
     case PdfOpenStatus::WrongPassword:
-        return passwordGiven
-                   ? tr("The password does not unlock the document “%1”.").arg(name)
-                   : tr("The document “%1” is protected by a password.").arg(name);
+        return passwordGiven ? tr("The password does not unlock the document “%1”.").arg(name)
+                             : tr("The document “%1” is protected by a password.").arg(name);
     case PdfOpenStatus::Cancelled:
         return tr("The document “%1” was not opened: no password was given.").arg(name);
     case PdfOpenStatus::Unreadable:
         return tr("The file “%1” cannot be read: %2.").arg(name, detail);
     case PdfOpenStatus::NotPdf:
-        return detail.isEmpty()
-                   ? tr("The file “%1” is not a PDF document or is damaged.").arg(name)
-                   : tr("The file “%1” is not a PDF document or is damaged (%2).").arg(name, detail);
+        return detail.isEmpty() ? tr("The file “%1” is not a PDF document or is damaged.").arg(name)
+                                : tr("The file “%1” is not a PDF document or is damaged (%2).")
+                                      .arg(name, detail);
     default:
         return {};
     }
@@ -84,7 +83,8 @@ PdfOpenResult PdfDocument::open(const QString& path, const PdfPasswordPrompt& pr
     bool lastWasWrong = false;
     for (int attempt = 1; result.status == PdfOpenStatus::WrongPassword && attempt <= maxAttempts;
          ++attempt) {
-        const std::optional<QString> password = prompt ? prompt(attempt, lastWasWrong) : std::nullopt;
+        const std::optional<QString> password =
+            prompt ? prompt(attempt, lastWasWrong) : std::nullopt;
         if (!password) {
             result.status = PdfOpenStatus::Cancelled;
             result.message = openMessage(result.status, path, {}, false);

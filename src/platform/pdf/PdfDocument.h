@@ -11,9 +11,11 @@
 // every failure comes back as a result with a message for the user.
 //
 // Bodies: PdfDocument.cpp (open, pages, labels, info), PdfDocument_Write.cpp
-// (writing with pictures); helpers PdfSource (one opened file),
-// PdfPictureEncoder (pictures to image objects on worker threads),
-// PdfSaveFile (atomic output), PdfLibrary (library set-up and logging).
+// (writing with pictures); helpers PdfSource (one opened file: reading and
+// rendering), PdfPictureEncoder (picture data compressed on worker threads),
+// PdfOutput (image objects, document information, atomic output), PdfLibrary
+// (library set-up and logging). PdfFromPictures.h makes new documents of
+// pictures.
 
 #include "platform/pdf/PdfGeometry.h"
 #include "platform/pdf/PdfPage.h"
@@ -59,8 +61,7 @@ struct PdfOpenResult {
 
 // Asks the user for a password. `attempt` counts from 1; `lastWasWrong` tells
 // whether the previous password failed. std::nullopt means the user cancelled.
-using PdfPasswordPrompt =
-    std::function<std::optional<QString>(int attempt, bool lastWasWrong)>;
+using PdfPasswordPrompt = std::function<std::optional<QString>(int attempt, bool lastWasWrong)>;
 
 // Document information (/Info). Empty texts and invalid dates mean absent.
 struct PdfDocumentInfo {

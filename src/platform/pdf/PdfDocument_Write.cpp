@@ -33,7 +33,8 @@ namespace {
 // A number in content-stream syntax: fixed notation, no exponent.
 std::string pdfNumber(double value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
     if (ec != std::errc())
         return "0";
     std::string text(buffer, end);
@@ -47,36 +48,11 @@ QPDFObjectHandle rectangle(const PdfRect& r) {
     return QPDFObjectHandle::newFromRectangle({r.x0, r.y0, r.x1, r.y1});
 }
 
-QPDFObjectHandle flateStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict) {
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
-    stream.replaceDict(dict);
-    stream.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
-                             QPDFObjectHandle::newNull());
-    return stream;
-}
-
-// The image object of an encoded picture, with its soft mask.
-QPDFObjectHandle imageObject(QPDF& pdf, const PdfEncodedPicture& picture) {
-    auto dict = [&](const char* colourSpace) {
-        QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
-        d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-        d.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width));
-        d.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.height));
-        d.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
-        d.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-        return d;
-    };
-    QPDFObjectHandle image = dict("/DeviceRGB");
-    if (!picture.alpha.isEmpty())
-        image.replaceKey("/SMask", flateStream(pdf, picture.alpha, dict("/DeviceGray")));
-    return flateStream(pdf, picture.rgb, image);
-}
-
 // The page's own /Resources and /XObject dictionaries, copied when shared.
 QPDFObjectHandle ownXObjects(QPDFObjectHandle page) {
     QPDFObjectHandle resources = page.getKey("/Resources");
-    resources = resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
+    resources =
+        resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
     QPDFObjectHandle xobjects = resources.getKey("/XObject");
     xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", xobjects);
@@ -96,16 +72,25 @@ public:
     QPDF& output() { return out_; }
     std::string minimumVersion() const { return minimumVersion_; }
 
-    void encodePictures() {
+    // Starts encoding the pictures on worker threads; the page copies are
+    // made meanwhile, and fillImages() puts the data into the image objects.
+    void startEncoding() {
         std::vector<const PdfPicture*> all;
         for (const auto& page : pictures_) {
             for (const auto& picture : page)
                 all.push_back(&picture);
         }
-        encoded_ = PdfEncodePictures(all);
-        images_.assign(encoded_.unique.size(), QPDFObjectHandle());
-        if (!encoded_.unique.empty())
+        encoder_ = std::make_unique<PdfPictureEncoder>(all);
+        images_.assign(static_cast<size_t>(encoder_->uniqueCount()), QPDFObjectHandle());
+        if (encoder_->uniqueCount() > 0)
             raiseVersion("1.4"); // soft masks
+    }
+
+    void fillImages() {
+        for (size_t u = 0; u < images_.size(); ++u) {
+            if (images_[u].isInitialized())
+                PdfFillImageObject(out_, images_[u], encoder_->encoded(static_cast<int>(u)));
+        }
     }
 
     void copyPages() {
@@ -143,8 +128,10 @@ public:
 private:
     static QPDFObjectHandle labelDictionary(const PdfPageLabelRange& range) {
         static const std::map<PdfPageLabelStyle, const char*> styles = {
-            {PdfPageLabelStyle::Decimal, "/D"},      {PdfPageLabelStyle::UpperRoman, "/R"},
-            {PdfPageLabelStyle::LowerRoman, "/r"},   {PdfPageLabelStyle::UpperLetters, "/A"},
+            {PdfPageLabelStyle::Decimal, "/D"},
+            {PdfPageLabelStyle::UpperRoman, "/R"},
+            {PdfPageLabelStyle::LowerRoman, "/r"},
+            {PdfPageLabelStyle::UpperLetters, "/A"},
             {PdfPageLabelStyle::LowerLetters, "/a"}};
         QPDFObjectHandle label = QPDFObjectHandle::newDictionary();
         if (const auto style = styles.find(range.style); style != styles.end())
@@ -197,7 +184,7 @@ private:
         std::string ops = "\nQ\n";
         int suffix = 1;
         for (size_t k = 0; k < list.size(); ++k) {
-            const int unique = encoded_.indexOf[firstIndex + k];
+            const int unique = encoder_->indexOf(firstIndex + k);
             const QRectF& rect = list[k].rect;
             if (unique < 0 || !(rect.width() > 0) || !(rect.height() > 0))
                 continue;
@@ -215,7 +202,7 @@ private:
     QPDFObjectHandle image(int unique) {
         QPDFObjectHandle& object = images_[static_cast<size_t>(unique)];
         if (!object.isInitialized())
-            object = imageObject(out_, encoded_.unique[static_cast<size_t>(unique)]);
+            object = QPDFObjectHandle::newStream(&out_); // filled when encoded
         return object;
     }
 
@@ -228,7 +215,7 @@ private:
     const std::vector<std::shared_ptr<PdfPage>>& pages_;
     const PdfPagePictures& pictures_;
     QPDF out_;
-    PdfEncodedPictures encoded_;
+    std::unique_ptr<PdfPictureEncoder> encoder_;
     std::vector<QPDFObjectHandle> images_;
     std::map<QPDFObjGen, QPDFObjectHandle> pristine_; // copied pages as copied
     QPDFObjectHandle saveState_;
@@ -242,8 +229,9 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
     PdfWriteResult result;
     try {
         Writer writer(pages_, pictures);
-        writer.encodePictures();
+        writer.startEncoding();
         writer.copyPages();
+        writer.fillImages();
         if (options.pageLabels)
             writer.writeLabels(labelRanges_);
         return PdfWriteOutput(writer.output(), path, options, writer.minimumVersion());

@@ -18,26 +18,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("platform::PdfDocument", text);
 }
 
-QPDFObjectHandle imageDictionary(const QImage& picture) {
-    QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
-    d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    d.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.width()));
-    d.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.height()));
-    d.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
-    d.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-    return d;
-}
-
-QPDFObjectHandle streamOf(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
-                          const char* filter) {
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
-    stream.replaceDict(dict);
-    stream.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName(filter),
-                             QPDFObjectHandle::newNull());
-    return stream;
-}
-
 // JPEG has no transparency: transparent parts become white, not black.
 QImage onWhite(const QImage& picture) {
     QImage flat(picture.size(), QImage::Format_RGB32);
@@ -54,23 +34,18 @@ QPDFObjectHandle jpegImage(QPDF& pdf, const QImage& picture, int quality) {
     buffer.open(QIODevice::WriteOnly);
     if (!flat.save(&buffer, "JPEG", quality))
         throw std::runtime_error("the picture cannot be encoded as JPEG");
-    return streamOf(pdf, jpeg, imageDictionary(flat), "/DCTDecode");
+    return PdfFilteredStream(
+        pdf, jpeg,
+        PdfImageDictionary(flat.width(), flat.height(), QPDFObjectHandle::newName("/DeviceRGB"), 8),
+        "/DCTDecode");
 }
 
 QPDFObjectHandle flateImage(QPDF& pdf, const QImage& picture) {
-    const PdfEncodedPicture encoded = PdfEncodePicture(picture, PdfPictureMask::OwnAlpha);
-    QPDFObjectHandle dict = imageDictionary(picture);
-    if (!encoded.alpha.isEmpty()) {
-        QPDFObjectHandle mask = imageDictionary(picture);
-        mask.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
-        dict.replaceKey("/SMask", streamOf(pdf, encoded.alpha, mask, "/FlateDecode"));
-    }
-    return streamOf(pdf, encoded.rgb, dict, "/FlateDecode");
+    return PdfImageObject(pdf, PdfEncodePicture(picture, PdfPictureMask::OwnAlpha));
 }
 
 void addPage(QPDF& pdf, const PdfPicturePage& page, QPDFObjectHandle image) {
-    const QSizeF size =
-        page.pageSize.isEmpty() ? QSizeF(page.picture.size()) : page.pageSize;
+    const QSizeF size = page.pageSize.isEmpty() ? QSizeF(page.picture.size()) : page.pageSize;
     const std::string w = std::to_string(size.width()), h = std::to_string(size.height());
     QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
@@ -81,8 +56,8 @@ void addPage(QPDF& pdf, const PdfPicturePage& page, QPDFObjectHandle image) {
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", xobjects);
     dict.replaceKey("/Resources", resources);
-    dict.replaceKey("/Contents", QPDFObjectHandle::newStream(
-                                     &pdf, "q " + w + " 0 0 " + h + " 0 0 cm /Im0 Do Q\n"));
+    dict.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q " + w + " 0 0 " + h +
+                                                                       " 0 0 cm /Im0 Do Q\n"));
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(dict)), false);
 }
 
@@ -93,7 +68,8 @@ PdfWriteResult WritePdfFromPictures(const QString& path, const std::vector<PdfPi
                                     const PdfWriteOptions& options) {
     PdfWriteResult result;
     if (pages.empty()) {
-        result.message = tr("Unable to save the file “%1”: there is no picture.").arg(PdfDisplayName(path));
+        result.message =
+            tr("Unable to save the file “%1”: there is no picture.").arg(PdfDisplayName(path));
         return result;
     }
     try {

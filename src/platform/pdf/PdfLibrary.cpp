@@ -6,8 +6,8 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <QByteArray>
-#include <QImage>
 #include <QFileInfo>
+#include <QImage>
 
 #include <memory>
 #include <mutex>

@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfOutput.h"
 
 #include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfPictureEncoder.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
@@ -24,33 +25,64 @@ QString tr(const char* text) {
 }
 
 // qpdf's output pipeline into a QSaveFile: the bytes go to a temporary file
-// beside the target, which is renamed over it on commit.
+// beside the target, which is renamed over it on commit. qpdf writes token by
+// token; the bytes are gathered into large blocks first.
 class SaveFilePipeline : public Pipeline {
 public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("save file", nullptr), file_(file) {}
+    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("save file", nullptr), file_(file) {
+        block_.reserve(kBlock);
+    }
 
     void write(unsigned char const* data, size_t length) override {
-        const auto size = static_cast<qint64>(length);
-        if (file_.write(reinterpret_cast<const char*>(data), size) != size)
-            fail();
+        if (failed_)
+            return;
+        if (block_.size() + length > kBlock)
+            flushBlock();
+        if (length >= kBlock)
+            writeOut(reinterpret_cast<const char*>(data), length);
+        else
+            block_.append(reinterpret_cast<const char*>(data), length);
     }
     void finish() override {
+        if (failed_)
+            return;
+        flushBlock();
         if (!file_.flush())
             fail();
     }
 
+    // qpdf finishes pipelines from destructors, where nothing may throw: a
+    // failure is recorded, the rest of the output dropped, and the caller
+    // asks afterwards.
+    bool failed() const { return failed_; }
+    QString failure() const { return failure_; }
+
 private:
+    static constexpr size_t kBlock = 1 << 20;
+
+    void flushBlock() {
+        writeOut(block_.data(), block_.size());
+        block_.clear();
+    }
+    void writeOut(const char* data, size_t length) {
+        const auto size = static_cast<qint64>(length);
+        if (size > 0 && file_.write(data, size) != size)
+            fail();
+    }
     // Qt words some system errors (a full disk, a file too large) as
     // "Unknown error"; the system's own words are clearer.
-    [[noreturn]] void fail() {
+    void fail() {
         const int error = errno;
-        QString reason = file_.errorString();
-        if (error != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
-            reason = QString::fromLocal8Bit(std::strerror(error));
-        throw std::runtime_error(reason.toStdString());
+        failed_ = true;
+        failure_ = file_.errorString();
+        if (error != 0 && (failure_.isEmpty() || failure_ == QLatin1String("Unknown error")))
+            failure_ = QString::fromLocal8Bit(std::strerror(error));
     }
 
     QSaveFile& file_;
+    std::string block_;
+    bool failed_ = false;
+    QString failure_;
 };
 
 std::string pdfDate(const QDateTime& date) {
@@ -66,7 +98,7 @@ std::string pdfDate(const QDateTime& date) {
 void setInfo(QPDF& pdf, const PdfDocumentInfo& info) {
     QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
     const std::pair<const char*, QString> texts[] = {
-        {"/Title", info.title},     {"/Author", info.author},   {"/Subject", info.subject},
+        {"/Title", info.title},       {"/Author", info.author},   {"/Subject", info.subject},
         {"/Keywords", info.keywords}, {"/Creator", info.creator}, {"/Producer", info.producer}};
     for (const auto& [key, value] : texts) {
         if (!value.isEmpty())
@@ -87,6 +119,58 @@ void collectWarnings(QPDF& pdf, PdfWriteResult& result) {
 }
 
 } // namespace
+
+QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
+                                   const char* filter) {
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    stream.replaceDict(dict);
+    stream.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName(filter),
+                             QPDFObjectHandle::newNull());
+    // Written as given: the writer would otherwise inflate and deflate new
+    // data again, on one thread.
+    stream.setFilterOnWrite(false);
+    return stream;
+}
+
+QPDFObjectHandle PdfImageDictionary(int width, int height, QPDFObjectHandle colourSpace, int bits) {
+    QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
+    d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    d.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+    d.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+    d.replaceKey("/ColorSpace", colourSpace);
+    d.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bits));
+    return d;
+}
+
+void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture) {
+    QPDFObjectHandle colourSpace = QPDFObjectHandle::newName("/DeviceRGB");
+    if (!picture.palette.isEmpty()) {
+        colourSpace = QPDFObjectHandle::newArray();
+        colourSpace.appendItem(QPDFObjectHandle::newName("/Indexed"));
+        colourSpace.appendItem(QPDFObjectHandle::newName("/DeviceRGB"));
+        colourSpace.appendItem(QPDFObjectHandle::newInteger(picture.paletteSize - 1));
+        colourSpace.appendItem(QPDFObjectHandle::newString(picture.palette.toStdString()));
+    }
+    QPDFObjectHandle image = PdfImageDictionary(picture.width, picture.height, colourSpace, 8);
+    if (!picture.alpha.isEmpty()) {
+        const QPDFObjectHandle mask =
+            PdfImageDictionary(picture.width, picture.height,
+                               QPDFObjectHandle::newName("/DeviceGray"), picture.alphaBits);
+        image.replaceKey("/SMask", PdfFilteredStream(pdf, picture.alpha, mask, "/FlateDecode"));
+    }
+    stream.replaceDict(image);
+    stream.replaceStreamData(picture.samples.toStdString(),
+                             QPDFObjectHandle::newName("/FlateDecode"),
+                             QPDFObjectHandle::newNull());
+    stream.setFilterOnWrite(false); // compressed already, on a worker thread
+}
+
+QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture) {
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    PdfFillImageObject(pdf, stream, picture);
+    return stream;
+}
 
 QPDFObjectHandle PdfTextString(const QString& text) {
     return QPDFObjectHandle::newUnicodeString(text.toStdString());
@@ -113,6 +197,8 @@ PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOpti
             writer.setStaticID(true);
         writer.write();
         collectWarnings(pdf, result);
+        if (pipeline.failed())
+            throw std::runtime_error(pipeline.failure().toStdString());
         if (!file.commit())
             throw std::runtime_error(file.errorString().toStdString());
         result.ok = true;

@@ -20,6 +20,19 @@ namespace platform {
 PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
                               const std::string& minimumVersion);
 
+struct PdfEncodedPicture;
+
+// A stream holding `data`, already encoded with `filter` ("/FlateDecode").
+QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
+                                   const char* filter);
+// The dictionary of an image XObject.
+QPDFObjectHandle PdfImageDictionary(int width, int height, QPDFObjectHandle colourSpace,
+                                    int bitsPerComponent);
+// The image object of an encoded picture, with its soft mask when it has one.
+QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture);
+// Makes `stream`, a stream of `pdf`, that image object.
+void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture);
+
 // A text string object (PDFDocEncoding or UTF-16, as the text needs).
 QPDFObjectHandle PdfTextString(const QString& text);
 

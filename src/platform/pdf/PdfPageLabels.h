@@ -12,12 +12,12 @@ namespace platform {
 
 // How a label range numbers its pages.
 enum class PdfPageLabelStyle {
-    None,            // prefix only
-    Decimal,         // 1, 2, 3
-    UpperRoman,      // I, II, III
-    LowerRoman,      // i, ii, iii
-    UpperLetters,    // A … Z, AA … ZZ, AAA …
-    LowerLetters,    // a … z, aa … zz, aaa …
+    None,         // prefix only
+    Decimal,      // 1, 2, 3
+    UpperRoman,   // I, II, III
+    LowerRoman,   // i, ii, iii
+    UpperLetters, // A … Z, AA … ZZ, AAA …
+    LowerLetters, // a … z, aa … zz, aaa …
 };
 
 // One range: from page index `firstPage` (0-based) up to the next range's

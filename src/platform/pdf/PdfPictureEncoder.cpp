@@ -3,19 +3,21 @@
 #include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace platform {
 
 namespace {
 
-constexpr int kFlateLevel = 6;
-
-struct Candidate {
-    QImage image;
-    PdfPictureMask mask;
-    size_t hash = 0;
-};
+// Deflate is most of the cost of writing stamps. On stamp pictures (palette
+// indices, long runs of white) level 3 is about three times as fast as the
+// usual 6 for about a tenth more bytes.
+constexpr int kFlateLevel = 3;
 
 size_t pixelHash(const QImage& image) {
     size_t seed = qHash(image.width()) ^ (qHash(image.height()) << 1);
@@ -25,56 +27,237 @@ size_t pixelHash(const QImage& image) {
     return seed;
 }
 
+using Candidate = PdfPictureEncoder::Candidate;
+
 bool samePixels(const Candidate& a, const Candidate& b) {
     return a.mask == b.mask && a.image.format() == b.image.format() && a.image == b.image;
 }
 
+// Up to 256 colours, found by an open-addressed table; the colour of the
+// previous pixel is remembered, as pictures run in long spans of one colour.
+class Palette {
+public:
+    Palette() { keys_.fill(0); }
+
+    // The colour's index, added when new; -1 once more than 256 colours.
+    int indexOf(QRgb rgb) {
+        if (rgb == lastColour_)
+            return lastIndex_;
+        const quint32 key = rgb + 1; // 0 marks an empty slot
+        size_t slot = (key * 2654435761u) >> (32 - kBits);
+        while (keys_[slot] != 0 && keys_[slot] != key)
+            slot = (slot + 1) & (kSlots - 1);
+        if (keys_[slot] == 0) {
+            if (colours_.size() == 256)
+                return -1;
+            keys_[slot] = key;
+            indices_[slot] = static_cast<uchar>(colours_.size());
+            colours_.push_back(rgb);
+        }
+        lastColour_ = rgb;
+        lastIndex_ = indices_[slot];
+        return lastIndex_;
+    }
+
+    int size() const { return static_cast<int>(colours_.size()); }
+
+    QByteArray triples() const {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(colours_.size()) * 3);
+        for (QRgb c : colours_) {
+            bytes.append(char(qRed(c)));
+            bytes.append(char(qGreen(c)));
+            bytes.append(char(qBlue(c)));
+        }
+        return bytes;
+    }
+
+private:
+    static constexpr int kBits = 10; // 1024 slots for at most 256 colours
+    static constexpr size_t kSlots = size_t(1) << kBits;
+    std::array<quint32, kSlots> keys_;
+    std::array<uchar, kSlots> indices_{};
+    std::vector<QRgb> colours_;
+    QRgb lastColour_ = 0xFF000000; // not a 24-bit colour: never matches
+    int lastIndex_ = -1;
+};
+
+QByteArray rgbSamples(const QImage& image) {
+    const int w = image.width(), h = image.height();
+    QByteArray rgb(qsizetype(w) * h * 3, Qt::Uninitialized);
+    auto* c = reinterpret_cast<uchar*>(rgb.data());
+    const bool hasAlpha = image.format() == QImage::Format_ARGB32;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = hasAlpha && qAlpha(line[x]) == 0 ? 0xFFFFFFFF : line[x];
+            *c++ = static_cast<uchar>(qRed(p));
+            *c++ = static_cast<uchar>(qGreen(p));
+            *c++ = static_cast<uchar>(qBlue(p));
+        }
+    }
+    return rgb;
+}
+
+// 0 or 255 per pixel to 1 bit per pixel, rows padded to a byte. Branch-free:
+// the top bit of each alpha is the mask bit.
+QByteArray packBits(const QByteArray& alpha, int w, int h) {
+    const int rowBytes = (w + 7) / 8;
+    QByteArray bits(qsizetype(rowBytes) * h, '\0');
+    const auto* a = reinterpret_cast<const uchar*>(alpha.constData());
+    auto* out = reinterpret_cast<uchar*>(bits.data());
+    for (int y = 0; y < h; ++y, out += rowBytes) {
+        for (int x = 0; x < w; x += 8) {
+            const int n = std::min(8, w - x);
+            uchar byte = 0;
+            for (int k = 0; k < n; ++k)
+                byte = static_cast<uchar>(byte | ((a[k] >> 7) << (7 - k)));
+            out[x >> 3] = byte;
+            a += n;
+        }
+    }
+    return bits;
+}
+
+// A deflater per worker thread, with its output buffer: each picture would
+// otherwise allocate and clear a compressor state and large buffers.
+class Deflater {
+public:
+    Deflater() {
+        stream_ = {};
+        ok_ = deflateInit(&stream_, kFlateLevel) == Z_OK;
+    }
+    ~Deflater() {
+        if (ok_)
+            deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    QByteArray compress(const uchar* data, size_t size) {
+        if (!ok_ || deflateReset(&stream_) != Z_OK)
+            throw std::runtime_error("cannot compress a picture");
+        output_.resize(deflateBound(&stream_, static_cast<uLong>(size)));
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(size);
+        stream_.next_out = output_.data();
+        stream_.avail_out = static_cast<uInt>(output_.size());
+        if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            throw std::runtime_error("cannot compress a picture");
+        return QByteArray(reinterpret_cast<const char*>(output_.data()),
+                          static_cast<qsizetype>(stream_.total_out));
+    }
+
+private:
+    z_stream stream_;
+    bool ok_ = false;
+    std::vector<Bytef> output_;
+};
+
 } // namespace
 
 QByteArray PdfFlate(const QByteArray& data) {
-    // qCompress writes the uncompressed length in 4 bytes before the zlib
-    // stream.
-    return qCompress(data, kFlateLevel).mid(4);
+    thread_local Deflater deflater;
+    return deflater.compress(reinterpret_cast<const uchar*>(data.constData()),
+                             static_cast<size_t>(data.size()));
 }
 
-PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
-    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-    const int w = image.width(), h = image.height();
-    QByteArray rgb(qsizetype(w) * h * 3, Qt::Uninitialized);
-    QByteArray alpha(qsizetype(w) * h, Qt::Uninitialized);
-    auto* c = reinterpret_cast<uchar*>(rgb.data());
-    auto* a = reinterpret_cast<uchar*>(alpha.data());
+namespace {
+
+struct Scan {
+    bool indexed = true;
     bool opaque = true;
+    bool binary = true; // every alpha 0 or 255
+};
+
+// One pass over the pixels: palette indices (while there are at most 256
+// colours) and alpha. The mode is a template argument, so that the inner
+// loop has no branch on it.
+template <PdfPictureMask Mode, bool HasAlpha>
+Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alpha) {
+    Scan scan;
+    uchar all = 0xFF, partial = 0;
+    const int w = image.width(), h = image.height();
     for (int y = 0; y < h; ++y) {
-        const uchar* p = image.constScanLine(y);
-        for (int x = 0; x < w; ++x, p += 4) {
-            *c++ = p[0];
-            *c++ = p[1];
-            *c++ = p[2];
-            const uchar value = mask == PdfPictureMask::WhiteTransparent
-                                    ? ((p[0] & p[1] & p[2]) == 0xFF ? 0 : 0xFF)
-                                    : p[3];
-            opaque = opaque && value == 0xFF;
-            *a++ = value;
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            QRgb rgb = line[x] & 0xFFFFFF;
+            uchar value = 0xFF;
+            if constexpr (Mode == PdfPictureMask::WhiteTransparent) {
+                value = rgb == 0xFFFFFF ? 0 : 0xFF;
+            } else if constexpr (HasAlpha) {
+                value = static_cast<uchar>(qAlpha(line[x]));
+                if (value == 0)
+                    rgb = 0xFFFFFF; // unseen: one colour for all, for the palette's sake
+                partial |= static_cast<uchar>(value != 0 && value != 0xFF);
+            }
+            all &= value;
+            *alpha++ = value;
+            if (scan.indexed) {
+                const int i = palette.indexOf(rgb);
+                scan.indexed = i >= 0;
+                *index++ = static_cast<uchar>(i);
+            }
         }
     }
+    scan.opaque = all == 0xFF;
+    scan.binary = partial == 0;
+    return scan;
+}
+
+} // namespace
+
+PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
+    // RGB32 and ARGB32 are read as they are; other formats (premultiplied
+    // ones included) are converted to plain ARGB32 first.
+    const QImage image =
+        source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+            ? source
+            : source.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    Palette palette;
+    // Scratch buffers kept by each worker thread from picture to picture.
+    thread_local QByteArray indices, alpha;
+    indices.resize(qsizetype(w) * h);
+    alpha.resize(qsizetype(w) * h);
+    auto* i = reinterpret_cast<uchar*>(indices.data());
+    auto* a = reinterpret_cast<uchar*>(alpha.data());
+    const Scan scan =
+        mask == PdfPictureMask::WhiteTransparent
+            ? scanPixels<PdfPictureMask::WhiteTransparent, false>(image, palette, i, a)
+        : image.format() == QImage::Format_ARGB32
+            ? scanPixels<PdfPictureMask::OwnAlpha, true>(image, palette, i, a)
+            : scanPixels<PdfPictureMask::OwnAlpha, false>(image, palette, i, a);
+
     PdfEncodedPicture encoded;
     encoded.width = w;
     encoded.height = h;
-    encoded.rgb = PdfFlate(rgb);
-    if (!opaque)
-        encoded.alpha = PdfFlate(alpha);
+    if (scan.indexed) {
+        encoded.palette = palette.triples();
+        encoded.paletteSize = palette.size();
+        encoded.samples = PdfFlate(indices);
+    } else {
+        encoded.samples = PdfFlate(rgbSamples(image));
+    }
+    if (!scan.opaque) {
+        encoded.alphaBits = scan.binary ? 1 : 8;
+        encoded.alpha = PdfFlate(scan.binary ? packBits(alpha, w, h) : alpha);
+    }
+    // Scratch space is kept for stamp-sized pictures only, not for a scan.
+    constexpr qsizetype kKeep = 4 << 20;
+    if (indices.size() > kKeep) {
+        indices = QByteArray();
+        alpha = QByteArray();
+    }
     return encoded;
 }
 
-PdfEncodedPictures PdfEncodePictures(const std::vector<const PdfPicture*>& pictures) {
-    PdfEncodedPictures result;
-    result.indexOf.assign(pictures.size(), -1);
+PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures) {
+    indexOf_.assign(pictures.size(), -1);
 
     // The same QImage handed for many pages is recognised for free; pictures
     // made apart but equal are found by a hash of their pixels, computed in
     // parallel, and confirmed pixel by pixel.
-    std::vector<Candidate> candidates;
     std::vector<int> candidateOf(pictures.size(), -1);
     QHash<QPair<qint64, int>, int> byKey;
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -84,36 +267,43 @@ PdfEncodedPictures PdfEncodePictures(const std::vector<const PdfPicture*>& pictu
         const auto key = qMakePair(picture->image.cacheKey(), static_cast<int>(picture->mask));
         auto found = byKey.constFind(key);
         if (found == byKey.constEnd()) {
-            found = byKey.insert(key, static_cast<int>(candidates.size()));
-            candidates.push_back({picture->image, picture->mask});
+            found = byKey.insert(key, static_cast<int>(candidates_.size()));
+            candidates_.push_back({picture->image, picture->mask});
         }
         candidateOf[i] = *found;
     }
-    QtConcurrent::blockingMap(candidates, [](Candidate& c) { c.hash = pixelHash(c.image); });
+    QtConcurrent::blockingMap(candidates_, [](Candidate& c) { c.hash = pixelHash(c.image); });
 
     std::unordered_multimap<size_t, int> byHash;
-    std::vector<int> uniqueOf(candidates.size(), -1);
-    std::vector<const Candidate*> toEncode;
-    for (size_t k = 0; k < candidates.size(); ++k) {
-        const auto [first, last] = byHash.equal_range(candidates[k].hash);
+    std::vector<int> uniqueOf(candidates_.size(), -1);
+    for (size_t k = 0; k < candidates_.size(); ++k) {
+        const auto [first, last] = byHash.equal_range(candidates_[k].hash);
         for (auto it = first; it != last && uniqueOf[k] < 0; ++it) {
-            if (samePixels(*toEncode[static_cast<size_t>(it->second)], candidates[k]))
+            if (samePixels(*toEncode_[static_cast<size_t>(it->second)], candidates_[k]))
                 uniqueOf[k] = it->second;
         }
         if (uniqueOf[k] < 0) {
-            uniqueOf[k] = static_cast<int>(toEncode.size());
-            byHash.emplace(candidates[k].hash, uniqueOf[k]);
-            toEncode.push_back(&candidates[k]);
+            uniqueOf[k] = static_cast<int>(toEncode_.size());
+            byHash.emplace(candidates_[k].hash, uniqueOf[k]);
+            toEncode_.push_back(&candidates_[k]);
         }
     }
-    result.unique = QtConcurrent::blockingMapped<std::vector<PdfEncodedPicture>>(
-        toEncode, [](const Candidate* c) { return PdfEncodePicture(c->image, c->mask); });
-
     for (size_t i = 0; i < pictures.size(); ++i) {
         if (candidateOf[i] >= 0)
-            result.indexOf[i] = uniqueOf[static_cast<size_t>(candidateOf[i])];
+            indexOf_[i] = uniqueOf[static_cast<size_t>(candidateOf[i])];
     }
-    return result;
+    future_ = QtConcurrent::mapped(
+        toEncode_, [](const Candidate* c) { return PdfEncodePicture(c->image, c->mask); });
+}
+
+PdfPictureEncoder::~PdfPictureEncoder() {
+    // The workers read candidates_: they must be done before it goes.
+    future_.cancel();
+    future_.waitForFinished();
+}
+
+PdfEncodedPicture PdfPictureEncoder::encoded(int unique) const {
+    return future_.resultAt(unique);
 }
 
 } // namespace platform

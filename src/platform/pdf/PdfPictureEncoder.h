@@ -1,8 +1,12 @@
 #pragma once
 
-// Pictures turned into the data of PDF image objects: 8-bit RGB samples and,
-// when the picture is not opaque, 8-bit soft-mask samples, each compressed
-// with Flate (lossless: white keying and sharp text need exact pixels).
+// Pictures turned into the data of PDF image objects, compressed with Flate
+// (lossless: white keying and sharp text need exact pixels). A picture of at
+// most 256 colours (a stamp's text and frame over white usually is) is
+// written as palette indices, a third of the samples, which compresses about
+// twice as well and three times as fast; others as 8-bit RGB. A soft mask
+// goes with a picture that is not opaque: 1 bit per pixel when every pixel is
+// either see-through or opaque (always so with white keying), else 8 bits.
 //
 // Identical pictures are encoded once. Converting and compressing run on
 // worker threads (deflate is the cost of writing stamps); the caller makes
@@ -11,6 +15,7 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include <QByteArray>
+#include <QFuture>
 
 #include <vector>
 
@@ -19,24 +24,54 @@ namespace platform {
 struct PdfEncodedPicture {
     int width = 0;
     int height = 0;
-    QByteArray rgb;   // zlib stream of width*height*3 bytes
-    QByteArray alpha; // zlib stream of width*height bytes; empty when opaque
+    // The palette's RGB triples; empty for an RGB picture.
+    QByteArray palette;
+    int paletteSize = 0;
+    // zlib stream of the samples: width*height palette indices, or
+    // width*height RGB triples.
+    QByteArray samples;
+    // zlib stream of the soft mask, rows of `alphaBits` per pixel (1 or 8),
+    // each row padded to a byte; empty when the picture is opaque.
+    QByteArray alpha;
+    int alphaBits = 8;
 };
 
-struct PdfEncodedPictures {
-    std::vector<PdfEncodedPicture> unique;
-    // For each picture given, the index of its data in `unique`, or -1 for a
+// Encodes the pictures given, each distinct picture once. The constructor
+// groups equal pictures (a quick parallel pass) and starts the encoding on
+// worker threads; encoded() waits for a picture's result. The pictures must
+// outlive the encoder.
+class PdfPictureEncoder {
+public:
+    explicit PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures);
+    ~PdfPictureEncoder();
+    PdfPictureEncoder(const PdfPictureEncoder&) = delete;
+    PdfPictureEncoder& operator=(const PdfPictureEncoder&) = delete;
+
+    // Number of distinct pictures.
+    int uniqueCount() const { return static_cast<int>(toEncode_.size()); }
+    // For picture `i` as given, the index of its distinct picture; -1 for a
     // null picture.
-    std::vector<int> indexOf;
-};
+    int indexOf(size_t i) const { return indexOf_.at(i); }
+    // The data of distinct picture `unique`, once encoded.
+    PdfEncodedPicture encoded(int unique) const;
 
-PdfEncodedPictures PdfEncodePictures(const std::vector<const PdfPicture*>& pictures);
+    struct Candidate {
+        QImage image;
+        PdfPictureMask mask;
+        size_t hash = 0;
+    };
+
+private:
+    std::vector<Candidate> candidates_;
+    std::vector<const Candidate*> toEncode_;
+    std::vector<int> indexOf_;
+    QFuture<PdfEncodedPicture> future_;
+};
 
 // One picture's samples split into colour and alpha and compressed.
 PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask);
 
-// A zlib stream (what /FlateDecode reads) of `data`, at the default level:
-// level 9 costs several times more for a few per cent.
+// A zlib stream (what /FlateDecode reads) of `data`.
 QByteArray PdfFlate(const QByteArray& data);
 
 } // namespace platform

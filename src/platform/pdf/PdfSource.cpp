@@ -122,6 +122,13 @@ std::unique_ptr<Poppler::Document> prepared(std::unique_ptr<Poppler::Document> d
     return doc;
 }
 
+std::unique_ptr<QPDF> openReader(const QString& path, const std::string& password) {
+    auto reader = std::make_unique<QPDF>();
+    reader->setSuppressWarnings(true);
+    reader->processFile(path.toLocal8Bit().constData(), password.c_str());
+    return reader;
+}
+
 } // namespace
 
 PdfSource::Opened PdfSource::open(const QString& path, const QString& password) {
@@ -145,11 +152,10 @@ PdfSource::Opened PdfSource::open(const QString& path, const QString& password) 
         source->readPages();
         if (source->pageCount() == 0) {
             opened.status = PdfOpenStatus::NotPdf;
-            opened.detail = QStringLiteral("no pages");
+            opened.detail = QStringLiteral("it has no pages");
             return opened;
         }
-        source->readLabels();
-        source->readInfo();
+        source->readOptional();
         source->collectWarnings(*source->qpdf_);
         source->prepareRendering(unlocking);
     } catch (const QPDFExc& e) {
@@ -171,16 +177,13 @@ PdfSource::~PdfSource() = default;
 
 // False for a wrong password; other failures throw.
 bool PdfSource::tryOpen(const std::string& password) {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
     try {
-        pdf->processFile(path_.toLocal8Bit().constData(), password.c_str());
+        qpdf_ = openReader(path_, password);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             return false;
         throw;
     }
-    qpdf_ = std::move(pdf);
     encrypted_ = qpdf_->isEncrypted();
     version_ = qpdf_->getPDFVersion();
     return true;
@@ -208,6 +211,24 @@ void PdfSource::readPages() {
         oddPages_ = oddPages_ || cropDiffers || raw != g.rotation || !mediaValid ||
                     (!rotate.isNull() && !rotate.isInteger());
         geometry_.push_back(g);
+    }
+}
+
+// Labels and information are not worth refusing a document for: when they
+// are broken, the document opens without them.
+void PdfSource::readOptional() {
+    try {
+        readLabels();
+    } catch (const std::exception& e) {
+        labelRanges_.clear();
+        warnings_ << QStringLiteral("page labels ignored: %1").arg(QString::fromUtf8(e.what()));
+    }
+    try {
+        readInfo();
+    } catch (const std::exception& e) {
+        info_ = {};
+        warnings_
+            << QStringLiteral("document information ignored: %1").arg(QString::fromUtf8(e.what()));
     }
 }
 
@@ -261,22 +282,20 @@ bool PdfSource::needsWorkingCopy() const {
 }
 
 void PdfSource::prepareRendering(const std::string& password) {
-    if (needsWorkingCopy()) {
-        // A second reader of the file, used only under the render lock: qpdf
-        // objects must not be touched by two threads.
-        renderQpdf_ = std::make_unique<QPDF>();
-        renderQpdf_->setSuppressWarnings(true);
-        renderQpdf_->processFile(path_.toLocal8Bit().constData(), password.c_str());
-        return;
-    }
-    poppler_ = prepared(Poppler::Document::load(path_));
-    if (!poppler_ || poppler_->isLocked() || poppler_->numPages() != pageCount()) {
-        // Poppler sees the file otherwise than qpdf: render qpdf's view.
+    // Both readers open the file now and keep it open: a later write over the
+    // same path replaces the file, and this document must go on showing the
+    // file it opened. A file that needs a working copy gets a second qpdf
+    // reader, used only under the render lock (qpdf objects must not be
+    // touched by two threads).
+    if (!needsWorkingCopy()) {
+        poppler_ = prepared(Poppler::Document::load(path_));
+        if (poppler_ && !poppler_->isLocked() && poppler_->numPages() == pageCount())
+            return;
+        // Poppler reads the file otherwise than qpdf: show qpdf's reading,
+        // the one that is written.
         poppler_.reset();
-        renderQpdf_ = std::make_unique<QPDF>();
-        renderQpdf_->setSuppressWarnings(true);
-        renderQpdf_->processFile(path_.toLocal8Bit().constData(), password.c_str());
     }
+    renderQpdf_ = openReader(path_, password);
 }
 
 // Under renderMutex_.

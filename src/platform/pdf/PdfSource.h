@@ -76,6 +76,7 @@ private:
     PdfSource() = default;
     bool tryOpen(const std::string& password);
     void readPages();
+    void readOptional();
     void readLabels();
     void readInfo();
     void collectWarnings(QPDF& pdf);
@@ -96,7 +97,7 @@ private:
     bool oddPages_ = false; // a crop box or /Rotate that poppler would show otherwise
 
     std::mutex renderMutex_;
-    std::unique_ptr<QPDF> renderQpdf_;          // source of the working copy
+    std::unique_ptr<QPDF> renderQpdf_;           // source of the working copy
     std::unique_ptr<Poppler::Document> poppler_; // under renderMutex_
     bool renderFailed_ = false;                  // under renderMutex_
 };
