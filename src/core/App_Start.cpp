@@ -103,7 +103,9 @@ void App::Event_Open() {
         } catch (const std::exception& error) {
             WriteCommandLineDebugLog(QStringLiteral("Corvelle : error: ") +
                                      QString::fromUtf8(error.what()));
-            Fail(StartupFailure ? *StartupFailure : ExitCode::StartupFailed);
+            // Before the end of the start-up the start failed; after it, the
+            // document's processing did.
+            Fail(AppIsLaunching ? ExitCode::StartupFailed : ExitCode::DocumentUnreadable);
             if (ZRDB) {
                 StoreCommandLineResult();
             }
