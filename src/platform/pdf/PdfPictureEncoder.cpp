@@ -19,14 +19,6 @@ namespace {
 // usual 6 for about a tenth more bytes.
 constexpr int kFlateLevel = 3;
 
-size_t pixelHash(const QImage& image) {
-    size_t seed = qHash(image.width()) ^ (qHash(image.height()) << 1);
-    const qsizetype rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
-    for (int y = 0; y < image.height(); ++y)
-        seed = qHashBits(image.constScanLine(y), static_cast<size_t>(rowBytes), seed);
-    return seed;
-}
-
 using Candidate = PdfPictureEncoder::Candidate;
 
 bool samePixels(const Candidate& a, const Candidate& b) {
@@ -165,6 +157,7 @@ QByteArray PdfFlate(const QByteArray& data) {
 namespace {
 
 struct Scan {
+    size_t hash = 0; // of the pixels as read
     bool indexed = true;
     bool opaque = true;
     bool binary = true; // every alpha 0 or 255
@@ -178,8 +171,12 @@ Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alph
     Scan scan;
     uchar all = 0xFF, partial = 0;
     const int w = image.width(), h = image.height();
+    scan.hash = qHash(w) ^ (qHash(h) << 1);
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        // Hashed while the row is in the cache: the pictures are read from
+        // memory once.
+        scan.hash = qHashBits(line, sizeof(QRgb) * size_t(w), scan.hash);
         for (int x = 0; x < w; ++x) {
             QRgb rgb = line[x] & 0xFFFFFF;
             uchar value = 0xFF;
@@ -208,6 +205,10 @@ Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alph
 } // namespace
 
 PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
+    return PdfEncodePicture(source, mask, nullptr);
+}
+
+PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask, size_t* hash) {
     // RGB32 and ARGB32 are read as they are; other formats (premultiplied
     // ones included) are converted to plain ARGB32 first.
     const QImage image =
@@ -229,6 +230,8 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
             ? scanPixels<PdfPictureMask::OwnAlpha, true>(image, palette, i, a)
             : scanPixels<PdfPictureMask::OwnAlpha, false>(image, palette, i, a);
 
+    if (hash)
+        *hash = scan.hash;
     PdfEncodedPicture encoded;
     encoded.width = w;
     encoded.height = h;
@@ -253,12 +256,9 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
 }
 
 PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures) {
-    indexOf_.assign(pictures.size(), -1);
-
-    // The same QImage handed for many pages is recognised for free; pictures
-    // made apart but equal are found by a hash of their pixels, computed in
-    // parallel, and confirmed pixel by pixel.
-    std::vector<int> candidateOf(pictures.size(), -1);
+    // The same QImage handed for many pages is recognised here, for free;
+    // pictures made apart but equal are found once encoded (see canonical()).
+    candidateOf_.assign(pictures.size(), -1);
     QHash<QPair<qint64, int>, int> byKey;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const PdfPicture* picture = pictures[i];
@@ -270,30 +270,13 @@ PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictu
             found = byKey.insert(key, static_cast<int>(candidates_.size()));
             candidates_.push_back({picture->image, picture->mask});
         }
-        candidateOf[i] = *found;
+        candidateOf_[i] = *found;
     }
-    QtConcurrent::blockingMap(candidates_, [](Candidate& c) { c.hash = pixelHash(c.image); });
-
-    std::unordered_multimap<size_t, int> byHash;
-    std::vector<int> uniqueOf(candidates_.size(), -1);
-    for (size_t k = 0; k < candidates_.size(); ++k) {
-        const auto [first, last] = byHash.equal_range(candidates_[k].hash);
-        for (auto it = first; it != last && uniqueOf[k] < 0; ++it) {
-            if (samePixels(*toEncode_[static_cast<size_t>(it->second)], candidates_[k]))
-                uniqueOf[k] = it->second;
-        }
-        if (uniqueOf[k] < 0) {
-            uniqueOf[k] = static_cast<int>(toEncode_.size());
-            byHash.emplace(candidates_[k].hash, uniqueOf[k]);
-            toEncode_.push_back(&candidates_[k]);
-        }
-    }
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        if (candidateOf[i] >= 0)
-            indexOf_[i] = uniqueOf[static_cast<size_t>(candidateOf[i])];
-    }
-    future_ = QtConcurrent::mapped(
-        toEncode_, [](const Candidate* c) { return PdfEncodePicture(c->image, c->mask); });
+    future_ = QtConcurrent::mapped(candidates_, [](const Candidate& c) {
+        Encoded result;
+        result.picture = PdfEncodePicture(c.image, c.mask, &result.hash);
+        return result;
+    });
 }
 
 PdfPictureEncoder::~PdfPictureEncoder() {
@@ -302,8 +285,34 @@ PdfPictureEncoder::~PdfPictureEncoder() {
     future_.waitForFinished();
 }
 
-PdfEncodedPicture PdfPictureEncoder::encoded(int unique) const {
-    return future_.resultAt(unique);
+PdfEncodedPicture PdfPictureEncoder::encoded(int candidate) const {
+    return future_.resultAt(candidate).picture;
+}
+
+int PdfPictureEncoder::canonical(int candidate) {
+    if (canonical_.empty())
+        findEqualPictures();
+    return canonical_.at(static_cast<size_t>(candidate));
+}
+
+// Each candidate maps to the first candidate with the same pixels: equal
+// hashes, confirmed pixel by pixel.
+void PdfPictureEncoder::findEqualPictures() {
+    future_.waitForFinished();
+    std::unordered_multimap<size_t, int> byHash;
+    canonical_.assign(candidates_.size(), -1);
+    for (size_t k = 0; k < candidates_.size(); ++k) {
+        const size_t hash = future_.resultAt(static_cast<int>(k)).hash;
+        const auto [first, last] = byHash.equal_range(hash);
+        for (auto it = first; it != last && canonical_[k] < 0; ++it) {
+            if (samePixels(candidates_[static_cast<size_t>(it->second)], candidates_[k]))
+                canonical_[k] = it->second;
+        }
+        if (canonical_[k] < 0) {
+            canonical_[k] = static_cast<int>(k);
+            byHash.emplace(hash, static_cast<int>(k));
+        }
+    }
 }
 
 } // namespace platform
