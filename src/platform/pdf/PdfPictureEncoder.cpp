@@ -21,8 +21,19 @@ constexpr int kFlateLevel = 3;
 
 using Candidate = PdfPictureEncoder::Candidate;
 
-bool samePixels(const Candidate& a, const Candidate& b) {
-    return a.mask == b.mask && a.image.format() == b.image.format() && a.image == b.image;
+// Encoding is deterministic and lossless: two pictures are written the same
+// exactly when their encoded data are equal, and hashing those few kilobytes
+// is much cheaper than hashing the pixels.
+size_t encodedHash(const PdfEncodedPicture& p) {
+    size_t seed = qHash(p.width) ^ (qHash(p.height) << 1) ^ (qHash(p.alphaBits) << 2);
+    for (const QByteArray* data : {&p.samples, &p.palette, &p.alpha})
+        seed = qHash(*data, seed);
+    return seed;
+}
+
+bool sameEncoding(const PdfEncodedPicture& a, const PdfEncodedPicture& b) {
+    return a.width == b.width && a.height == b.height && a.alphaBits == b.alphaBits &&
+           a.samples == b.samples && a.palette == b.palette && a.alpha == b.alpha;
 }
 
 // Up to 256 colours, found by an open-addressed table; the colour of the
@@ -157,7 +168,6 @@ QByteArray PdfFlate(const QByteArray& data) {
 namespace {
 
 struct Scan {
-    size_t hash = 0; // of the pixels as read
     bool indexed = true;
     bool opaque = true;
     bool binary = true; // every alpha 0 or 255
@@ -171,12 +181,8 @@ Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alph
     Scan scan;
     uchar all = 0xFF, partial = 0;
     const int w = image.width(), h = image.height();
-    scan.hash = qHash(w) ^ (qHash(h) << 1);
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        // Hashed while the row is in the cache: the pictures are read from
-        // memory once.
-        scan.hash = qHashBits(line, sizeof(QRgb) * size_t(w), scan.hash);
         for (int x = 0; x < w; ++x) {
             QRgb rgb = line[x] & 0xFFFFFF;
             uchar value = 0xFF;
@@ -205,10 +211,6 @@ Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alph
 } // namespace
 
 PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
-    return PdfEncodePicture(source, mask, nullptr);
-}
-
-PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask, size_t* hash) {
     // RGB32 and ARGB32 are read as they are; other formats (premultiplied
     // ones included) are converted to plain ARGB32 first.
     const QImage image =
@@ -230,8 +232,6 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask, si
             ? scanPixels<PdfPictureMask::OwnAlpha, true>(image, palette, i, a)
             : scanPixels<PdfPictureMask::OwnAlpha, false>(image, palette, i, a);
 
-    if (hash)
-        *hash = scan.hash;
     PdfEncodedPicture encoded;
     encoded.width = w;
     encoded.height = h;
@@ -257,7 +257,7 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask, si
 
 PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures) {
     // The same QImage handed for many pages is recognised here, for free;
-    // pictures made apart but equal are found once encoded (see canonical()).
+    // pictures made apart but equal are found once encoded (canonical()).
     candidateOf_.assign(pictures.size(), -1);
     QHash<QPair<qint64, int>, int> byKey;
     for (size_t i = 0; i < pictures.size(); ++i) {
@@ -274,7 +274,8 @@ PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictu
     }
     future_ = QtConcurrent::mapped(candidates_, [](const Candidate& c) {
         Encoded result;
-        result.picture = PdfEncodePicture(c.image, c.mask, &result.hash);
+        result.picture = PdfEncodePicture(c.image, c.mask);
+        result.hash = encodedHash(result.picture);
         return result;
     });
 }
@@ -295,22 +296,21 @@ int PdfPictureEncoder::canonical(int candidate) {
     return canonical_.at(static_cast<size_t>(candidate));
 }
 
-// Each candidate maps to the first candidate with the same pixels: equal
-// hashes, confirmed pixel by pixel.
+// Each candidate maps to the first candidate with the same encoding.
 void PdfPictureEncoder::findEqualPictures() {
     future_.waitForFinished();
     std::unordered_multimap<size_t, int> byHash;
     canonical_.assign(candidates_.size(), -1);
     for (size_t k = 0; k < candidates_.size(); ++k) {
-        const size_t hash = future_.resultAt(static_cast<int>(k)).hash;
-        const auto [first, last] = byHash.equal_range(hash);
+        const Encoded& encoded = future_.resultAt(static_cast<int>(k));
+        const auto [first, last] = byHash.equal_range(encoded.hash);
         for (auto it = first; it != last && canonical_[k] < 0; ++it) {
-            if (samePixels(candidates_[static_cast<size_t>(it->second)], candidates_[k]))
+            if (sameEncoding(future_.resultAt(it->second).picture, encoded.picture))
                 canonical_[k] = it->second;
         }
         if (canonical_[k] < 0) {
             canonical_[k] = static_cast<int>(k);
-            byHash.emplace(hash, static_cast<int>(k));
+            byHash.emplace(encoded.hash, static_cast<int>(k));
         }
     }
 }

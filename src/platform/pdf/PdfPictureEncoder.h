@@ -54,7 +54,7 @@ public:
     int candidateOf(size_t i) const { return candidateOf_.at(i); }
     // The data of encoded picture `candidate`, waiting for it.
     PdfEncodedPicture encoded(int candidate) const;
-    // The first encoded picture with the same pixels as `candidate` (itself
+    // The first encoded picture written the same as `candidate` (itself
     // when none comes before it). Waits for all.
     int canonical(int candidate);
 
@@ -76,10 +76,8 @@ private:
     QFuture<Encoded> future_;
 };
 
-// One picture's samples split into colour and alpha and compressed; `hash`,
-// when given, receives a hash of its pixels.
+// One picture's samples split into colour and alpha and compressed.
 PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask);
-PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask, size_t* hash);
 
 // A zlib stream (what /FlateDecode reads) of `data`.
 QByteArray PdfFlate(const QByteArray& data);
