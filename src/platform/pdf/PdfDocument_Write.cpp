@@ -207,7 +207,7 @@ private:
                    " Do Q\n";
         }
         page.addPageContents(saveState(), true);
-        page.addPageContents(QPDFObjectHandle::newStream(&out_, ops), false);
+        page.addPageContents(smallStream(ops), false);
     }
 
     QPDFObjectHandle image(int candidate) {
@@ -217,9 +217,17 @@ private:
         return object;
     }
 
+    // A few operators: compressing them would save nothing and cost a
+    // compressor set-up per page.
+    QPDFObjectHandle smallStream(const std::string& ops) {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&out_, ops);
+        stream.setFilterOnWrite(false);
+        return stream;
+    }
+
     QPDFObjectHandle saveState() {
         if (!saveState_.isInitialized())
-            saveState_ = QPDFObjectHandle::newStream(&out_, "q\n");
+            saveState_ = smallStream("q\n");
         return saveState_;
     }
 
