@@ -4,6 +4,7 @@
 #include "controls/CanvasText.h"
 #include "controls/ControlHooks.h"
 #include "controls/PrefModule.h"
+#include "controls/StampyMenu.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -30,7 +31,7 @@ QFont BoldFont(const QFont& base) {
 } // namespace
 
 CanvasButton::PresetSourceFn& CanvasButton::PresetSource() {
-    static PresetSourceFn source = [] { return PresetList{}; };
+    static PresetSourceFn source = StampyModule::LibraryPresetMenu;
     return source;
 }
 

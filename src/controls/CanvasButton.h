@@ -37,8 +37,8 @@ public:
         qint64 inUseID = 0;
     };
     using PresetSourceFn = std::function<PresetList()>;
-    // Where every preset menu takes its entries from; the application sets it
-    // to its preset library. Empty by default.
+    // Where every preset menu takes its entries from: the preset library
+    // (StampyModule::LibraryPresetMenu) unless replaced, as tests do.
     static PresetSourceFn& PresetSource();
 
     // The width of the icon zone: the divider's x and the menu's boundary.

@@ -76,7 +76,12 @@ bool App::Event_UnhandledException(const std::exception* error) {
 }
 
 void App::ShowMessage(const QString& text) {
-    // A silent run writes the alert to stderr and the run log instead.
+    // A silent run writes the alert to stderr and the run log instead; an
+    // ordinary one also leaves the message in the system log.
+    if (!silent_) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+    }
     AlertModule::Alert(AlertModule::NoIcon, text, QString(), QStringLiteral("OK"), QString(),
                        QString());
 }

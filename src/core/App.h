@@ -97,6 +97,8 @@ public:
     // Saves the presets and the preferences, empties the temporary folder and
     // closes every window. Runs once; a second call does nothing.
     void CloseApp();
+    // True once CloseApp has run.
+    bool Closed() const { return closed_; }
     // Ends a command-line run: CloseApp, then quits with the run's status.
     void CloseAppAfterCommandLine();
     // After the settings were imported: tells the user to start again,

@@ -1,9 +1,11 @@
 #include "core/AppPrefs.h"
 
+#include "common/Strings.h"
+#include "common/UT.h"
+#include "core/AppServices.h"
 #include "core/TheCommandLine.h"
 #include "platform/Folders.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,16 +34,10 @@ void SystemLog(const QString& text) {
     std::fflush(stderr);
 }
 
-QString Tr(const char* key, const char* english) {
-    const QString text = QCoreApplication::translate("Strings", key);
-    return text == QLatin1String(key) ? QString::fromUtf8(english) : text;
-}
-
 // The documents-list template's file name, reduced to a plain file name so
 // that a translated name can never point outside the folder.
 QString TemplateName() {
-    const QString name =
-        QFileInfo(Tr("kBordereauDocumentRTFName", "Documents List.rtf")).fileName();
+    const QString name = QFileInfo(Strings::kBordereauDocumentRTFName()).fileName();
     return (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
                ? QStringLiteral("Documents List.rtf")
                : name;
@@ -95,37 +91,24 @@ void AppPrefs::WriteCommandLineDebugLog(const QString& text) {
 }
 
 void AppPrefs::TabPositionInit() {
-    TabPosition << Tr("kTopLeft", "Top left") << Tr("kTopRight", "Top right")
-                << Tr("kBottomLeft", "Bottom left") << Tr("kBottomRight", "Bottom right")
-                << Tr("kCenter", "Center");
+    TabPosition << Strings::kTopLeft() << Strings::kTopRight() << Strings::kBottomLeft()
+                << Strings::kBottomRight() << Strings::kCenter();
 }
 
 void AppPrefs::CleanTempFolder() {
-    // An empty or relative path would name the working directory: refuse it.
-    const QFileInfo folder(TempFolder);
-    if (TempFolder.isEmpty() || folder.isRelative() || !folder.isDir() || folder.isSymLink()) {
-        return;
-    }
-    const QDir dir(TempFolder);
-    const auto entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries) {
-        // A link is removed itself; its target, wherever it is, stays.
-        if (entry.isDir() && !entry.isSymLink()) {
-            QDir(entry.filePath()).removeRecursively();
-        } else {
-            QFile::remove(entry.filePath());
-        }
-    }
+    // Only a folder inside the data folder is ever emptied: an empty or
+    // stray path (the working directory, a link) is refused.
+    UT::EmptyTemporaryFolder(TempFolder, platform::DataFolder());
 }
 
-void AppPrefs::LoadPicForStamps() {}
+void AppPrefs::LoadPicForStamps() {
+    AppServices::LoadPicForStamps();
+}
 
 bool AppPrefs::CopyBordereau(bool replace) {
     const QString folder = platform::DataFolder();
     if (folder.isEmpty()) {
-        ShowMessage(QStringLiteral("Unable to install the documents list template: the data "
-                                   "folder cannot be created."));
+        ShowMessage(Strings::kNoBordereau());
         return false;
     }
     const QString name = TemplateName();
@@ -140,8 +123,8 @@ bool AppPrefs::CopyBordereau(bool replace) {
     } else if (CopyComplete(source, destination, &error)) {
         return true;
     }
-    ShowMessage(QStringLiteral("Unable to install the documents list template \"%1\": %2")
-                    .arg(name, error));
+    ShowMessage(Strings::kNoBordereau() + QStringLiteral("\n") + name + QStringLiteral(": ") +
+                error);
     return false;
 }
 
@@ -162,10 +145,11 @@ QString AppPrefs::CheckRTFFile() {
 
 QString AppPrefs::GetAppVersion() {
     const QStringList parts = QStringLiteral(MQ_VERSION).split(QLatin1Char('.'));
-    const QString major = parts.value(0, QStringLiteral("0"));
-    const QString minor = parts.value(1, QStringLiteral("0"));
-    const int bug = parts.value(2).toInt();
-    QString version = major + QLatin1Char('.') + minor;
+    return FormatVersion(parts.value(0).toInt(), parts.value(1).toInt(), parts.value(2).toInt());
+}
+
+QString AppPrefs::FormatVersion(int major, int minor, int bug) {
+    QString version = QString::number(major) + QLatin1Char('.') + QString::number(minor);
     if (bug != 0) {
         version += QLatin1Char('.') + QString::number(bug);
     }

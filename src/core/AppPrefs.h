@@ -84,6 +84,7 @@ struct AppPrefs {
     QString CheckRTFFile();
     // The version for display: "2.1.2", or "2.1" when the third number is 0.
     static QString GetAppVersion();
+    static QString FormatVersion(int major, int minor, int bug);
 
     // Shows a message to the user. The base writes it to stderr and the run
     // log; the application object shows a message box unless it runs silently.

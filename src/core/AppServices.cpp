@@ -1,35 +1,24 @@
 #include "core/AppServices.h"
 
+#include "common/PicUtility.h"
+#include "common/SoundUtil.h"
 #include "core/AppPrefs.h"
-#include "platform/Folders.h"
-
-#include <QDir>
-
-// The database and preset modules are built alongside; until a module is in
-// the tree its services answer as if it had nothing to give.
-#if __has_include("storage/DB.h")
-#include "storage/DB.h"
-#include "storage/DB_Shared.h"
-#define MQ_HAVE_STORAGE 1
-#endif
-#if __has_include("model/StampyModule_Shared.h")
+#include "engine/Marquillo.h"
 #include "model/OBIR.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
-#define MQ_HAVE_MODEL 1
-#endif
-#if __has_include("common/SoundUtil.h")
-#include "common/SoundUtil.h"
-#define MQ_HAVE_SOUNDS 1
-#endif
 #include "platform/sql/SqlDatabase.h"
+#include "storage/DB.h"
+#include "storage/DB_Shared.h"
+
+#include <QDir>
 
 namespace AppServices {
 
 namespace {
 
-[[maybe_unused]] bool Connected() {
+bool Connected() {
     const AppPrefs& app = CurrentApp();
     return app.ZRDB && app.ZRDB->IsConnected();
 }
@@ -37,7 +26,6 @@ namespace {
 } // namespace
 
 bool OpenOrCreateDatabase() {
-#ifdef MQ_HAVE_STORAGE
     switch (DB_Shared::OpenZRDataBase()) {
     case DB_Shared::OpenResult::Opened:
         return Connected();
@@ -47,107 +35,78 @@ bool OpenOrCreateDatabase() {
         return false; // the file is left as it is
     }
     return false;
-#else
-    return true;
-#endif
 }
 
 bool UpgradeDatabase() {
-#ifdef MQ_HAVE_STORAGE
     return DB::UpdateAll() && Connected();
-#else
-    return true;
-#endif
 }
 
 bool DefineSubFolders() {
-    AppPrefs& app = CurrentApp();
-#ifdef MQ_HAVE_STORAGE
-    if (!DB::DefineSubFolders()) {
-        return false;
-    }
-#else
-    const QString data = platform::DataFolder();
-    app.BkFolder = QDir(data).filePath(QStringLiteral("Bk"));
-    app.TempFolder = QDir(app.BkFolder).filePath(QStringLiteral("Temp"));
-    if (data.isEmpty() || !platform::MakePrivateFolder(app.TempFolder)) {
-        return false;
-    }
-#endif
-    return !app.TempFolder.isEmpty() && QDir(app.TempFolder).exists();
+    const AppPrefs& app = CurrentApp();
+    return DB::DefineSubFolders() && !app.TempFolder.isEmpty() && QDir(app.TempFolder).exists();
 }
 
 void LoadSizes() {
-#ifdef MQ_HAVE_MODEL
     StampySizesModule::BuiltInSize_Load();
     StampySizesModule::LoadCustomSize();
-#endif
 }
 
 void InitSounds() {
-#ifdef MQ_HAVE_SOUNDS
     SoundUtil::InitTabSound();
-#endif
 }
 
 void LoadPresets() {
-#ifdef MQ_HAVE_MODEL
     StampyModule_Shared::LoadAllStampiesFromTable();
-#endif
 }
 
 int FindPreset(qint64 id) {
-#ifdef MQ_HAVE_MODEL
     return static_cast<int>(StampyModule_Shared::GetStampyToUse(id));
-#else
-    Q_UNUSED(id);
-    return -1;
-#endif
 }
 
 void MakePresetCurrent(int index) {
-#ifdef MQ_HAVE_MODEL
     if (index < 0) {
         StampyModule::SelectDefaultStampy();
     } else {
         StampyModule::ComputeTheCurrentStampy(index);
     }
-#else
-    Q_UNUSED(index);
-#endif
 }
 
 std::optional<qint64> CurrentPresetId() {
-#ifdef MQ_HAVE_MODEL
     if (const auto& current = StampyModule_Shared::TheCurrentStamp) {
         return current->ID;
     }
-#endif
     return std::nullopt;
 }
 
 void SetCurrentPresetCounter(qint64 counter) {
-#ifdef MQ_HAVE_MODEL
     if (const auto& current = StampyModule_Shared::TheCurrentStamp) {
         current->Counter = counter;
     }
-#else
-    Q_UNUSED(counter);
-#endif
 }
 
 void ImportShippedPresets() {
-#ifdef MQ_HAVE_MODEL
     OBIR::ImportStampies();
-#endif
 }
 
 void SaveAllPresets() {
-#ifdef MQ_HAVE_MODEL
     StampyModule::SaveAllStampiesToTable();
-#endif
 }
 
-void LoadPicForStamps() {}
+void LoadPicForStamps() {
+    const auto& current = StampyModule_Shared::TheCurrentStamp;
+    if (!current || current->PicturePath.isEmpty()) {
+        return;
+    }
+    Marquillo::ThePic = DB::LoadStampPicFromDB(current->ID);
+    if (!Marquillo::ThePic.isNull() && CurrentApp().Pref_TransparentPic) {
+        Marquillo::ThePic = PicUtility::SetFullTransparent(Marquillo::ThePic, 0);
+    }
+    // The scaled copies are rebuilt from ThePic by the engine's scaling
+    // (Marquillo::ScaleThePic, ScaleThePicPalette) once it has bodies; until
+    // then they are dropped rather than left showing another picture. A
+    // preset whose stored picture is gone draws none.
+    Marquillo::ScaledThePic = QImage();
+    Marquillo::ScaledThePicPalette = QImage();
+}
 
 } // namespace AppServices

@@ -94,10 +94,9 @@ TEST(AppPrefs, TabPositionHoldsTheFiveNamesInOrder) {
 }
 
 TEST(AppPrefs, CleanTempFolderEmptiesItButKeepsItAndLinkTargets) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    QDir(root.path()).mkpath(QStringLiteral("Temp/sub"));
-    QDir(root.path()).mkpath(QStringLiteral("Outside"));
+    const QDir root(platform::DataFolder());
+    root.mkpath(QStringLiteral("Temp/sub"));
+    root.mkpath(QStringLiteral("Outside"));
     QFile(root.filePath(QStringLiteral("Outside/keep.txt"))).open(QIODevice::WriteOnly);
     QFile(root.filePath(QStringLiteral("Temp/a.pdf"))).open(QIODevice::WriteOnly);
     QFile(root.filePath(QStringLiteral("Temp/sub/b.pdf"))).open(QIODevice::WriteOnly);
@@ -115,6 +114,15 @@ TEST(AppPrefs, CleanTempFolderEmptiesItButKeepsItAndLinkTargets) {
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("Outside/keep.txt"))));
 }
 
+TEST(AppPrefs, CleanTempFolderRefusesAFolderOutsideTheDataFolder) {
+    QTemporaryDir outside;
+    QFile(outside.filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly);
+    AppPrefs prefs;
+    prefs.TempFolder = outside.path();
+    prefs.CleanTempFolder();
+    EXPECT_TRUE(QFile::exists(outside.filePath(QStringLiteral("keep.txt"))));
+}
+
 TEST(AppPrefs, CleanTempFolderRefusesAnEmptyPath) {
     QTemporaryDir cwd;
     QFile(cwd.filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly);
@@ -128,6 +136,8 @@ TEST(AppPrefs, CleanTempFolderRefusesAnEmptyPath) {
 
 TEST(AppPrefs, VersionDropsAZeroThirdNumber) {
     EXPECT_EQ(AppPrefs::GetAppVersion(), QStringLiteral("2.1.2"));
+    EXPECT_EQ(AppPrefs::FormatVersion(3, 0, 0), QStringLiteral("3.0"));
+    EXPECT_EQ(AppPrefs::FormatVersion(2, 1, 0), QStringLiteral("2.1"));
 }
 
 TEST(AppPrefs, CurrentAppIsTheInstalledState) {

@@ -1,0 +1,24 @@
+#include "controls/StampyMenu.h"
+
+#include "controls/CC1Button.h"
+#include "core/AppPrefs.h"
+#include "model/StampyModule.h"
+
+namespace StampyModule {
+
+CanvasButton::PresetList LibraryPresetMenu() {
+    CanvasButton::PresetList list;
+    for (const auto& preset : TheStampies) {
+        if (preset)
+            list.presets.append({preset->ID, preset->StampyName});
+    }
+    list.inUseID = CurrentApp().Pref_StampyToUseID;
+    return list;
+}
+
+void BtnLoadStampyMenu(CC1Button& button) {
+    if (CanvasButton* icon = button.IconCanvas())
+        icon->UpdateMenus();
+}
+
+} // namespace StampyModule

@@ -1,0 +1,263 @@
+#pragma once
+
+// The stamp rendering engine: the module `Marquillo`. It turns the current
+// preset into a stamp picture, places stamps on pages of any rotation, keeps
+// the counters of placed stamps consecutive, builds page-number stamps, moves
+// pages with their stamps, names exhibits, turns pictures into PDFs and hands
+// every page's stamps to the PDF writer.
+//
+// The entry points keep the names the rest of the application knows; the work
+// is done by widget-free components that the tests drive directly:
+//   StampGeometry    page-unit geometry (placement, destination on the page)
+//   StampText        tag expansion and the styled text block
+//   StampComposer    the composition of one stamp picture from its values
+//   SelectionFrame   the mark of a selected stamp
+//   ExhibitNames     exhibit labels by pattern
+//   MyPDFPageMBS     a page of a written document and the stamps drawn on it
+//
+// Bodies, by concern:
+//   Marquillo_State.cpp        the module's values (BigPicFactor, pictures)
+//   Marquillo_Compose.cpp      composition of the current preset, picture scaling
+//   Marquillo_Text.cpp         the styled text routines
+//   Marquillo_Sizes.cpp        the stamp size from its name
+//   Marquillo_Placement.cpp    named positions and page rotation
+//   Marquillo_PageNumber.cpp   page-number stamps
+//   Marquillo_Selection.cpp    the selection frame
+//   Marquillo_Names.cpp        exhibit and document names
+//   Marquillo_Pages.cpp        page move with its stamps
+//   Marquillo_PageLabels.cpp   page labels back to page indexes
+//   Marquillo_PicToPdf.cpp     a picture file made into a one-page PDF
+//   Marquillo_Counters.cpp     counters of inserted and removed stamps
+//
+// Everything runs on the main thread; the module values are shared by every
+// document window and editor.
+
+#include "engine/StampComposer.h"
+#include "engine/StampGeometry.h"
+#include "engine/StampText.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CustomPic;
+class CustomSize;
+class PicturesToDraw;
+class Stampy;
+
+namespace platform {
+class PdfDocument;
+class PdfPage;
+} // namespace platform
+
+namespace Marquillo {
+
+// ---- Module values (Marquillo_State.cpp) ----
+
+// Pixels per point of stamp pictures made for placing. 4 from the start.
+extern qint64 BigPicFactor;
+// The stamp picture last composed for placing (BigPicFactor × the stamp size);
+// null until a preset first becomes current.
+extern StampImage DrawingPic;
+// The stamp picture at one pixel per point, for the editor's preview.
+extern StampImage DrawingPicPalette;
+// The current preset's own picture, unscaled; null when it has none.
+extern QImage ThePic;
+// ThePic scaled for the full-size canvas and for the 1x canvas.
+extern QImage ScaledThePic;
+extern QImage ScaledThePicPalette;
+
+// ---- Composition (Marquillo_Compose.cpp) ----
+
+// Makes a new empty canvas of the current stamp size: the 1x preview canvas
+// (DrawingPicPalette) or the full-size one (DrawingPic). Returns the new
+// canvas, or null (and keeps the previous one) for a size below 1 point.
+StampImage* ComputeDrawingPic(bool palette);
+// Paints the background of `picture` (the background colour when the current
+// preset has it on, else white) and sets its transparency value from the
+// preset's TransparentPic. Returns the same picture.
+StampImage& ClearDrawingPic(StampImage& picture);
+// Draws the scaled picture (full size or 1x) unscaled with its top at y,
+// aligned left at x (1), centred (2) or right (3) within the canvas width.
+void DrawAlignedPic(int alignment, int x, int y, QImage& canvas, bool fullSize);
+// Draws the border of the current preset on the canvas when it has one.
+void DrawBorder(QImage& canvas, bool fullSize);
+// ThePic scaled by the preset's scale × BigPicFactor (ScaledThePic) and by
+// the scale alone (ScaledThePicPalette).
+void ScaleThePic();
+void ScaleThePicPalette();
+
+// Composes the current preset into DrawingPic and returns it. Refused, with a
+// message, when there is no current preset or no canvas yet, or when the
+// current stamp size is below 1 point. The returned picture is overwritten by
+// the next composition: callers keep a copy.
+struct CompositionResult {
+    const StampImage* picture = nullptr; // DrawingPic, when composed
+    QString message;                     // why not, otherwise
+    bool ok() const { return picture != nullptr; }
+};
+CompositionResult ComputeTheDrawingPic();
+
+// The values of one composition of `preset`: its look, size and picture (the
+// loaded picture for the current preset, the stored one for another), with
+// the given text, counter, prefix, suffix, date and time.
+StampRecipe RecipeForPreset(const Stampy& preset, qint64 counter, const QString& text,
+                            const QString& prefix, const QString& suffix, const QString& dateText,
+                            const QString& timeText);
+
+// The picture a placed stamp (CustomPic.Picture) keeps: the composed stamp
+// with its transparency in its alpha channel (pure white see-through when the
+// stamp's transparency value is 1).
+QImage PictureForPlacing(const StampImage& stamp);
+
+// ---- Styled text (Marquillo_Text.cpp) ----
+
+// The hidden styled text area of the composition: a text and its style.
+struct StyledText {
+    QString text;
+    TextStyle style;
+};
+void SetTextBold(StyledText& area, bool value);
+void SetTextItalic(StyledText& area, bool value);
+void SetTextUnderline(StyledText& area, bool value);
+// Underline from the argument, bold and italic added when the preferences ask
+// for them.
+void HandleTEStyl(bool underline, StyledText& area);
+// Draws the area's text wrapped at `width` from (x, y) (10 pixels lower at
+// full size), only the lines that fit `height`.
+void TextArea_styledTextPrinter_DrawBlock_Wrapper(const StyledText& area, QImage& destination,
+                                                  int width, int x, int y, int height,
+                                                  bool fullSize);
+// The height the text takes when drawn at `width`: line height × lines at
+// full size, (line height + 2) × lines at 1x.
+double ComputeTextHeight(const StyledText& area, int width, bool fullSize);
+
+// ---- Stamp sizes (Marquillo_Sizes.cpp) ----
+
+// The points a size name stands for: a built-in size, else the first custom
+// size of that name, else 162 × 59 points. A custom size of 0 or less in
+// either direction is no size and gives 162 × 59 too.
+QSize SizeForName(const QString& name);
+// The current stamp size from App.Pref_FinalPicSize, by SizeForName.
+void SetTamponSize();
+// Index of the first custom size named `name` (case ignored), or -1.
+qint64 FindCustomSize(const QString& name);
+// A new list holding the same size objects, in the same order.
+std::vector<std::shared_ptr<CustomSize>>
+CloneCustomSizeArray(const std::vector<std::shared_ptr<CustomSize>>& sizes);
+
+// ---- Placement (Marquillo_Placement.cpp) ----
+
+// Index (0…4, the order of App.TabPosition) of a position name in the current
+// language, case ignored; -1 for any other text.
+int PositionIndex(const QString& name);
+// The rectangle (displayed frame) of a stamp of the current size at the
+// named position of a page whose media box is pageWidth × pageHeight points
+// with that rotation: Left and Top set, Width and Height 0 for the caller to
+// set. Left and Top are 0 for a name that is none of the five.
+QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 pageHeight,
+                             qint64 rotation);
+void CopyRectProperties(const QRectF& source, QRectF& target);
+// The default position name: App.TabPosition at App.Pref_DocListPositionInd,
+// its first name when the index is out of range.
+QString GetTheStampingPosition();
+// True for a page shown rotated (90, 180 or 270).
+bool isPageRotatedMac(const platform::PdfPage& page);
+// Swaps the point's coordinates on a page shown on its side.
+QPointF& GereRotationMac(QPointF& point, const platform::PdfPage& page);
+
+// ---- Page-number stamps (Marquillo_PageNumber.cpp) ----
+
+// "text - page n/ count" and two blanks.
+QString PageNumberLabel(const QString& text, qint64 pageNumber, qint64 pageCount);
+// A page-number picture and its rectangle (displayed frame) on a page of that
+// media box and rotation: the label in the page-number font, size and colour
+// on white (white see-through), at the top right, its right edge on the
+// page's.
+struct PageNumberStamp {
+    StampImage picture;
+    QRect rect;
+};
+PageNumberStamp MakePageNumberStamp(const QString& label, qint64 mediaWidth, qint64 mediaHeight,
+                                    qint64 rotation);
+// Puts the page-number stamp of `page` at the end of its stamp list, in place
+// of the page-number stamp it had.
+void BuildPageNumberPic(const QString& text, qint64 pageNumber, qint64 pageCount,
+                        const platform::PdfPage& page, PicturesToDraw& list);
+
+// ---- Selection frame (Marquillo_Selection.cpp) ----
+
+// Marks `picture` as selected, in App.Pref_SelectionColor, scaled with
+// BigPicFactor. The picture itself changes: pass a copy to keep it unmarked.
+void DrawSelectionCadre(QImage& picture);
+
+// ---- Exhibit and document names (Marquillo_Names.cpp) ----
+
+QString GetPieceName(const QString& number, const QString& separator);
+// The piece's file name without extension: the label with " - ", the title,
+// made fit for a file name.
+QString ComputeDocName(const QString& number, const QString& title);
+
+// ---- Page move and labels (Marquillo_Pages.cpp) ----
+
+// Moves page `fromIndex` of `doc` to `toIndex` together with its stamp list.
+// False, and nothing changes, when an index is not a page's or the lists do
+// not match the pages.
+bool MacPdfMovePage(int fromIndex, int toIndex, platform::PdfDocument& doc,
+                    std::vector<PicturesToDraw>& pages);
+// Index of the first page whose label equals `label` (case ignored); -1 when
+// none does.
+int GetNumPageFromLabel(const QStringList& labels, const QString& label);
+
+// ---- Picture to PDF (Marquillo_PicToPdf.cpp) ----
+
+struct PicToPdfResult {
+    QString file;    // the PDF written, when ok
+    QString message; // for the user, otherwise
+    bool ok() const { return !file.isEmpty(); }
+};
+// Makes a one-page PDF of the picture file in App.TempFolder, named after the
+// picture (never over another conversion's result).
+PicToPdfResult PicToPdf(const QString& picturePath);
+// The same into `folder`.
+PicToPdfResult PicToPdfIn(const QString& picturePath, const QString& folder);
+// The picture as it goes onto its page: flattened onto white, turned a
+// quarter turn clockwise when wider than tall.
+QImage PictureForPdfPage(const QImage& picture);
+
+// ---- Counters (Marquillo_Counters.cpp) ----
+//
+// A stamp belongs to a preset when its StampyId is the preset's ID; the
+// stamps of a preset are numbered in document order (page order, then list
+// order on a page). `pages` is a window's stamp lists, one per page.
+
+// Before a stamp of `preset` (numbered with its Counter) is placed on `page`:
+// when a later page already holds the preset's next number and the numbering
+// runs on from earlier pages (or starts on this page), the later stamps of
+// that run are renumbered one higher where they stand. Returns the last
+// number given, or -1 when nothing changed. The preset is not changed.
+qint64 UpdateStampsInWindowInsert(std::vector<PicturesToDraw>& pages, qint64 page,
+                                  const Stampy& preset);
+// The number of the last stamp of the preset in document order; 0 for none.
+qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset);
+// Before `removed` (a stamp of `page`) is taken away: the later stamps of its
+// preset that ran on from it are renumbered one lower where they stand. When
+// the preset counts automatically its Counter becomes the next free number
+// (and App.Pref_Counter too when it is the current preset), which is
+// returned; otherwise nothing is returned and the counter stays as the user
+// set it. Nothing changes when no preset has the stamp's StampyId.
+std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
+                                           std::vector<PicturesToDraw>& pages, qint64 page);
+// Gives `stamp` the number `counter` and composes its picture again from
+// `preset` and the texts the stamp was made with. False when the preset's
+// picture could not be composed (the number is set all the same).
+bool RecomposeStamp(CustomPic& stamp, const Stampy& preset, qint64 counter);
+
+} // namespace Marquillo

@@ -1,0 +1,92 @@
+#include "engine/Marquillo.h"
+
+#include "common/Strings.h"
+#include "core/AppPrefs.h"
+#include "platform/pdf/PdfFromPictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace Marquillo {
+
+namespace {
+
+// Pictures larger than this many megabytes are refused rather than risking
+// the memory of the whole program.
+constexpr int kMaxPictureMegabytes = 512;
+
+// The text that every PDF the application makes carries as Author and
+// Creator.
+QString ProductCredit() {
+    return QStringLiteral("Marquillo - www.corvelle.com");
+}
+
+// "<base>.pdf" in `folder`, or "<base>-2.pdf", "<base>-3.pdf"… when a file of
+// that name is there already (a picture of the same name with another
+// extension was converted before).
+QString FreeOutputPath(const QString& folder, const QString& base) {
+    const QDir dir(folder);
+    QString path = dir.filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
+    }
+    return path;
+}
+
+} // namespace
+
+QImage PictureForPdfPage(const QImage& picture) {
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        // Transparency would turn black in JPEG data: flatten onto white.
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, picture);
+    }
+    if (flat.width() > flat.height()) {
+        flat = flat.transformed(QTransform().rotate(90));
+    }
+    return flat;
+}
+
+PicToPdfResult PicToPdfIn(const QString& picturePath, const QString& folder) {
+    PicToPdfResult result;
+    QImageReader reader(picturePath);
+    reader.setAllocationLimit(kMaxPictureMegabytes);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        result.message =
+            QStringLiteral("%1 : %2").arg(QFileInfo(picturePath).fileName(), reader.errorString());
+        return result;
+    }
+    const QString base = QFileInfo(picturePath).completeBaseName();
+    const QString output = FreeOutputPath(folder, base);
+
+    platform::PdfWriteOptions options;
+    platform::PdfDocumentInfo info;
+    info.author = ProductCredit();
+    info.title = QFileInfo(output).fileName();
+    info.creator = ProductCredit();
+    options.info = info;
+
+    const std::vector<platform::PdfPicturePage> pages = {{PictureForPdfPage(picture), {}}};
+    const platform::PdfWriteResult written = platform::WritePdfFromPictures(
+        output, pages, platform::PdfPictureEncoding::Jpeg, 80, options);
+    if (!written.ok) {
+        result.message = Strings::kSaveError();
+        if (!written.message.isEmpty()) {
+            result.message += QStringLiteral("\n") + written.message;
+        }
+        return result;
+    }
+    result.file = output;
+    return result;
+}
+
+PicToPdfResult PicToPdf(const QString& picturePath) {
+    return PicToPdfIn(picturePath, CurrentApp().TempFolder);
+}
+
+} // namespace Marquillo

@@ -1,0 +1,172 @@
+#include "engine/StampComposer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Marquillo {
+
+namespace {
+
+qreal TextHeight(const QString& text, const StampRecipe& r, qreal width) {
+    return StampTextHeight(text, r.style, width, r.fullSize);
+}
+
+void DrawText(QPainter& painter, const QString& text, const StampRecipe& r, qreal width, qreal x,
+              qreal y, qreal heightLimit) {
+    DrawStampText(painter, text, r.style, width, x, y, heightLimit, r.fullSize);
+}
+
+} // namespace
+
+StampImage NewCanvas(QSize stampSize, int factor, bool backgroundOn, const QColor& background,
+                     bool transparentPic) {
+    if (stampSize.width() < 1 || stampSize.height() < 1 || factor < 1) {
+        return {};
+    }
+    StampImage canvas;
+    canvas.image = QImage(stampSize * factor, QImage::Format_RGB32);
+    if (canvas.image.isNull()) {
+        return {}; // too large to allocate
+    }
+    ClearCanvas(canvas, backgroundOn, background, transparentPic);
+    return canvas;
+}
+
+void ClearCanvas(StampImage& canvas, bool backgroundOn, const QColor& background,
+                 bool transparentPic) {
+    canvas.transparent = transparentPic ? 1 : 0;
+    canvas.image.fill(backgroundOn ? background.rgb() : QColor(Qt::white).rgb());
+}
+
+void DrawAlignedPicture(QPainter& painter, const QImage& picture, int alignment, qreal x, qreal y,
+                        int canvasWidth) {
+    if (picture.isNull()) {
+        return;
+    }
+    qreal left = 0;
+    switch (alignment) {
+    case 1:
+        left = x;
+        break;
+    case 2:
+        left = (canvasWidth - picture.width()) * 0.5;
+        break;
+    case 3:
+        left = canvasWidth - picture.width() - 1;
+        break;
+    default:
+        return;
+    }
+    painter.drawImage(QPointF(left, y), picture);
+}
+
+void DrawBorderFrame(QImage& canvas, const QColor& color, int pen) {
+    // The outline runs from (0, 0) over width - 1 and height - 1, its pen
+    // inside the rectangle: the last column and row stay free.
+    const int w = canvas.width() - 1;
+    const int h = canvas.height() - 1;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    QPainter painter(&canvas);
+    const int p = std::min({pen, w, h});
+    painter.fillRect(0, 0, w, p, color);
+    painter.fillRect(0, h - p, w, p, color);
+    painter.fillRect(0, 0, p, h, color);
+    painter.fillRect(w - p, 0, p, h, color);
+}
+
+QImage WithTransparencyInAlpha(const StampImage& stamp) {
+    QImage out = stamp.image.convertToFormat(QImage::Format_ARGB32);
+    if (stamp.transparent != 1) {
+        return out;
+    }
+    // Every placed stamp passes here: one pass over the scan lines.
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF) {
+                line[x] = 0x00FFFFFF;
+            }
+        }
+    }
+    return out;
+}
+
+ComposeResult ComposeStamp(const StampRecipe& r) {
+    ComposeResult result;
+    result.error = ComposeStampInto(result.stamp, r);
+    return result;
+}
+
+ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
+    const QSize pixels = r.stampSize * r.factor;
+    if (r.stampSize.width() < 1 || r.stampSize.height() < 1 || r.factor < 1) {
+        return ComposeError::NoSize;
+    }
+    // The canvas is cleared and drawn again when it has the right size and no
+    // one else holds it; a new one is made otherwise.
+    if (target.image.size() == pixels && target.image.format() == QImage::Format_RGB32 &&
+        target.image.isDetached()) {
+        ClearCanvas(target, r.backgroundOn, r.backgroundColor, r.transparentPic);
+    } else {
+        target =
+            NewCanvas(r.stampSize, r.factor, r.backgroundOn, r.backgroundColor, r.transparentPic);
+        if (target.isNull()) {
+            return ComposeError::NoSize;
+        }
+    }
+    QImage& canvas = target.image;
+    const int W = canvas.width();
+    const int H = canvas.height();
+    const int M = 2 * r.factor; // the text margin
+    const qreal wrap = W - M;
+
+    // A preset without a picture drops every picture tag, whatever picture a
+    // previous preset left loaded.
+    StampTags tags = r.tags;
+    tags.pictureAvailable = r.hasPicturePath && !r.picture.isNull();
+    const ExpandedText expanded = ExpandTags(r.text, tags);
+    const QString& out = expanded.text;
+    const qsizetype at = expanded.picturePosition;
+    const int P = r.picture.height();
+
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (at < 0) { // text only
+            DrawText(painter, out, r, wrap, 0, 0, H);
+        } else if (r.pictureBehindText) {
+            DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, 0, W);
+            DrawText(painter, out, r, wrap, 0, 0, H);
+        } else if (at == out.size()) { // picture last (or the text is only the picture)
+            DrawText(painter, out, r, wrap, 0, 0, H);
+            DrawAlignedPicture(painter, r.picture, r.picAlignment, 0,
+                               std::trunc(TextHeight(out, r, wrap)), W);
+        } else if (at == 0) { // picture first
+            DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, 0, W);
+            DrawText(painter, out, r, wrap, 0, P + 1, H);
+        } else { // picture inside
+            const QString before = out.left(at);
+            const QString after = out.mid(at);
+            const qreal hb = std::trunc(TextHeight(before, r, wrap));
+            DrawText(painter, before, r, wrap, M, 0, H);
+            DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, hb, W);
+            DrawText(painter, after, r, wrap, 0, hb + P + 1, H);
+        }
+    }
+    if (r.border) {
+        DrawBorderFrame(canvas, r.borderColor, r.fullSize ? 4 : 1);
+    }
+    // Without a background colour the white background is see-through.
+    if (!r.backgroundOn) {
+        target.transparent = 1;
+    }
+    return ComposeError::None;
+}
+
+} // namespace Marquillo

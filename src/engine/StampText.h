@@ -1,0 +1,95 @@
+#pragma once
+
+// The styled text of a stamp: tag expansion and the text block that the stamp
+// composition draws and measures.
+//
+// Text is set at 72 dots per inch, so that a size in points is that many
+// pixels at 1x and four times as many on the full-size canvas. Lines are
+// counted with the same width and font with which they are drawn, so that a
+// picture placed after a text lies below the text's last line.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QTextLayout;
+
+namespace Marquillo {
+
+// The localized tag names and what each tag stands for in one stamp.
+struct StampTags {
+    QString dateName, timeName, counterName, pictureName; // compared ignoring case
+    QString dateText, timeText, counterText;              // the replacements
+    bool pictureAvailable = false;                        // a picture tag marks the picture's place
+};
+
+// The stamp text with its tags replaced. `picturePosition` is the index in
+// `text` where the picture goes (the place of the first picture tag that found
+// a picture), or -1 when no picture was placed.
+struct ExpandedText {
+    QString text;
+    qsizetype picturePosition = -1;
+};
+
+// Replaces every "<name>" of the text: date, time and counter by their texts,
+// the first picture tag by the picture's place (when a picture is available;
+// later picture tags and every picture tag without a picture are dropped), any
+// other name by nothing. Tags do not nest and replacements are never scanned
+// again. A "<" without a later ">" and a ">" without an earlier "<" are kept
+// as they stand.
+ExpandedText ExpandTags(const QString& text, const StampTags& tags);
+
+// The style of a stamp text.
+struct TextStyle {
+    QString family;       // "System" (or empty) is the system font
+    qreal pixelSize = 12; // size in pixels: points × resolution factor
+    int alignment = 1;    // 1 left, 2 centre, 3 right
+    QColor color = Qt::black;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// The font for a style: the family (system font for "System"), pixel size and
+// style flags.
+QFont FontForStyle(const TextStyle& style);
+
+// A text laid out at a given width: paragraphs split at any line end (CR, LF
+// or CR LF), each wrapped at the width. An empty text is one empty line.
+class TextBlock {
+public:
+    TextBlock(const QString& text, const TextStyle& style, qreal width);
+    ~TextBlock();
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
+
+    // Number of laid-out lines (at least 1).
+    int LineCount() const { return lineCount_; }
+    // Height of all lines: the line height times the line count.
+    qreal Height() const { return lineHeight_ * lineCount_; }
+    qreal LineHeight() const { return lineHeight_; }
+
+    // Draws the lines that fit within heightLimit, from (x, y).
+    void Draw(QPainter& painter, qreal x, qreal y, qreal heightLimit) const;
+
+private:
+    TextStyle style_;
+    QFont font_;
+    std::vector<std::unique_ptr<QTextLayout>> layouts_; // one per paragraph
+    qreal lineHeight_ = 0;
+    int lineCount_ = 1;
+};
+
+// The stamp's own measure and drawing of a text block. At full size (the
+// canvas placed on pages) the block starts 10 pixels below the top it is
+// given; at 1x (the editor's preview) it starts at it, and each line measures
+// 2 pixels more.
+qreal StampTextHeight(const QString& text, const TextStyle& style, qreal width, bool fullSize);
+void DrawStampText(QPainter& painter, const QString& text, const TextStyle& style, qreal width,
+                   qreal x, qreal y, qreal heightLimit, bool fullSize);
+
+} // namespace Marquillo

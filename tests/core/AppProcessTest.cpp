@@ -1,0 +1,253 @@
+// The program seen from outside: bin/marquillo started on a fresh data
+// folder, as another program or the user would start it.
+
+#include "core/ExitCode.h"
+#include "platform/sql/RowSet.h"
+#include "platform/sql/SqlDatabase.h"
+
+#include "PdfFixtures.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QByteArray kKey = QByteArrayLiteral("process-test-key");
+
+struct RunResult {
+    int exitCode = -1;
+    QStringList stderrLines;
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        qputenv("MARQUILLO_DB_KEY", kKey);
+    }
+
+    QProcessEnvironment Environment(const QByteArray& key = kKey) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
+        env.insert(QStringLiteral("MARQUILLO_DB_KEY"), QString::fromLatin1(key));
+        return env;
+    }
+
+    RunResult Start(const QStringList& arguments, const QByteArray& key = kKey) const {
+        QProcess program;
+        program.setProcessEnvironment(Environment(key));
+        program.start(ProgramPath(), arguments);
+        RunResult run;
+        if (!program.waitForStarted(20000) || !program.waitForFinished(120000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return run;
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        run.exitCode = program.exitCode();
+        run.stderrLines =
+            QString::fromUtf8(program.readAllStandardError()).split(QLatin1Char('\n'));
+        return run;
+    }
+
+    static QString ProgramPath() {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo");
+    }
+    QString DataFolder() const {
+        return QDir(home_.path()).filePath(QStringLiteral("com.corvelle.Marquillo"));
+    }
+    QString DatabasePath() const {
+        return QDir(DataFolder()).filePath(QStringLiteral("Marquillo.db"));
+    }
+
+    // Every row of every table but CommandLine, as text.
+    QStringList Dump() const {
+        platform::SqlDatabase db;
+        EXPECT_TRUE(db.Connect(DatabasePath(), kKey)) << db.ErrorMessage().toStdString();
+        QStringList rows;
+        for (const char* table :
+             {"Version", "Prefs", "CustomSize", "ThePics", "Stamps", "VeltraneConnect"}) {
+            auto set = db.SQLSelect(QStringLiteral("select * from %1 order by Id").arg(table));
+            for (; !set->AfterLastRow(); set->MoveNext()) {
+                QStringList fields;
+                for (int i = 1; i <= set->FieldCount(); ++i) {
+                    fields << set->Value(i).toString();
+                }
+                rows << QLatin1String(table) + QLatin1Char(':') + fields.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    }
+
+    QVariant Pref(const char* column) const {
+        platform::SqlDatabase db;
+        EXPECT_TRUE(db.Connect(DatabasePath(), kKey));
+        return db.SQLSelect(QStringLiteral("select * from Prefs where Id = 1"))
+            ->Value(QLatin1String(column));
+    }
+
+    QStringList CommandLineRows() const {
+        platform::SqlDatabase db;
+        EXPECT_TRUE(db.Connect(DatabasePath(), kKey));
+        QStringList rows;
+        auto set = db.SQLSelect(QStringLiteral("select Results from CommandLine"));
+        for (; !set->AfterLastRow(); set->MoveNext()) {
+            rows << set->StringValue(1);
+        }
+        return rows;
+    }
+
+    static QByteArray Hash(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    }
+
+    QTemporaryDir home_;
+};
+
+// Index of the first line equal to `line` at or after `from`; -1 when none.
+qsizetype Find(const QStringList& lines, const QString& line, qsizetype from = 0) {
+    return lines.indexOf(line, from);
+}
+
+TEST_F(Program, ARunWithoutDocumentCreatesTheDatabaseAndStoresItsLog) {
+    const RunResult run = Start({QStringLiteral("--")});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::NoDocument));
+    const qsizetype opening = Find(run.stderrLines, QStringLiteral("Corvelle : App Opening"));
+    const qsizetype open = Find(run.stderrLines, QStringLiteral("Corvelle : Open"), opening);
+    const qsizetype done = Find(run.stderrLines, QStringLiteral("Corvelle : AppInit Done"), open);
+    const qsizetype none =
+        Find(run.stderrLines, QStringLiteral("Corvelle : no document to process"), done);
+    EXPECT_GE(opening, 0);
+    EXPECT_GT(open, opening);
+    EXPECT_GT(done, open);
+    EXPECT_GT(none, done);
+
+    ASSERT_TRUE(QFile::exists(DatabasePath()));
+    EXPECT_TRUE(Dump().contains(QStringLiteral("Version:1|450")));
+    const QStringList rows = CommandLineRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(
+        rows[0].startsWith(QStringLiteral("\r\nCorvelle : App Opening\r\nCorvelle : Open")));
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("\r\nCorvelle : AppInit Done")));
+    EXPECT_TRUE(QDir(DataFolder()).exists(QStringLiteral("Bk/Temp")));
+}
+
+TEST_F(Program, PresetAndCounterOptionsAreKeptAfterTheRun) {
+    const RunResult run = Start({QStringLiteral("--s"), QStringLiteral("2"), QStringLiteral("--c"),
+                                 QStringLiteral("17"), QStringLiteral("--")});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::NoDocument));
+    EXPECT_GE(Find(run.stderrLines, QStringLiteral("Corvelle :  Set TheStampy to 2")), 0);
+    EXPECT_GE(Find(run.stderrLines, QStringLiteral("Corvelle : Change Stampy counter to 17")), 0);
+    EXPECT_EQ(Pref("StampyToUseID").toLongLong(), 2);
+    EXPECT_EQ(Pref("Counter").toLongLong(), 17);
+}
+
+TEST_F(Program, AnUnknownPresetIsLoggedAndFailsTheRun) {
+    const RunResult run = Start({QStringLiteral("--s 9999"), QStringLiteral("--")});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::PresetNotFound));
+    EXPECT_GE(Find(run.stderrLines, QStringLiteral("Corvelle : Stampy Id : 9999 : Not found")), 0);
+    EXPECT_TRUE(
+        CommandLineRows().value(0).contains(QStringLiteral("Stampy Id : 9999 : Not found")));
+}
+
+TEST_F(Program, ASecondStartChangesNothingButTheRunLog) {
+    Start({QStringLiteral("--")});
+    const QStringList first = Dump();
+    const QStringList firstLog = CommandLineRows();
+    Start({QStringLiteral("--")});
+    EXPECT_EQ(Dump(), first);
+    ASSERT_EQ(CommandLineRows().size(), 1);
+    EXPECT_EQ(firstLog.size(), 1);
+}
+
+TEST_F(Program, ADamagedDatabaseEndsTheStartAndIsLeftAsItWas) {
+    ASSERT_TRUE(QDir().mkpath(DataFolder()));
+    QFile damaged(DatabasePath());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, '\x5a'));
+    damaged.close();
+    const QByteArray before = Hash(DatabasePath());
+
+    const RunResult run = Start({QStringLiteral("--")});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::StartupFailed));
+    EXPECT_TRUE(run.stderrLines.join(QLatin1Char('\n')).contains(QStringLiteral("Database Error")));
+    EXPECT_EQ(Hash(DatabasePath()), before);
+}
+
+TEST_F(Program, ADatabaseUnderAnotherKeyIsNeitherOpenedNorReplaced) {
+    Start({QStringLiteral("--")});
+    const QByteArray before = Hash(DatabasePath());
+    const RunResult run = Start({QStringLiteral("--")}, QByteArrayLiteral("another key"));
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::StartupFailed));
+    EXPECT_EQ(Hash(DatabasePath()), before);
+}
+
+TEST_F(Program, DocumentsThatCannotBeProcessedHaveTheirOwnStatus) {
+    const QString notPdf = QDir(home_.path()).filePath(QStringLiteral("note.pdf"));
+    ASSERT_TRUE(fixtures::WriteNotPdf(notPdf));
+    fixtures::PdfFixture locked = fixtures::PdfFixtureOfPages(1);
+    locked.userPassword = QStringLiteral("secret");
+    const QString lockedPath = QDir(home_.path()).filePath(QStringLiteral("locked.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(lockedPath, locked));
+
+    const std::vector<std::pair<QString, ExitCode>> cases = {
+        {QDir(home_.path()).filePath(QStringLiteral("missing.pdf")), ExitCode::DocumentUnreadable},
+        {notPdf, ExitCode::DocumentUnreadable},
+        {lockedPath, ExitCode::WrongPassword},
+    };
+    for (const auto& [path, code] : cases) {
+        const RunResult run = Start({path, QStringLiteral("--")});
+        EXPECT_EQ(run.exitCode, static_cast<int>(code)) << path.toStdString();
+        EXPECT_EQ(CommandLineRows().size(), 1);
+    }
+}
+
+TEST_F(Program, AReadableDocumentWithNothingAskedEndsWell) {
+    const QString plain = QDir(home_.path()).filePath(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(plain, fixtures::PdfFixtureOfPages(2)));
+    const RunResult run = Start({plain, QStringLiteral("--")});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::Success));
+    EXPECT_TRUE(CommandLineRows().value(0).contains(
+        QStringLiteral("Corvelle : OpenDocument with selector : 0 : ")));
+    // Sounds were off for the run only.
+    EXPECT_NE(Pref("SoundsOn").toLongLong(), 0);
+}
+
+TEST_F(Program, AnOrdinaryStartRunsUntilAskedToQuitAndSavesThePreferences) {
+    for (int start = 0; start < 2; ++start) {
+        QProcess program;
+        program.setProcessEnvironment(Environment());
+        program.start(ProgramPath(), {});
+        ASSERT_TRUE(program.waitForStarted(20000));
+        // Wait for the end of the start-up, read on stderr.
+        QByteArray err;
+        while (!err.contains("Corvelle : AppInit Done") && program.waitForReadyRead(60000)) {
+            err += program.readAllStandardError();
+        }
+        ASSERT_EQ(program.state(), QProcess::Running) << err.toStdString();
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        err += program.readAllStandardError();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(err.contains(start == 0 ? "App NewDocument : First launch"
+                                            : "App NewDocument : Enter Handle Open "));
+        // The first start without a document is behind: it is stored.
+        EXPECT_NE(Pref("Pref_FirstLaunch").toLongLong(), 0);
+    }
+}
+
+} // namespace
