@@ -27,8 +27,8 @@ std::string fillOps(const QColor& c, const PdfFixtureBox& box) {
 
 QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixturePage& wanted,
                           QPDFObjectHandle sharedResources) {
-    const PdfFixtureBox media{wanted.origin.x(), wanted.origin.y(), wanted.origin.x() + wanted.width,
-                              wanted.origin.y() + wanted.height};
+    const PdfFixtureBox media{wanted.origin.x(), wanted.origin.y(),
+                              wanted.origin.x() + wanted.width, wanted.origin.y() + wanted.height};
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     if (!fixture.inheritedMediaBox) {
@@ -45,7 +45,8 @@ QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixture
                                       : QPDFObjectHandle::newDictionary());
     std::string ops;
     if (wanted.fill)
-        ops += fillOps(*wanted.fill, fixture.inheritedMediaBox ? *fixture.inheritedMediaBox : media);
+        ops +=
+            fillOps(*wanted.fill, fixture.inheritedMediaBox ? *fixture.inheritedMediaBox : media);
     ops += wanted.content.toStdString();
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, ops));
     return pdf.makeIndirectObject(page);
