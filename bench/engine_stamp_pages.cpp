@@ -1,21 +1,27 @@
 // Stamped pages with pictures composed by the engine: the default preset (the
 // round stamp picture with "<Picture>", two line ends and "<Counter>" over it,
-// 100 × 100 points) with its own counter on every page, so that no two
-// pictures are alike, written into a document of A4 pages. Compared with
-// `qpdf --overlay` putting one stamp page on every page, and measured in bytes
-// added per page.
+// 100 × 100 points, top right) with its own counter on every page, so that no
+// two pictures are alike, written into a document of A4 pages the way a save
+// does. Compared with `qpdf --overlay` putting one stamp page on every page,
+// and measured in bytes added per page.
 //
 //     bench_engine_stamp_pages [pages]     (default 1000)
 
+#include "common/PicUtility.h"
 #include "common/PictureResources.h"
-#include "engine/StampComposer.h"
-#include "engine/StampGeometry.h"
+#include "core/AppPrefs.h"
+#include "engine/Marquillo.h"
+#include "engine/MyPDFPageMBS.h"
+#include "model/CustomPic.h"
+#include "model/PicturesToDraw.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
+#include "model/StampySizesModule.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfFromPictures.h"
 
 #include "PdfFixtures.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,39 +29,41 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// The round stamp picture at the default preset's scale (17 percent × 4
-// pixels per point), scaled once as the engine keeps it.
-QImage ScaledStampPicture() {
-    const QImage picture = Pictures::MarquilloStamp();
-    return picture.isNull() ? picture
-                            : picture.scaled(picture.size() * 0.68, Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation);
-}
-
-Marquillo::StampRecipe DefaultPreset(const QImage& scaledPicture, qint64 counter) {
-    Marquillo::StampRecipe r;
-    r.text = QStringLiteral("<Picture>\r\r<Counter>");
-    r.tags.dateName = QStringLiteral("Date");
-    r.tags.timeName = QStringLiteral("Time");
-    r.tags.counterName = QStringLiteral("Counter");
-    r.tags.pictureName = QStringLiteral("Picture");
-    r.tags.counterText = QString::number(counter);
-    r.hasPicturePath = true;
-    r.picture = scaledPicture;
-    r.style.family = QStringLiteral("Helvetica");
-    r.style.pixelSize = 16 * 4;
-    r.style.alignment = 2;
-    r.style.color = QColor(255, 0, 0);
-    r.style.bold = true;
-    r.picAlignment = 2;
-    r.pictureBehindText = true;
-    r.stampSize = QSize(100, 100);
-    r.factor = 4;
-    return r;
+// The default preset as a new database holds it, made current.
+std::shared_ptr<Stampy> MakeDefaultPresetCurrent() {
+    auto preset = std::make_shared<Stampy>();
+    preset->ID = 1;
+    preset->TheText = QStringLiteral("<Picture>\r\r<Counter>");
+    preset->Counter = 1;
+    preset->CounterAutoIncrement = true;
+    preset->TextFont = QStringLiteral("Helvetica");
+    preset->TextSize = 16;
+    preset->TextBold = true;
+    preset->TextAlignement = 2;
+    preset->TextColor = QStringLiteral("&h00FF0000");
+    preset->PictureBk = true;
+    preset->PictureScale = 17.0;
+    preset->PicAlignement = 2;
+    preset->PicturePath = QStringLiteral("Marquillo");
+    preset->FinalPicSize = QStringLiteral("100 * 100");
+    preset->DocListPositionInd = 1;
+    preset->DocListX = -20;
+    preset->DocListY = 20;
+    StampySizesModule::CustomSizesArray.push_back(
+        std::make_shared<CustomSize>(QStringLiteral("100 * 100"), 100, 100));
+    StampyModule_Shared::TheCurrentStamp = preset;
+    preset->CopyToAppPref();
+    Marquillo::SetTamponSize();
+    Marquillo::ThePic = PicUtility::ModernizePicture(Pictures::MarquilloStamp());
+    Marquillo::ScaleThePic();
+    Marquillo::ScaleThePicPalette();
+    Marquillo::ComputeDrawingPic(false);
+    return preset;
 }
 
 double Seconds(const QElapsedTimer& t) {
@@ -66,6 +74,9 @@ double Seconds(const QElapsedTimer& t) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    AppPrefs prefs;
+    InstallCurrentApp(&prefs);
+    prefs.TabPositionInit();
     const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.pdf"));
@@ -78,33 +89,45 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the source document\n");
         return 1;
     }
-
-    const QImage scaled = ScaledStampPicture();
-    if (scaled.isNull()) {
+    auto preset = MakeDefaultPresetCurrent();
+    if (Marquillo::ThePic.isNull()) {
         std::fprintf(stderr, "the round stamp picture is missing (build the resources)\n");
         return 1;
     }
 
-    // Engine: compose every page's stamp, place it top right, write.
+    // Engine: compose every page's stamp with its counter and place it at
+    // the default position with the preset's offsets, as stamping does.
     QElapsedTimer timer;
     timer.start();
-    platform::PdfPagePictures pictures(pages);
+    std::vector<PicturesToDraw> lists(pages);
     for (int i = 0; i < pages; ++i) {
-        const auto composed = Marquillo::ComposeStamp(DefaultPreset(scaled, i + 1));
-        const QPoint at =
-            Marquillo::StampingTopLeft(Marquillo::StampPosition::TopRight, 595, 842, 0, 100, 100);
-        pictures[i].push_back({composed.stamp.image, QRectF(at.x() - 20, at.y() + 20, 100, 100),
-                               composed.stamp.transparent == 1
-                                   ? platform::PdfPictureMask::WhiteTransparent
-                                   : platform::PdfPictureMask::OwnAlpha});
+        preset->Counter = i + 1;
+        const auto composed = Marquillo::ComputeTheDrawingPic();
+        if (!composed.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(composed.message));
+            return 1;
+        }
+        const auto page = opened.document->page(i);
+        QRectF rect = Marquillo::NewGetTheStampingRect(Marquillo::GetTheStampingPosition(),
+                                                       page->mediaWidth(), page->mediaHeight(),
+                                                       page->rotation());
+        rect.setSize(QSizeF(StampySizesModule::TamponWidth, StampySizesModule::TamponHeight));
+        rect.translate(prefs.Pref_DocListX, prefs.Pref_DocListY);
+        auto stamp = std::make_shared<CustomPic>();
+        stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
+        stamp->TheRect = rect;
+        stamp->TheCounter = i + 1;
+        stamp->StampyId = preset->ID;
+        lists[i].ThePictures.push_back(stamp);
     }
     const double composeTime = Seconds(timer);
     if (qEnvironmentVariableIsSet("MQ_BENCH_DUMP")) {
-        pictures[0][0].image.save(qEnvironmentVariable("MQ_BENCH_DUMP"));
+        lists[0].ThePictures[0]->Picture.save(qEnvironmentVariable("MQ_BENCH_DUMP"));
     }
     const QString stamped = dir.filePath(QStringLiteral("stamped.pdf"));
-    const auto written = opened.document->write(stamped, pictures);
-    const double engineTime = Seconds(timer);
+    timer.restart();
+    const auto written = Marquillo::WriteWithStamps(*opened.document, lists, stamped);
+    const double writeTime = Seconds(timer);
     if (!written.ok) {
         std::fprintf(stderr, "write failed: %s\n", qPrintable(written.message));
         return 1;
@@ -112,10 +135,9 @@ int main(int argc, char** argv) {
 
     // qpdf --overlay with one stamp page repeated over every page.
     const QString stampPage = dir.filePath(QStringLiteral("stamp.pdf"));
-    platform::WritePdfFromPictures(
-        stampPage,
-        {{Marquillo::ComposeStamp(DefaultPreset(scaled, 1)).stamp.image, QSizeF(595, 842)}},
-        platform::PdfPictureEncoding::Flate);
+    platform::WritePdfFromPictures(stampPage,
+                                   {{lists[0].ThePictures[0]->Picture, QSizeF(595, 842)}},
+                                   platform::PdfPictureEncoding::Flate);
     const QString overlaid = dir.filePath(QStringLiteral("overlay.pdf"));
     timer.restart();
     const int rc = QProcess::execute(
@@ -125,15 +147,14 @@ int main(int argc, char** argv) {
 
     const double perPage =
         (QFileInfo(stamped).size() - QFileInfo(source).size()) / double(pages) / 1024.0;
-    std::printf("pages                       %d\n", pages);
-    std::printf("engine: compose             %.3f s\n", composeTime);
-    std::printf("engine: write               %.3f s\n", engineTime - composeTime);
-    std::printf("engine: compose + write     %.3f s\n", engineTime);
-    std::printf("qpdf --overlay              %.3f s%s\n", overlayTime,
+    std::printf("pages                          %d\n", pages);
+    std::printf("engine: compose and place      %.3f s\n", composeTime);
+    std::printf("engine: write                  %.3f s\n", writeTime);
+    std::printf("qpdf --overlay                 %.3f s%s\n", overlayTime,
                 rc == 0 ? "" : " (qpdf failed)");
-    std::printf("ratio write / overlay       %.2f (target <= 1.5)\n",
-                (engineTime - composeTime) / overlayTime);
-    std::printf("ratio compose+write / overlay %.2f\n", engineTime / overlayTime);
-    std::printf("added per page              %.1f KiB (target <= 16)\n", perPage);
+    std::printf("write / overlay                %.2f (target <= 1.5)\n", writeTime / overlayTime);
+    std::printf("(compose + write) / overlay    %.2f\n", (composeTime + writeTime) / overlayTime);
+    std::printf("added per page                 %.1f KiB (target <= 16)\n", perPage);
+    InstallCurrentApp(nullptr);
     return 0;
 }
