@@ -171,6 +171,9 @@ CompositionResult ComputeTheDrawingPic() {
         result.message = Tr("No stamp preset is ready: choose a stamp first.");
         return result;
     }
+    if (ScaledThePic.isNull() && !ThePic.isNull()) {
+        ScaleThePic(); // a picture loaded without its scaled copy
+    }
     const AppPrefs& app = CurrentApp();
     StampRecipe r = RecipeForPreset(*preset, preset->Counter, preset->TheText,
                                     preset->CounterPrefix, preset->CounterSuffix,

@@ -84,6 +84,23 @@ TEST_F(ComposeTest, StalePictureNeverLeaksIntoAPresetWithoutOne) {
     EXPECT_GT(CountColour(Marquillo::ComputeTheDrawingPic().picture->image, qRgb(0, 255, 0)), 100);
 }
 
+TEST_F(ComposeTest, PictureLoadedWithoutItsScaledCopyIsScaled) {
+    QImage green(100, 100, QImage::Format_ARGB32);
+    green.fill(QColor(0, 255, 0));
+    auto preset = AddPreset(1, 1);
+    preset->TheText = QStringLiteral("<Picture>");
+    preset->PicAlignement = 1;
+    preset->PicturePath = QStringLiteral("Marquillo");
+    preset->PictureScale = 5; // 20 pixels on the full-size canvas
+    MakeCurrent(preset);
+    Marquillo::ThePic = green;
+    Marquillo::ScaledThePic = QImage();
+    const auto result = Marquillo::ComputeTheDrawingPic();
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(Marquillo::ScaledThePic.size(), QSize(20, 20));
+    EXPECT_EQ(CountColour(result.picture->image, qRgb(0, 255, 0)), 400);
+}
+
 TEST_F(ComposeTest, PictureScaling) {
     QImage pic(100, 50, QImage::Format_ARGB32);
     pic.fill(Qt::blue);
