@@ -73,6 +73,9 @@ qint64 UpdateStampsInWindowInsert(std::vector<PicturesToDraw>& pages, qint64 pag
                                   const Stampy& preset) {
     const qint64 C = preset.Counter;
     const qint64 last = static_cast<qint64>(pages.size()) - 1;
+    if (page < 0 || page > last) {
+        return -1; // not a page of the document
+    }
     const auto numbered = [](qint64 n) {
         return [n](const CustomPic& s) { return s.TheCounter == n; };
     };
@@ -110,8 +113,8 @@ std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
             break;
         }
     }
-    if (!preset) {
-        return std::nullopt; // no preset of that id: nothing to renumber
+    if (!preset || page < 0 || page >= static_cast<qint64>(pages.size())) {
+        return std::nullopt; // no preset of that id, or no such page
     }
     const qint64 R = removed.TheCounter;
     const qint64 next = RenumberRun(pages, page, *preset, R + 1, -1) - 1;

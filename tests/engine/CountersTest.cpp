@@ -204,6 +204,18 @@ TEST_F(CountersTest, RenumberedStampsKeepEverythingButTheirNumber) {
     EXPECT_EQ(after.Picture.size(), QSize(160, 80));
 }
 
+TEST_F(CountersTest, PagesOutsideTheDocumentChangeNothing) {
+    auto preset = AddPreset(1, 5);
+    MakeCurrent(preset);
+    auto pages = Pages({{{1, 5}}, {{1, 6}}});
+    for (const qint64 page : {-1LL, -7LL, 2LL, 40LL}) {
+        EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(pages, page, *preset), -1) << page;
+        EXPECT_FALSE(Marquillo::UpdateStampsInWindow(*pages[0].ThePictures[0], pages, page));
+    }
+    EXPECT_EQ(Read(pages), (Layout{{{1, 5}}, {{1, 6}}}));
+    EXPECT_EQ(preset->Counter, 5);
+}
+
 TEST_F(CountersTest, RemovedStampOfAnUnknownPresetChangesNothing) {
     auto preset = AddPreset(1, 8);
     MakeCurrent(preset);
