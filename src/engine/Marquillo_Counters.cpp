@@ -19,8 +19,10 @@ namespace Marquillo {
 
 namespace {
 
+// Page-number stamps carry no preset (StampyId 0), even for a preset that
+// has no ID yet.
 bool BelongsTo(const CustomPic& stamp, qint64 presetId) {
-    return stamp.StampyId == presetId;
+    return stamp.StampyId == presetId && !stamp.IsPageNumberPic;
 }
 
 // True when a stamp of the preset on pages [first, last] satisfies `test`.
