@@ -8,6 +8,7 @@
 #include "platform/pdf/PdfGeometry.h"
 
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,35 @@ TEST(PdfGeometryTest, PagesReportBoxesWithOriginAndRotation) {
     EXPECT_EQ(doc->page(7)->box(PdfBox::Crop), (PdfRect{20, 10, 120, 90}));
     EXPECT_EQ(doc->page(7)->box(PdfBox::Trim), (PdfRect{20, 10, 120, 90})); // falls back to crop
     EXPECT_EQ(doc->page(0)->box(PdfBox::Art), (PdfRect{0, 0, 200, 100}));   // falls back to media
+}
+
+TEST(PdfGeometryTest, PagesRenderFromWorkerThreads) {
+    // Plain and working-copy files alike: renders of one document from many
+    // threads at once give each page its own picture.
+    QTemporaryDir dir;
+    for (bool cropped : {false, true}) {
+        SCOPED_TRACE(cropped ? "working copy" : "plain");
+        PdfFixture fixture = PdfFixtureOfPages(12, 100, 100);
+        for (int i = 0; i < 12; ++i) {
+            fixture.pages[size_t(i)].fill = QColor::fromHsv(i * 30, 255, 255);
+            if (cropped)
+                fixture.pages[size_t(i)].cropBox = PdfFixtureBox{10, 10, 90, 90};
+        }
+        const QString file = dir.filePath(cropped ? "c.pdf" : "p.pdf");
+        ASSERT_TRUE(WritePdfFixture(file, fixture));
+        auto doc = pdftest::OpenOk(file);
+        ASSERT_TRUE(doc);
+        std::vector<std::shared_ptr<PdfPage>> pages;
+        for (int i = 0; i < doc->pageCount(); ++i)
+            pages.push_back(doc->page(i));
+        const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(
+            pages, [](const std::shared_ptr<PdfPage>& page) { return page->render(0.5); });
+        for (int i = 0; i < 12; ++i) {
+            ASSERT_EQ(images[i].size(), QSize(50, 50));
+            EXPECT_TRUE(pdftest::Near(images[i].pixel(25, 25), QColor::fromHsv(i * 30, 255, 255)))
+                << i << ": " << pdftest::Describe(images[i].pixel(25, 25));
+        }
+    }
 }
 
 TEST(PdfGeometryTest, InheritedMediaBoxIsRead) {

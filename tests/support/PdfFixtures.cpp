@@ -25,28 +25,29 @@ std::string fillOps(const QColor& c, const PdfFixtureBox& box) {
            std::to_string(box.y1 - box.y0) + " re f\n";
 }
 
-QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixturePage& spec,
+QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixturePage& wanted,
                           QPDFObjectHandle sharedResources) {
-    const PdfFixtureBox media{spec.origin.x(), spec.origin.y(), spec.origin.x() + spec.width,
-                              spec.origin.y() + spec.height};
+    const PdfFixtureBox media{wanted.origin.x(), wanted.origin.y(),
+                              wanted.origin.x() + wanted.width, wanted.origin.y() + wanted.height};
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
     if (!fixture.inheritedMediaBox) {
-        page.replaceKey("/MediaBox", spec.reversedCorners
+        page.replaceKey("/MediaBox", wanted.reversedCorners
                                          ? boxArray({media.x1, media.y1, media.x0, media.y0})
                                          : boxArray(media));
     }
-    if (spec.cropBox)
-        page.replaceKey("/CropBox", boxArray(*spec.cropBox));
-    if (spec.rotate)
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*spec.rotate));
+    if (wanted.cropBox)
+        page.replaceKey("/CropBox", boxArray(*wanted.cropBox));
+    if (wanted.rotate)
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*wanted.rotate));
     page.replaceKey("/Resources", sharedResources.isInitialized()
                                       ? sharedResources
                                       : QPDFObjectHandle::newDictionary());
     std::string ops;
-    if (spec.fill)
-        ops += fillOps(*spec.fill, fixture.inheritedMediaBox ? *fixture.inheritedMediaBox : media);
-    ops += spec.content.toStdString();
+    if (wanted.fill)
+        ops +=
+            fillOps(*wanted.fill, fixture.inheritedMediaBox ? *fixture.inheritedMediaBox : media);
+    ops += wanted.content.toStdString();
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, ops));
     return pdf.makeIndirectObject(page);
 }
@@ -111,8 +112,8 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
             shared = pdf.makeIndirectObject(shared);
         }
         QPDFPageDocumentHelper helper(pdf);
-        for (const auto& spec : fixture.pages)
-            helper.addPage(QPDFPageObjectHelper(makePage(pdf, fixture, spec, shared)), false);
+        for (const auto& wanted : fixture.pages)
+            helper.addPage(QPDFPageObjectHelper(makePage(pdf, fixture, wanted, shared)), false);
         // Inherited attributes go on the root last: adding pages flattens the
         // tree and would push them down again.
         QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");

@@ -10,6 +10,11 @@
 // source file is never written. Library exceptions never leave this class;
 // every failure comes back as a result with a message for the user.
 //
+// Threads: a document belongs to one thread at a time; its pages may be
+// rendered from any thread (see PdfPage). write() may run on a worker thread,
+// but not twice at once over pages of the same file. Call PdfLibraryInit()
+// (PdfLibrary.h) on the main thread at start-up, before any worker renders.
+//
 // Bodies: PdfDocument.cpp (open, pages, labels, info), PdfDocument_Write.cpp
 // (writing with pictures); helpers PdfSource (one opened file: reading and
 // rendering), PdfPictureEncoder (picture data compressed on worker threads),

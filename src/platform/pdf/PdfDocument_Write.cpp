@@ -20,6 +20,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <charconv>
 #include <cstdio>
@@ -81,15 +82,24 @@ public:
                 all.push_back(&picture);
         }
         encoder_ = std::make_unique<PdfPictureEncoder>(all);
-        images_.assign(static_cast<size_t>(encoder_->uniqueCount()), QPDFObjectHandle());
-        if (encoder_->uniqueCount() > 0)
+        images_.assign(static_cast<size_t>(encoder_->candidateCount()), QPDFObjectHandle());
+        if (encoder_->candidateCount() > 0)
             raiseVersion("1.4"); // soft masks
     }
 
+    // Once encoded, pictures found equal share the first one's object: the
+    // names that refer to another one are pointed at it, and the unused
+    // objects, which nothing refers to, are not written.
     void fillImages() {
-        for (size_t u = 0; u < images_.size(); ++u) {
-            if (images_[u].isInitialized())
-                PdfFillImageObject(out_, images_[u], encoder_->encoded(static_cast<int>(u)));
+        for (Placement& placement : placements_) {
+            const int canonical = encoder_->canonical(placement.candidate);
+            if (canonical != placement.candidate)
+                placement.xobjects.replaceKey(placement.name, image(canonical));
+        }
+        for (size_t c = 0; c < images_.size(); ++c) {
+            const int candidate = static_cast<int>(c);
+            if (images_[c].isInitialized() && encoder_->canonical(candidate) == candidate)
+                PdfFillImageObject(out_, images_[c], encoder_->encoded(candidate));
         }
     }
 
@@ -184,31 +194,40 @@ private:
         std::string ops = "\nQ\n";
         int suffix = 1;
         for (size_t k = 0; k < list.size(); ++k) {
-            const int unique = encoder_->indexOf(firstIndex + k);
+            const int candidate = encoder_->candidateOf(firstIndex + k);
             const QRectF& rect = list[k].rect;
-            if (unique < 0 || !(rect.width() > 0) || !(rect.height() > 0))
+            if (candidate < 0 || !(rect.width() > 0) || !(rect.height() > 0))
                 continue;
             const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
-            xobjects.replaceKey(name, image(unique));
+            xobjects.replaceKey(name, image(candidate));
+            placements_.push_back({xobjects, name, candidate});
             const PdfMatrix m = PdfPictureMatrix(rect, source.mediaBox(), source.rotation());
             ops += "q " + pdfNumber(m.a) + " " + pdfNumber(m.b) + " " + pdfNumber(m.c) + " " +
                    pdfNumber(m.d) + " " + pdfNumber(m.e) + " " + pdfNumber(m.f) + " cm " + name +
                    " Do Q\n";
         }
         page.addPageContents(saveState(), true);
-        page.addPageContents(QPDFObjectHandle::newStream(&out_, ops), false);
+        page.addPageContents(smallStream(ops), false);
     }
 
-    QPDFObjectHandle image(int unique) {
-        QPDFObjectHandle& object = images_[static_cast<size_t>(unique)];
+    QPDFObjectHandle image(int candidate) {
+        QPDFObjectHandle& object = images_[static_cast<size_t>(candidate)];
         if (!object.isInitialized())
             object = QPDFObjectHandle::newStream(&out_); // filled when encoded
         return object;
     }
 
+    // A few operators: compressing them would save nothing and cost a
+    // compressor set-up per page.
+    QPDFObjectHandle smallStream(const std::string& ops) {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&out_, ops);
+        stream.setFilterOnWrite(false);
+        return stream;
+    }
+
     QPDFObjectHandle saveState() {
         if (!saveState_.isInitialized())
-            saveState_ = QPDFObjectHandle::newStream(&out_, "q\n");
+            saveState_ = smallStream("q\n");
         return saveState_;
     }
 
@@ -216,7 +235,13 @@ private:
     const PdfPagePictures& pictures_;
     QPDF out_;
     std::unique_ptr<PdfPictureEncoder> encoder_;
-    std::vector<QPDFObjectHandle> images_;
+    std::vector<QPDFObjectHandle> images_; // by encoded picture, made on first use
+    struct Placement {
+        QPDFObjectHandle xobjects; // a page's own /XObject dictionary
+        std::string name;
+        int candidate;
+    };
+    std::vector<Placement> placements_;
     std::map<QPDFObjGen, QPDFObjectHandle> pristine_; // copied pages as copied
     QPDFObjectHandle saveState_;
     std::string minimumVersion_ = "1.3";
@@ -228,13 +253,23 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
                                   const PdfWriteOptions& options) const {
     PdfWriteResult result;
     try {
+        QElapsedTimer clock;
+        clock.start();
         Writer writer(pages_, pictures);
         writer.startEncoding();
+        const qint64 grouped = clock.elapsed();
         writer.copyPages();
+        const qint64 copied = clock.elapsed();
         writer.fillImages();
+        const qint64 encoded = clock.elapsed();
         if (options.pageLabels)
             writer.writeLabels(labelRanges_);
-        return PdfWriteOutput(writer.output(), path, options, writer.minimumVersion());
+        result = PdfWriteOutput(writer.output(), path, options, writer.minimumVersion());
+        qCDebug(lcPdf) << "Wrote" << pageCount() << "pages in" << clock.elapsed()
+                       << "ms: pictures grouped" << grouped << "ms, pages copied"
+                       << copied - grouped << "ms, waited for pictures" << encoded - copied
+                       << "ms, written" << clock.elapsed() - encoded << "ms";
+        return result;
     } catch (const std::exception& e) {
         result.message = QCoreApplication::translate("platform::PdfDocument",
                                                      "Unable to save the file “%1”: %2.")

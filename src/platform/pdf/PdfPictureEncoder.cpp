@@ -19,18 +19,21 @@ namespace {
 // usual 6 for about a tenth more bytes.
 constexpr int kFlateLevel = 3;
 
-size_t pixelHash(const QImage& image) {
-    size_t seed = qHash(image.width()) ^ (qHash(image.height()) << 1);
-    const qsizetype rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
-    for (int y = 0; y < image.height(); ++y)
-        seed = qHashBits(image.constScanLine(y), static_cast<size_t>(rowBytes), seed);
+using Candidate = PdfPictureEncoder::Candidate;
+
+// Encoding is deterministic and lossless: two pictures are written the same
+// exactly when their encoded data are equal, and hashing those few kilobytes
+// is much cheaper than hashing the pixels.
+size_t encodedHash(const PdfEncodedPicture& p) {
+    size_t seed = qHash(p.width) ^ (qHash(p.height) << 1) ^ (qHash(p.alphaBits) << 2);
+    for (const QByteArray* data : {&p.samples, &p.palette, &p.alpha})
+        seed = qHash(*data, seed);
     return seed;
 }
 
-using Candidate = PdfPictureEncoder::Candidate;
-
-bool samePixels(const Candidate& a, const Candidate& b) {
-    return a.mask == b.mask && a.image.format() == b.image.format() && a.image == b.image;
+bool sameEncoding(const PdfEncodedPicture& a, const PdfEncodedPicture& b) {
+    return a.width == b.width && a.height == b.height && a.alphaBits == b.alphaBits &&
+           a.samples == b.samples && a.palette == b.palette && a.alpha == b.alpha;
 }
 
 // Up to 256 colours, found by an open-addressed table; the colour of the
@@ -253,12 +256,9 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
 }
 
 PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures) {
-    indexOf_.assign(pictures.size(), -1);
-
-    // The same QImage handed for many pages is recognised for free; pictures
-    // made apart but equal are found by a hash of their pixels, computed in
-    // parallel, and confirmed pixel by pixel.
-    std::vector<int> candidateOf(pictures.size(), -1);
+    // The same QImage handed for many pages is recognised here, for free;
+    // pictures made apart but equal are found once encoded (canonical()).
+    candidateOf_.assign(pictures.size(), -1);
     QHash<QPair<qint64, int>, int> byKey;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const PdfPicture* picture = pictures[i];
@@ -270,30 +270,14 @@ PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictu
             found = byKey.insert(key, static_cast<int>(candidates_.size()));
             candidates_.push_back({picture->image, picture->mask});
         }
-        candidateOf[i] = *found;
+        candidateOf_[i] = *found;
     }
-    QtConcurrent::blockingMap(candidates_, [](Candidate& c) { c.hash = pixelHash(c.image); });
-
-    std::unordered_multimap<size_t, int> byHash;
-    std::vector<int> uniqueOf(candidates_.size(), -1);
-    for (size_t k = 0; k < candidates_.size(); ++k) {
-        const auto [first, last] = byHash.equal_range(candidates_[k].hash);
-        for (auto it = first; it != last && uniqueOf[k] < 0; ++it) {
-            if (samePixels(*toEncode_[static_cast<size_t>(it->second)], candidates_[k]))
-                uniqueOf[k] = it->second;
-        }
-        if (uniqueOf[k] < 0) {
-            uniqueOf[k] = static_cast<int>(toEncode_.size());
-            byHash.emplace(candidates_[k].hash, uniqueOf[k]);
-            toEncode_.push_back(&candidates_[k]);
-        }
-    }
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        if (candidateOf[i] >= 0)
-            indexOf_[i] = uniqueOf[static_cast<size_t>(candidateOf[i])];
-    }
-    future_ = QtConcurrent::mapped(
-        toEncode_, [](const Candidate* c) { return PdfEncodePicture(c->image, c->mask); });
+    future_ = QtConcurrent::mapped(candidates_, [](const Candidate& c) {
+        Encoded result;
+        result.picture = PdfEncodePicture(c.image, c.mask);
+        result.hash = encodedHash(result.picture);
+        return result;
+    });
 }
 
 PdfPictureEncoder::~PdfPictureEncoder() {
@@ -302,8 +286,33 @@ PdfPictureEncoder::~PdfPictureEncoder() {
     future_.waitForFinished();
 }
 
-PdfEncodedPicture PdfPictureEncoder::encoded(int unique) const {
-    return future_.resultAt(unique);
+PdfEncodedPicture PdfPictureEncoder::encoded(int candidate) const {
+    return future_.resultAt(candidate).picture;
+}
+
+int PdfPictureEncoder::canonical(int candidate) {
+    if (canonical_.empty())
+        findEqualPictures();
+    return canonical_.at(static_cast<size_t>(candidate));
+}
+
+// Each candidate maps to the first candidate with the same encoding.
+void PdfPictureEncoder::findEqualPictures() {
+    future_.waitForFinished();
+    std::unordered_multimap<size_t, int> byHash;
+    canonical_.assign(candidates_.size(), -1);
+    for (size_t k = 0; k < candidates_.size(); ++k) {
+        const Encoded& encoded = future_.resultAt(static_cast<int>(k));
+        const auto [first, last] = byHash.equal_range(encoded.hash);
+        for (auto it = first; it != last && canonical_[k] < 0; ++it) {
+            if (sameEncoding(future_.resultAt(it->second).picture, encoded.picture))
+                canonical_[k] = it->second;
+        }
+        if (canonical_[k] < 0) {
+            canonical_[k] = static_cast<int>(k);
+            byHash.emplace(encoded.hash, static_cast<int>(k));
+        }
+    }
 }
 
 } // namespace platform

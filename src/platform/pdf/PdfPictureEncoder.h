@@ -36,10 +36,10 @@ struct PdfEncodedPicture {
     int alphaBits = 8;
 };
 
-// Encodes the pictures given, each distinct picture once. The constructor
-// groups equal pictures (a quick parallel pass) and starts the encoding on
-// worker threads; encoded() waits for a picture's result. The pictures must
-// outlive the encoder.
+// Encodes the pictures given on worker threads, from the constructor on.
+// Pictures sharing one QImage are encoded once; pictures made apart but
+// equal are recognised once encoded, so that the caller can make one object
+// for them (canonical()). The pictures must outlive the encoder.
 class PdfPictureEncoder {
 public:
     explicit PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures);
@@ -47,25 +47,33 @@ public:
     PdfPictureEncoder(const PdfPictureEncoder&) = delete;
     PdfPictureEncoder& operator=(const PdfPictureEncoder&) = delete;
 
-    // Number of distinct pictures.
-    int uniqueCount() const { return static_cast<int>(toEncode_.size()); }
-    // For picture `i` as given, the index of its distinct picture; -1 for a
+    // Number of pictures encoded (pictures sharing a QImage count once).
+    int candidateCount() const { return static_cast<int>(candidates_.size()); }
+    // For picture `i` as given, the index of its encoded picture; -1 for a
     // null picture.
-    int indexOf(size_t i) const { return indexOf_.at(i); }
-    // The data of distinct picture `unique`, once encoded.
-    PdfEncodedPicture encoded(int unique) const;
+    int candidateOf(size_t i) const { return candidateOf_.at(i); }
+    // The data of encoded picture `candidate`, waiting for it.
+    PdfEncodedPicture encoded(int candidate) const;
+    // The first encoded picture written the same as `candidate` (itself
+    // when none comes before it). Waits for all.
+    int canonical(int candidate);
 
     struct Candidate {
         QImage image;
         PdfPictureMask mask;
-        size_t hash = 0;
     };
 
 private:
+    struct Encoded {
+        PdfEncodedPicture picture;
+        size_t hash = 0;
+    };
+    void findEqualPictures();
+
     std::vector<Candidate> candidates_;
-    std::vector<const Candidate*> toEncode_;
-    std::vector<int> indexOf_;
-    QFuture<PdfEncodedPicture> future_;
+    std::vector<int> candidateOf_;
+    std::vector<int> canonical_;
+    QFuture<Encoded> future_;
 };
 
 // One picture's samples split into colour and alpha and compressed.
