@@ -94,10 +94,11 @@ void DrawBorder(QImage& canvas, bool fullSize);
 void ScaleThePic();
 void ScaleThePicPalette();
 
-// Composes the current preset into DrawingPic and returns it. Refused, with a
-// message, when there is no current preset or no canvas yet, or when the
-// current stamp size is below 1 point. The returned picture is overwritten by
-// the next composition: callers keep a copy.
+// Composes the current preset into DrawingPic (at the current stamp size,
+// BigPicFactor pixels per point, text at 72 dpi) and returns it. Refused,
+// with a message, when no preset is current or when the current stamp size is
+// below 1 point. The returned picture is drawn over by the next composition:
+// callers keep a copy (PictureForPlacing makes the one a placed stamp keeps).
 struct CompositionResult {
     const StampImage* picture = nullptr; // DrawingPic, when composed
     QString message;                     // why not, otherwise

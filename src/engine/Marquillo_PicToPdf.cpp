@@ -53,6 +53,11 @@ QImage PictureForPdfPage(const QImage& picture) {
 
 PicToPdfResult PicToPdfIn(const QString& picturePath, const QString& folder) {
     PicToPdfResult result;
+    if (folder.isEmpty()) {
+        // Never the working folder by accident.
+        result.message = Strings::kSaveError();
+        return result;
+    }
     QImageReader reader(picturePath);
     reader.setAllocationLimit(kMaxPictureMegabytes);
     const QImage picture = reader.read();

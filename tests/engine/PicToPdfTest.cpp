@@ -111,6 +111,10 @@ TEST(PicToPdf, FailuresAreReportedNotReturnedAsFiles) {
     result = Marquillo::PicToPdfIn(source, dir.filePath(QStringLiteral("missing/folder")));
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("Unable to save the file")));
+    // No folder at all.
+    result = Marquillo::PicToPdfIn(source, QString());
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Unable to save the file")));
 }
 
 } // namespace

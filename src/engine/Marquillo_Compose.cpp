@@ -1,0 +1,205 @@
+#include "engine/Marquillo.h"
+
+#include "common/General_Utilities.h"
+#include "common/PicUtility.h"
+#include "common/Strings.h"
+#include "core/AppPrefs.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
+#include "model/StampySizesModule.h"
+#include "storage/DB.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <cmath>
+
+namespace Marquillo {
+
+namespace {
+
+QColor ColorOr(const QString& text, const QColor& fallback) {
+    const QColor c = General_Utilities::StringToColor(text);
+    return c.isValid() ? c : fallback;
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Marquillo", text);
+}
+
+const Stampy* CurrentPreset() {
+    return StampyModule_Shared::TheCurrentStamp.get();
+}
+
+// ThePic scaled to `percent` of its size; the picture itself at exactly 100,
+// none without a picture. A percentage of 0 counts as 1.
+QImage ScaledPicture(const QImage& picture, double percent) {
+    if (percent == 0) {
+        percent = 1;
+    }
+    if (percent == 100 || picture.isNull()) {
+        return picture;
+    }
+    const auto w = static_cast<qint64>(std::trunc(picture.width() * percent / 100));
+    const auto h = static_cast<qint64>(std::trunc(picture.height() * percent / 100));
+    return PicUtility::ResizeImage(picture, w, h, true);
+}
+
+// A preset's own picture as stamping loads it: from the picture store, its
+// light background made see-through when the preset asks for it.
+QImage PresetPicture(const Stampy& preset) {
+    if (!CurrentApp().ZRDB) {
+        return {}; // no database open: no stored picture to draw
+    }
+    QImage picture = DB::LoadStampPicFromDB(preset.ID);
+    if (!picture.isNull() && preset.TransparentPic) {
+        picture = PicUtility::SetFullTransparent(picture, 0);
+    }
+    return picture;
+}
+
+StampTags TagsFor(qint64 counter, const QString& prefix, const QString& suffix,
+                  const QString& dateText, const QString& timeText) {
+    StampTags tags;
+    tags.dateName = Strings::kDate();
+    tags.timeName = Strings::kTime();
+    tags.counterName = Strings::kCounter();
+    tags.pictureName = Strings::kPicture();
+    tags.dateText = dateText;
+    tags.timeText = timeText;
+    tags.counterText = prefix + QString::number(counter) + suffix;
+    return tags;
+}
+
+// A preset names a picture when its reference is a name or a path; the
+// shorter texts older versions left behind name none.
+bool HasPicturePath(const Stampy& preset) {
+    return preset.PicturePath.trimmed().size() >= 3;
+}
+
+} // namespace
+
+StampImage* ComputeDrawingPic(bool palette) {
+    const QSize size(static_cast<int>(StampySizesModule::TamponWidth),
+                     static_cast<int>(StampySizesModule::TamponHeight));
+    const Stampy* preset = CurrentPreset();
+    const bool backgroundOn = preset && preset->BKColorOn;
+    const bool transparent = preset && preset->TransparentPic;
+    const QColor background = ColorOr(CurrentApp().Pref_BKColor, Qt::white);
+    StampImage canvas = NewCanvas(size, palette ? 1 : static_cast<int>(BigPicFactor), backgroundOn,
+                                  background, transparent);
+    if (canvas.isNull()) {
+        return nullptr;
+    }
+    StampImage& target = palette ? DrawingPicPalette : DrawingPic;
+    target = canvas;
+    return &target;
+}
+
+StampImage& ClearDrawingPic(StampImage& picture) {
+    const Stampy* preset = CurrentPreset();
+    ClearCanvas(picture, preset && preset->BKColorOn, ColorOr(CurrentApp().Pref_BKColor, Qt::white),
+                preset && preset->TransparentPic);
+    return picture;
+}
+
+void DrawAlignedPic(int alignment, int x, int y, QImage& canvas, bool fullSize) {
+    if (canvas.isNull()) {
+        return;
+    }
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int width = fullSize ? static_cast<int>(StampySizesModule::TamponWidth * BigPicFactor)
+                               : static_cast<int>(StampySizesModule::TamponWidth);
+    DrawAlignedPicture(painter, fullSize ? ScaledThePic : ScaledThePicPalette, alignment, x, y,
+                       width);
+}
+
+void DrawBorder(QImage& canvas, bool fullSize) {
+    const AppPrefs& app = CurrentApp();
+    if (!app.Pref_PicBorder) {
+        return;
+    }
+    DrawBorderFrame(canvas, ColorOr(app.Pref_PicBorderColor, Qt::black), fullSize ? 4 : 1);
+}
+
+void ScaleThePic() {
+    ScaledThePic = ScaledPicture(ThePic, CurrentApp().Pref_PictureScale * BigPicFactor);
+}
+
+void ScaleThePicPalette() {
+    ScaledThePicPalette = ScaledPicture(ThePic, CurrentApp().Pref_PictureScale);
+}
+
+StampRecipe RecipeForPreset(const Stampy& preset, qint64 counter, const QString& text,
+                            const QString& prefix, const QString& suffix, const QString& dateText,
+                            const QString& timeText) {
+    const int factor = static_cast<int>(BigPicFactor);
+    StampRecipe r;
+    r.text = text;
+    r.tags = TagsFor(counter, prefix, suffix, dateText, timeText);
+    r.hasPicturePath = HasPicturePath(preset);
+    r.style.family = preset.TextFont;
+    r.style.pixelSize = static_cast<qreal>(preset.TextSize) * factor;
+    r.style.alignment = static_cast<int>(preset.TextAlignement);
+    r.style.color = ColorOr(preset.TextColor, Qt::black);
+    r.style.bold = preset.TextBold;
+    r.style.italic = preset.TextItalic;
+    r.style.underline = preset.TextUnderLine;
+    r.picAlignment = static_cast<int>(preset.PicAlignement);
+    r.pictureBehindText = preset.PictureBk;
+    r.backgroundOn = preset.BKColorOn;
+    r.backgroundColor = ColorOr(preset.PicBKColor, Qt::white);
+    r.transparentPic = preset.TransparentPic;
+    r.border = preset.PicBorder;
+    r.borderColor = ColorOr(preset.PicBorderColor, Qt::black);
+    r.stampSize = SizeForName(preset.FinalPicSize);
+    r.factor = factor;
+    const Stampy* current = CurrentPreset();
+    if (r.hasPicturePath && current && current->ID == preset.ID) {
+        r.picture = ScaledThePic;
+    } else if (r.hasPicturePath) {
+        r.picture = ScaledPicture(PresetPicture(preset), preset.PictureScale * factor);
+    }
+    return r;
+}
+
+CompositionResult ComputeTheDrawingPic() {
+    CompositionResult result;
+    const Stampy* preset = CurrentPreset();
+    if (!preset) {
+        result.message = Tr("No stamp preset is ready: choose a stamp first.");
+        return result;
+    }
+    if (ScaledThePic.isNull() && !ThePic.isNull()) {
+        ScaleThePic(); // a picture loaded without its scaled copy
+    }
+    const AppPrefs& app = CurrentApp();
+    StampRecipe r = RecipeForPreset(*preset, preset->Counter, preset->TheText,
+                                    preset->CounterPrefix, preset->CounterSuffix,
+                                    preset->GetFormattedDate(), preset->GetFormattedTime());
+    // The stamp preferences hold the current preset's look; the size is the
+    // current stamp size.
+    r.stampSize = QSize(static_cast<int>(StampySizesModule::TamponWidth),
+                        static_cast<int>(StampySizesModule::TamponHeight));
+    r.picture = ScaledThePic;
+    r.backgroundColor = ColorOr(app.Pref_BKColor, Qt::white);
+    r.border = app.Pref_PicBorder;
+    r.borderColor = ColorOr(app.Pref_PicBorderColor, Qt::black);
+    r.style.underline = app.Pref_TextUnderline;
+    r.style.bold = r.style.bold || app.Pref_TextBold;
+    r.style.italic = r.style.italic || app.Pref_TextItalic;
+    if (ComposeStampInto(DrawingPic, r) != ComposeError::None) {
+        result.message = Tr("The stamp size is too small: a stamp must be at least one point "
+                            "wide and high.");
+        return result;
+    }
+    result.picture = &DrawingPic;
+    return result;
+}
+
+QImage PictureForPlacing(const StampImage& stamp) {
+    return stamp.isNull() ? QImage() : WithTransparencyInAlpha(stamp);
+}
+
+} // namespace Marquillo

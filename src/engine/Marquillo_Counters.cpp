@@ -1,0 +1,134 @@
+#include "engine/Marquillo.h"
+
+#include "core/AppPrefs.h"
+#include "model/CustomPic.h"
+#include "model/PicturesToDraw.h"
+#include "model/Stampy.h"
+#include "model/StampyModule.h"
+#include "model/StampyModule_Shared.h"
+
+// Counters of placed stamps. The stamps of one preset carry consecutive
+// numbers in document order (page order, then placement order on a page).
+// When a stamp is inserted before, or removed from before, later stamps of
+// its preset, those are renumbered where they stand: each keeps its place in
+// its page's list, its group, title, default position, offsets and selection,
+// and only its number and picture change. No loop here yields to the event
+// loop, so nothing else can change the lists while they are walked.
+
+namespace Marquillo {
+
+namespace {
+
+// Page-number stamps carry no preset (StampyId 0), even for a preset that
+// has no ID yet.
+bool BelongsTo(const CustomPic& stamp, qint64 presetId) {
+    return stamp.StampyId == presetId && !stamp.IsPageNumberPic;
+}
+
+// True when a stamp of the preset on pages [first, last] satisfies `test`.
+template <class Test>
+bool AnyStamp(const std::vector<PicturesToDraw>& pages, qint64 first, qint64 last, qint64 presetId,
+              Test test) {
+    for (qint64 i = std::max<qint64>(first, 0); i <= last && i < static_cast<qint64>(pages.size());
+         ++i) {
+        for (const auto& stamp : pages[i].ThePictures) {
+            if (stamp && BelongsTo(*stamp, presetId) && test(*stamp)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Renumbers, on the pages after `page`, the run of the preset's stamps that
+// starts with number `from`: each stamp numbered like the run's next number
+// gets that number plus `step`. Returns the run's next number afterwards.
+qint64 RenumberRun(std::vector<PicturesToDraw>& pages, qint64 page, const Stampy& preset,
+                   qint64 from, qint64 step) {
+    qint64 next = from;
+    for (qint64 i = page + 1; i < static_cast<qint64>(pages.size()); ++i) {
+        for (const auto& stamp : pages[i].ThePictures) {
+            if (stamp && BelongsTo(*stamp, preset.ID) && stamp->TheCounter == next) {
+                RecomposeStamp(*stamp, preset, next + step);
+                ++next;
+            }
+        }
+    }
+    return next;
+}
+
+} // namespace
+
+bool RecomposeStamp(CustomPic& stamp, const Stampy& preset, qint64 counter) {
+    const StampRecipe recipe = RecipeForPreset(preset, counter, stamp.TheText, stamp.ThePrefix,
+                                               stamp.TheSuffix, stamp.TheDate, stamp.TheTime);
+    const ComposeResult composed = ComposeStamp(recipe);
+    stamp.TheCounter = counter;
+    if (composed.error != ComposeError::None) {
+        return false;
+    }
+    stamp.Picture = PictureForPlacing(composed.stamp);
+    return true;
+}
+
+qint64 UpdateStampsInWindowInsert(std::vector<PicturesToDraw>& pages, qint64 page,
+                                  const Stampy& preset) {
+    const qint64 C = preset.Counter;
+    const qint64 last = static_cast<qint64>(pages.size()) - 1;
+    if (page < 0 || page > last) {
+        return -1; // not a page of the document
+    }
+    const auto numbered = [](qint64 n) {
+        return [n](const CustomPic& s) { return s.TheCounter == n; };
+    };
+    const auto any = [](const CustomPic&) { return true; };
+
+    const bool taken = AnyStamp(pages, page + 1, last, preset.ID, numbered(C));
+    // A page with no earlier stamp of the preset starts the numbering, like
+    // the first page does.
+    const bool firstOfPreset = !AnyStamp(pages, 0, page - 1, preset.ID, any);
+    const bool runContinues = AnyStamp(pages, 0, page - 1, preset.ID, numbered(C - 1));
+    if (!taken || !(runContinues || firstOfPreset)) {
+        return -1;
+    }
+    return RenumberRun(pages, page, preset, C, +1);
+}
+
+qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset) {
+    qint64 last = 0;
+    for (const PicturesToDraw& list : pages) {
+        for (const auto& stamp : list.ThePictures) {
+            if (stamp && BelongsTo(*stamp, preset.ID)) {
+                last = stamp->TheCounter;
+            }
+        }
+    }
+    return last;
+}
+
+std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
+                                           std::vector<PicturesToDraw>& pages, qint64 page) {
+    Stampy* preset = nullptr;
+    for (const auto& candidate : StampyModule::TheStampies) {
+        if (candidate && candidate->ID == removed.StampyId) {
+            preset = candidate.get();
+            break;
+        }
+    }
+    if (!preset || page < 0 || page >= static_cast<qint64>(pages.size())) {
+        return std::nullopt; // no preset of that id, or no such page
+    }
+    const qint64 R = removed.TheCounter;
+    const qint64 next = RenumberRun(pages, page, *preset, R + 1, -1) - 1;
+    if (!preset->CounterAutoIncrement) {
+        return std::nullopt; // the counter stays as the user set it
+    }
+    preset->Counter = next;
+    const Stampy* current = StampyModule_Shared::TheCurrentStamp.get();
+    if (current && current->ID == preset->ID) {
+        CurrentApp().Pref_Counter = next;
+    }
+    return next;
+}
+
+} // namespace Marquillo

@@ -1,0 +1,92 @@
+#include "engine/Marquillo.h"
+
+#include "core/AppPrefs.h"
+#include "model/CustomPic.h"
+#include "model/PicturesToDraw.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Marquillo {
+
+namespace {
+
+// The label's font at `pixelSize` pixels (points at 72 dpi).
+QFont NumberFont(qreal pixelSize) {
+    TextStyle style;
+    style.family = CurrentApp().Pref_NumberPageFont;
+    style.pixelSize = pixelSize;
+    return FontForStyle(style);
+}
+
+} // namespace
+
+QString PageNumberLabel(const QString& text, qint64 pageNumber, qint64 pageCount) {
+    return text + QStringLiteral(" - page ") + QString::number(pageNumber) + QStringLiteral("/ ") +
+           QString::number(pageCount) + QStringLiteral("  ");
+}
+
+PageNumberStamp MakePageNumberStamp(const QString& label, qint64 mediaWidth, qint64 mediaHeight,
+                                    qint64 rotation) {
+    const AppPrefs& app = CurrentApp();
+    const qint64 factor = BigPicFactor;
+    const qreal size = static_cast<qreal>(std::max<qint64>(app.Pref_NumberPageFontSize, 1));
+
+    // Measured at natural size: the ascent and the width of the label (its
+    // trailing blanks count).
+    const QFontMetricsF natural(NumberFont(size));
+    const int A = static_cast<int>(std::trunc(natural.ascent()));
+    const qreal Wt = natural.horizontalAdvance(label);
+
+    PageNumberStamp out;
+    out.picture.image = QImage(static_cast<int>(std::trunc(factor * Wt + 5)),
+                               static_cast<int>(factor * (A + 10) + 5), QImage::Format_RGB32);
+    out.picture.image.fill(Qt::white);
+    {
+        QPainter painter(&out.picture.image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QFont big = NumberFont(size * factor);
+        painter.setFont(big);
+        painter.setPen(app.Pref_NumberPageFontColor);
+        const qreal lineHeight = QFontMetricsF(big).height();
+        painter.drawText(QPointF(5, lineHeight + 4), label);
+    }
+    out.picture.transparent = 1;
+
+    // Top right of the displayed page, 10 points wider and 10 points further
+    // left than the label; nothing is clamped.
+    const int TW = static_cast<int>(std::trunc(Wt));
+    const int TH = A + 10;
+    const QPoint topRight =
+        StampingTopLeft(StampPosition::TopRight, mediaWidth, mediaHeight, rotation, TW, TH);
+    out.rect = QRect(topRight.x() - 10, topRight.y(), TW + 10, TH);
+    return out;
+}
+
+void BuildPageNumberPic(const QString& text, qint64 pageNumber, qint64 pageCount,
+                        const platform::PdfPage& page, PicturesToDraw& list) {
+    const QString label = PageNumberLabel(text, pageNumber, pageCount);
+    const PageNumberStamp made =
+        MakePageNumberStamp(label, page.mediaWidth(), page.mediaHeight(), page.rotation());
+
+    auto stamp = std::make_shared<CustomPic>();
+    stamp->Picture = PictureForPlacing(made.picture);
+    stamp->IsPageNumberPic = true;
+    stamp->TheText = label;
+    stamp->TheRect = QRectF(made.rect);
+    const QStringList& positions = CurrentApp().TabPosition;
+    stamp->AddDefaultStampingPos(positions.size() > 1 ? positions.at(1) : QString(), -10, 10);
+
+    // One page number per page: a new one replaces the one there before.
+    auto& pictures = list.ThePictures;
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [](const auto& p) { return p && p->IsPageNumberPic; }),
+                   pictures.end());
+    pictures.push_back(stamp);
+}
+
+} // namespace Marquillo

@@ -1,0 +1,60 @@
+#include "engine/Marquillo.h"
+
+#include "common/Strings.h"
+#include "core/AppPrefs.h"
+#include "model/StampySizesModule.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <utility>
+
+namespace Marquillo {
+
+int PositionIndex(const QString& name) {
+    // Looked up in the current language at each call, in this order.
+    const QString names[] = {Strings::kTopLeft(), Strings::kTopRight(), Strings::kBottomLeft(),
+                             Strings::kBottomRight(), Strings::kCenter()};
+    for (int i = 0; i < 5; ++i) {
+        if (name.compare(names[i], Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 pageHeight,
+                             qint64 rotation) {
+    const int index = PositionIndex(position);
+    if (index < 0) {
+        return {};
+    }
+    const QPoint topLeft =
+        StampingTopLeft(static_cast<StampPosition>(index), pageWidth, pageHeight, rotation,
+                        StampySizesModule::TamponWidth, StampySizesModule::TamponHeight);
+    return QRectF(topLeft, QSizeF(0, 0));
+}
+
+void CopyRectProperties(const QRectF& source, QRectF& target) {
+    target = source;
+}
+
+QString GetTheStampingPosition() {
+    const AppPrefs& app = CurrentApp();
+    const qint64 i = app.Pref_DocListPositionInd;
+    if (i >= 0 && i < app.TabPosition.size()) {
+        return app.TabPosition.at(i);
+    }
+    return app.TabPosition.isEmpty() ? Strings::kTopLeft() : app.TabPosition.first();
+}
+
+bool isPageRotatedMac(const platform::PdfPage& page) {
+    return NormalisedRotation(page.rotation()) != 0;
+}
+
+QPointF& GereRotationMac(QPointF& point, const platform::PdfPage& page) {
+    if (IsSideways(page.rotation())) {
+        point = QPointF(point.y(), point.x());
+    }
+    return point;
+}
+
+} // namespace Marquillo
