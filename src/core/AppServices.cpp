@@ -98,15 +98,18 @@ void LoadPicForStamps() {
         return;
     }
     Marquillo::ThePic = DB::LoadStampPicFromDB(current->ID);
-    if (!Marquillo::ThePic.isNull() && CurrentApp().Pref_TransparentPic) {
+    if (Marquillo::ThePic.isNull()) {
+        // A preset whose stored picture is gone draws none, never the
+        // previous preset's.
+        Marquillo::ScaledThePic = QImage();
+        Marquillo::ScaledThePicPalette = QImage();
+        return;
+    }
+    if (CurrentApp().Pref_TransparentPic) {
         Marquillo::ThePic = PicUtility::SetFullTransparent(Marquillo::ThePic, 0);
     }
-    // The scaled copies are rebuilt from ThePic by the engine's scaling
-    // (Marquillo::ScaleThePic, ScaleThePicPalette) once it has bodies; until
-    // then they are dropped rather than left showing another picture. A
-    // preset whose stored picture is gone draws none.
-    Marquillo::ScaledThePic = QImage();
-    Marquillo::ScaledThePicPalette = QImage();
+    Marquillo::ScaleThePic();
+    Marquillo::ScaleThePicPalette();
 }
 
 } // namespace AppServices

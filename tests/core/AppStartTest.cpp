@@ -6,7 +6,10 @@
 #include "common/AlertModule.h"
 #include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
+#include "engine/Marquillo.h"
+#include "model/StampyModule_Shared.h"
 #include "platform/Folders.h"
+#include "platform/sql/SqlDatabase.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -123,6 +126,36 @@ TEST_F(Restart, StaysWhenAWindowRefusesToClose) {
     EXPECT_TRUE(keeper.isVisible());
     EXPECT_FALSE(other.isVisible());
     EXPECT_EQ(messages_.size(), 2); // the restart notice, then what to do
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppStart, TheCurrentPresetsPictureReachesTheEngine) {
+    App* app = App::instance();
+    app->Event_Open();
+    const auto& current = StampyModule_Shared::TheCurrentStamp;
+    ASSERT_TRUE(current);
+    ASSERT_FALSE(current->PicturePath.isEmpty());
+    EXPECT_FALSE(Marquillo::ThePic.isNull());
+    EXPECT_EQ(Marquillo::ScaledThePic.isNull(), app->Pref_PictureScale <= 0);
+
+    // A preset without a picture leaves the engine's pictures as they are.
+    const QImage marker(3, 3, QImage::Format_ARGB32);
+    Marquillo::ThePic = marker;
+    const QString path = current->PicturePath;
+    current->PicturePath.clear();
+    app->LoadPicForStamps();
+    EXPECT_EQ(Marquillo::ThePic, marker);
+
+    // A preset whose stored picture is gone draws none.
+    current->PicturePath = path;
+    ASSERT_TRUE(app->ZRDB->SQLExecute(QStringLiteral("delete from ThePics")));
+    app->LoadPicForStamps();
+    EXPECT_TRUE(Marquillo::ThePic.isNull());
+    EXPECT_TRUE(Marquillo::ScaledThePic.isNull());
+    EXPECT_TRUE(Marquillo::ScaledThePicPalette.isNull());
 }
 
 } // namespace
