@@ -231,10 +231,13 @@ protected:
 
     // Writes `pictures` over a green page per entry, checked by qpdf; the
     // written document.
-    std::unique_ptr<PdfDocument> written(const QString& name, const PdfPagePictures& pictures) {
+    std::unique_ptr<PdfDocument> written(const QString& name, const PdfPagePictures& pictures,
+                                         int rotate = 0) {
         PdfFixture fixture = PdfFixtureOfPages(int(pictures.size()), kPage.width(), kPage.height());
-        for (auto& page : fixture.pages)
+        for (auto& page : fixture.pages) {
             page.fill = Qt::green;
+            page.rotate = rotate;
+        }
         EXPECT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
         auto doc = pdftest::OpenOk(path("in.pdf"));
         if (!doc)
@@ -299,6 +302,28 @@ TEST_P(PdfPictureBandsWriteTest, CutStampsRenderAsTheirPictures) {
             EXPECT_LE(cutError, wholeError * 1.25 + 0.25)
                 << "page " << i << " at " << pixelsPerPoint << " pixels per point";
         }
+    }
+}
+
+TEST_P(PdfPictureBandsWriteTest, CutStampsReadUprightOnTurnedPages) {
+    // The parts are placed by rows of the displayed page: on a turned page
+    // the cut stamp shows as the stamp written whole does.
+    const PdfPictureMask mask = GetParam();
+    const QRectF at(10.25, 12.5, 60, 40);
+    PdfPagePictures pages;
+    for (int counter : {7, 70, 700})
+        pages.push_back({{counterStamp(counter), at, mask}});
+    for (int rotate : {90, 180, 270}) {
+        auto cut = written("cut.pdf", pages, rotate);
+        auto whole = written("whole.pdf", {pages[2]}, rotate);
+        ASSERT_TRUE(cut && whole);
+        ASSERT_EQ(ReadPdfStructure(path("cut.pdf")).images, 5);
+        const QImage shown = cut->page(2)->render(2.0);
+        const QImage expected = whole->page(0)->render(2.0);
+        ASSERT_EQ(shown.size(), expected.size());
+        // Resampling differs a little between parts and whole; a misplaced
+        // or turned part would differ by far more.
+        EXPECT_LT(meanDifference(shown, expected), 1.0) << rotate;
     }
 }
 
