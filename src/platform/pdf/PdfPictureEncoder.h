@@ -94,7 +94,8 @@ private:
 
 // Pictures as cut for writing: the pictures to encode, and for each picture
 // given the parts that draw it (one part, the whole picture, unless it was
-// cut into bands).
+// cut into bands). The pieces cut share the pixels of the pictures given,
+// which must outlive them.
 struct PdfPictureCuts {
     std::vector<PdfPictureEncoder::Candidate> pieces;
     std::vector<std::vector<PdfPicturePart>> partsOf;
