@@ -14,10 +14,7 @@
 // Printed for each: the composing time, our time (open and write, the stamps
 // being composed), the reference time, their ratio, processor times, and the
 // size the stamps add to each page. Targets: ratio <= 1.5 and <= 16 KiB per
-// page. Exits non-zero when the text preset misses a target; the default
-// preset's figures are reported only: its round picture, anti-aliased line
-// art over 100 × 100 points, takes more than 16 KiB per page with lossless
-// compression however the stamp is placed.
+// page, for both presets; exits non-zero when either misses one.
 //
 //     bench_engine_stamp_pages [pages]     (default 1000)
 
@@ -262,5 +259,6 @@ int main(int argc, char** argv) {
     }
     Print("default preset (round stamp picture, 100 x 100 points)", round, pages);
     Print("text preset (EXHIBIT <Counter> and date, border, 162 x 59 points)", text, pages);
-    return text.ours / text.reference <= 1.5 && text.kib <= 16 ? 0 : 2;
+    const auto met = [](const Figures& f) { return f.ours / f.reference <= 1.5 && f.kib <= 16; };
+    return met(round) && met(text) ? 0 : 2;
 }

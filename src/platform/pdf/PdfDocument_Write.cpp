@@ -45,6 +45,12 @@ std::string pdfNumber(double value) {
     return text == "-0" ? "0" : text;
 }
 
+// "a b c d e f cm".
+std::string matrixOperator(const PdfMatrix& m) {
+    return pdfNumber(m.a) + " " + pdfNumber(m.b) + " " + pdfNumber(m.c) + " " + pdfNumber(m.d) +
+           " " + pdfNumber(m.e) + " " + pdfNumber(m.f) + " cm";
+}
+
 QPDFObjectHandle rectangle(const PdfRect& r) {
     return QPDFObjectHandle::newFromRectangle({r.x0, r.y0, r.x1, r.y1});
 }
@@ -194,17 +200,21 @@ private:
         std::string ops = "\nQ\n";
         int suffix = 1;
         for (size_t k = 0; k < list.size(); ++k) {
-            const int candidate = encoder_->candidateOf(firstIndex + k);
             const QRectF& rect = list[k].rect;
-            if (candidate < 0 || !(rect.width() > 0) || !(rect.height() > 0))
+            if (!(rect.width() > 0) || !(rect.height() > 0))
                 continue;
-            const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
-            xobjects.replaceKey(name, image(candidate));
-            placements_.push_back({xobjects, name, candidate});
-            const PdfMatrix m = PdfPictureMatrix(rect, source.mediaBox(), source.rotation());
-            ops += "q " + pdfNumber(m.a) + " " + pdfNumber(m.b) + " " + pdfNumber(m.c) + " " +
-                   pdfNumber(m.d) + " " + pdfNumber(m.e) + " " + pdfNumber(m.f) + " cm " + name +
-                   " Do Q\n";
+            for (const PdfPicturePart& part : encoder_->partsOf(firstIndex + k)) {
+                const double rowHeight = rect.height() / list[k].image.height();
+                const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
+                xobjects.replaceKey(name, image(part.candidate));
+                placements_.push_back({xobjects, name, part.candidate});
+                const QRectF band(rect.x(), rect.y() + part.firstRow * rowHeight, rect.width(),
+                                  part.rows * rowHeight);
+                ops +=
+                    "q " +
+                    matrixOperator(PdfPictureMatrix(band, source.mediaBox(), source.rotation())) +
+                    " " + name + " Do Q\n";
+            }
         }
         page.addPageContents(saveState(), true);
         page.addPageContents(smallStream(ops), false);

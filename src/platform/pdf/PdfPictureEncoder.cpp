@@ -258,7 +258,7 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
 PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures) {
     // The same QImage handed for many pages is recognised here, for free;
     // pictures made apart but equal are found once encoded (canonical()).
-    candidateOf_.assign(pictures.size(), -1);
+    std::vector<int> distinctOf(pictures.size(), -1);
     QHash<QPair<qint64, int>, int> byKey;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const PdfPicture* picture = pictures[i];
@@ -267,10 +267,17 @@ PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictu
         const auto key = qMakePair(picture->image.cacheKey(), static_cast<int>(picture->mask));
         auto found = byKey.constFind(key);
         if (found == byKey.constEnd()) {
-            found = byKey.insert(key, static_cast<int>(candidates_.size()));
-            candidates_.push_back({picture->image, picture->mask});
+            found = byKey.insert(key, static_cast<int>(pictures_.size()));
+            pictures_.push_back({picture->image, picture->mask});
         }
-        candidateOf_[i] = *found;
+        distinctOf[i] = *found;
+    }
+    PdfPictureCuts cuts = PdfCutIntoBands(pictures_);
+    candidates_ = std::move(cuts.pieces);
+    partsOf_.resize(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (distinctOf[i] >= 0)
+            partsOf_[i] = cuts.partsOf[static_cast<size_t>(distinctOf[i])];
     }
     future_ = QtConcurrent::mapped(candidates_, [](const Candidate& c) {
         Encoded result;

@@ -8,9 +8,14 @@
 // goes with a picture that is not opaque: 1 bit per pixel when every pixel is
 // either see-through or opaque (always so with white keying), else 8 bits.
 //
-// Identical pictures are encoded once. Converting and compressing run on
-// worker threads (deflate is the cost of writing stamps); the caller makes
-// the PDF objects on its own thread.
+// Identical pictures are encoded once. Pictures of one size that differ only
+// in a band of rows (stamps with a counter: one seal, one number per page)
+// are cut into image objects of whole rows: the rows they all share above
+// and below the band once for all, and each one's band, which overlaps the
+// shared parts by a few identical rows so that no seam can show between
+// them. Converting and compressing run on worker threads (deflate is the
+// cost of writing stamps); the caller makes the PDF objects on its own
+// thread.
 
 #include "platform/pdf/PdfDocument.h"
 
@@ -36,6 +41,14 @@ struct PdfEncodedPicture {
     int alphaBits = 8;
 };
 
+// Rows `firstRow` to `firstRow + rows` of a picture, written as image object
+// `candidate` of the encoder. A picture's parts are drawn in their order.
+struct PdfPicturePart {
+    int candidate = -1;
+    int firstRow = 0;
+    int rows = 0;
+};
+
 // Encodes the pictures given on worker threads, from the constructor on.
 // Pictures sharing one QImage are encoded once; pictures made apart but
 // equal are recognised once encoded, so that the caller can make one object
@@ -47,11 +60,12 @@ public:
     PdfPictureEncoder(const PdfPictureEncoder&) = delete;
     PdfPictureEncoder& operator=(const PdfPictureEncoder&) = delete;
 
-    // Number of pictures encoded (pictures sharing a QImage count once).
+    // Number of pictures encoded (pictures sharing a QImage count once, a
+    // picture cut into bands counts its own band).
     int candidateCount() const { return static_cast<int>(candidates_.size()); }
-    // For picture `i` as given, the index of its encoded picture; -1 for a
-    // null picture.
-    int candidateOf(size_t i) const { return candidateOf_.at(i); }
+    // For picture `i` as given, the encoded pictures that draw it; none for
+    // a null picture.
+    const std::vector<PdfPicturePart>& partsOf(size_t i) const { return partsOf_.at(i); }
     // The data of encoded picture `candidate`, waiting for it.
     PdfEncodedPicture encoded(int candidate) const;
     // The first encoded picture written the same as `candidate` (itself
@@ -70,11 +84,23 @@ private:
     };
     void findEqualPictures();
 
+    // The distinct pictures given: bands are encoded from their pixels.
+    std::vector<Candidate> pictures_;
     std::vector<Candidate> candidates_;
-    std::vector<int> candidateOf_;
+    std::vector<std::vector<PdfPicturePart>> partsOf_;
     std::vector<int> canonical_;
     QFuture<Encoded> future_;
 };
+
+// Pictures as cut for writing: the pictures to encode, and for each picture
+// given the parts that draw it (one part, the whole picture, unless it was
+// cut into bands). The pieces cut share the pixels of the pictures given,
+// which must outlive them.
+struct PdfPictureCuts {
+    std::vector<PdfPictureEncoder::Candidate> pieces;
+    std::vector<std::vector<PdfPicturePart>> partsOf;
+};
+PdfPictureCuts PdfCutIntoBands(const std::vector<PdfPictureEncoder::Candidate>& pictures);
 
 // One picture's samples split into colour and alpha and compressed.
 PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask);
