@@ -5,27 +5,15 @@
 #include "controls/PrefModule.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
 constexpr int kFirstDivider = 34;
 constexpr int kSecondDivider = 68;
-constexpr double kCornerRadius = 8; // 16 x 16 corner arcs
 constexpr QPoint kIconPos{8, 4};
 constexpr QPoint kIcon1Pos{76, 4};
-constexpr int kMenuFrom = 45;
 constexpr int kTextSize = 10;
-
-void FillRounded(QPainter& p, const QRectF& r, const QColor& colour) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawRoundedRect(r, kCornerRadius, kCornerRadius);
-    p.restore();
-}
 
 void DrawDivider(QPainter& p, int x, int height) {
     p.setPen(PrefModule::ButtonTextColor);
@@ -34,9 +22,7 @@ void DrawDivider(QPainter& p, int x, int height) {
 
 } // namespace
 
-Canvas3Button::Canvas3Button(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-}
+Canvas3Button::Canvas3Button(QWidget* parent) : ToolbarIconPart(parent) {}
 
 int Canvas3Button::SegmentAt(int x) {
     if (x == kFirstDivider || x == kSecondDivider)
@@ -60,58 +46,24 @@ QString Canvas3Button::ShowMenu() {
 }
 
 void Canvas3Button::endPress() {
-    mDown = false;
-    mHighlight = false;
     LastX = 0;
-    update();
+    ToolbarIconPart::endPress();
 }
 
-void Canvas3Button::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const int x = event->position().toPoint().x();
-    mDown = true;
-    mHighlight = true;
-    LastX = x;
-    update();
-    if (HasMenu && x >= kMenuFrom) {
-        // The menu's choice has no effect; the pop-up takes the release, so
-        // the press ends when it closes.
-        ShowMenu();
-        endPress();
-    }
+void Canvas3Button::menuPress() {
+    // The menu's choice has no effect; the pop-up takes the release, so the
+    // press ends when it closes.
+    ShowMenu();
+    endPress();
 }
 
-void Canvas3Button::mouseMoveEvent(QMouseEvent* event) {
-    if (CanvasInput::FollowPointer(mDown, rect().contains(event->position().toPoint()), mHighlight))
-        update();
-}
-
-void Canvas3Button::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !mDown)
-        return;
-    mDown = false;
-    const QPoint pos = event->position().toPoint();
+void Canvas3Button::released(QPoint pos) {
     if (CanvasInput::IsInside(pos, size())) {
         // The segment comes from the release point, not from the press.
         ClickIn = SegmentAt(pos.x());
         emit ActionMenu(ClickIn);
     }
     endPress();
-}
-
-void Canvas3Button::enterEvent(QEnterEvent*) {
-    if (mDown) {
-        mHighlight = true;
-        update();
-    }
-}
-
-void Canvas3Button::leaveEvent(QEvent*) {
-    mHighlight = false;
-    update();
 }
 
 void Canvas3Button::drawHundred(QPainter& p) const {

@@ -7,13 +7,12 @@
 // 0 on a divider line. While held, the pressed segment (chosen by the press)
 // is highlighted as long as the pointer is over the control.
 
-#include <QColor>
-#include <QImage>
-#include <QPointer>
-#include <QString>
-#include <QWidget>
+#include "controls/ToolbarIconPart.h"
 
-class Canvas3Button : public QWidget {
+#include <QImage>
+#include <QString>
+
+class Canvas3Button : public ToolbarIconPart {
     Q_OBJECT
 
 public:
@@ -23,17 +22,10 @@ public:
     // 3 for x >= 69, 0 on the divider columns 34 and 68.
     static int SegmentAt(int x);
 
-    // Picture of segment 1.
-    QImage Icon;
-    // Allows the pop-up menu at a press from x = 45 on.
-    bool HasMenu = false;
-    // Handed over by the container; not drawn.
-    QString IconCaption;
-    QColor BkColor{0x000000u};
-    // x of the press in progress; 0 when none is.
-    int LastX = 0;
-    // The enclosing container, used to place the pop-up on screen.
-    QPointer<QWidget> MyContainer;
+    // Icon is the picture of segment 1; IconCaption is not drawn; LastX is 0
+    // when no press is in progress. HasMenu allows a pop-up of five fixed
+    // entries whose choice has no effect.
+
     // Picture of segment 3.
     QImage Icon1;
     // The segment of the last release inside the control.
@@ -41,9 +33,6 @@ public:
 
     // Pops up the optional menu; the chosen entry's text or an empty string.
     QString ShowMenu();
-
-    bool highlighted() const { return mHighlight; }
-    bool down() const { return mDown; }
 
     void paintTo(QPainter& p, QSize size) const;
     // The idle look; the body in the painter's current brush.
@@ -54,17 +43,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void menuPress() override;
+    void released(QPoint pos) override;
+    void endPress() override;
 
 private:
     void drawHundred(QPainter& p) const;
     void paintHighlight(QPainter& p, QSize size) const;
-    void endPress();
-
-    bool mHighlight = false;
-    bool mDown = false;
 };

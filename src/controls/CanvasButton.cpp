@@ -8,14 +8,12 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
 constexpr int kIconTop = 4;
 constexpr int kIconWidth = 20;
-constexpr double kCornerRadius = 8; // 16 x 16 corner ellipses
 constexpr int kMenuOffset = 55;
 constexpr double kTextBaseline = 22;
 constexpr int kGlyphLeft = 51;
@@ -35,10 +33,7 @@ CanvasButton::PresetSourceFn& CanvasButton::PresetSource() {
     return source;
 }
 
-CanvasButton::CanvasButton(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(false);
-}
+CanvasButton::CanvasButton(QWidget* parent) : ToolbarIconPart(parent) {}
 
 void CanvasButton::rebuildMenu() {
     const PresetList list = PresetSource() ? PresetSource()() : PresetList{};
@@ -89,61 +84,32 @@ QString CanvasButton::containerCaptions() const {
 }
 
 void CanvasButton::endPress() {
-    mDown = false;
-    mHighlight = false;
     mClicInMenuZone = false;
-    update();
+    ToolbarIconPart::endPress();
 }
 
-void CanvasButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const int x = event->position().toPoint().x();
-    mDown = true;
-    mHighlight = true;
-    LastX = x;
+void CanvasButton::pressBegun(int x) {
     mClicInMenuZone = HasMenu && x > kIconZone;
-    update();
-    if (HasMenu && x >= kIconZone) {
-        // The pop-up takes the rest of the press: its release never reaches
-        // this button, so the press ends here.
-        const std::optional<PresetChoice> chosen = popUpPresets();
-        endPress();
-        // Only a choice is reported: a dismissed menu leaves the preset in use
-        // alone.
-        if (chosen)
-            emit ActionMenu(chosen->ID, chosen->StampyName);
-    }
 }
 
-void CanvasButton::mouseMoveEvent(QMouseEvent* event) {
-    if (CanvasInput::FollowPointer(mDown, rect().contains(event->position().toPoint()), mHighlight))
-        update();
+void CanvasButton::menuPress() {
+    // The pop-up takes the rest of the press: its release never reaches this
+    // button, so the press ends here.
+    const std::optional<PresetChoice> chosen = popUpPresets();
+    endPress();
+    // Only a choice is reported: a dismissed menu leaves the preset in use
+    // alone.
+    if (chosen)
+        emit ActionMenu(chosen->ID, chosen->StampyName);
 }
 
-void CanvasButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !mDown)
-        return;
-    mDown = false;
+void CanvasButton::released(QPoint pos) {
     mClicInMenuZone = false;
     update();
-    if (CanvasInput::IsInside(event->position().toPoint(), size()))
+    if (CanvasInput::IsInside(pos, size()))
         emit Action(containerCaptions());
+    // Cleared only once Action has been handled.
     mHighlight = false;
-}
-
-void CanvasButton::enterEvent(QEnterEvent*) {
-    if (mDown) {
-        mHighlight = true;
-        update();
-    }
-}
-
-void CanvasButton::leaveEvent(QEvent*) {
-    mHighlight = false;
-    update();
 }
 
 void CanvasButton::contextMenuEvent(QContextMenuEvent* event) {
@@ -156,14 +122,11 @@ void CanvasButton::paintBody(QPainter& p, QSize size) const {
     const int H = size.height();
     const QColor colour = mHighlight ? PrefModule::ButtonColorSelect : BkColor;
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
     // Held in the menu zone of a button with icon and menu: only the zone
     // right of the divider takes the highlight, with its rounded right corners.
     if (mHighlight && mClicInMenuZone && HasMenu && !Icon.isNull())
         p.setClipRect(QRect(kIconZone, 0, W - kIconZone, H));
-    p.drawRoundedRect(QRectF(0, 0, W, H), kCornerRadius, kCornerRadius);
+    FillRounded(p, QRectF(0, 0, W, H), colour);
     p.restore();
 }
 

@@ -12,17 +12,15 @@
 // since two presets may share a name. Once the pop-up has closed the press is
 // over: the button never stays highlighted after its menu.
 
-#include <QColor>
-#include <QImage>
+#include "controls/ToolbarIconPart.h"
+
 #include <QList>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class CanvasButton : public QWidget {
+class CanvasButton : public ToolbarIconPart {
     Q_OBJECT
 
 public:
@@ -42,20 +40,12 @@ public:
     static PresetSourceFn& PresetSource();
 
     // The width of the icon zone: the divider's x and the menu's boundary.
-    static constexpr int kIconZone = 45;
+    static constexpr int kIconZone = kMenuFrom;
 
     explicit CanvasButton(QWidget* parent = nullptr);
 
-    // Drawn at its natural size; the layout assumes 20 pixels wide.
-    QImage Icon;
-    bool HasMenu = false;
-    // Drawn when the button has neither icon nor menu.
-    QString IconCaption;
-    QColor BkColor{0x000000u};
-    // x of the last press.
-    int LastX = 0;
-    // The enclosing container, used to place the pop-up on screen.
-    QPointer<QWidget> MyContainer;
+    // Icon is drawn at its natural size (the layout assumes 20 pixels wide);
+    // IconCaption is drawn when the button has neither icon nor menu.
     int YOffSet = 0;
     int XOffSet = 0;
     // Name and ID of the last preset chosen in the pop-up.
@@ -69,8 +59,6 @@ public:
     void UpdateMenus();
 
     // The state of the current press, for the container and the tests.
-    bool highlighted() const { return mHighlight; }
-    bool down() const { return mDown; }
     bool clickInMenuZone() const { return mClicInMenuZone; }
     const QList<PresetChoice>& menuEntries() const { return MyMenu; }
     int menuValue() const { return MyMenuValue; }
@@ -85,11 +73,10 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void pressBegun(int x) override;
+    void menuPress() override;
+    void released(QPoint pos) override;
+    void endPress() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -97,12 +84,9 @@ private:
     std::optional<PresetChoice> popUpPresets();
     QPoint menuScreenPosition() const;
     QString containerCaptions() const;
-    void endPress();
     void paintBody(QPainter& p, QSize size) const;
     void paintContent(QPainter& p, QSize size) const;
 
-    bool mHighlight = false;
-    bool mDown = false;
     bool mClicInMenuZone = false;
     QList<PresetChoice> MyMenu;
     int MyMenuValue = 0;

@@ -24,3 +24,14 @@ void ToolbarContainer::showEvent(QShowEvent* event) {
     Event_Open();
     ContainerControl::showEvent(event);
 }
+
+void ToolbarContainer::handOverTo(ToolbarIconPart* icon) {
+    if (!Icon.isNull())
+        icon->Icon = Icon;
+    if (!IconCaption.isEmpty())
+        icon->IconCaption = IconCaption;
+    if (HasBKColor)
+        icon->BkColor = ButtonBK;
+    icon->HasMenu = HasMenu;
+    icon->MyContainer = this;
+}

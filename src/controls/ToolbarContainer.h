@@ -8,6 +8,7 @@
 
 #include "controls/CanvasText.h"
 #include "controls/ContainerControl.h"
+#include "controls/ToolbarIconPart.h"
 
 #include <QColor>
 #include <QImage>
@@ -39,16 +40,7 @@ protected:
     virtual void openParts() = 0;
 
     // The settings both icon parts take from the container.
-    template <class IconPart> void handOverTo(IconPart* icon) {
-        if (!Icon.isNull())
-            icon->Icon = Icon;
-        if (!IconCaption.isEmpty())
-            icon->IconCaption = IconCaption;
-        if (HasBKColor)
-            icon->BkColor = ButtonBK;
-        icon->HasMenu = HasMenu;
-        icon->MyContainer = this;
-    }
+    void handOverTo(ToolbarIconPart* icon);
 
     void showEvent(QShowEvent* event) override;
 

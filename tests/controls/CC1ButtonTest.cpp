@@ -16,8 +16,7 @@ protected:
         PrefModule::ByDefault();
         button.resize(86, 55);
         button.Caption = QStringLiteral("Stamp");
-        button.Icon = QImage(20, 20, QImage::Format_ARGB32);
-        button.Icon.fill(Qt::green);
+        button.Icon = SolidPicture(QColor(Qt::green));
         button.ButtonBK = QColor(0x808080u);
         button.HasBKColor = true;
     }

@@ -10,20 +10,14 @@ using namespace ControlTest;
 
 namespace {
 
-QImage Picture(QColor colour) {
-    QImage icon(20, 20, QImage::Format_ARGB32);
-    icon.fill(colour);
-    return icon;
-}
-
 class Canvas3ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PrefModule::ByDefault();
         zoom.resize(120, 55);
         zoom.Caption = QStringLiteral("Zoom");
-        zoom.Icon = Picture(QColor(0x00FF00u));
-        zoom.Icon1 = Picture(QColor(0x0000FFu));
+        zoom.Icon = SolidPicture(QColor(0x00FF00u));
+        zoom.Icon1 = SolidPicture(QColor(0x0000FFu));
         zoom.ButtonBK = QColor(0x808080u);
         zoom.HasBKColor = true;
         zoom.Event_Open();

@@ -6,15 +6,11 @@
 
 #include "ControlTestSupport.h"
 
+#include <QFontMetricsF>
+
 using namespace ControlTest;
 
 namespace {
-
-QImage Icon20(QColor colour) {
-    QImage icon(20, 20, QImage::Format_ARGB32);
-    icon.fill(colour);
-    return icon;
-}
 
 class CanvasButtonTest : public ::testing::Test {
 protected:
@@ -24,7 +20,7 @@ protected:
         button = container.IconCanvas();
         container.Caption = QStringLiteral("Multiple");
         container.Caption2 = QStringLiteral("Stamps");
-        container.Icon = Icon20(QColor(0x00FF00u));
+        container.Icon = SolidPicture(QColor(0x00FF00u));
         container.HasBKColor = true;
         container.ButtonBK = QColor(0x808080u);
         container.Event_Open();
@@ -102,13 +98,52 @@ TEST_F(CanvasButtonTest, ActionCarriesTheContainerCaptionsJoined) {
     EXPECT_EQ(std::get<0>((*actions)[0]), QStringLiteral("MultipleStamps"));
 }
 
-TEST_F(CanvasButtonTest, PressLeftOfTheMenuZoneOpensNothing) {
+struct PlainPressCase {
+    bool hasMenu;
+    int x;
+};
+
+TEST_F(CanvasButtonTest, PressesOutsideAMenuZoneOpenNothingAndAreClicks) {
+    // Left of the divider on a button with a menu, or anywhere on one without.
+    const PlainPressCase cases[] = {{true, 44}, {false, 45}, {false, 60}};
+    for (const PlainPressCase& c : cases) {
+        if (c.hasMenu)
+            UseMenu();
+        else
+            button->HasMenu = false;
+        MenuAnswer menu(0);
+        auto actions = Record(button, &CanvasButton::Action);
+        Click(*button, QPoint(c.x, 10));
+        EXPECT_EQ(menu.calls, 0) << c.x;
+        EXPECT_EQ(actions->size(), 1) << c.x;
+        EXPECT_FALSE(button->highlighted()) << c.x;
+    }
+}
+
+TEST_F(CanvasButtonTest, IdleButtonWithMenuShowsIconLeftDividerAndGlyph) {
     UseMenu();
-    MenuAnswer menu(0);
-    auto actions = Record(button, &CanvasButton::Action);
-    Click(*button, QPoint(44, 10));
-    EXPECT_EQ(menu.calls, 0);
-    EXPECT_EQ(actions->size(), 1);
+    const QImage img = Render(*button);
+    const int W = 71;
+    // The icon moves left to make room for the menu zone: ((W - 40) / 2, 4).
+    const int iconLeft = (W - 40) / 2;
+    EXPECT_EQ(Rgb(img, iconLeft, 4), 0x00FF00u);
+    EXPECT_EQ(Rgb(img, iconLeft + 19, 23), 0x00FF00u);
+    EXPECT_NE(Rgb(img, iconLeft - 1, 10), 0x00FF00u);
+    EXPECT_NE(Rgb(img, iconLeft + 20, 10), 0x00FF00u);
+    EXPECT_NE(Rgb(img, iconLeft + 10, 3), 0x00FF00u);
+    EXPECT_EQ(Rgb(img, 45, 14), Rgb(PrefModule::ButtonTextColor)); // the divider
+    EXPECT_EQ(Rgb(img, 65, 3), 0x808080u);                         // the body behind the glyph
+    // The down-pointing glyph, in the text colour, left at x = 51, its
+    // baseline at y = 22.
+    QImage zone = img.copy(46, 0, W - 46, 28);
+    const QRect glyph = BoundsNear(zone, Rgb(PrefModule::ButtonTextColor), 64);
+    ASSERT_FALSE(glyph.isEmpty());
+    QFont bold = button->font();
+    bold.setPixelSize(18);
+    bold.setBold(true);
+    const QRectF ink = QFontMetricsF(bold).tightBoundingRect(QString(QChar(0x2228)));
+    EXPECT_NEAR(glyph.left() + 46, 51 + ink.left(), 1.5);
+    EXPECT_NEAR(glyph.bottom() + 1, 22 + ink.bottom(), 1.5);
 }
 
 TEST_F(CanvasButtonTest, PressOnTheDividerOpensTheMenuWithTheWholeButtonHeld) {
@@ -176,14 +211,6 @@ TEST_F(CanvasButtonTest, NoCheckMarkWhenThePresetInUseIsMissing) {
     for (const auto& entry : menu.lastEntries)
         EXPECT_FALSE(entry.checked);
     EXPECT_EQ(button->menuValue(), -1);
-}
-
-TEST_F(CanvasButtonTest, PressBeyondTheDividerWithoutMenuIsAClick) {
-    MenuAnswer menu(0);
-    auto actions = Record(button, &CanvasButton::Action);
-    Click(*button, QPoint(60, 10));
-    EXPECT_EQ(menu.calls, 0);
-    EXPECT_EQ(actions->size(), 1);
 }
 
 TEST_F(CanvasButtonTest, MenuOpensLevelWithTheButton55PixelsRight) {

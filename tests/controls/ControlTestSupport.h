@@ -30,6 +30,13 @@ inline QRgb Rgb(const QColor& c) {
     return c.rgb() & 0xFFFFFFu;
 }
 
+// A picture of the given size in one colour, standing in for an icon.
+inline QImage SolidPicture(QColor colour, QSize size = QSize(20, 20)) {
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(colour);
+    return picture;
+}
+
 // The control, with its parts, painted over kBackdrop.
 QImage Render(QWidget& widget);
 

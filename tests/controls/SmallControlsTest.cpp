@@ -79,6 +79,18 @@ TEST(CustomToggleButton, PaintsTheHighlightAndACentredWhiteCaption) {
     EXPECT_NEAR(text.left(), (60 - w) / 2, 2);
 }
 
+TEST(CustomToggleButton, IconSitsAtTenTwoInBothLooks) {
+    CustomToggleButton toggle;
+    toggle.resize(60, 60);
+    toggle.Icon = SolidPicture(QColor(0x00FF00u), QSize(40, 40));
+    for (const bool normal : {true, false}) {
+        toggle.SetStateNormal(normal);
+        const QImage img = Render(toggle);
+        EXPECT_EQ(BoundsOf(img, 0x00FF00u), QRect(10, 2, 40, 40)) << normal;
+        EXPECT_EQ(Rgb(img, 5, 5), normal ? Rgb(kBackdrop) : 0x323232u) << normal;
+    }
+}
+
 // --- colour swatch ---
 
 class ColorCanvasTest : public ::testing::Test {
