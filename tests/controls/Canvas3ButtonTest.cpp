@@ -81,12 +81,28 @@ TEST_F(Canvas3ButtonTest, TheReleasePointDecidesNotThePress) {
 }
 
 TEST_F(Canvas3ButtonTest, HighlightLeavesAndReturnsWithThePointer) {
+    auto raised = Record(segments, &Canvas3Button::ActionMenu);
     Press(*segments, QPoint(50, 10));
     Move(*segments, QPoint(50, 60));
     EXPECT_FALSE(segments->highlighted());
     Move(*segments, QPoint(50, 10));
     EXPECT_TRUE(segments->highlighted());
     Release(*segments, QPoint(50, 10));
+    ASSERT_EQ(raised->size(), 1u);
+    EXPECT_EQ(std::get<0>(raised->front()), 2);
+}
+
+TEST_F(Canvas3ButtonTest, HoveringWithoutAPressChangesNothing) {
+    const QImage idle = Render(*segments);
+    QEnterEvent enter(QPointF(50, 10), QPointF(50, 10), segments->mapToGlobal(QPointF(50, 10)));
+    QApplication::sendEvent(segments, &enter);
+    Move(*segments, QPoint(20, 10));
+    EXPECT_FALSE(segments->highlighted());
+    EXPECT_EQ(Render(*segments), idle);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(segments, &leave);
+    EXPECT_FALSE(segments->highlighted());
+    EXPECT_EQ(Render(*segments), idle);
 }
 
 TEST_F(Canvas3ButtonTest, IdleLookHasBodyDividersAndPictures) {
