@@ -182,9 +182,12 @@ QString FilterChrforFileNames(const QString& text, int maxBytes) {
     while (!name.isEmpty() && isTrimmed(name.front())) {
         name.remove(0, 1);
     }
-    while (!name.isEmpty() && isTrimmed(name.back())) {
-        name.chop(1);
-    }
+    const auto trimEnd = [&name, &isTrimmed] {
+        while (!name.isEmpty() && isTrimmed(name.back())) {
+            name.chop(1);
+        }
+    };
+    trimEnd();
     if (name.isEmpty()) {
         name = Strings::kDocument();
     }
@@ -192,7 +195,9 @@ QString FilterChrforFileNames(const QString& text, int maxBytes) {
     while (name.toUtf8().size() > maxBytes && !name.isEmpty()) {
         name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
     }
-    return name;
+    // The cut may end the name on a blank or a dot again.
+    trimEnd();
+    return name.isEmpty() ? Strings::kDocument().left(std::max(maxBytes, 1)) : name;
 }
 
 QString Type(const std::exception& error) {

@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Marquillo {
 
@@ -77,11 +79,19 @@ bool HasPicturePath(const Stampy& preset) {
     return preset.PicturePath.trimmed().size() >= 3;
 }
 
+// The current stamp size; a size beyond what an int holds stays too large
+// (never wraps round to a small one), a negative one stays below 1.
+QSize CurrentStampSize() {
+    const auto side = [](qint64 points) {
+        return static_cast<int>(std::clamp<qint64>(points, 0, std::numeric_limits<int>::max()));
+    };
+    return QSize(side(StampySizesModule::TamponWidth), side(StampySizesModule::TamponHeight));
+}
+
 } // namespace
 
 StampImage* ComputeDrawingPic(bool palette) {
-    const QSize size(static_cast<int>(StampySizesModule::TamponWidth),
-                     static_cast<int>(StampySizesModule::TamponHeight));
+    const QSize size = CurrentStampSize();
     const Stampy* preset = CurrentPreset();
     const bool backgroundOn = preset && preset->BKColorOn;
     const bool transparent = preset && preset->TransparentPic;
@@ -180,8 +190,7 @@ CompositionResult ComputeTheDrawingPic() {
                                     preset->GetFormattedDate(), preset->GetFormattedTime());
     // The stamp preferences hold the current preset's look; the size is the
     // current stamp size.
-    r.stampSize = QSize(static_cast<int>(StampySizesModule::TamponWidth),
-                        static_cast<int>(StampySizesModule::TamponHeight));
+    r.stampSize = CurrentStampSize();
     r.picture = ScaledThePic;
     r.backgroundColor = ColorOr(app.Pref_BKColor, Qt::white);
     r.border = app.Pref_PicBorder;
@@ -189,9 +198,16 @@ CompositionResult ComputeTheDrawingPic() {
     r.style.underline = app.Pref_TextUnderline;
     r.style.bold = r.style.bold || app.Pref_TextBold;
     r.style.italic = r.style.italic || app.Pref_TextItalic;
-    if (ComposeStampInto(DrawingPic, r) != ComposeError::None) {
+    switch (ComposeStampInto(DrawingPic, r)) {
+    case ComposeError::None:
+        break;
+    case ComposeError::NoSize:
         result.message = Tr("The stamp size is too small: a stamp must be at least one point "
                             "wide and high.");
+        return result;
+    case ComposeError::TooLarge:
+        result.message = Tr("The stamp size is too large: its picture cannot be made. Choose "
+                            "a smaller stamp size.");
         return result;
     }
     result.picture = &DrawingPic;

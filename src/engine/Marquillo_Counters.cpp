@@ -108,6 +108,11 @@ qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy
 
 std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
                                            std::vector<PicturesToDraw>& pages, qint64 page) {
+    if (removed.IsPageNumberPic) {
+        // A page number belongs to no preset: its StampyId of 0 must not
+        // reach a preset that has no ID yet and reset that preset's counter.
+        return std::nullopt;
+    }
     Stampy* preset = nullptr;
     for (const auto& candidate : StampyModule::TheStampies) {
         if (candidate && candidate->ID == removed.StampyId) {

@@ -20,9 +20,23 @@ void DrawText(QPainter& painter, const QString& text, const StampRecipe& r, qrea
 
 } // namespace
 
+ComposeError CanvasSizeError(QSize stampSize, int factor) {
+    if (stampSize.width() < 1 || stampSize.height() < 1 || factor < 1) {
+        return ComposeError::NoSize;
+    }
+    // In 64 bits: a custom size of a few metres must not overflow on its way
+    // to a refusal.
+    const qint64 w = qint64(stampSize.width()) * factor;
+    const qint64 h = qint64(stampSize.height()) * factor;
+    if (w > kMaxCanvasSide || h > kMaxCanvasSide || w * h * 4 > kMaxCanvasBytes) {
+        return ComposeError::TooLarge;
+    }
+    return ComposeError::None;
+}
+
 StampImage NewCanvas(QSize stampSize, int factor, bool backgroundOn, const QColor& background,
                      bool transparentPic) {
-    if (stampSize.width() < 1 || stampSize.height() < 1 || factor < 1) {
+    if (CanvasSizeError(stampSize, factor) != ComposeError::None) {
         return {};
     }
     StampImage canvas;
@@ -102,10 +116,11 @@ ComposeResult ComposeStamp(const StampRecipe& r) {
 }
 
 ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
-    const QSize pixels = r.stampSize * r.factor;
-    if (r.stampSize.width() < 1 || r.stampSize.height() < 1 || r.factor < 1) {
-        return ComposeError::NoSize;
+    if (const ComposeError sizeError = CanvasSizeError(r.stampSize, r.factor);
+        sizeError != ComposeError::None) {
+        return sizeError;
     }
+    const QSize pixels = r.stampSize * r.factor;
     // The canvas is cleared and drawn again when it has the right size and no
     // one else holds it; a new one is made otherwise.
     if (target.image.size() == pixels && target.image.format() == QImage::Format_RGB32 &&
@@ -115,7 +130,7 @@ ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
         target =
             NewCanvas(r.stampSize, r.factor, r.backgroundOn, r.backgroundColor, r.transparentPic);
         if (target.isNull()) {
-            return ComposeError::NoSize;
+            return ComposeError::TooLarge; // the memory could not be had
         }
     }
     QImage& canvas = target.image;

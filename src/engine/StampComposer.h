@@ -50,8 +50,17 @@ struct StampRecipe {
     bool fullSize = true;
 };
 
-// Why a composition could not be made.
-enum class ComposeError { None, NoSize };
+// Why a composition could not be made: a size below 1 point, or a canvas too
+// large to be made (more than kMaxCanvasSide pixels a side or kMaxCanvasBytes
+// in all).
+enum class ComposeError { None, NoSize, TooLarge };
+
+inline constexpr qint64 kMaxCanvasSide = 32767;
+inline constexpr qint64 kMaxCanvasBytes = qint64(512) * 1024 * 1024;
+
+// Whether a canvas of stampSize points at `factor` pixels per point can be
+// made: None, NoSize or TooLarge.
+ComposeError CanvasSizeError(QSize stampSize, int factor);
 
 struct ComposeResult {
     StampImage stamp;
@@ -60,7 +69,7 @@ struct ComposeResult {
 
 // A new opaque canvas of size × factor pixels, painted with the background
 // (the colour when on, else white) and carrying the transparency value of
-// `transparentPic`. Null for a size below 1 point.
+// `transparentPic`. Null for a size below 1 point or a canvas too large.
 StampImage NewCanvas(QSize stampSize, int factor, bool backgroundOn, const QColor& background,
                      bool transparentPic);
 

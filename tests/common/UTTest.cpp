@@ -206,6 +206,23 @@ TEST_F(FileNameTest, StaysWithinTheByteLimit) {
     EXPECT_FALSE(cutEmoji.back().isHighSurrogate());
 }
 
+TEST_F(FileNameTest, CutNeverEndsOnABlankOrADot) {
+    const struct {
+        QString text;
+        int maxBytes;
+        QString expected;
+    } cases[] = {
+        {"abcd efgh", 5, "abcd"},                    // the cut falls just after the blank
+        {"abc. .efgh", 5, "abc"},                    // blanks and dots before the cut all go
+        {"abcdefgh", 5, "abcde"},                    // an ordinary cut is kept as it is
+        {"Exhibit 4  Deed", 255, "Exhibit 4  Deed"}, // inner blanks stay
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UT::FilterChrforFileNames(c.text, c.maxBytes), c.expected)
+            << c.text.toStdString() << " / " << c.maxBytes;
+    }
+}
+
 TEST(TypeName, OfTheException) {
     EXPECT_EQ(UT::Type(std::runtime_error("x")), "std::runtime_error");
     EXPECT_EQ(UT::Type(std::invalid_argument("x")), "std::invalid_argument");

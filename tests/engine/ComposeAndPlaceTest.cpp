@@ -34,6 +34,19 @@ TEST_F(ComposeTest, RefusedForASizeBelowOnePoint) {
     EXPECT_EQ(Marquillo::ComputeDrawingPic(false), nullptr);
 }
 
+TEST_F(ComposeTest, RefusedForASizeTooLargeToMake) {
+    MakeCurrent(AddPreset(1, 1));
+    const QSize kept = Marquillo::DrawingPic.image.size();
+    for (const qint64 width : {qint64(10000), qint64(1) << 40}) {
+        StampySizesModule::TamponWidth = width;
+        const auto result = Marquillo::ComputeTheDrawingPic();
+        EXPECT_FALSE(result.ok()) << width;
+        EXPECT_TRUE(result.message.contains(QStringLiteral("too large"))) << width;
+        EXPECT_EQ(Marquillo::ComputeDrawingPic(false), nullptr) << width;
+        EXPECT_EQ(Marquillo::DrawingPic.image.size(), kept) << width;
+    }
+}
+
 TEST_F(ComposeTest, CurrentPresetAtFourPixelsPerPoint) {
     auto preset = AddPreset(1, 12);
     preset->FinalPicSize = QStringLiteral("57mm x 21mm");

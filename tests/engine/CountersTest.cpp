@@ -225,6 +225,24 @@ TEST_F(CountersTest, RemovedStampOfAnUnknownPresetChangesNothing) {
     EXPECT_EQ(preset->Counter, 8);
 }
 
+TEST_F(CountersTest, RemovedPageNumberRenumbersNothing) {
+    // A preset not stored yet has ID 0, as every page number has StampyId 0.
+    auto preset = AddPreset(0, 7);
+    MakeCurrent(preset);
+    app.Pref_Counter = 7;
+    auto pages = Pages({{{0, 5}}, {{0, 1}, {0, 6}}});
+    auto number = std::make_shared<CustomPic>();
+    number->IsPageNumberPic = true;
+    pages[0].ThePictures.push_back(number);
+    EXPECT_FALSE(Marquillo::UpdateStampsInWindow(*number, pages, 0));
+    EXPECT_EQ(Read(pages), (Layout{{{0, 5}, {0, 0}}, {{0, 1}, {0, 6}}}));
+    EXPECT_EQ(preset->Counter, 7);
+    EXPECT_EQ(app.Pref_Counter, 7);
+    // The preset's own stamps still renumber.
+    EXPECT_EQ(Marquillo::UpdateStampsInWindow(*pages[0].ThePictures[0], pages, 0), 6);
+    EXPECT_EQ(Read(pages), (Layout{{{0, 5}, {0, 0}}, {{0, 1}, {0, 5}}}));
+}
+
 TEST_F(CountersTest, PresetThatIsNotCurrentLeavesThePreferenceAlone) {
     auto current = AddPreset(1, 3);
     auto other = AddPreset(2, 9);

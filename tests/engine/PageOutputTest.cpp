@@ -225,6 +225,64 @@ TEST_F(PageNumberTest, SecondStampReplacesTheFirst) {
     EXPECT_EQ(qAlpha(number.Picture.pixel(1, 1)), 0);
 }
 
+TEST_F(PageNumberTest, LabelInItsColourOnSeeThroughWhiteOnFractionalPages) {
+    app.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+    app.Pref_NumberPageFontSize = 12;
+    app.Pref_NumberPageFontColor = QColor(Qt::red);
+    const QFontMetricsF m(Marquillo::FontForStyle({QStringLiteral("DejaVu Sans"), 12}));
+    const QString label = Marquillo::PageNumberLabel(QStringLiteral("PJ1_"), 3, 9);
+    const int A = static_cast<int>(m.ascent());
+    const int TW = static_cast<int>(m.horizontalAdvance(label));
+
+    // The media box's fractions are dropped before the placement.
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("in.pdf"));
+    fixtures::PdfFixture f = fixtures::PdfFixtureOfPages(2, 595.276, 841.89);
+    f.pages[1].rotate = 270;
+    ASSERT_TRUE(fixtures::WritePdfFixture(source, f));
+    auto opened = platform::PdfDocument::open(source);
+    ASSERT_TRUE(opened.ok());
+    struct Case {
+        int page;
+        int displayedWidth;
+    };
+    for (const Case c : {Case{0, 595}, Case{1, 841}}) {
+        PicturesToDraw list;
+        Marquillo::BuildPageNumberPic(QStringLiteral("PJ1_"), 3, 9, *opened.document->page(c.page),
+                                      list);
+        ASSERT_EQ(list.ThePictures.size(), 1u);
+        const CustomPic& stamp = *list.ThePictures.front();
+        EXPECT_EQ(stamp.TheRect, QRectF(c.displayedWidth - TW - 10, 0, TW + 10, A + 10)) << c.page;
+
+        // The label's pixels are opaque and red; the white around them is
+        // see-through.
+        const QImage& img = stamp.Picture;
+        ASSERT_EQ(img.size(),
+                  QSize(static_cast<int>(4 * m.horizontalAdvance(label) + 5), 4 * (A + 10) + 5));
+        int ink = 0;
+        int clear = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (qAlpha(p) == 0) {
+                    ++clear;
+                    continue;
+                }
+                EXPECT_GE(qRed(p), qGreen(p)) << x << "," << y;
+                if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                    ++ink;
+                }
+            }
+        }
+        EXPECT_GT(ink, 100);
+        EXPECT_GT(clear, img.width() * img.height() / 2);
+        // Nothing is drawn left of the label's 5-pixel start.
+        for (int y = 0; y < img.height(); ++y) {
+            EXPECT_EQ(qAlpha(img.pixel(0, y)), 0);
+        }
+    }
+}
+
 using PageMoveTest = EngineModelTest;
 
 TEST_F(PageMoveTest, StampListsFollowTheirPages) {

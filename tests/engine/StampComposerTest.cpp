@@ -112,6 +112,32 @@ TEST(StampComposer, RefusesSizesBelowOnePoint) {
     }
 }
 
+TEST(StampComposer, RefusesCanvasesTooLargeToMake) {
+    const struct {
+        QSize points;
+        int factor;
+        ComposeError expected;
+    } cases[] = {
+        {QSize(612, 1008), 4, ComposeError::None},         // the largest built-in size
+        {QSize(8192, 10), 4, ComposeError::TooLarge},      // one side over 32767 pixels
+        {QSize(8191, 10), 4, ComposeError::None},          // just within
+        {QSize(20000, 20000), 1, ComposeError::TooLarge},  // sides fit, memory does not
+        {QSize(2147483647, 2), 4, ComposeError::TooLarge}, // never wraps round
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CanvasSizeError(c.points, c.factor), c.expected)
+            << c.points.width() << "x" << c.points.height() << " at " << c.factor;
+    }
+    // A refused composition leaves the canvas it was given as it was.
+    StampRecipe r = SmallRecipe();
+    StampImage canvas = ComposeStamp(r).stamp;
+    const QSize before = canvas.image.size();
+    r.stampSize = QSize(9000, 9000);
+    EXPECT_EQ(ComposeStampInto(canvas, r), ComposeError::TooLarge);
+    EXPECT_EQ(canvas.image.size(), before);
+    EXPECT_TRUE(ComposeStamp(r).stamp.isNull());
+}
+
 TEST(StampComposer, EmptyTextIsBackgroundOnlyAndWhiteIsSeeThrough) {
     StampRecipe r = SmallRecipe();
     const ComposeResult c = ComposeStamp(r);
