@@ -139,7 +139,7 @@ private:
     void ProcessCommandLineDocument(const QString& path);
     bool StoreCommandLineResult();
     void Fail(ExitCode code);
-    void StartupFailed(const QString& message);
+    void StartupFailed(const QString& message, bool databaseReady);
 
     bool silent_ = false;
     bool closed_ = false;

@@ -55,20 +55,20 @@ void InitSounds() {
     SoundUtil::InitTabSound();
 }
 
-void LoadPresets() {
-    StampyModule_Shared::LoadAllStampiesFromTable();
+bool LoadPresets() {
+    return StampyModule_Shared::LoadAllStampiesFromTable();
 }
 
 int FindPreset(qint64 id) {
     return static_cast<int>(StampyModule_Shared::GetStampyToUse(id));
 }
 
-void MakePresetCurrent(int index) {
+bool MakePresetCurrent(int index) {
     if (index < 0) {
-        StampyModule::SelectDefaultStampy();
-    } else {
-        StampyModule::ComputeTheCurrentStampy(index);
+        return StampyModule::SelectDefaultStampy();
     }
+    StampyModule::ComputeTheCurrentStampy(index);
+    return true;
 }
 
 std::optional<qint64> CurrentPresetId() {

@@ -24,12 +24,13 @@ void LoadSizes();
 // The table of notification sounds.
 void InitSounds();
 
-// The preset library, from the database.
-void LoadPresets();
+// The preset library, from the database; false when it cannot be read.
+bool LoadPresets();
 // Index in the library of the first preset with that ID, -1 when none.
 int FindPreset(qint64 id);
-// Makes the preset at that index current (or the default one for -1).
-void MakePresetCurrent(int index);
+// Makes the preset at that index current (or the default one for -1);
+// false when no preset can be made current.
+bool MakePresetCurrent(int index);
 // The ID of the current preset, when there is one.
 std::optional<qint64> CurrentPresetId();
 // Sets the current preset's counter, when there is one.

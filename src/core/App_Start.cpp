@@ -38,10 +38,14 @@ std::vector<App::StartupStep> App::StartupSteps() {
         {"LoadSizes", done([] { AppServices::LoadSizes(); })},
         {"TabPositionInit", done([this] { TabPositionInit(); })},
         {"InitSounds", done([] { AppServices::InitSounds(); })},
-        {"LoadPresets", done([] { AppServices::LoadPresets(); })},
-        {"SelectPreset", done([this] {
-             AppServices::MakePresetCurrent(AppServices::FindPreset(Pref_StampyToUseID));
-         })},
+        // Without a library, or without a preset to stamp with, nothing can
+        // be stamped: the start-up ends rather than go on half made. An
+        // empty library receives the default preset first.
+        {"LoadPresets", [] { return AppServices::LoadPresets(); }},
+        {"SelectPreset",
+         [this] {
+             return AppServices::MakePresetCurrent(AppServices::FindPreset(Pref_StampyToUseID));
+         }},
         {"ImportStampies", done([this] {
              if (!Pref_FirstLaunch) {
                  AppServices::ImportShippedPresets();
@@ -73,22 +77,32 @@ QStringList App::StartupStepNames() {
 }
 
 bool App::AppInit() {
+    bool databaseReady = false;
     for (const StartupStep& step : StartupSteps()) {
         if (OnStartupStep) {
             OnStartupStep(QLatin1String(step.name));
         }
         if (!step.run()) {
-            StartupFailed(QStringLiteral("Corvelle : start-up failed: ") +
-                          QLatin1String(step.name));
+            StartupFailed(QStringLiteral("Corvelle : start-up failed: ") + QLatin1String(step.name),
+                          databaseReady);
             return false;
         }
+        databaseReady = databaseReady || qstrcmp(step.name, "UpgradeDatabase") == 0;
     }
     return true;
 }
 
-void App::StartupFailed(const QString& message) {
+void App::StartupFailed(const QString& message, bool databaseReady) {
     WriteCommandLineDebugLog(message);
     StartupFailure = ExitCode::StartupFailed;
+    Fail(ExitCode::StartupFailed);
+    // A command-line run whose database is usable replaces the stored run
+    // log with its own, so that the caller never reads an earlier run's log
+    // as this one's. A database that could not be opened or brought up to
+    // date is left as it is.
+    if (silent_ && databaseReady) {
+        StoreCommandLineResult();
+    }
     QCoreApplication::exit(static_cast<int>(ExitCode::StartupFailed));
 }
 

@@ -6,7 +6,7 @@
 
 enum class ExitCode : int {
     Success = 0,
-    StartupFailed = 1,      // the database could not be opened, created or upgraded
+    StartupFailed = 1,      // no usable database, or no preset to stamp with
     NoDocument = 2,         // command-line run without a document to process
     DocumentUnreadable = 3, // the document is missing, unreadable or not a PDF
     WrongPassword = 4,      // the document needs a password that was not given

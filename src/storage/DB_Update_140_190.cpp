@@ -68,6 +68,13 @@ bool Update140() {
 }
 
 bool Update150() {
+    // The library is read again only after the order has been given: at or
+    // above 150 the step does nothing at all.
+    const std::optional<qint64> version = GetCurrentVersion(*CurrentApp().ZRDB);
+    if (!version)
+        return false;
+    if (*version >= 150)
+        return true;
     return RunStep(150,
                    [](platform::SqlDatabase& db, AddedColumns& added) {
                        if (!AddColumns(

@@ -195,6 +195,69 @@ TEST_F(Program, ADatabaseUnderAnotherKeyIsNeitherOpenedNorReplaced) {
     EXPECT_EQ(Hash(DatabasePath()), before);
 }
 
+// The preset library after an earlier start: a library that cannot be read,
+// or that leaves no preset to stamp with, ends the start with its status, and
+// the run's own log replaces the earlier run's; an emptied library receives
+// the default preset.
+TEST_F(Program, ALibraryWithoutAPresetToStampWithEndsTheStart) {
+    const struct {
+        const char* name;
+        QStringList damage;
+        ExitCode exit;
+        QString logLine;
+        qint64 minPresets; // presets stored after the start
+        qint64 maxPresets;
+    } cases[] = {
+        {"emptied",
+         {QStringLiteral("delete from Stamps")},
+         ExitCode::NoDocument,
+         QStringLiteral("Corvelle : AppInit Done"),
+         1,
+         1000},
+        {"unreadable",
+         {QStringLiteral("alter table Stamps rename to Gone"),
+          QStringLiteral("create table Stamps (Id integer primary key, StampyName varchar)")},
+         ExitCode::StartupFailed,
+         QStringLiteral("Corvelle : start-up failed: LoadPresets"),
+         0,
+         0},
+        {"no default possible",
+         {QStringLiteral("delete from Stamps"),
+          QStringLiteral("create trigger refuse before insert on Stamps begin "
+                         "select raise(abort, 'refused'); end")},
+         ExitCode::StartupFailed,
+         QStringLiteral("Corvelle : start-up failed: SelectPreset"),
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(DataFolder()).removeRecursively();
+        Start({QStringLiteral("--")});
+        {
+            platform::SqlDatabase db;
+            ASSERT_TRUE(db.Connect(DatabasePath(), kKey));
+            for (const QString& statement : c.damage) {
+                ASSERT_TRUE(db.SQLExecute(statement)) << db.ErrorMessage().toStdString();
+            }
+        }
+        const RunResult run = Start({QStringLiteral("--")});
+        EXPECT_EQ(run.exitCode, static_cast<int>(c.exit));
+        EXPECT_GE(Find(run.stderrLines, c.logLine), 0)
+            << run.stderrLines.join(QLatin1Char('\n')).toStdString();
+        const QStringList rows = CommandLineRows();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0].contains(QStringLiteral("\r\n") + c.logLine));
+
+        platform::SqlDatabase db;
+        ASSERT_TRUE(db.Connect(DatabasePath(), kKey));
+        const qint64 presets =
+            db.SQLSelect(QStringLiteral("select count(*) from Stamps"))->IntegerValue(1);
+        EXPECT_GE(presets, c.minPresets);
+        EXPECT_LE(presets, c.maxPresets);
+    }
+}
+
 TEST_F(Program, DocumentsThatCannotBeProcessedHaveTheirOwnStatus) {
     const QString notPdf = QDir(home_.path()).filePath(QStringLiteral("note.pdf"));
     ASSERT_TRUE(fixtures::WriteNotPdf(notPdf));

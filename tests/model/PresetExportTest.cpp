@@ -399,6 +399,20 @@ TEST_F(PresetExportTest, ShippedPresetsAreImportedOnce) {
     EXPECT_EQ(TheStampies.size(), 4u);
 }
 
+// A folder of shipped presets that is missing or empty imports nothing and
+// says nothing.
+TEST_F(PresetExportTest, NoShippedPresetsNoChange) {
+    const QString empty = QDir(home.path()).filePath(QStringLiteral("Empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const size_t before = TheStampies.size();
+    for (const QString& folder : {empty, QDir(home.path()).filePath(QStringLiteral("None"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(OBIR::ImportStampies(folder), 0);
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(TheStampies.size(), before);
+    }
+}
+
 TEST_F(PresetExportTest, TheShippedPresetsAreReadable) {
     const QString folder = QStringLiteral(MQ_SOURCE_DIR "/resources/Stampies");
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files);

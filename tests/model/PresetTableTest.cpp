@@ -116,6 +116,48 @@ TEST_F(PresetTableTest, ShortPicturePathsAndNulTextReadAsEmpty) {
     }
 }
 
+// A row read without the order column fills every other value and keeps the
+// preset's place in the library.
+TEST_F(PresetTableTest, RowWithoutTheOrderKeepsThePlace) {
+    Stampy stored = *Named(QStringLiteral("Kept"));
+    stored.Counter = 12;
+    stored.OrdreTri = 3;
+    ASSERT_EQ(stored.SaveToStampTable(false), 0);
+    ASSERT_EQ(stored.SaveToStampTable(false), 0); // the update writes TheOrder
+    auto all = db().SQLSelect(QStringLiteral("select * from Stamps"));
+    QStringList columns;
+    for (int i = 1; i <= all->FieldCount(); ++i) {
+        if (all->FieldName(i) != QLatin1String("TheOrder"))
+            columns << all->FieldName(i);
+    }
+    auto rows = db().SQLSelect(QStringLiteral("select %1 from Stamps").arg(columns.join(',')));
+    ASSERT_FALSE(rows->HasField(QStringLiteral("TheOrder")));
+    Stampy read;
+    read.OrdreTri = 8;
+    read.LoadOneStampFromTable(*rows);
+    EXPECT_EQ(read.ID, stored.ID);
+    EXPECT_EQ(read.StampyName, QStringLiteral("Kept"));
+    EXPECT_EQ(read.Counter, 12);
+    EXPECT_EQ(read.FinalPicSize, QStringLiteral("A4"));
+    EXPECT_EQ(read.OrdreTri, 8);
+}
+
+// Emptying the table either removes every row or, when the database
+// refuses, keeps them all and says why.
+TEST_F(PresetTableTest, FailedEmptyingKeepsEveryRow) {
+    Stampy a = *Named(QStringLiteral("a"));
+    Stampy b = *Named(QStringLiteral("b"));
+    ASSERT_EQ(a.SaveToStampTable(false), 0);
+    ASSERT_EQ(b.SaveToStampTable(false), 0);
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral(
+        "create trigger keep before delete on Stamps when old.StampyName = 'b' begin "
+        "select raise(abort, 'kept'); end")));
+    EXPECT_FALSE(StampyModule_Shared::DeleteAllStampsFromTable());
+    EXPECT_EQ(messages().value(0), QStringLiteral("kept"));
+    EXPECT_EQ(Count(QStringLiteral("Stamps")), 2);
+    EXPECT_FALSE(db().InTransaction());
+}
+
 // A preset whose row is gone writes nothing and creates nothing.
 TEST_F(PresetTableTest, MissingRowIsRefused) {
     Stampy s = *Named(QStringLiteral("Ghost"), 42);

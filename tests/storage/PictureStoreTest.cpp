@@ -63,6 +63,27 @@ TEST_F(PictureStoreTest, FailuresAreReportedNotCommitted) {
     EXPECT_FALSE(db().InTransaction());
 }
 
+// Reading and deleting on a store that cannot be reached report the
+// database's message: no picture, nothing deleted, no transaction left open.
+TEST_F(PictureStoreTest, UnreachableStoreIsReported) {
+    ASSERT_EQ(DB::SaveStampPicInDb(70, Filled(2, 2, Qt::red)), 0);
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral(
+        "create trigger keep_pics before delete on ThePics begin select raise(abort, 'kept'); "
+        "end")));
+    EXPECT_FALSE(DB::DeleteStampPicFromDB(70));
+    EXPECT_EQ(messages().value(0), QStringLiteral("kept"));
+    EXPECT_EQ(RowsFor(70), 1);
+    EXPECT_FALSE(db().InTransaction());
+
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("alter table ThePics rename to Gone")));
+    messages().clear();
+    EXPECT_TRUE(DB::LoadStampPicFromDB(70).isNull());
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_FALSE(DB::DeleteStampPicFromDB(70));
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_FALSE(db().InTransaction());
+}
+
 TEST_F(PictureStoreTest, ErrorTexts) {
     EXPECT_EQ(DB::DBErrors(-110), QStringLiteral("Unable to Update StampPic in DB"));
     EXPECT_EQ(DB::DBErrors(-111), QStringLiteral("Unable to Insert StampPic in DB"));
@@ -84,6 +105,12 @@ TEST_F(PictureStoreTest, ReferencesResolve) {
     EXPECT_TRUE(DB::LoadThePicFromStamp(file + QStringLiteral(".missing")).isNull());
     EXPECT_TRUE(DB::LoadThePicFromStamp(QStringLiteral("opaque.png")).isNull());
     EXPECT_TRUE(DB::LoadThePicFromStamp(QString()).isNull());
+    const QString notPicture = QDir(home.path()).filePath(QStringLiteral("note.png"));
+    QFile note(notPicture);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("not a picture");
+    note.close();
+    EXPECT_TRUE(DB::LoadThePicFromStamp(notPicture).isNull());
     EXPECT_TRUE(DB::IsBuiltInPictureName(QStringLiteral("veltranestamp")));
     EXPECT_FALSE(DB::IsBuiltInPictureName(QStringLiteral("/x/Marquillo")));
 }

@@ -161,4 +161,23 @@ TEST_F(UpgradeTest, StepsAtOrAboveTheirNumberDoNothing) {
     EXPECT_EQ(*DB::GetCurrentVersion(db()), 98);
 }
 
+// A database at the current version receives nothing from the steps, not
+// even a new reading of the preset library.
+TEST_F(UpgradeTest, CurrentDatabaseIsLeftAloneByEveryStep) {
+    StartNew();
+    auto marker = std::make_shared<Stampy>();
+    marker->StampyName = QStringLiteral("in memory only");
+    StampyModule::TheStampies = {marker};
+    // A library that could not be read as it stands.
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("alter table Stamps rename to Gone")));
+    ASSERT_TRUE(db().SQLExecute(
+        QStringLiteral("create table Stamps (Id integer primary key, StampyName varchar)")));
+    messages().clear();
+    EXPECT_TRUE(DB::UpdateAll());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    ASSERT_EQ(StampyModule::TheStampies.size(), 1u);
+    EXPECT_EQ(StampyModule::TheStampies.front(), marker);
+    EXPECT_EQ(*DB::GetCurrentVersion(db()), 450);
+}
+
 } // namespace
