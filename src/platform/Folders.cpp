@@ -19,13 +19,14 @@ bool MakePrivateFolder(const QString& path) {
                                            QFileDevice::ExeOwner);
 }
 
-QString DataFolder() {
+QString DataFolderLocation() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) {
-        return {};
-    }
-    const QString folder = QDir(base).filePath(BundleIdentifier());
-    return MakePrivateFolder(folder) ? folder : QString();
+    return base.isEmpty() ? QString() : QDir(base).filePath(BundleIdentifier());
+}
+
+QString DataFolder() {
+    const QString folder = DataFolderLocation();
+    return !folder.isEmpty() && MakePrivateFolder(folder) ? folder : QString();
 }
 
 QString ResourcesFolder() {

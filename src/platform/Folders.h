@@ -10,6 +10,10 @@ namespace platform {
 // The application's bundle identifier, which names the data folder.
 QString BundleIdentifier();
 
+// Where the data folder is, $XDG_DATA_HOME/<bundle identifier>, without
+// creating it; empty when the system names no application-data location.
+QString DataFolderLocation();
+
 // $XDG_DATA_HOME/<bundle identifier> (by default ~/.local/share/...), created
 // on first use with owner-only permissions. Empty when it cannot be created.
 QString DataFolder();

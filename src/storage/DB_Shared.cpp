@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 #include <array>
 
@@ -44,9 +43,7 @@ QString DataFolderPath() {
 }
 
 QString DBPath() {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(QDir(base).filePath(platform::BundleIdentifier()))
-        .filePath(QStringLiteral("Marquillo.db"));
+    return QDir(platform::DataFolderLocation()).filePath(QStringLiteral("Marquillo.db"));
 }
 
 OpenResult OpenZRDataBase() {

@@ -70,9 +70,8 @@ TEST_F(PageOutputTest, StampsLandUprightForEveryRotation) {
         f.pages[0].rotate = c.rotate;
         f.pages[0].fill = grey;
         const QString source = dir.filePath(QStringLiteral("in.pdf"));
-        ASSERT_TRUE(fixtures::WritePdfFixture(source, f));
-        auto opened = platform::PdfDocument::open(source);
-        ASSERT_TRUE(opened.ok());
+        const auto doc = fixtures::OpenPdfFixture(source, f);
+        ASSERT_TRUE(doc);
 
         std::vector<PicturesToDraw> lists(1);
         auto opaque = std::make_shared<CustomPic>();
@@ -85,7 +84,7 @@ TEST_F(PageOutputTest, StampsLandUprightForEveryRotation) {
         lists[0].ThePictures = {opaque, keyed};
 
         const QString out = dir.filePath(QStringLiteral("out.pdf"));
-        const auto written = Marquillo::WriteWithStamps(*opened.document, lists, out);
+        const auto written = Marquillo::WriteWithStamps(*doc, lists, out);
         ASSERT_TRUE(written.ok) << written.message.toStdString();
         auto back = platform::PdfDocument::open(out);
         ASSERT_TRUE(back.ok());
@@ -107,9 +106,8 @@ TEST_F(PageOutputTest, StampsLandUprightForEveryRotation) {
 TEST_F(PageOutputTest, LaterStampCoversEarlierAndEmptyPagesStayClean) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("in.pdf"));
-    ASSERT_TRUE(fixtures::WritePdfFixture(source, fixtures::PdfFixtureOfPages(2, 300, 300)));
-    auto opened = platform::PdfDocument::open(source);
-    ASSERT_TRUE(opened.ok());
+    const auto doc = fixtures::OpenPdfFixture(source, fixtures::PdfFixtureOfPages(2, 300, 300));
+    ASSERT_TRUE(doc);
     std::vector<PicturesToDraw> lists(2);
     QImage red(80, 80, QImage::Format_ARGB32);
     red.fill(Qt::red);
@@ -123,7 +121,7 @@ TEST_F(PageOutputTest, LaterStampCoversEarlierAndEmptyPagesStayClean) {
     second->Picture = green;
     lists[0].ThePictures = {first, second};
     const QString out = dir.filePath(QStringLiteral("out.pdf"));
-    ASSERT_TRUE(Marquillo::WriteWithStamps(*opened.document, lists, out).ok);
+    ASSERT_TRUE(Marquillo::WriteWithStamps(*doc, lists, out).ok);
     auto back = platform::PdfDocument::open(out);
     const QImage page0 = back.document->page(0)->render(1);
     EXPECT_TRUE(Near(At(page0, 25, 25), Qt::green));
@@ -155,17 +153,15 @@ TEST_F(PageOutputTest, RotatedPagesAndPoints) {
     fixtures::PdfFixture f = fixtures::PdfFixtureOfPages(3, 300, 300);
     f.pages[1].rotate = 180;
     f.pages[2].rotate = -90;
-    ASSERT_TRUE(fixtures::WritePdfFixture(source, f));
-    auto opened = platform::PdfDocument::open(source);
-    ASSERT_TRUE(opened.ok());
-    const auto& doc = *opened.document;
-    EXPECT_FALSE(Marquillo::isPageRotatedMac(*doc.page(0)));
-    EXPECT_TRUE(Marquillo::isPageRotatedMac(*doc.page(1)));
-    EXPECT_TRUE(Marquillo::isPageRotatedMac(*doc.page(2)));
+    const auto doc = fixtures::OpenPdfFixture(source, f);
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(Marquillo::isPageRotatedMac(*doc->page(0)));
+    EXPECT_TRUE(Marquillo::isPageRotatedMac(*doc->page(1)));
+    EXPECT_TRUE(Marquillo::isPageRotatedMac(*doc->page(2)));
     QPointF p(10.5, 20);
-    EXPECT_EQ(&Marquillo::GereRotationMac(p, *doc.page(2)), &p);
+    EXPECT_EQ(&Marquillo::GereRotationMac(p, *doc->page(2)), &p);
     EXPECT_EQ(p, QPointF(20, 10.5));
-    Marquillo::GereRotationMac(p, *doc.page(1));
+    Marquillo::GereRotationMac(p, *doc->page(1));
     EXPECT_EQ(p, QPointF(20, 10.5));
 }
 
@@ -203,12 +199,11 @@ TEST_F(PageNumberTest, SecondStampReplacesTheFirst) {
     const QString source = dir.filePath(QStringLiteral("in.pdf"));
     fixtures::PdfFixture f = fixtures::PdfFixtureOfPages(1, 595, 842);
     f.pages[0].rotate = 90;
-    ASSERT_TRUE(fixtures::WritePdfFixture(source, f));
-    auto opened = platform::PdfDocument::open(source);
-    ASSERT_TRUE(opened.ok());
+    const auto doc = fixtures::OpenPdfFixture(source, f);
+    ASSERT_TRUE(doc);
     PicturesToDraw list;
     list.ThePictures.push_back(Stamp(1, 5));
-    const auto page = opened.document->page(0);
+    const auto page = doc->page(0);
     Marquillo::BuildPageNumberPic(QStringLiteral("Doc"), 1, 3, *page, list);
     Marquillo::BuildPageNumberPic(QStringLiteral("Doc"), 2, 3, *page, list);
     ASSERT_EQ(list.ThePictures.size(), 2u);
@@ -239,17 +234,15 @@ TEST_F(PageNumberTest, LabelInItsColourOnSeeThroughWhiteOnFractionalPages) {
     const QString source = dir.filePath(QStringLiteral("in.pdf"));
     fixtures::PdfFixture f = fixtures::PdfFixtureOfPages(2, 595.276, 841.89);
     f.pages[1].rotate = 270;
-    ASSERT_TRUE(fixtures::WritePdfFixture(source, f));
-    auto opened = platform::PdfDocument::open(source);
-    ASSERT_TRUE(opened.ok());
+    const auto doc = fixtures::OpenPdfFixture(source, f);
+    ASSERT_TRUE(doc);
     struct Case {
         int page;
         int displayedWidth;
     };
     for (const Case c : {Case{0, 595}, Case{1, 841}}) {
         PicturesToDraw list;
-        Marquillo::BuildPageNumberPic(QStringLiteral("PJ1_"), 3, 9, *opened.document->page(c.page),
-                                      list);
+        Marquillo::BuildPageNumberPic(QStringLiteral("PJ1_"), 3, 9, *doc->page(c.page), list);
         ASSERT_EQ(list.ThePictures.size(), 1u);
         const CustomPic& stamp = *list.ThePictures.front();
         EXPECT_EQ(stamp.TheRect, QRectF(c.displayedWidth - TW - 10, 0, TW + 10, A + 10)) << c.page;

@@ -1,5 +1,7 @@
 #include "PdfFixtures.h"
 
+#include "platform/pdf/PdfDocument.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -100,6 +102,15 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 } // namespace
+
+std::unique_ptr<platform::PdfDocument> OpenPdfFixture(const QString& path,
+                                                      const PdfFixture& fixture) {
+    if (!WritePdfFixture(path, fixture))
+        return nullptr;
+    platform::PdfOpenResult opened = platform::PdfDocument::open(path);
+    EXPECT_TRUE(opened.ok()) << opened.message.toStdString();
+    return std::move(opened.document);
+}
 
 bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
     try {

@@ -17,8 +17,13 @@
 #include <QPointF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace platform {
+class PdfDocument;
+}
 
 namespace fixtures {
 
@@ -69,6 +74,11 @@ struct PdfFixture {
 
 // Writes the fixture; false (with a test failure message) when qpdf refuses.
 bool WritePdfFixture(const QString& path, const PdfFixture& fixture);
+
+// Writes the fixture to `path` and opens it through the PDF layer; null (with
+// a test failure message) when either step fails.
+std::unique_ptr<platform::PdfDocument> OpenPdfFixture(const QString& path,
+                                                      const PdfFixture& fixture);
 
 // A fixture of `count` plain pages of the given size.
 PdfFixture PdfFixtureOfPages(int count, double width = 612, double height = 792);
