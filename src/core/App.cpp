@@ -9,11 +9,35 @@
 #include <QAction>
 #include <QTimer>
 
-App::App(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// Messages for the user as alerts: a message box, or (in a silent run) a line
+// of stderr and the run log. An ordinary run also leaves the message in the
+// system log.
+class AlertSink final : public MessageSink {
+public:
+    explicit AlertSink(const bool& silent) : silent_(silent) {}
+    void ShowMessage(const QString& text) override {
+        if (!silent_) {
+            RunLog::SystemLog(text);
+        }
+        AlertModule::Alert(AlertModule::NoIcon, text, QString(), QStringLiteral("OK"), QString(),
+                           QString());
+    }
+
+private:
+    const bool& silent_;
+};
+
+} // namespace
+
+App::App(int& argc, char** argv)
+    : QApplication(argc, argv), alertSink_(std::make_unique<AlertSink>(silent_)) {
     setApplicationName(QStringLiteral("Marquillo"));
     setApplicationVersion(QStringLiteral(MQ_VERSION));
     setOrganizationName(QStringLiteral("Corvelle"));
     InstallCurrentApp(this);
+    SetMessageSink(alertSink_.get());
 
     // The menu bar exists before any window; Quit is bound here, the other
     // commands by their subsystems.
@@ -29,7 +53,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     if (silent_) {
         AlertModule::SetSilent(true);
         AlertModule::SetRunLogHook(
-            [this](const QString& text) { AppCommandLineResult += QStringLiteral("\r\n") + text; });
+            [this](const QString& text) { AppCommandLineResult.Append(text); });
     }
     // Start-up and a silent run have no window; the program decides itself
     // when to end.
@@ -40,6 +64,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
 App::~App() {
     AlertModule::SetRunLogHook({});
     MenuBar1::destroy();
+    SetMessageSink(nullptr);
     InstallCurrentApp(nullptr);
 }
 
@@ -71,16 +96,6 @@ bool App::Event_UnhandledException(const std::exception* error) {
     const QString what = error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error");
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : unhandled exception: ") + what);
     return true;
-}
-
-void App::ShowMessage(const QString& text) {
-    // A silent run writes the alert to stderr and the run log instead; an
-    // ordinary one also leaves the message in the system log.
-    if (!silent_) {
-        SystemLog(text);
-    }
-    AlertModule::Alert(AlertModule::NoIcon, text, QString(), QStringLiteral("OK"), QString(),
-                       QString());
 }
 
 QString App::GeneralErrorText(int code) {

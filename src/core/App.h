@@ -20,6 +20,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -123,9 +124,6 @@ public:
     void HandleGeneralError(int code);
     static QString GeneralErrorText(int code);
 
-    // A message box, or a log line in a silent run.
-    void ShowMessage(const QString& text) override;
-
 private:
     // One step of the start-up: false when the start-up cannot go on.
     struct StartupStep {
@@ -141,6 +139,9 @@ private:
     void Fail(ExitCode code);
     void StartupFailed(const QString& message, bool databaseReady);
 
+    // Shows the messages of the code below the windows: a message box, or
+    // an alert line of the run log in a silent run.
+    std::unique_ptr<MessageSink> alertSink_;
     bool silent_ = false;
     bool closed_ = false;
     bool restarting_ = false;

@@ -145,7 +145,7 @@ bool App::StoreCommandLineResult() {
     if (!db.SQLExecute(QStringLiteral("delete from CommandLine"))) {
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to delete previous results"));
     }
-    const QString results = AppCommandLineResult;
+    const QString results = AppCommandLineResult.Text();
     if (!db.SQLExecute(QStringLiteral("insert into CommandLine (Results) values (?)"), {results}) ||
         !transaction.Commit()) {
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to save results : ") +

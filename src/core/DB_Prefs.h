@@ -10,7 +10,7 @@
 // back on failure, and a missing row is re-created by the save rather than
 // silently not written.
 
-#include "core/PrefsTable.h"
+#include "common/PrefsTable.h"
 
 #include <QVariant>
 

@@ -99,7 +99,7 @@ TEST_F(SilentAlert, WritesInsteadOfShowing) {
     const int answer = AlertModule::Alert(2, "Title", "Do you really want to delete this stamp ?",
                                           "Ok", "Cancel", "", nullptr);
     EXPECT_EQ(answer, 0); // nobody said yes
-    EXPECT_EQ(app.AppCommandLineResult,
+    EXPECT_EQ(app.AppCommandLineResult.Text(),
               "\r\nAlert : Title - Do you really want to delete this stamp ?");
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                 QApplication::activeModalWidget() == nullptr);
@@ -110,7 +110,7 @@ TEST_F(SilentAlert, MyAlertTakesUtf8) {
                                QByteArray("Pi\xc3\xa8"
                                           "ce"),
                                "", "Ok", "", "");
-    EXPECT_EQ(app.AppCommandLineResult, QString::fromUtf8("\r\nAlert : Pièce"));
+    EXPECT_EQ(app.AppCommandLineResult.Text(), QString::fromUtf8("\r\nAlert : Pièce"));
 }
 
 TEST_F(SilentAlert, AHookTakesTheRunLog) {
@@ -119,7 +119,7 @@ TEST_F(SilentAlert, AHookTakesTheRunLog) {
     AlertModule::Alert(2, "", "Sure ?", "Ok", "Cancel", "", nullptr);
     AlertModule::SetRunLogHook({});
     EXPECT_EQ(lines, QStringList{"Alert : Sure ?"});
-    EXPECT_TRUE(app.AppCommandLineResult.isEmpty());
+    EXPECT_TRUE(app.AppCommandLineResult.Text().isEmpty());
 }
 
 TEST_F(SilentAlert, TheCommandLineMakesARunSilent) {
@@ -129,7 +129,7 @@ TEST_F(SilentAlert, TheCommandLineMakesARunSilent) {
     app.AppCommandLine->SilentMode = true;
     EXPECT_TRUE(AlertModule::IsSilent());
     EXPECT_EQ(AlertModule::Alert(1, "Done", "", "Ok", "", "", nullptr), 0);
-    EXPECT_EQ(app.AppCommandLineResult, "\r\nAlert : Done");
+    EXPECT_EQ(app.AppCommandLineResult.Text(), "\r\nAlert : Done");
 }
 
 TEST(AlertResponder, AnswersInPlaceOfTheUser) {

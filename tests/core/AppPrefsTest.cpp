@@ -2,6 +2,7 @@
 // their columns, and the small operations on the state itself.
 
 #include "core/AppPrefs.h"
+#include "RecordingSink.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -80,8 +81,8 @@ TEST(AppPrefs, RunLogPrecedesEachLineWithCrLf) {
     for (int i = 0; i < 10; ++i) {
         prefs.WriteCommandLineDebugLog(QStringLiteral("Corvelle : line %1").arg(i));
     }
-    EXPECT_EQ(prefs.AppCommandLineResult.count(QStringLiteral("\r\nCorvelle : line ")), 10);
-    EXPECT_TRUE(prefs.AppCommandLineResult.startsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(prefs.AppCommandLineResult.Text().count(QStringLiteral("\r\nCorvelle : line ")), 10);
+    EXPECT_TRUE(prefs.AppCommandLineResult.Text().startsWith(QStringLiteral("\r\n")));
 }
 
 TEST(AppPrefs, TabPositionHoldsTheFiveNamesInOrder) {
@@ -164,10 +165,7 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct CountingPrefs : AppPrefs {
-    int messages = 0;
-    void ShowMessage(const QString&) override { ++messages; }
-};
+using CountingPrefs = Recording<AppPrefs>;
 
 class DocumentsListTemplate : public ::testing::Test {
 protected:
@@ -185,7 +183,7 @@ TEST_F(DocumentsListTemplate, NeitherFormInstalledInstallsTheShippedOne) {
     EXPECT_EQ(prefs_.CheckRTFFile(), QStringLiteral("rtf"));
     EXPECT_EQ(Contents(DataFile(QStringLiteral("Documents List.rtf"))), Contents(shipped_));
     EXPECT_FALSE(Contents(shipped_).isEmpty());
-    EXPECT_EQ(prefs_.messages, 0);
+    EXPECT_EQ(prefs_.messages.size(), 0);
 }
 
 TEST_F(DocumentsListTemplate, ThePackageFormWinsAndNothingIsCopied) {

@@ -58,7 +58,7 @@ TEST(AppStart, RunsItsStepsInTheDocumentedOrder) {
     EXPECT_FALSE(app->AppCommandLine->WithSelector);
     EXPECT_FALSE(app->StartupFailure.has_value());
 
-    const QStringList log = LogLines(app->AppCommandLineResult);
+    const QStringList log = LogLines(app->AppCommandLineResult.Text());
     ASSERT_GE(log.size(), 3);
     EXPECT_EQ(log[0], QStringLiteral("Corvelle : App Opening"));
     EXPECT_EQ(log[1], QStringLiteral("Corvelle : Open"));

@@ -2,6 +2,7 @@
 // trip, the crossed columns, older rows with fewer columns, NULLs, the
 // Boolean and number forms, and the failures.
 
+#include "RecordingSink.h"
 #include "core/AppPrefs.h"
 #include "core/DB_Prefs.h"
 #include "platform/sql/RowSet.h"
@@ -14,10 +15,7 @@
 namespace {
 
 // An application state that counts its messages instead of showing them.
-struct TestPrefs : AppPrefs {
-    QStringList messages;
-    void ShowMessage(const QString& text) override { messages << text; }
-};
+using TestPrefs = Recording<AppPrefs>;
 
 // A database whose Prefs table has the first `columns` columns of the
 // current layout (Id included) and the row Id 1 with all other columns NULL.

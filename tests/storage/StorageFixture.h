@@ -4,6 +4,7 @@
 // starts with no database, an empty library and no custom sizes, and the
 // messages shown to the user are recorded instead of shown.
 
+#include "RecordingSink.h"
 #include "core/AppPrefs.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
@@ -21,11 +22,7 @@
 
 #include <gtest/gtest.h>
 
-class RecordingApp : public AppPrefs {
-public:
-    void ShowMessage(const QString& text) override { messages << text; }
-    QStringList messages;
-};
+using RecordingApp = Recording<AppPrefs>;
 
 class StorageFixture : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 
 // The one declaration of every stored preference: its name, type, value when
 // the program starts, and the column of the Prefs row that keeps it. The
-// members of AppPrefs, the preference load and the preference save are all
+// members of Prefs, the preference load and the preference save are all
 // generated from this list, so a preference cannot be declared in one place
 // and forgotten in another.
 //
@@ -109,7 +109,7 @@
     X(Pref_NumberPageY, qint64, 0, 76, "NumberPageY", Integer, G)                                  \
     X(Pref_NoCheckFOrOffice, bool, false, 77, "NoCheckForOffice", Boolean, H)
 
-struct AppPrefs;
+struct Prefs;
 
 namespace PrefsTable {
 
@@ -135,7 +135,7 @@ const Entry* find(const QString& property);
 
 // The preference's value in `prefs` / assigns it. The QVariant holds a
 // QString, qint64, double, bool, QDateTime or QColor, as the member's type.
-QVariant get(const AppPrefs& prefs, const Entry& entry);
-void set(AppPrefs& prefs, const Entry& entry, const QVariant& value);
+QVariant get(const Prefs& prefs, const Entry& entry);
+void set(Prefs& prefs, const Entry& entry, const QVariant& value);
 
 } // namespace PrefsTable

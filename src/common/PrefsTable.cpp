@@ -1,6 +1,6 @@
-#include "core/PrefsTable.h"
+#include "common/PrefsTable.h"
 
-#include "core/AppPrefs.h"
+#include "common/Prefs.h"
 
 #include <array>
 #include <cstring>
@@ -37,8 +37,8 @@ constexpr std::array kEntries{MQ_STORED_PREFS(MQ_PREF_ENTRY)};
 
 // Typed access to the member that an entry names, generated from the same
 // list so that the property name alone picks the member.
-template <typename Prefs, typename Visitor>
-void WithMember(const Entry& entry, Prefs& prefs, Visitor&& visit) {
+template <typename PrefsValue, typename Visitor>
+void WithMember(const Entry& entry, PrefsValue& prefs, Visitor&& visit) {
 #define MQ_PREF_VISIT(name, type, initial, position, column, kind, group)                          \
     if (std::strcmp(entry.property, #name) == 0) {                                                 \
         visit(prefs.name);                                                                         \
@@ -71,13 +71,13 @@ const Entry* find(const QString& property) {
     return nullptr;
 }
 
-QVariant get(const AppPrefs& prefs, const Entry& entry) {
+QVariant get(const Prefs& prefs, const Entry& entry) {
     QVariant result;
     WithMember(entry, prefs, [&](const auto& member) { result = QVariant::fromValue(member); });
     return result;
 }
 
-void set(AppPrefs& prefs, const Entry& entry, const QVariant& value) {
+void set(Prefs& prefs, const Entry& entry, const QVariant& value) {
     WithMember(entry, prefs, [&](auto& member) {
         using T = std::decay_t<decltype(member)>;
         member = value.value<T>();
