@@ -4,7 +4,8 @@
 // the About item, the copyright line, the interface language) and the Help
 // menu's last separator. Each constant answers its text in the running
 // language, or in the given language; the English defaults are listed in
-// BuildingOptions_Table.inc.
+// BuildingOptions_Table.inc. The Help menu's separator is added by
+// controls/BuildingOptions_Windows.h.
 //
 // kLanguage is the code of the interface language: "ENG", or "FR" in French;
 // it chooses the help document. kDocNumber begins the first exhibit-name
@@ -12,18 +13,10 @@
 
 #include <QString>
 
-class QMenuBar;
-
 namespace BuildingOptions {
 
 #define MQ_TEXT(name, english) QString name(const QString& language = {});
 #include "common/BuildingOptions_Table.inc"
 #undef MQ_TEXT
-
-// Appends a separator as the last item of the menu bar's Help menu (its child
-// menu named "HelpMenu"), after the About item. Each call adds one. Throws
-// std::invalid_argument when there is no menu bar or no Help menu, leaving the
-// menus unchanged.
-void SetHelpMenu(QMenuBar* menuBar);
 
 } // namespace BuildingOptions

@@ -1,12 +1,9 @@
 #pragma once
 
-// Small stateless helpers shared by every subsystem: colours as text, window
-// placement, pop-up lookup, unique file names, recursive copy, closing windows
-// and the name of the running system.
-//
-// This header includes no widget header, so headless code (model, storage,
-// engine) may use the colour and file helpers; the window helpers take
-// forward-declared widgets and are defined in General_Utilities_Windows.cpp.
+// Small stateless helpers shared by every subsystem: colours as text, unique
+// file names, recursive copy and the name of the running system. The window
+// helpers of the same module live with the interface, in
+// controls/General_Utilities_Windows.h.
 
 #include <QColor>
 #include <QList>
@@ -15,9 +12,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-
-class QComboBox;
-class QWidget;
 
 namespace General_Utilities {
 
@@ -33,46 +27,6 @@ QString ColorToString(const QColor& color);
 // digits). Prefix and digits may be in either case. Any other text gives an
 // invalid QColor.
 QColor StringToColor(const QString& text);
-
-// --- Windows ----------------------------------------------------------------
-
-// Where WinCenter puts a window of the given size over a parent with the given
-// frame: centred horizontally, 25 points below the parent's centre, never
-// above 110; a left edge below 20 becomes 40.
-QPoint CenteredPosition(const QRect& parentFrame, const QSize& windowSize);
-
-// Moves the window to CenteredPosition over the parent.
-void WinCenter(const QWidget* parent, QWidget* window);
-
-// Index of the first row of the pop-up whose text equals the text, ignoring
-// letter case; -1 when none.
-int FindValueInPopMenu(const QComboBox* popup, const QString& text);
-
-// True when the control lives in this very window (not in another top-level
-// window nested under it).
-bool BelongsToWindow(const QObject* control, const QObject* window);
-
-// Every control of the given class that lives in the window, in tree order.
-template <class Control> QList<Control*> ContainerControls(const QObject* window) {
-    QList<Control*> found;
-    for (Control* control : window->findChildren<Control*>()) {
-        if (BelongsToWindow(control, window)) {
-            found.append(control);
-        }
-    }
-    return found;
-}
-
-// Closes the window when the key is "w" (either case) typed with the Control
-// key (the close shortcut). True when it closed the window.
-bool CommandClose(const QString& key, Qt::KeyboardModifiers modifiers, QWidget* window);
-
-// Closes every open top-level window, the last one first. A window already
-// closed by closing another is skipped.
-void UT_CloseAllWindows();
-
-// Kept for the windows that call it: a window needs no background fix here.
-void Window_BackGroundColorOnWin32(QWidget* window);
 
 // --- Files ------------------------------------------------------------------
 
@@ -103,12 +57,5 @@ bool CopyFileOrFolder(const QString& source, const QString& destinationFolder);
 QString SystemName();
 QString SystemName(const QString& productType, const QString& productVersion,
                    const QString& prettyName);
-
-// --- Alerts (defined with AlertModule) ----------------------------------------
-
-// AlertModule::Alert for texts that come as UTF-8 bytes.
-int MyAlert(int alertType, const QByteArray& message, const QByteArray& explanation,
-            const QByteArray& actionCaption, const QByteArray& cancelCaption,
-            const QByteArray& alternateCaption, QWidget* parent = nullptr);
 
 } // namespace General_Utilities

@@ -1,9 +1,8 @@
 #include "common/SoundUtil.h"
 
+#include "common/Prefs.h"
 #include "common/SoundResources.h"
-#include "core/AppPrefs.h"
 
-#include <QComboBox>
 #include <QMutex>
 
 #include <stdexcept>
@@ -38,13 +37,6 @@ void InitTabSound() {
 #undef MQ_SOUND
 }
 
-void InitPmSound(QComboBox* popup) {
-    if (popup == nullptr) {
-        throw std::invalid_argument("SoundUtil::InitPmSound: no pop-up menu");
-    }
-    popup->addItems(gTabSoundName);
-}
-
 void PlaySound(bool multiple, bool soundsOn, qint64 soundForOne, qint64 soundForMultiple) {
     if (!soundsOn) {
         return;
@@ -56,9 +48,8 @@ void PlaySound(bool multiple, bool soundsOn, qint64 soundForOne, qint64 soundFor
     MyPlay(gTabSounds[index]);
 }
 
-void PlaySound(bool multiple) {
-    const AppPrefs& app = CurrentApp();
-    PlaySound(multiple, app.Pref_SoundsOn, app.Pref_SoundForOne, app.Pref_SoundForMultiple);
+void PlaySound(bool multiple, const Prefs& prefs) {
+    PlaySound(multiple, prefs.Pref_SoundsOn, prefs.Pref_SoundForOne, prefs.Pref_SoundForMultiple);
 }
 
 void MyPlay(const Sound* sound) {

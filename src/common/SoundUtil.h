@@ -1,9 +1,9 @@
 #pragma once
 
-// The notification sounds: the fixed table of the 26 built-in sounds, the
-// sound pop-up menus of the preferences, and the sound played after a single
-// or a batch operation. The preferences Pref_SoundsOn, Pref_SoundForOne and
-// Pref_SoundForMultiple choose it; an index is a position in the table, -1
+// The notification sounds: the fixed table of the 26 built-in sounds and the
+// sound played after a single or a batch operation (the sound pop-up menus of
+// the preferences are filled by controls/SoundUtil_Windows.h). The preferences Pref_SoundsOn,
+// Pref_SoundForOne and Pref_SoundForMultiple choose it; an index is a position in the table, -1
 // means no sound. The order of the table never changes: stored preferences
 // hold indexes into it.
 
@@ -12,7 +12,7 @@
 #include <QList>
 #include <QStringList>
 
-class QComboBox;
+struct Prefs;
 
 namespace SoundUtil {
 
@@ -24,14 +24,10 @@ const QStringList& TabSoundName();
 // Fills both tables, reading every sound file; later calls change nothing.
 void InitTabSound();
 
-// Appends one row per sound, the display names in table order, so that the
-// row index is the sound index. Neither clears the menu nor adds a "none" row.
-void InitPmSound(QComboBox* popup);
-
 // Plays the sound the preferences choose after a batch operation (true) or a
 // single one (false), when sounds are on. An index of -1, outside the table,
 // or of a sound that could not be loaded plays nothing.
-void PlaySound(bool multiple);
+void PlaySound(bool multiple, const Prefs& prefs);
 void PlaySound(bool multiple, bool soundsOn, qint64 soundForOne, qint64 soundForMultiple);
 
 // Plays the sound (nothing for null).

@@ -1,8 +1,8 @@
 #pragma once
 
-// Small stateless file, text and window helpers shared by every subsystem.
-// This header includes no widget header: the window helpers take
-// forward-declared widgets and are defined in UT_Windows.cpp.
+// Small stateless file, text and picture helpers shared by every subsystem.
+// The window helpers of the same module live with the interface, in
+// controls/UT_Windows.h.
 
 #include <QColor>
 #include <QImage>
@@ -15,7 +15,6 @@
 #include <functional>
 
 class QPainter;
-class QWidget;
 
 namespace UT {
 
@@ -51,14 +50,11 @@ int EmptyTemporaryFolder(const QString& folder, const QString& dataFolder);
 // The 2000 x 1200 grey gradient: the first row at top level, falling linearly
 // toward the bottom level (levels are fractions of full brightness).
 QImage GradientPicture(double bottomLevel, double topLevel);
-// Makes that gradient the window's backdrop.
-void GradientBackgroundTailleFixe(double bottomLevel, double topLevel, QWidget* window);
 
 // Index of the screen that holds the whole window, or at least half of it,
 // taken in order; else the screen with the largest share; -1 when the window
 // has no area or lies on no screen.
 int ScreenIndex(const QRect& window, const QList<QRect>& screens);
-int ScreenIndex(const QWidget* window);
 
 // Removes from text the characters a file name must not hold ("/", "\", "?",
 // "%", "*", ":", "|", the double quote, "<", ">", the no-break space) and the

@@ -29,7 +29,9 @@ QFont BoldFont(const QFont& base) {
 } // namespace
 
 CanvasButton::PresetSourceFn& CanvasButton::PresetSource() {
-    static PresetSourceFn source = StampyModule::LibraryPresetMenu;
+    // The library with no preset in use, until the application installs the
+    // source that knows which preset is in use.
+    static PresetSourceFn source = [] { return StampyModule::LibraryPresetMenu(0); };
     return source;
 }
 

@@ -36,7 +36,8 @@ public:
     };
     using PresetSourceFn = std::function<PresetList()>;
     // Where every preset menu takes its entries from: the preset library
-    // (StampyModule::LibraryPresetMenu) unless replaced, as tests do.
+    // (StampyModule::LibraryPresetMenu) with the preset in use that the
+    // application installs; tests install their own.
     static PresetSourceFn& PresetSource();
 
     // The width of the icon zone: the divider's x and the menu's boundary.

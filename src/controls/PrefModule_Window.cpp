@@ -12,7 +12,7 @@
 #include "controls/Gradient.h"
 #include "controls/ThemedWindow.h"
 
-#include "common/General_Utilities.h"
+#include "controls/General_Utilities_Windows.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

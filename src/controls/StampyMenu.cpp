@@ -1,18 +1,17 @@
 #include "controls/StampyMenu.h"
 
 #include "controls/CC1Button.h"
-#include "core/AppPrefs.h"
 #include "model/StampyModule.h"
 
 namespace StampyModule {
 
-CanvasButton::PresetList LibraryPresetMenu() {
+CanvasButton::PresetList LibraryPresetMenu(qint64 inUseID) {
     CanvasButton::PresetList list;
     for (const auto& preset : TheStampies) {
         if (preset)
             list.presets.append({preset->ID, preset->StampyName});
     }
-    list.inUseID = CurrentApp().Pref_StampyToUseID;
+    list.inUseID = inUseID;
     return list;
 }
 

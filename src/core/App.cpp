@@ -1,8 +1,9 @@
 #include "core/App.h"
 
-#include "common/AlertModule.h"
 #include "common/L10n.h"
 #include "common/Strings.h"
+#include "controls/AlertModule.h"
+#include "controls/StampyMenu.h"
 #include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 
@@ -38,6 +39,10 @@ App::App(int& argc, char** argv)
     setOrganizationName(QStringLiteral("Corvelle"));
     InstallCurrentApp(this);
     SetMessageSink(alertSink_.get());
+    // The stamp buttons' preset menus check the preset in use.
+    CanvasButton::PresetSource() = [this] {
+        return StampyModule::LibraryPresetMenu(Pref_StampyToUseID);
+    };
 
     // The menu bar exists before any window; Quit is bound here, the other
     // commands by their subsystems.
@@ -62,6 +67,7 @@ App::App(int& argc, char** argv)
 }
 
 App::~App() {
+    CanvasButton::PresetSource() = nullptr;
     AlertModule::SetRunLogHook({});
     MenuBar1::destroy();
     SetMessageSink(nullptr);

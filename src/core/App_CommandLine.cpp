@@ -6,7 +6,7 @@
 
 #include "core/App.h"
 
-#include "common/General_Utilities.h"
+#include "controls/General_Utilities_Windows.h"
 #include "core/AppServices.h"
 #include "core/ScopedValue.h"
 #include "core/TheCommandLine.h"

@@ -4,8 +4,8 @@
 
 #include "core/App.h"
 
-#include "common/General_Utilities.h"
 #include "common/Strings.h"
+#include "controls/General_Utilities_Windows.h"
 #include "core/AppServices.h"
 #include "core/DB_Prefs.h"
 

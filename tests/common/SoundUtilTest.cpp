@@ -3,7 +3,8 @@
 #include "common/SoundUtil.h"
 #include "common/SoundResources.h"
 
-#include "core/AppPrefs.h"
+#include "common/Prefs.h"
+#include "controls/SoundUtil_Windows.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -77,16 +78,14 @@ TEST_F(SoundTest, PlaysTheChosenSound) {
 }
 
 TEST_F(SoundTest, ReadsThePreferences) {
-    AppPrefs prefs;
-    InstallCurrentApp(&prefs);
+    Prefs prefs;
     prefs.Pref_SoundsOn = true;
     prefs.Pref_SoundForOne = 10;
     prefs.Pref_SoundForMultiple = 11;
-    SoundUtil::PlaySound(false);
-    SoundUtil::PlaySound(true);
+    SoundUtil::PlaySound(false, prefs);
+    SoundUtil::PlaySound(true, prefs);
     prefs.Pref_SoundsOn = false;
-    SoundUtil::PlaySound(true);
-    InstallCurrentApp(nullptr);
+    SoundUtil::PlaySound(true, prefs);
     EXPECT_EQ(played, (QStringList{"DingDong", "Done"}));
 }
 

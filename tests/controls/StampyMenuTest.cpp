@@ -1,7 +1,7 @@
 #include "controls/StampyMenu.h"
 
+#include "common/Prefs.h"
 #include "controls/CC1Button.h"
-#include "core/AppPrefs.h"
 #include "model/StampyModule.h"
 
 #include "ControlTestSupport.h"
@@ -21,25 +21,26 @@ std::shared_ptr<Stampy> Preset(qint64 id, const QString& name) {
 class StampyMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallCurrentApp(&app);
         saved = StampyModule::TheStampies;
         StampyModule::TheStampies = {Preset(3, QStringLiteral("Exhibit")),
                                      Preset(8, QStringLiteral("Copy")),
                                      Preset(5, QStringLiteral("Exhibit"))};
-        CanvasButton::PresetSource() = StampyModule::LibraryPresetMenu;
+        CanvasButton::PresetSource() = [this] {
+            return StampyModule::LibraryPresetMenu(app.Pref_StampyToUseID);
+        };
     }
     void TearDown() override {
         StampyModule::TheStampies = saved;
-        InstallCurrentApp(nullptr);
+        CanvasButton::PresetSource() = [] { return StampyModule::LibraryPresetMenu(0); };
     }
 
-    AppPrefs app;
+    Prefs app;
     std::vector<std::shared_ptr<Stampy>> saved;
 };
 
 TEST_F(StampyMenuTest, ListsTheLibraryInOrderAndMarksThePresetInUseById) {
     app.Pref_StampyToUseID = 5;
-    const CanvasButton::PresetList list = StampyModule::LibraryPresetMenu();
+    const CanvasButton::PresetList list = StampyModule::LibraryPresetMenu(app.Pref_StampyToUseID);
     ASSERT_EQ(list.presets.size(), 3);
     EXPECT_EQ(list.presets[0].ID, 3);
     EXPECT_EQ(list.presets[1].StampyName, QStringLiteral("Copy"));

@@ -293,9 +293,11 @@ TEST_F(Program, AnOrdinaryStartRunsUntilAskedToQuitAndSavesThePreferences) {
     for (int start = 0; start < 2; ++start) {
         QProcess program;
         program.setProcessEnvironment(Environment());
+        // The start-up's progress is written to stderr: wait on that channel,
+        // not on stdout, where nothing ever comes.
+        program.setReadChannel(QProcess::StandardError);
         program.start(ProgramPath(), {});
         ASSERT_TRUE(program.waitForStarted(20000));
-        // Wait for the end of the start-up, read on stderr.
         QByteArray err;
         while (!err.contains("Corvelle : AppInit Done") && program.waitForReadyRead(60000)) {
             err += program.readAllStandardError();

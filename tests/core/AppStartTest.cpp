@@ -3,7 +3,7 @@
 
 #include "core/App.h"
 
-#include "common/AlertModule.h"
+#include "controls/AlertModule.h"
 #include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 #include "engine/Marquillo.h"

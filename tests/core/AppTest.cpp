@@ -48,11 +48,15 @@ TEST(App, ProgramStartsAndQuitsCleanlyWhenAsked) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     program.setProcessEnvironment(env);
+    program.setReadChannel(QProcess::StandardError);
     program.start(programPath(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    // Give the event loop time to come up before asking it to end.
-    program.waitForFinished(1500);
-    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    // The start-up runs from the event loop: once it is done, the loop is up.
+    QByteArray err;
+    while (!err.contains("Corvelle : AppInit Done") && program.waitForReadyRead(60000)) {
+        err += program.readAllStandardError();
+    }
+    ASSERT_EQ(program.state(), QProcess::Running) << err.toStdString();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -4,6 +4,7 @@
 #include "core/MenuBar1.h"
 
 #include "common/BuildingOptions.h"
+#include "controls/BuildingOptions_Windows.h"
 #include "core/Veltrane.h"
 
 #include <QAction>

@@ -4,12 +4,12 @@
 // explanation and up to three buttons. It answers which button closed it.
 //
 // In command-line (silent) runs nothing modal may be shown: there an alert
-// writes its texts as one line to stderr and to the run log instead, never
-// blocks, and answers 0 (no button). The run log is the run-log hook when one
-// is set, else the current application's (WriteCommandLineDebugLog).
-// A run is silent when the launch command line says so (its SilentMode) or
-// when SetSilent(true) was called.
+// writes its texts as one line to stderr and to the run-log hook instead,
+// never blocks, and answers 0 (no button). The application makes a run silent
+// (SetSilent) and hands the run log over (SetRunLogHook) when it starts with
+// options.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -39,9 +39,8 @@ int Alert(int alertType, const QString& message, const QString& explanation,
 void SetSilent(bool silent);
 bool IsSilent();
 
-// Receives every line that a silent alert writes, in place of the current
-// application's run log; stderr is written all the same. An empty function
-// removes it.
+// Receives every line that a silent alert writes (the run log); stderr is
+// written all the same. An empty function removes it.
 void SetRunLogHook(std::function<void(const QString& line)> hook);
 
 // Answers the dialog in place of the user (tests of the callers): called with
@@ -52,3 +51,14 @@ using Responder =
 void SetResponder(Responder responder);
 
 } // namespace AlertModule
+
+namespace General_Utilities {
+
+// --- Alerts (defined with AlertModule) ----------------------------------------
+
+// AlertModule::Alert for texts that come as UTF-8 bytes.
+int MyAlert(int alertType, const QByteArray& message, const QByteArray& explanation,
+            const QByteArray& actionCaption, const QByteArray& cancelCaption,
+            const QByteArray& alternateCaption, QWidget* parent = nullptr);
+
+} // namespace General_Utilities

@@ -1,6 +1,4 @@
-// The window helpers of General_Utilities.
-
-#include "common/General_Utilities.h"
+#include "controls/General_Utilities_Windows.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-// The window helpers of UT.
+#include "controls/UT_Windows.h"
 
 #include "common/UT.h"
 

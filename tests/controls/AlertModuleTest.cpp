@@ -1,11 +1,9 @@
 // The alert dialog: its make-up, its answers, and silent runs that never
 // block.
 
-#include "common/AlertModule.h"
-#include "common/AlertModule_Box.h"
-#include "common/General_Utilities.h"
-#include "core/AppPrefs.h"
-#include "core/TheCommandLine.h"
+#include "controls/AlertModule.h"
+#include "common/RunLog.h"
+#include "controls/AlertModule_Box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,16 +79,21 @@ TEST(Alert, ShownAndAnsweredByTheUser) {
     EXPECT_EQ(AlertModule::Alert(2, "", "Really ?", "Ok", "Cancel", "", nullptr), 2);
 }
 
+// A silent run whose run log receives the alerts, as the application sets it
+// up when it starts with options.
 class SilentAlert : public ::testing::Test {
 protected:
-    AppPrefs app;
+    struct {
+        RunLog AppCommandLineResult;
+    } app;
     void SetUp() override {
-        InstallCurrentApp(&app);
         AlertModule::SetSilent(true);
+        AlertModule::SetRunLogHook(
+            [this](const QString& line) { app.AppCommandLineResult.Append(line); });
     }
     void TearDown() override {
+        AlertModule::SetRunLogHook({});
         AlertModule::SetSilent(false);
-        InstallCurrentApp(nullptr);
     }
 };
 
@@ -122,12 +125,14 @@ TEST_F(SilentAlert, AHookTakesTheRunLog) {
     EXPECT_TRUE(app.AppCommandLineResult.Text().isEmpty());
 }
 
-TEST_F(SilentAlert, TheCommandLineMakesARunSilent) {
+TEST_F(SilentAlert, OnlyASilentRunWritesInsteadOfShowing) {
     AlertModule::SetSilent(false);
     EXPECT_FALSE(AlertModule::IsSilent());
-    app.AppCommandLine = std::make_unique<TheCommandLine>(QStringList{"marquillo"});
-    app.AppCommandLine->SilentMode = true;
-    EXPECT_TRUE(AlertModule::IsSilent());
+    AlertModule::SetResponder([](int, const QString&, const QString&) { return 1; });
+    EXPECT_EQ(AlertModule::Alert(1, "Done", "", "Ok", "", "", nullptr), 1);
+    AlertModule::SetResponder({});
+    EXPECT_TRUE(app.AppCommandLineResult.Text().isEmpty());
+    AlertModule::SetSilent(true);
     EXPECT_EQ(AlertModule::Alert(1, "Done", "", "Ok", "", "", nullptr), 0);
     EXPECT_EQ(app.AppCommandLineResult.Text(), "\r\nAlert : Done");
 }

@@ -1,9 +1,6 @@
-#include "common/AlertModule.h"
+#include "controls/AlertModule.h"
 
-#include "common/AlertModule_Box.h"
-#include "common/General_Utilities.h"
-#include "core/AppPrefs.h"
-#include "core/TheCommandLine.h"
+#include "controls/AlertModule_Box.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -61,12 +58,10 @@ void WriteSilently(const QString& message, const QString& explanation) {
         }
     }
     const QString line = QStringLiteral("Alert : ") + parts.join(QStringLiteral(" - "));
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     QMutexLocker lock(&gHookMutex);
     if (RunLogHook()) {
-        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
         RunLogHook()(line);
-    } else {
-        CurrentApp().WriteCommandLineDebugLog(line); // stderr and the run log
     }
 }
 
@@ -136,8 +131,7 @@ void SetRunLogHook(std::function<void(const QString& line)> hook) {
 }
 
 bool IsSilent() {
-    const AppPrefs& app = CurrentApp();
-    return gSilent.load() || (app.AppCommandLine && app.AppCommandLine->SilentMode);
+    return gSilent.load();
 }
 
 void SetResponder(Responder responder) {
