@@ -7,10 +7,13 @@
 #include "controls/SoundUtil_Windows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -106,9 +109,13 @@ TEST(SoundFile, OnlyWaveFilesOpen) {
 }
 
 TEST(SoundDevice, PlayingWithoutAPlayerNeverFails) {
-    // Whatever audio this machine has (often none): no exception, no block.
-    Sounds::Tic()->Play();
-    SUCCEED();
+    // Whatever audio this machine has (often none), on the application's
+    // thread and from a worker: no exception, and the call returns (a
+    // blocked call would hold the join below).
+    EXPECT_NO_THROW(Sounds::Tic()->Play());
+    std::thread worker([] { EXPECT_NO_THROW(Sounds::Tic()->Play()); });
+    worker.join();
+    QCoreApplication::processEvents(); // the worker's request plays here
 }
 
 } // namespace
