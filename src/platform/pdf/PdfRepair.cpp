@@ -114,10 +114,11 @@ private:
             return note(QStringLiteral("the page tree lists a node twice or loops"));
         if (depth > kMaxDepth)
             return note(QStringLiteral("the page tree is too deep"));
+        // By /Type, not qpdf's isPageObject(), which reads the page tree.
+        QPDFObjectHandle type = node.getKey("/Type");
         QPDFObjectHandle kids = node.getKey("/Kids");
-        const bool isNode = kids.isArray() && !node.isPageObject();
-        if (!isNode) {
-            if (!node.isPagesObject())
+        if (!kids.isArray() || type.isNameAndEquals("/Page")) {
+            if (!type.isNameAndEquals("/Pages"))
                 pages_.emplace_back(node, std::move(inherited));
             return;
         }
