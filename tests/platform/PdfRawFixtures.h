@@ -70,6 +70,17 @@ public:
         return file.open(QIODevice::WriteOnly) && file.write(bytes(xref)) >= 0;
     }
 
+    // Two blue pages, sound.
+    static QByteArray bytes2Pages() {
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+        pdf.add(Page(2, "/Contents 5 0 R"));
+        pdf.add(Page(2, "/Contents 5 0 R"));
+        pdf.add(StreamObject({}, "0 0 1 rg 0 0 200 200 re f"));
+        return pdf.bytes();
+    }
+
 private:
     std::vector<QByteArray> objects_;
 };
