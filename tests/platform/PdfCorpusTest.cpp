@@ -1,7 +1,9 @@
 // Real-world files ($MARQUILLO_CORPUS/pdf, described by INDEX.tsv): each one
 // opens, or is refused with a message; an opened one renders its first page
-// and is written back with a picture on every page, and qpdf accepts the
-// result. Nothing may crash or hang.
+// and is written back with a picture on every page, and `qpdf --check` finds
+// no fault in the result that it did not find in the input. Nothing may
+// crash or hang: each file has a time bound, and one that passes it ends the
+// run with its name.
 
 #include "PdfTestSupport.h"
 
@@ -13,6 +15,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 using namespace platform;
 
@@ -72,6 +81,40 @@ QStringList passwordsOf(const QMap<QString, QString>& row) {
     return user + owner;
 }
 
+// Far above what any file takes (a render alone is abandoned after 20 s):
+// passing it means something hangs.
+constexpr std::chrono::seconds kTimeBound{90};
+
+// Ends the run, naming the file, when the work on it passes the bound: a
+// hang inside a library cannot be interrupted, only reported.
+class Watchdog {
+public:
+    explicit Watchdog(std::string name)
+        : thread_([this, name = std::move(name)] {
+              std::unique_lock lock(mutex_);
+              if (!finished_.wait_for(lock, kTimeBound, [this] { return done_; })) {
+                  std::fprintf(stderr, "FAILED: corpus file %s took longer than %lld s\n",
+                               name.c_str(), static_cast<long long>(kTimeBound.count()));
+                  std::fflush(stderr);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::scoped_lock lock(mutex_);
+            done_ = true;
+        }
+        finished_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    bool done_ = false;
+    std::thread thread_; // last: starts once the members above exist
+};
+
 class PdfCorpusTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
@@ -79,6 +122,7 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
         GTEST_SKIP() << "MARQUILLO_CORPUS is not set or holds no PDF";
     const QString name = QString::fromStdString(GetParam());
     const QString file = QDir(corpusFolder()).filePath(name);
+    const Watchdog watchdog(GetParam());
 
     PdfOpenResult result = PdfDocument::open(file);
     const QMap<QString, QString> row = indexRow(name);
@@ -130,10 +174,9 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
         EXPECT_FALSE(QFile::exists(out));
         return;
     }
-    // Broken streams of the input are copied as they are: qpdf warns about
-    // them in the output as it does in the input.
-    const bool inputWarns = row.value("qpdf_check", "ok") != "ok";
-    EXPECT_EQ(pdftest::QpdfCheckFailure(out, inputWarns).toStdString(), "");
+    // Broken streams of the input are copied as they are: qpdf reports them
+    // in the output as it does in the input. A write must add no fault.
+    EXPECT_EQ(pdftest::QpdfCheckNewMessages(file, out).toStdString(), "");
     PdfOpenResult reopened = PdfDocument::open(out);
     ASSERT_TRUE(reopened.ok()) << reopened.message.toStdString();
     EXPECT_EQ(reopened.document->pageCount(), doc.pageCount());

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,45 @@ inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = fals
         (qpdf.exitCode() == 0 || (warningsAllowed && qpdf.exitCode() == 3)))
         return {};
     return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+}
+
+// The messages of `qpdf --check` on a file, each reduced to its kind: the
+// file's name dropped and every number as "#", so that the same fault reads
+// alike in an input and in its rewritten output.
+inline QStringList QpdfCheckMessageKinds(const QString& path) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--check", path});
+    if (!qpdf.waitForFinished(60000))
+        return {"qpdf --check did not finish"};
+    const QString text =
+        QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+    QStringList kinds;
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    for (QString line : text.split('\n')) {
+        if (!line.startsWith("WARNING:") && !line.startsWith("ERROR:"))
+            continue;
+        line.replace(path, QString());
+        kinds << line.replace(number, QStringLiteral("#"));
+    }
+    if (qpdf.exitCode() == 2 && kinds.isEmpty())
+        kinds << text.trimmed();
+    return kinds;
+}
+
+// What `qpdf --check` reports on `output` and not on `input`: empty when a
+// write added no error. A page content stream qpdf cannot decode is no new
+// fault when the input already had streams it could not decode: qpdf names
+// it only once the stream is reachable as a page's content.
+inline QString QpdfCheckNewMessages(const QString& input, const QString& output) {
+    const QStringList before = QpdfCheckMessageKinds(input);
+    const bool brokenStreams = before.join('\n').contains("error decoding stream data");
+    QStringList added;
+    for (const QString& kind : QpdfCheckMessageKinds(output)) {
+        const bool brokenContent = kind.contains("errors while decoding content stream");
+        if (!before.contains(kind) && !(brokenContent && brokenStreams))
+            added << kind;
+    }
+    return added.join('\n');
 }
 
 // Opens a file that must open.

@@ -43,6 +43,13 @@ QImage PdfPage::render(double pixelsPerPoint) const {
     return source_->render(sourceIndex_, rotation_, pixelsPerPoint);
 }
 
+std::shared_ptr<PdfRenderJob> PdfPage::renderAsync(double pixelsPerPoint, QObject* context,
+                                                   PdfRenderDone done,
+                                                   const PdfRenderOptions& options) const {
+    return source_->renderAsync(sourceIndex_, rotation_, pixelsPerPoint, context, std::move(done),
+                                options);
+}
+
 std::unique_ptr<PdfPage> PdfPage::copy() const {
     auto page = std::make_unique<PdfPage>(source_, sourceIndex_);
     page->rotation_ = rotation_;

@@ -3,16 +3,19 @@
 // One page of a PdfDocument: its boxes, its rotation, its label and its
 // rendering. The page is shown, stamped and written in its media box.
 //
-// Threads: render() may be called from any thread (renders of pages of one
-// file are serialised by a lock); everything else belongs to the thread that
-// owns the document.
+// Threads: render() and renderAsync() may be called from any thread (each
+// render runs on a thread of its own with its own poppler document);
+// everything else belongs to the thread that owns the document.
 
 #include "platform/pdf/PdfGeometry.h"
+#include "platform/pdf/PdfRender.h"
 
 #include <QImage>
 #include <QString>
 
 #include <memory>
+
+class QObject;
 
 namespace platform {
 
@@ -59,7 +62,18 @@ public:
     // The page's media box as displayed (rotation applied), white background,
     // at `pixelsPerPoint` (1 = 72 dpi). A null image when the page cannot be
     // rendered. Pixels outside the page's own content stay white.
+    // Waits for the render, up to the render time limit (PdfRender.h): for
+    // worker threads and command-line runs, never the interface thread.
     QImage render(double pixelsPerPoint) const;
+    // The same without waiting: returns at once, and `done` runs later on
+    // the interface thread, once, with the image, a failure, or TimedOut
+    // when the render passed `options.timeLimitMs` (it is then abandoned).
+    // Nothing is delivered once the job is cancelled or `context` (an
+    // object of the interface thread) is destroyed. The page, its document
+    // and the job may be dropped at any time: nothing waits for the render.
+    std::shared_ptr<PdfRenderJob> renderAsync(double pixelsPerPoint, QObject* context,
+                                              PdfRenderDone done,
+                                              const PdfRenderOptions& options = {}) const;
 
     // A new page, not in any document, showing the same source page with the
     // same rotation: what PdfDocument::insertPage takes.

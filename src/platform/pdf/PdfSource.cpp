@@ -1,17 +1,21 @@
 #include "platform/pdf/PdfSource.h"
 
+#include "platform/pdf/PdfDisplay.h"
 #include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfRepair.h"
 
-#include <poppler-qt6.h>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFNumberTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +23,6 @@
 namespace platform {
 
 namespace {
-
-// A render that takes longer than this is abandoned: a hostile or broken page
-// must not hang the program.
-constexpr qint64 kRenderTimeLimitMs = 20000;
-// Larger renders are refused rather than risk exhausting memory.
-constexpr double kMaxRenderPixels = 120e6;
 
 // Poppler wants Latin-1 bytes for the older encryption revisions and UTF-8
 // for AES-256; qpdf likewise. Each spelling is tried in turn.
@@ -84,48 +82,11 @@ PdfPageLabelStyle labelStyle(QPDFObjectHandle style) {
     return PdfPageLabelStyle::None;
 }
 
-bool shouldAbortRender(const QVariant& deadline) {
-    return QDateTime::currentMSecsSinceEpoch() > deadline.toLongLong();
-}
-
-Poppler::Page::Rotation popplerRotation(int degrees) {
-    switch (degrees) {
-    case 90:
-        return Poppler::Page::Rotate90;
-    case 180:
-        return Poppler::Page::Rotate180;
-    case 270:
-        return Poppler::Page::Rotate270;
-    default:
-        return Poppler::Page::Rotate0;
-    }
-}
-
-int degreesOf(Poppler::Page::Orientation orientation) {
-    switch (orientation) {
-    case Poppler::Page::Landscape:
-        return 90;
-    case Poppler::Page::UpsideDown:
-        return 180;
-    case Poppler::Page::Seascape:
-        return 270;
-    default:
-        return 0;
-    }
-}
-
-std::unique_ptr<Poppler::Document> prepared(std::unique_ptr<Poppler::Document> doc) {
-    if (doc) {
-        doc->setRenderHint(Poppler::Document::Antialiasing);
-        doc->setRenderHint(Poppler::Document::TextAntialiasing);
-    }
-    return doc;
-}
-
-std::unique_ptr<QPDF> openReader(const QString& path, const std::string& password) {
-    auto reader = std::make_unique<QPDF>();
-    reader->setSuppressWarnings(true);
-    reader->processFile(path.toLocal8Bit().constData(), password.c_str());
+// A reader of the file with its structure repaired; `repairs` says what was.
+std::unique_ptr<QPDF> openReader(const QString& path, const std::string& password,
+                                 QStringList& repairs) {
+    std::unique_ptr<QPDF> reader = PdfOpenRepaired(path, password, repairs);
+    repairs << PdfRepairStructure(*reader);
     return reader;
 }
 
@@ -178,7 +139,9 @@ PdfSource::~PdfSource() = default;
 // False for a wrong password; other failures throw.
 bool PdfSource::tryOpen(const std::string& password) {
     try {
-        qpdf_ = openReader(path_, password);
+        QStringList repairs;
+        qpdf_ = openReader(path_, password, repairs);
+        noteRepairs(repairs);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             return false;
@@ -187,6 +150,13 @@ bool PdfSource::tryOpen(const std::string& password) {
     encrypted_ = qpdf_->isEncrypted();
     version_ = qpdf_->getPDFVersion();
     return true;
+}
+
+void PdfSource::noteRepairs(const QStringList& repairs) {
+    for (const QString& repair : repairs) {
+        qCInfo(lcPdf) << "Repaired" << PdfDisplayName(path_) << ":" << repair;
+        warnings_ << QStringLiteral("repaired: %1").arg(repair);
+    }
 }
 
 void PdfSource::readPages() {
@@ -282,95 +252,80 @@ bool PdfSource::needsWorkingCopy() const {
 }
 
 void PdfSource::prepareRendering(const std::string& password) {
-    // Both readers open the file now and keep it open: a later write over the
-    // same path replaces the file, and this document must go on showing the
-    // file it opened. A file that needs a working copy gets a second qpdf
-    // reader, used only under the render lock (qpdf objects must not be
-    // touched by two threads).
+    // The file is read now, into memory or into a second qpdf reader: a
+    // later write over the same path replaces the file, and this document
+    // must go on showing the file it opened. The second reader is used only
+    // by the display, under its lock (qpdf objects must not be touched by two
+    // threads).
+    const QString name = PdfDisplayName(path_);
     if (!needsWorkingCopy()) {
-        poppler_ = prepared(Poppler::Document::load(path_));
-        if (poppler_ && !poppler_->isLocked() && poppler_->numPages() == pageCount())
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly))
+            display_ = PdfDisplay::ofFile(name, file.readAll(), pageCount());
+        if (display_)
             return;
         // Poppler reads the file otherwise than qpdf: show qpdf's reading,
         // the one that is written.
-        poppler_.reset();
     }
-    renderQpdf_ = openReader(path_, password);
+    QStringList repairs; // the same as the first reader's, already noted
+    std::vector<PdfDisplay::Page> pages;
+    for (const PageGeometry& g : geometry_)
+        pages.push_back({g.boxes[0], g.rotation});
+    display_ =
+        PdfDisplay::ofWorkingCopy(name, openReader(path_, password, repairs), std::move(pages));
 }
 
-// Under renderMutex_.
-std::unique_ptr<Poppler::Document> PdfSource::loadWorkingCopy() {
-    QPDFPageDocumentHelper helper(*renderQpdf_);
-    helper.pushInheritedAttributesToPage();
-    std::vector<QPDFPageObjectHelper> pages = helper.getAllPages();
-    if (static_cast<int>(pages.size()) != pageCount())
-        return nullptr;
-    for (int i = 0; i < pageCount(); ++i) {
-        QPDFObjectHandle page = pages[i].getObjectHandle();
-        const PdfRect& media = geometry_[i].boxes[0];
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(
-                                         {media.x0, media.y0, media.x1, media.y1}));
-        page.removeKey("/CropBox");
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(geometry_[i].rotation));
+std::shared_ptr<PdfRenderJob> PdfSource::startRender(int index, int rotation, double pixelsPerPoint,
+                                                     PdfRenderDone onFinish, int timeLimitMs) {
+    auto job = std::make_shared<PdfRenderJob>(std::move(onFinish));
+    if (index < 0 || index >= pageCount() || !(pixelsPerPoint > 0) || !display_) {
+        job->finish({});
+        return job;
     }
-    QPDFWriter writer(*renderQpdf_);
-    writer.setOutputMemory();
-    writer.setPreserveEncryption(false);
-    writer.setCompressStreams(false);
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.write();
-    auto buffer = writer.getBufferSharedPointer();
-    const QByteArray bytes(reinterpret_cast<const char*>(buffer->getBuffer()),
-                           static_cast<qsizetype>(buffer->getSize()));
-    renderQpdf_.reset();
-    auto doc = prepared(Poppler::Document::loadFromData(bytes));
-    if (doc && doc->numPages() != pageCount())
-        doc.reset();
-    return doc;
-}
-
-// Under renderMutex_.
-Poppler::Document* PdfSource::renderDocument() {
-    if (poppler_ || renderFailed_)
-        return poppler_.get();
-    try {
-        if (renderQpdf_)
-            poppler_ = loadWorkingCopy();
-    } catch (const std::exception& e) {
-        qCWarning(lcPdf) << "Cannot prepare" << PdfDisplayName(path_) << "for display:" << e.what();
-    }
-    renderFailed_ = !poppler_;
-    renderQpdf_.reset();
-    return poppler_.get();
+    job->setDeadline(QDateTime::currentMSecsSinceEpoch() + timeLimitMs);
+    PdfDisplay::start(display_, {index, rotation, pixelsPerPoint}, job);
+    return job;
 }
 
 QImage PdfSource::render(int index, int rotation, double pixelsPerPoint) {
-    if (index < 0 || index >= pageCount() || !(pixelsPerPoint > 0))
-        return {};
-    const QSizeF size = geometry_[index].boxes[0].size() * pixelsPerPoint;
-    if (size.width() * size.height() > kMaxRenderPixels) {
-        qCWarning(lcPdf) << "Page" << index + 1 << "of" << PdfDisplayName(path_)
-                         << "is too large to render at" << pixelsPerPoint << "pixels per point";
-        return {};
-    }
-    std::scoped_lock lock(renderMutex_);
-    Poppler::Document* doc = renderDocument();
-    if (!doc)
-        return {};
-    std::unique_ptr<Poppler::Page> page = doc->page(index);
-    if (!page)
-        return {};
-    const int turn = (PdfNormalisedRotation(rotation) - degreesOf(page->orientation()) + 360) % 360;
-    const double dpi = 72.0 * pixelsPerPoint;
-    const QVariant deadline(QDateTime::currentMSecsSinceEpoch() + kRenderTimeLimitMs);
-    QImage image = page->renderToImage(dpi, dpi, -1, -1, -1, -1, popplerRotation(turn), nullptr,
-                                       nullptr, shouldAbortRender, deadline);
-    if (shouldAbortRender(deadline)) {
+    auto job = startRender(index, rotation, pixelsPerPoint, {}, kPdfRenderTimeLimitMs);
+    const PdfRenderResult result = job->wait(kPdfRenderTimeLimitMs);
+    if (result.outcome == PdfRenderOutcome::TimedOut)
         qCWarning(lcPdf) << "Rendering page" << index + 1 << "of" << PdfDisplayName(path_)
                          << "took too long; abandoned";
-        return {};
-    }
-    return image;
+    return result.image;
+}
+
+std::shared_ptr<PdfRenderJob> PdfSource::renderAsync(int index, int rotation, double pixelsPerPoint,
+                                                     QObject* context, PdfRenderDone done,
+                                                     const PdfRenderOptions& options) {
+    // The result reaches the interface thread as a queued call to the
+    // application object, which outlives every window; `context` is looked at
+    // only there, on its own thread, and a result for a context gone by then
+    // is dropped.
+    QPointer<QObject> target(context);
+    auto deliver = [target, done = std::move(done)](const PdfRenderResult& result) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (result.outcome == PdfRenderOutcome::Cancelled || !app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [target, done, result] {
+                if (target)
+                    done(result);
+            },
+            Qt::QueuedConnection);
+    };
+    auto job =
+        startRender(index, rotation, pixelsPerPoint, std::move(deliver), options.timeLimitMs);
+    // The limit is kept here, on the caller's side: poppler does not look at
+    // its abort signal everywhere it spends time.
+    std::weak_ptr<PdfRenderJob> weak = job;
+    QTimer::singleShot(options.timeLimitMs, context, [weak] {
+        if (auto pending = weak.lock())
+            pending->finish({PdfRenderOutcome::TimedOut, {}});
+    });
+    return job;
 }
 
 } // namespace platform

@@ -11,13 +11,18 @@
 // repaired, has a crop box other than its media box or an odd /Rotate,
 // poppler renders a working copy that qpdf writes in memory, with the media
 // box as the crop box and the rotation normalised. Plain files are rendered
-// straight from the file.
+// from the file's bytes as read at opening. Structures that make a library
+// loop or explode are repaired first (PdfRepair.h), in the document read and
+// in the working copy alike, so that what is shown is what is written.
 //
-// Threads: render() locks; everything else is for the owning thread.
+// Threads: render() and renderAsync() may be called from any thread (each
+// render runs on a thread of its own, see PdfRender.h); everything else is
+// for the owning thread.
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfGeometry.h"
 #include "platform/pdf/PdfPageLabels.h"
+#include "platform/pdf/PdfRender.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -28,15 +33,14 @@
 
 #include <array>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-namespace Poppler {
-class Document;
-}
+class QObject;
 
 namespace platform {
+
+class PdfDisplay;
 
 class PdfSource {
 public:
@@ -69,12 +73,18 @@ public:
     QPDFPageObjectHelper pageObject(int index) { return pages_.at(index); }
 
     // Renders page `index` in its media box, turned to `rotation`, at
-    // `pixelsPerPoint`. Thread-safe; a null image on failure.
+    // `pixelsPerPoint`, waiting at most the render time limit. A null image
+    // on failure or time-out.
     QImage render(int index, int rotation, double pixelsPerPoint);
+    // The same without waiting: see PdfPage::renderAsync.
+    std::shared_ptr<PdfRenderJob> renderAsync(int index, int rotation, double pixelsPerPoint,
+                                              QObject* context, PdfRenderDone done,
+                                              const PdfRenderOptions& options);
 
 private:
     PdfSource() = default;
     bool tryOpen(const std::string& password);
+    void noteRepairs(const QStringList& repairs);
     void readPages();
     void readOptional();
     void readLabels();
@@ -82,8 +92,8 @@ private:
     void collectWarnings(QPDF& pdf);
     bool needsWorkingCopy() const;
     void prepareRendering(const std::string& password);
-    Poppler::Document* renderDocument();
-    std::unique_ptr<Poppler::Document> loadWorkingCopy();
+    std::shared_ptr<PdfRenderJob> startRender(int index, int rotation, double pixelsPerPoint,
+                                              PdfRenderDone onFinish, int timeLimitMs);
 
     QString path_;
     std::unique_ptr<QPDF> qpdf_;
@@ -96,10 +106,7 @@ private:
     bool encrypted_ = false;
     bool oddPages_ = false; // a crop box or /Rotate that poppler would show otherwise
 
-    std::mutex renderMutex_;
-    std::unique_ptr<QPDF> renderQpdf_;           // source of the working copy
-    std::unique_ptr<Poppler::Document> poppler_; // under renderMutex_
-    bool renderFailed_ = false;                  // under renderMutex_
+    std::shared_ptr<PdfDisplay> display_; // null when nothing can be shown
 };
 
 } // namespace platform

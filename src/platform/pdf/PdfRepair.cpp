@@ -1,0 +1,328 @@
+// Every walk here keeps a set of the objects it has visited and a depth
+// limit, so that no shape of file (a loop, a node listed twice at every
+// level, a tree a thousand levels deep) can make it run long or overflow the
+// stack: each object is looked at once.
+
+#include "platform/pdf/PdfRepair.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDFExc.hh>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Deeper than any tree a program writes; deeper ones are hostile.
+constexpr int kMaxDepth = 64;
+// More fields or outline entries than any real document has.
+constexpr int kMaxNodes = 200000;
+
+const char* const kInheritable[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
+
+std::unique_ptr<QPDF> newReader() {
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    return pdf;
+}
+
+// "N G R" for the last object that holds "/Catalog" (the newest catalogue
+// of a file updated in place), or empty when there is none.
+std::string catalogReference(const QByteArray& bytes) {
+    const qsizetype catalog = bytes.lastIndexOf("/Catalog");
+    if (catalog < 0)
+        return {};
+    static const QRegularExpression header(QStringLiteral("(\\d+)\\s+(\\d+)\\s+obj\\b"));
+    const QString text = QString::fromLatin1(bytes.left(catalog));
+    QString reference;
+    for (auto it = header.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        reference = match.captured(1) + ' ' + match.captured(2) + QStringLiteral(" R");
+    }
+    return reference.toStdString();
+}
+
+std::unique_ptr<QPDF> openWithTrailer(const QString& path, const std::string& password) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = file.readAll();
+    const std::string root = catalogReference(bytes);
+    if (root.empty())
+        return nullptr;
+    bytes += "\ntrailer\n<< /Root " + QByteArray::fromStdString(root) + " >>\n%%EOF\n";
+    auto* buffer = new Buffer(static_cast<size_t>(bytes.size()));
+    std::memcpy(buffer->getBuffer(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    auto input = std::make_shared<BufferInputSource>(path.toStdString(), buffer, true);
+    auto pdf = newReader();
+    pdf->processInputSource(input, password.c_str());
+    return pdf;
+}
+
+// `object` as a dictionary: a stream becomes its own dictionary, everywhere
+// it is referred to.
+QPDFObjectHandle plainDictionary(QPDF& pdf, QPDFObjectHandle object, QStringList& repairs) {
+    if (!object.isStream())
+        return object;
+    const QPDFObjGen og = object.getObjGen();
+    pdf.replaceObject(og, object.getDict().shallowCopy());
+    repairs << QStringLiteral("object %1 is a stream where a dictionary belongs; its dictionary "
+                              "is kept")
+                   .arg(og.getObj());
+    return pdf.getObject(og);
+}
+
+class PageTreeRepair {
+public:
+    PageTreeRepair(QPDF& pdf, QStringList& repairs) : pdf_(pdf), repairs_(repairs) {}
+
+    void run() {
+        QPDFObjectHandle root = pdf_.getRoot().getKey("/Pages");
+        walk(root, {}, 0);
+        if (pages_.empty()) {
+            findLoosePages();
+            damaged_ = damaged_ || !pages_.empty();
+        }
+        if (damaged_)
+            rebuild();
+        for (auto& page : pages_)
+            plainResources(page.first);
+    }
+
+private:
+    using Inherited = std::vector<std::pair<const char*, QPDFObjectHandle>>;
+
+    void note(const QString& what) {
+        damaged_ = true;
+        if (!notes_.contains(what))
+            notes_ << what;
+    }
+
+    void walk(QPDFObjectHandle node, Inherited inherited, int depth) {
+        node = plainDictionary(pdf_, node, repairs_);
+        if (!node.isDictionary())
+            return note(QStringLiteral("a page-tree entry is not a page"));
+        if (node.isIndirect() && !seen_.insert(node.getObjGen()).second)
+            return note(QStringLiteral("the page tree lists a node twice or loops"));
+        if (depth > kMaxDepth)
+            return note(QStringLiteral("the page tree is too deep"));
+        // By /Type, not qpdf's isPageObject(), which reads the page tree.
+        QPDFObjectHandle type = node.getKey("/Type");
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray() || type.isNameAndEquals("/Page")) {
+            if (!type.isNameAndEquals("/Pages"))
+                pages_.emplace_back(node, std::move(inherited));
+            return;
+        }
+        for (const char* key : kInheritable) {
+            if (node.hasKey(key))
+                inherited.emplace_back(key, node.getKey(key));
+        }
+        for (QPDFObjectHandle& kid : kids.getArrayAsVector())
+            walk(kid, inherited, depth + 1);
+    }
+
+    // Every page object of the file, in object order, for a tree that leads
+    // to none.
+    void findLoosePages() {
+        for (QPDFObjectHandle& object : pdf_.getAllObjects()) {
+            QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
+            if (dict.isDictionary() && dict.getKey("/Type").isNameAndEquals("/Page"))
+                pages_.emplace_back(plainDictionary(pdf_, object, repairs_), Inherited{});
+        }
+        if (!pages_.empty())
+            note(QStringLiteral("the page tree leads to no page; pages found in the file"));
+    }
+
+    void rebuild() {
+        QPDFObjectHandle root = pdf_.getRoot().getKey("/Pages");
+        if (!root.isDictionary() || !root.isIndirect()) {
+            root = pdf_.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            pdf_.getRoot().replaceKey("/Pages", root);
+        }
+        std::vector<QPDFObjectHandle> kids;
+        for (auto& [page, inherited] : pages_) {
+            // Nearest node wins: later entries of the chain are nearer.
+            for (auto it = inherited.rbegin(); it != inherited.rend(); ++it) {
+                if (!page.hasKey(it->first))
+                    page.replaceKey(it->first, it->second);
+            }
+            if (!page.isIndirect())
+                page = pdf_.makeIndirectObject(page);
+            page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+            page.replaceKey("/Parent", root);
+            kids.push_back(page);
+        }
+        root.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        root.replaceKey("/Kids", QPDFObjectHandle::newArray(kids));
+        root.replaceKey("/Count",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(kids.size())));
+        pdf_.updateAllPagesCache();
+        repairs_ << QStringLiteral("page tree rebuilt with %1 pages (%2)")
+                        .arg(kids.size())
+                        .arg(notes_.join(QStringLiteral("; ")));
+    }
+
+    void plainResources(QPDFObjectHandle page) {
+        QPDFObjectHandle resources = plainDictionary(pdf_, page.getKey("/Resources"), repairs_);
+        if (resources.isDictionary())
+            plainDictionary(pdf_, resources.getKey("/XObject"), repairs_);
+    }
+
+    QPDF& pdf_;
+    QStringList& repairs_;
+    std::set<QPDFObjGen> seen_;
+    std::vector<std::pair<QPDFObjectHandle, Inherited>> pages_;
+    QStringList notes_;
+    bool damaged_ = false;
+};
+
+class FieldTreeRepair {
+public:
+    FieldTreeRepair(QPDF& pdf, QStringList& repairs) : pdf_(pdf), repairs_(repairs) {}
+
+    void run() {
+        QPDFObjectHandle form = pdf_.getRoot().getKey("/AcroForm");
+        if (!form.isDictionary())
+            return;
+        QPDFObjectHandle fields = form.getKey("/Fields");
+        if (!fields.isArray())
+            return;
+        if (!keepOnce(fields, 0)) {
+            pdf_.getRoot().removeKey("/AcroForm");
+            repairs_ << QStringLiteral("form fields dropped: the field tree is too deep or large");
+            return;
+        }
+        if (dropped_ > 0)
+            repairs_
+                << QStringLiteral("form-field tree: %1 repeated entries removed").arg(dropped_);
+    }
+
+private:
+    // Keeps each field of `kids` that was not met before; false when the
+    // tree is beyond the limits.
+    bool keepOnce(QPDFObjectHandle kids, int depth) {
+        if (depth > kMaxDepth)
+            return false;
+        std::vector<QPDFObjectHandle> kept;
+        for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+            if (kid.isIndirect() && !seen_.insert(kid.getObjGen()).second) {
+                ++dropped_;
+                continue;
+            }
+            if (static_cast<int>(seen_.size()) > kMaxNodes)
+                return false;
+            kid = plainDictionary(pdf_, kid, repairs_);
+            kept.push_back(kid);
+            QPDFObjectHandle grandKids = kid.isDictionary() ? kid.getKey("/Kids") : kid;
+            if (grandKids.isArray() && !keepOnce(grandKids, depth + 1))
+                return false;
+        }
+        if (kept.size() != static_cast<size_t>(kids.getArrayNItems()))
+            kids.setArrayFromVector(kept);
+        return true;
+    }
+
+    QPDF& pdf_;
+    QStringList& repairs_;
+    std::set<QPDFObjGen> seen_;
+    int dropped_ = 0;
+};
+
+class OutlineRepair {
+public:
+    OutlineRepair(QPDF& pdf, QStringList& repairs) : pdf_(pdf), repairs_(repairs) {}
+
+    void run() {
+        QPDFObjectHandle outlines = pdf_.getRoot().getKey("/Outlines");
+        if (!outlines.isDictionary())
+            return;
+        if (!children(outlines, 0)) {
+            pdf_.getRoot().removeKey("/Outlines");
+            repairs_ << QStringLiteral("outline dropped: it is too deep or large");
+        } else if (cut_ > 0) {
+            repairs_ << QStringLiteral("outline: %1 loops cut").arg(cut_);
+        }
+    }
+
+private:
+    bool visit(QPDFObjectHandle item) {
+        return !item.isIndirect() || seen_.insert(item.getObjGen()).second;
+    }
+
+    // Walks the children of `parent` (/First, then /Next); cuts a link that
+    // leads back to an item already met.
+    bool children(QPDFObjectHandle parent, int depth) {
+        if (depth > kMaxDepth)
+            return false;
+        QPDFObjectHandle item = parent.getKey("/First");
+        QPDFObjectHandle previous = parent;
+        const char* link = "/First";
+        while (item.isDictionary()) {
+            if (!visit(item)) {
+                previous.removeKey(link);
+                ++cut_;
+                break;
+            }
+            if (static_cast<int>(seen_.size()) > kMaxNodes || !children(item, depth + 1))
+                return false;
+            previous = item;
+            link = "/Next";
+            item = item.getKey("/Next");
+        }
+        return true;
+    }
+
+    QPDF& pdf_;
+    QStringList& repairs_;
+    std::set<QPDFObjGen> seen_;
+    int cut_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
+                                      QStringList& repairs) {
+    std::exception_ptr failure;
+    QString detail;
+    try {
+        auto pdf = newReader();
+        pdf->processFile(path.toLocal8Bit().constData(), password.c_str());
+        return pdf;
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            throw;
+        failure = std::current_exception();
+        detail = QString::fromStdString(e.getMessageDetail());
+    } catch (const std::exception& e) {
+        failure = std::current_exception();
+        detail = QString::fromUtf8(e.what());
+    }
+    // qpdf's own recovery found no trailer: other readers then look for the
+    // catalogue, and so does this.
+    std::unique_ptr<QPDF> repaired = openWithTrailer(path, password);
+    if (!repaired)
+        std::rethrow_exception(failure);
+    repairs << QStringLiteral("cross-reference table rebuilt with a new trailer (%1)").arg(detail);
+    return repaired;
+}
+
+QStringList PdfRepairStructure(QPDF& pdf) {
+    QStringList repairs;
+    if (!pdf.getRoot().isDictionary())
+        return repairs;
+    PageTreeRepair(pdf, repairs).run();
+    FieldTreeRepair(pdf, repairs).run();
+    OutlineRepair(pdf, repairs).run();
+    return repairs;
+}
+
+} // namespace platform

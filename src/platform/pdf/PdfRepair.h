@@ -1,0 +1,45 @@
+#pragma once
+
+// Repairs of a file's structure, made with qpdf in memory before anything
+// else reads the file: what makes a library loop, explode or refuse is
+// found with visited sets and limits and set right, so that the document
+// shown (a copy qpdf writes) and the document written are the same sound
+// one. The file itself is never changed.
+//
+// - Page tree: loops, pages listed twice, nodes that are not dictionaries or
+//   a tree that yields no page: the tree is rebuilt flat from the pages
+//   found (or, when none is reachable, from every page object in the file),
+//   inherited attributes moved onto the pages.
+// - Form-field tree: a field listed twice (at any depth) or a loop makes
+//   readers walk it an exponential number of times: each field is kept once;
+//   a tree deeper or larger than any real form is dropped.
+// - Outline: loops are cut.
+// - A stream where a dictionary belongs (a page, a page-tree node, a field,
+//   resources): it becomes the dictionary of the stream.
+// - Cross-references qpdf cannot rebuild (no trailer to be found): a trailer
+//   naming the document catalogue is added to a copy in memory.
+
+#include <qpdf/QPDF.hh>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Opens `path` with qpdf (warnings collected, not printed). When qpdf cannot
+// read the file as it is, a copy with a rebuilt trailer is tried; `repairs`
+// then says so. Throws what qpdf throws when nothing works (a wrong password
+// included).
+std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
+                                      QStringList& repairs);
+
+// Sets right the structures above in `pdf`, before any page is read from
+// it. Returns what was repaired, in words for the log; empty when the
+// structure was sound. Deterministic: two readers of the same file repaired
+// alike have the same pages.
+QStringList PdfRepairStructure(QPDF& pdf);
+
+} // namespace platform

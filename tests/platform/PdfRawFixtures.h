@@ -1,0 +1,88 @@
+#pragma once
+
+// PDF files written byte by byte, for structures no well-behaved library
+// writes: loops, repeated references, streams where dictionaries belong,
+// cross-reference tables that cannot be read. Each object's body is given;
+// the header, the offsets and the trailer are computed.
+//
+//     RawPdf pdf;
+//     pdf.add("<< /Type /Catalog /Pages 2 0 R >>"); // object 1
+//     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+//     pdf.add(RawPdf::Page(2));
+//     QByteArray bytes = pdf.bytes();
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <vector>
+
+namespace pdftest {
+
+class RawPdf {
+public:
+    enum class Xref {
+        Sound,   // a correct table and trailer
+        Missing, // neither table nor trailer nor startxref: a reader must
+                 // find the catalogue on its own
+    };
+
+    // Adds an object; returns its number (1, 2, …).
+    int add(const QByteArray& body) {
+        objects_.push_back(body);
+        return static_cast<int>(objects_.size());
+    }
+
+    // A page of `parent`, 200 × 200 points, with `extra` keys.
+    static QByteArray Page(int parent, const QByteArray& extra = {}) {
+        return "<< /Type /Page /Parent " + QByteArray::number(parent) +
+               " 0 R /MediaBox [0 0 200 200] " + extra + " >>";
+    }
+
+    // The body of a stream object: "<< … /Length n >> stream … endstream".
+    static QByteArray StreamObject(const QByteArray& dict, const QByteArray& data) {
+        return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" +
+               data + "\nendstream";
+    }
+
+    QByteArray bytes(Xref xref = Xref::Sound) const {
+        QByteArray out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+        std::vector<qsizetype> offsets;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            offsets.push_back(out.size());
+            out += QByteArray::number(static_cast<int>(i + 1)) + " 0 obj\n" + objects_[i] +
+                   "\nendobj\n";
+        }
+        if (xref == Xref::Missing)
+            return out;
+        const qsizetype start = out.size();
+        out += "xref\n0 " + QByteArray::number(static_cast<int>(objects_.size() + 1)) +
+               "\n0000000000 65535 f \n";
+        for (qsizetype offset : offsets)
+            out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        out += "trailer\n<< /Size " + QByteArray::number(static_cast<int>(objects_.size() + 1)) +
+               " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
+        return out;
+    }
+
+    bool write(const QString& path, Xref xref = Xref::Sound) const {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes(xref)) >= 0;
+    }
+
+    // Two blue pages, sound.
+    static QByteArray bytes2Pages() {
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+        pdf.add(Page(2, "/Contents 5 0 R"));
+        pdf.add(Page(2, "/Contents 5 0 R"));
+        pdf.add(StreamObject({}, "0 0 1 rg 0 0 200 200 re f"));
+        return pdf.bytes();
+    }
+
+private:
+    std::vector<QByteArray> objects_;
+};
+
+} // namespace pdftest

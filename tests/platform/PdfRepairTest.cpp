@@ -1,0 +1,187 @@
+// Files whose structure makes a library loop, explode or refuse: each one
+// opens (repaired, with the repair in the warnings), renders, and is written
+// to a file qpdf accepts, which opens again with the same pages.
+
+#include "PdfRawFixtures.h"
+#include "PdfTestSupport.h"
+
+#include "platform/pdf/PdfDocument.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using pdftest::RawPdf;
+
+namespace {
+
+QByteArray blueContent() {
+    return RawPdf::StreamObject({}, "0 0 1 rg 0 0 200 200 re f");
+}
+
+// A form whose field tree lists the same child twice at every level, each
+// field pointing back to its parent: walked naively, 2^depth visits.
+RawPdf repeatedFieldKids(int depth) {
+    RawPdf pdf;
+    const int firstField = 4, widget = firstField + depth, content = widget + 1;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(RawPdf::Page(2, "/Annots [" + QByteArray::number(widget) + " 0 R] /Contents " +
+                                QByteArray::number(content) + " 0 R"));
+    for (int k = 0; k < depth; ++k) {
+        const QByteArray kid = QByteArray::number(firstField + k + 1) + " 0 R";
+        const QByteArray parent =
+            k == 0 ? QByteArray() : "/Parent " + QByteArray::number(firstField + k - 1) + " 0 R";
+        pdf.add("<< /Kids [" + kid + " " + kid + "] /FT /Tx " + parent + " >>");
+    }
+    pdf.add("<< /Type /Annot /Subtype /Widget /Rect [20 20 180 60] /P 3 0 R /Parent " +
+            QByteArray::number(widget - 1) + " 0 R >>");
+    pdf.add(blueContent());
+    return pdf;
+}
+
+// Two pages; the second's parent node lists the root again.
+RawPdf pageTreeLoop() {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 6 0 R"));
+    pdf.add("<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 2 0 R] /Count 1 >>");
+    pdf.add(RawPdf::Page(4, "/Contents 6 0 R"));
+    pdf.add(blueContent());
+    return pdf;
+}
+
+// Page 3 listed twice: each page object is kept once.
+RawPdf repeatedPageReference() {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] /Count 3 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    pdf.add(blueContent());
+    return pdf;
+}
+
+// The page, its resources and its XObject dictionary are streams.
+RawPdf streamsWhereDictionariesBelong() {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(RawPdf::StreamObject("/Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
+                                 "/Resources 4 0 R /Contents 6 0 R",
+                                 "junk"));
+    pdf.add(RawPdf::StreamObject("/XObject 5 0 R", "junk"));
+    pdf.add(RawPdf::StreamObject("", "junk"));
+    pdf.add(blueContent());
+    return pdf;
+}
+
+// The catalogue's /Pages is not a dictionary: the pages are found in the file.
+RawPdf pageTreeLeadingNowhere() {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 7 >>");
+    pdf.add(RawPdf::Page(1, "/Contents 4 0 R"));
+    pdf.add(RawPdf::Page(1, "/Contents 4 0 R"));
+    pdf.add(blueContent());
+    return pdf;
+}
+
+// An outline whose second entry leads back to the first.
+RawPdf outlineLoop() {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 7 0 R"));
+    pdf.add("<< /Type /Outlines /First 5 0 R /Last 6 0 R /Count 2 >>");
+    pdf.add("<< /Title (One) /Parent 4 0 R /Next 6 0 R /Dest [3 0 R /Fit] >>");
+    pdf.add("<< /Title (Two) /Parent 4 0 R /Next 5 0 R /Prev 5 0 R /Dest [3 0 R /Fit] >>");
+    pdf.add(blueContent());
+    return pdf;
+}
+
+RawPdf twoPlainPages() {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    pdf.add(blueContent());
+    return pdf;
+}
+
+struct Case {
+    const char* name;
+    RawPdf pdf;
+    RawPdf::Xref xref;
+    int pages;
+    const char* repair; // words of the warning that tells the repair
+};
+
+TEST(PdfRepairTest, DamagedStructuresOpenRenderAndWriteBack) {
+    const Case cases[] = {
+        {"form fields repeated at every level", repeatedFieldKids(16), RawPdf::Xref::Sound, 1,
+         "form-field tree"},
+        {"page tree loop", pageTreeLoop(), RawPdf::Xref::Sound, 2, "page tree rebuilt"},
+        {"page listed twice", repeatedPageReference(), RawPdf::Xref::Sound, 2, "page tree rebuilt"},
+        {"streams where dictionaries belong", streamsWhereDictionariesBelong(), RawPdf::Xref::Sound,
+         1, "stream where a dictionary belongs"},
+        {"page tree leading nowhere", pageTreeLeadingNowhere(), RawPdf::Xref::Sound, 2,
+         "pages found in the file"},
+        {"outline loop", outlineLoop(), RawPdf::Xref::Sound, 1, "outline"},
+        {"no cross-reference table or trailer", twoPlainPages(), RawPdf::Xref::Missing, 2,
+         "cross-reference table rebuilt"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath("in.pdf");
+        const QString out = dir.filePath("out.pdf");
+        ASSERT_TRUE(c.pdf.write(in, c.xref));
+        PdfOpenResult opened = PdfDocument::open(in);
+        ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+        PdfDocument& doc = *opened.document;
+        EXPECT_EQ(doc.pageCount(), c.pages);
+        EXPECT_TRUE(doc.warnings().join('\n').contains(c.repair))
+            << doc.warnings().join('\n').toStdString();
+
+        const QImage image = doc.page(0)->render(0.5);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(pdftest::Near(image.pixel(50, 20), Qt::blue))
+            << pdftest::Describe(image.pixel(50, 20));
+
+        PdfWriteOptions options;
+        options.staticId = true;
+        const PdfWriteResult written = doc.write(out, {}, options);
+        ASSERT_TRUE(written.ok) << written.message.toStdString();
+        EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
+        PdfOpenResult reopened = PdfDocument::open(out);
+        ASSERT_TRUE(reopened.ok()) << reopened.message.toStdString();
+        EXPECT_EQ(reopened.document->pageCount(), c.pages);
+        EXPECT_TRUE(reopened.document->warnings().isEmpty())
+            << reopened.document->warnings().join('\n').toStdString();
+    }
+}
+
+TEST(PdfRepairTest, SoundFileIsNotRepaired) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(twoPlainPages().write(dir.filePath("plain.pdf")));
+    auto doc = pdftest::OpenOk(dir.filePath("plain.pdf"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageCount(), 2);
+    EXPECT_TRUE(doc->warnings().isEmpty()) << doc->warnings().join('\n').toStdString();
+}
+
+TEST(PdfRepairTest, FileWithNothingToRecoverIsRefusedWithAMessage) {
+    QTemporaryDir dir;
+    RawPdf pdf;
+    pdf.add("<< /Type /Font >>");
+    ASSERT_TRUE(pdf.write(dir.filePath("nothing.pdf"), RawPdf::Xref::Missing));
+    PdfOpenResult opened = PdfDocument::open(dir.filePath("nothing.pdf"));
+    EXPECT_EQ(opened.status, PdfOpenStatus::NotPdf);
+    EXPECT_FALSE(opened.document);
+    EXPECT_TRUE(opened.message.contains("nothing.pdf")) << opened.message.toStdString();
+}
+
+} // namespace
