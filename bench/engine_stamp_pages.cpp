@@ -88,37 +88,39 @@ std::shared_ptr<Stampy> TextPreset() {
     return preset;
 }
 
-// Makes the preset current as the stamp model and the application do.
-void MakeCurrent(const std::shared_ptr<Stampy>& preset) {
+// Makes the preset current as the stamp model and the application do. The
+// model copies the preset into the installed application state, which is
+// `state`.
+void MakeCurrent(const ProgramState& state, const std::shared_ptr<Stampy>& preset) {
     StampyModule_Shared::TheCurrentStamp = preset;
     preset->CopyToAppPref();
-    Marquillo::SetTamponSize();
+    Marquillo::SetTamponSize(state);
     Marquillo::ThePic = preset->PicturePath.isEmpty()
                             ? QImage()
                             : PicUtility::ModernizePicture(Pictures::MarquilloStamp());
-    Marquillo::ScaleThePic();
-    Marquillo::ScaleThePicPalette();
-    Marquillo::ComputeDrawingPic(false);
+    Marquillo::ScaleThePic(state);
+    Marquillo::ScaleThePicPalette(state);
+    Marquillo::ComputeDrawingPic(state, false);
 }
 
 // Composes and places one stamp per page, counter 1, 2, 3…, as stamping every
 // page does. Empty lists when a composition is refused.
-std::vector<PicturesToDraw> StampEveryPage(const platform::PdfDocument& doc, Stampy& preset) {
-    const AppPrefs& app = CurrentApp();
+std::vector<PicturesToDraw> StampEveryPage(const ProgramState& state,
+                                           const platform::PdfDocument& doc, Stampy& preset) {
     std::vector<PicturesToDraw> lists(doc.pageCount());
     for (int i = 0; i < doc.pageCount(); ++i) {
         preset.Counter = i + 1;
-        const auto composed = Marquillo::ComputeTheDrawingPic();
+        const auto composed = Marquillo::ComputeTheDrawingPic(state);
         if (!composed.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(composed.message));
             return {};
         }
         const auto page = doc.page(i);
-        QRectF rect = Marquillo::NewGetTheStampingRect(Marquillo::GetTheStampingPosition(),
+        QRectF rect = Marquillo::NewGetTheStampingRect(Marquillo::GetTheStampingPosition(state),
                                                        page->mediaWidth(), page->mediaHeight(),
                                                        page->rotation());
         rect.setSize(QSizeF(StampySizesModule::TamponWidth, StampySizesModule::TamponHeight));
-        rect.translate(app.Pref_DocListX, app.Pref_DocListY);
+        rect.translate(state.Pref_DocListX, state.Pref_DocListY);
         auto stamp = std::make_shared<CustomPic>();
         stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
         stamp->TheRect = rect;
@@ -158,17 +160,17 @@ struct Figures {
     bool ok = false;
 };
 
-Figures Run(const QTemporaryDir& dir, const QString& in, int pages,
+Figures Run(const ProgramState& state, const QTemporaryDir& dir, const QString& in, int pages,
             const std::shared_ptr<Stampy>& preset) {
     Figures f;
-    MakeCurrent(preset);
+    MakeCurrent(state, preset);
     auto opened = platform::PdfDocument::open(in);
     if (!opened.ok()) {
         return f;
     }
     QElapsedTimer timer;
     timer.start();
-    const std::vector<PicturesToDraw> lists = StampEveryPage(*opened.document, *preset);
+    const std::vector<PicturesToDraw> lists = StampEveryPage(state, *opened.document, *preset);
     f.compose = timer.elapsed() / 1000.0;
     if (lists.empty()) {
         return f;
@@ -231,6 +233,8 @@ void Print(const char* name, const Figures& f, int pages) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The state handed to the engine; installed as the application state too,
+    // for the model code that still reads it there (CopyToAppPref, the date).
     AppPrefs prefs;
     InstallCurrentApp(&prefs);
     prefs.TabPositionInit();
@@ -251,8 +255,8 @@ int main(int argc, char** argv) {
     }
     std::printf("input: %d pages, %.1f KiB\n", pages, QFileInfo(in).size() / 1024.0);
 
-    const Figures round = Run(dir, in, pages, DefaultPreset());
-    const Figures text = Run(dir, in, pages, TextPreset());
+    const Figures round = Run(prefs, dir, in, pages, DefaultPreset());
+    const Figures text = Run(prefs, dir, in, pages, TextPreset());
     InstallCurrentApp(nullptr);
     if (!round.ok || !text.ok) {
         return 1;

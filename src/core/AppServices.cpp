@@ -105,11 +105,12 @@ void LoadPicForStamps() {
         Marquillo::ScaledThePicPalette = QImage();
         return;
     }
-    if (CurrentApp().Pref_TransparentPic) {
+    const AppPrefs& app = CurrentApp();
+    if (app.Pref_TransparentPic) {
         Marquillo::ThePic = PicUtility::SetFullTransparent(Marquillo::ThePic, 0);
     }
-    Marquillo::ScaleThePic();
-    Marquillo::ScaleThePicPalette();
+    Marquillo::ScaleThePic(app);
+    Marquillo::ScaleThePicPalette(app);
 }
 
 } // namespace AppServices

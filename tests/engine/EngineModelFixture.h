@@ -1,12 +1,17 @@
 #pragma once
 
-// Engine tests with the stamp model: a private application state, an empty
-// preset library, no custom sizes and the engine's values at their start, all
+// Engine tests with the stamp model: a private program state, an empty preset
+// library, no custom sizes and the engine's module values at their start, all
 // put back after the test.
+//
+// The model code these tests go through (Stampy::CopyToAppPref, the date of
+// Stampy::GetFormattedDate, the picture store) still reads the application
+// state through CurrentApp(): the state handed to the engine is also
+// installed as the application state, so that both read the same values.
 
 #include "EngineAppFixture.h"
 
-#include "engine/Marquillo.h"
+#include "core/AppPrefs.h"
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
 #include "model/Stampy.h"
@@ -17,29 +22,28 @@
 #include <memory>
 #include <vector>
 
-class EngineModelTest : public EngineAppTest {
+class EngineModelTest : public EngineStateTest<AppPrefs> {
 protected:
     void SetUp() override {
-        EngineAppTest::SetUp();
+        InstallCurrentApp(&state);
+        EngineStateTest::SetUp();
         Reset();
     }
     void TearDown() override {
         Reset();
-        EngineAppTest::TearDown();
+        EngineStateTest::TearDown();
+        InstallCurrentApp(nullptr);
     }
 
+    // The preset library, the sizes and the engine's module values at their
+    // start.
     static void Reset() {
         StampyModule::TheStampies.clear();
         StampyModule_Shared::TheCurrentStamp.reset();
         StampySizesModule::CustomSizesArray.clear();
         StampySizesModule::TamponWidth = 0;
         StampySizesModule::TamponHeight = 0;
-        Marquillo::BigPicFactor = 4;
-        Marquillo::DrawingPic = {};
-        Marquillo::DrawingPicPalette = {};
-        Marquillo::ThePic = {};
-        Marquillo::ScaledThePic = {};
-        Marquillo::ScaledThePicPalette = {};
+        Marquillo::ResetModuleState();
     }
 
     // A preset of the library, text only, 40 x 20 points, red text.
@@ -63,9 +67,9 @@ protected:
     // Makes `preset` current as the stamp model does.
     void MakeCurrent(const std::shared_ptr<Stampy>& preset) {
         StampyModule_Shared::TheCurrentStamp = preset;
-        preset->CopyToAppPref();
-        Marquillo::SetTamponSize();
-        Marquillo::ComputeDrawingPic(false);
+        preset->CopyToAppPref(); // into CurrentApp(), which is `state`
+        Marquillo::SetTamponSize(state);
+        Marquillo::ComputeDrawingPic(state, false);
     }
 
     // A placed stamp of a preset with a number, at a rectangle.
