@@ -91,7 +91,7 @@ std::shared_ptr<Stampy> TextPreset() {
 // Makes the preset current as the stamp model and the application do.
 void MakeCurrent(const std::shared_ptr<Stampy>& preset) {
     StampyModule_Shared::TheCurrentStamp = preset;
-    preset->CopyToAppPref();
+    preset->CopyToAppPref(CurrentApp());
     Marquillo::SetTamponSize();
     Marquillo::ThePic = preset->PicturePath.isEmpty()
                             ? QImage()

@@ -53,7 +53,7 @@ QImage PresetPicture(const Stampy& preset) {
     if (!CurrentApp().ZRDB) {
         return {}; // no database open: no stored picture to draw
     }
-    QImage picture = DB::LoadStampPicFromDB(preset.ID);
+    QImage picture = DB::LoadStampPicFromDB(CurrentApp(), preset.ID);
     if (!picture.isNull() && preset.TransparentPic) {
         picture = PicUtility::SetFullTransparent(picture, 0);
     }
@@ -185,9 +185,9 @@ CompositionResult ComputeTheDrawingPic() {
         ScaleThePic(); // a picture loaded without its scaled copy
     }
     const AppPrefs& app = CurrentApp();
-    StampRecipe r = RecipeForPreset(*preset, preset->Counter, preset->TheText,
-                                    preset->CounterPrefix, preset->CounterSuffix,
-                                    preset->GetFormattedDate(), preset->GetFormattedTime());
+    StampRecipe r = RecipeForPreset(
+        *preset, preset->Counter, preset->TheText, preset->CounterPrefix, preset->CounterSuffix,
+        preset->GetFormattedDate(app.d), preset->GetFormattedTime(app.d));
     // The stamp preferences hold the current preset's look; the size is the
     // current stamp size.
     r.stampSize = CurrentStampSize();

@@ -63,7 +63,7 @@ protected:
     // Makes `preset` current as the stamp model does.
     void MakeCurrent(const std::shared_ptr<Stampy>& preset) {
         StampyModule_Shared::TheCurrentStamp = preset;
-        preset->CopyToAppPref();
+        preset->CopyToAppPref(app);
         Marquillo::SetTamponSize();
         Marquillo::ComputeDrawingPic(false);
     }
