@@ -89,3 +89,25 @@ TEST_F(StampySizesTest, FailedSaveKeepsTheStoredSizes) {
 }
 
 } // namespace
+
+namespace {
+
+// Every piece of the model's module state starts again from nothing.
+TEST_F(StampySizesTest, ResetModuleStatePutsEveryModuleBackToItsStart) {
+    auto preset = std::make_shared<Stampy>();
+    StampyModule::TheStampies = {preset};
+    StampyModule_Shared::TheCurrentStamp = preset;
+    StampySizesModule::CreateCustomSize(QStringLiteral("wide"), 300, 20);
+    StampySizesModule::BuiltInSizeArray.clear();
+    StampySizesModule::SetSizeFromName(QStringLiteral("wide"));
+
+    StampyModule::ResetModuleState();
+    EXPECT_TRUE(StampyModule::TheStampies.empty());
+    EXPECT_EQ(StampyModule_Shared::TheCurrentStamp, nullptr);
+    EXPECT_TRUE(StampySizesModule::CustomSizesArray.empty());
+    EXPECT_EQ(StampySizesModule::BuiltInSizeArray.size(), 8);
+    EXPECT_EQ(StampySizesModule::TamponWidth, 0);
+    EXPECT_EQ(StampySizesModule::TamponHeight, 0);
+}
+
+} // namespace
