@@ -20,7 +20,7 @@
 
 #include "common/PicUtility.h"
 #include "common/PictureResources.h"
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "engine/Marquillo.h"
 #include "engine/MyPDFPageMBS.h"
 #include "model/CustomPic.h"
@@ -88,12 +88,10 @@ std::shared_ptr<Stampy> TextPreset() {
     return preset;
 }
 
-// Makes the preset current as the stamp model and the application do. The
-// model copies the preset into the installed application state, which is
-// `state`.
-void MakeCurrent(const ProgramState& state, const std::shared_ptr<Stampy>& preset) {
+// Makes the preset current as the stamp model and the application do.
+void MakeCurrent(ProgramState& state, const std::shared_ptr<Stampy>& preset) {
     StampyModule_Shared::TheCurrentStamp = preset;
-    preset->CopyToAppPref();
+    preset->CopyToAppPref(state);
     Marquillo::SetTamponSize(state);
     Marquillo::ThePic = preset->PicturePath.isEmpty()
                             ? QImage()
@@ -160,7 +158,7 @@ struct Figures {
     bool ok = false;
 };
 
-Figures Run(const ProgramState& state, const QTemporaryDir& dir, const QString& in, int pages,
+Figures Run(ProgramState& state, const QTemporaryDir& dir, const QString& in, int pages,
             const std::shared_ptr<Stampy>& preset) {
     Figures f;
     MakeCurrent(state, preset);
@@ -233,10 +231,8 @@ void Print(const char* name, const Figures& f, int pages) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The state handed to the engine; installed as the application state too,
-    // for the model code that still reads it there (CopyToAppPref, the date).
-    AppPrefs prefs;
-    InstallCurrentApp(&prefs);
+    // The state handed to the engine and the model.
+    ProgramState prefs;
     prefs.TabPositionInit();
     prefs.d = QDateTime(QDate(2026, 12, 17), QTime(18, 0));
     StampySizesModule::CustomSizesArray.push_back(
@@ -257,7 +253,6 @@ int main(int argc, char** argv) {
 
     const Figures round = Run(prefs, dir, in, pages, DefaultPreset());
     const Figures text = Run(prefs, dir, in, pages, TextPreset());
-    InstallCurrentApp(nullptr);
     if (!round.ok || !text.ok) {
         return 1;
     }

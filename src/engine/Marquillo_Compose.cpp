@@ -53,9 +53,7 @@ QImage PresetPicture(const ProgramState& state, const Stampy& preset) {
     if (!state.ZRDB) {
         return {}; // no database open: no stored picture to draw
     }
-    // The picture store reads the application's database (the one `state`
-    // holds in the program) until it takes its database as a parameter.
-    QImage picture = DB::LoadStampPicFromDB(preset.ID);
+    QImage picture = DB::LoadStampPicFromDB(state, preset.ID);
     if (!picture.isNull() && preset.TransparentPic) {
         picture = PicUtility::SetFullTransparent(picture, 0);
     }
@@ -186,9 +184,10 @@ CompositionResult ComputeTheDrawingPic(const ProgramState& state) {
         ScaleThePic(state); // a picture loaded without its scaled copy
     }
     const Prefs& prefs = state.prefs();
-    StampRecipe r = RecipeForPreset(state, *preset, preset->Counter, preset->TheText,
-                                    preset->CounterPrefix, preset->CounterSuffix,
-                                    preset->GetFormattedDate(), preset->GetFormattedTime());
+    StampRecipe r =
+        RecipeForPreset(state, *preset, preset->Counter, preset->TheText, preset->CounterPrefix,
+                        preset->CounterSuffix, preset->GetFormattedDate(state.d),
+                        preset->GetFormattedTime(state.d));
     // The stamp preferences hold the current preset's look; the size is the
     // current stamp size.
     r.stampSize = CurrentStampSize();

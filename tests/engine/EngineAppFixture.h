@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-// `State` is ProgramState, or a type derived from it when the test must also
-// install it as the application state (EngineModelFixture.h).
+// `State` is ProgramState, or a type derived from it.
 template <class State> class EngineStateTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -3,15 +3,9 @@
 // Engine tests with the stamp model: a private program state, an empty preset
 // library, no custom sizes and the engine's module values at their start, all
 // put back after the test.
-//
-// The model code these tests go through (Stampy::CopyToAppPref, the date of
-// Stampy::GetFormattedDate, the picture store) still reads the application
-// state through CurrentApp(): the state handed to the engine is also
-// installed as the application state, so that both read the same values.
 
 #include "EngineAppFixture.h"
 
-#include "core/AppPrefs.h"
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
 #include "model/Stampy.h"
@@ -22,17 +16,15 @@
 #include <memory>
 #include <vector>
 
-class EngineModelTest : public EngineStateTest<AppPrefs> {
+class EngineModelTest : public EngineStateTest<ProgramState> {
 protected:
     void SetUp() override {
-        InstallCurrentApp(&state);
         EngineStateTest::SetUp();
         Reset();
     }
     void TearDown() override {
         Reset();
         EngineStateTest::TearDown();
-        InstallCurrentApp(nullptr);
     }
 
     // The preset library, the sizes and the engine's module values at their
@@ -67,7 +59,7 @@ protected:
     // Makes `preset` current as the stamp model does.
     void MakeCurrent(const std::shared_ptr<Stampy>& preset) {
         StampyModule_Shared::TheCurrentStamp = preset;
-        preset->CopyToAppPref(); // into CurrentApp(), which is `state`
+        preset->CopyToAppPref(state);
         Marquillo::SetTamponSize(state);
         Marquillo::ComputeDrawingPic(state, false);
     }

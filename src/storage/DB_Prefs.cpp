@@ -1,8 +1,7 @@
-#include "core/DB_Prefs.h"
+#include "storage/DB_Prefs.h"
 
 #include "common/General_Utilities.h"
-#include "core/AppPrefs.h"
-#include "core/TheCommandLine.h"
+#include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
@@ -17,6 +16,28 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 using PrefsTable::Entry;
 using PrefsTable::Kind;
+
+// The integer that a text begins with (an optional sign and decimal digits);
+// 0 when there is none or when it does not fit.
+qint64 LeadingInteger(const QString& text) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    constexpr quint64 limit = static_cast<quint64>(std::numeric_limits<qint64>::max());
+    quint64 magnitude = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
+         ++i) {
+        magnitude = magnitude * 10 + static_cast<quint64>(text.at(i).unicode() - '0');
+        if (magnitude > limit) {
+            return 0;
+        }
+    }
+    const auto number = static_cast<qint64>(magnitude);
+    return negative ? -number : number;
+}
 
 bool IsText(const QVariant& value) {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
@@ -72,10 +93,10 @@ bool SetColumn(platform::RowSet& row, const Entry& entry, const QVariant& value)
                         : row.SetValue(entry.position, value);
 }
 
-std::unique_ptr<platform::RowSet> SelectPrefs(AppPrefs& app) {
-    auto row = app.ZRDB->SQLSelect(kSelectPrefs);
-    if (app.ZRDB->Error()) {
-        app.ShowMessage(app.ZRDB->ErrorMessage());
+std::unique_ptr<platform::RowSet> SelectPrefs(ProgramState& state) {
+    auto row = state.ZRDB->SQLSelect(kSelectPrefs);
+    if (state.ZRDB->Error()) {
+        state.ShowMessage(state.ZRDB->ErrorMessage());
         return nullptr;
     }
     return row;
@@ -110,10 +131,10 @@ qint64 NumberFromText(const QVariant& column) {
     if (ok && std::isfinite(value) && std::fabs(value) < 9.2e18) {
         return static_cast<qint64>(std::trunc(value));
     }
-    return TheCommandLine::LeadingNumber(column.toString().trimmed());
+    return LeadingInteger(column.toString().trimmed());
 }
 
-QVariant StoredValue(const AppPrefs& prefs, const Entry& entry) {
+QVariant StoredValue(const Prefs& prefs, const Entry& entry) {
     const QVariant value = PrefsTable::get(prefs, entry);
     switch (entry.kind) {
     case Kind::Date: {
@@ -129,7 +150,7 @@ QVariant StoredValue(const AppPrefs& prefs, const Entry& entry) {
     }
 }
 
-void LoadValue(AppPrefs& prefs, const Entry& entry, const QVariant& column) {
+void LoadValue(Prefs& prefs, const Entry& entry, const QVariant& column) {
     QVariant value;
     switch (entry.kind) {
     case Kind::Text:
@@ -161,8 +182,7 @@ void LoadValue(AppPrefs& prefs, const Entry& entry, const QVariant& column) {
 
 namespace DB {
 
-bool Pref_DBToApp() {
-    AppPrefs& app = CurrentApp();
+bool Pref_DBToApp(ProgramState& app) {
     if (!app.ZRDB) {
         return false;
     }
@@ -183,8 +203,7 @@ bool Pref_DBToApp() {
     return true;
 }
 
-bool Pref_AppToDB() {
-    AppPrefs& app = CurrentApp();
+bool Pref_AppToDB(ProgramState& app) {
     if (!app.ZRDB) {
         return false;
     }
