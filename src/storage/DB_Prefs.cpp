@@ -1,12 +1,12 @@
 #include "storage/DB_Prefs.h"
 
 #include "common/General_Utilities.h"
+#include "common/NumberText.h"
 #include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -16,28 +16,6 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 using PrefsTable::Entry;
 using PrefsTable::Kind;
-
-// The integer that a text begins with (an optional sign and decimal digits);
-// 0 when there is none or when it does not fit.
-qint64 LeadingInteger(const QString& text) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    constexpr quint64 limit = static_cast<quint64>(std::numeric_limits<qint64>::max());
-    quint64 magnitude = 0;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
-         ++i) {
-        magnitude = magnitude * 10 + static_cast<quint64>(text.at(i).unicode() - '0');
-        if (magnitude > limit) {
-            return 0;
-        }
-    }
-    const auto number = static_cast<qint64>(magnitude);
-    return negative ? -number : number;
-}
 
 bool IsText(const QVariant& value) {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
@@ -131,7 +109,7 @@ qint64 NumberFromText(const QVariant& column) {
     if (ok && std::isfinite(value) && std::fabs(value) < 9.2e18) {
         return static_cast<qint64>(std::trunc(value));
     }
-    return LeadingInteger(column.toString().trimmed());
+    return NumberText::LeadingInteger(column.toString().trimmed());
 }
 
 QVariant StoredValue(const Prefs& prefs, const Entry& entry) {
