@@ -2,7 +2,6 @@
 
 #include "common/NumberText.h"
 
-
 namespace {
 
 const QString kSeparator = QStringLiteral("--");
