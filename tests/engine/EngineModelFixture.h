@@ -5,6 +5,7 @@
 // put back after the test.
 
 #include "EngineAppFixture.h"
+#include "ProgramFixture.h"
 
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
@@ -29,14 +30,7 @@ protected:
 
     // The preset library, the sizes and the engine's module values at their
     // start.
-    static void Reset() {
-        StampyModule::TheStampies.clear();
-        StampyModule_Shared::TheCurrentStamp.reset();
-        StampySizesModule::CustomSizesArray.clear();
-        StampySizesModule::TamponWidth = 0;
-        StampySizesModule::TamponHeight = 0;
-        Marquillo::ResetModuleState();
-    }
+    static void Reset() { ResetProgramModules(); }
 
     // A preset of the library, text only, 40 x 20 points, red text.
     std::shared_ptr<Stampy> AddPreset(qint64 id, qint64 counter, bool autoIncrement = true) {
