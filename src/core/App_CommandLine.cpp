@@ -47,7 +47,9 @@ void App::RunCommandLine() {
         Event_OpenDocument(document);
     }
     if (AppCommandLine->CurrentLine < 0) {
-        WriteCommandLineDebugLog(QStringLiteral("Corvelle : no document to process"));
+        // Other programs read the run log: only the lines that runs have
+        // always written go there; this one is for whoever watches stderr.
+        SystemLog(QStringLiteral("Corvelle : no document to process"));
         Fail(ExitCode::NoDocument);
         StoreCommandLineResult();
     }
@@ -145,7 +147,7 @@ bool App::StoreCommandLineResult() {
         Fail(ExitCode::LogNotStored);
         return false;
     }
-    WriteCommandLineDebugLog(QStringLiteral("Corvelle : saving results"));
+    SystemLog(QStringLiteral("Corvelle : saving results"));
     return true;
 }
 

@@ -79,7 +79,8 @@ void App::Event_NewDocument() {
         return;
     }
     SystemLog(QStringLiteral("App NewDocument : First launch"));
-    // The help document opens in a document window, which comes with the
-    // document window.
-    Pref_FirstLaunch = true;
+    // The first launch is behind only once the help document has been shown:
+    // the flag is set where the help document opens, in a document window.
+    // Until then every start without a document is still the first launch
+    // and start-up keeps importing the shipped presets.
 }

@@ -9,11 +9,6 @@ QSize SizeForName(const QString& name) {
     qint64 width = 0;
     qint64 height = 0;
     StampySizesModule::ResolveSize(name, width, height);
-    // A size of 0 or less is no size: a stamp of it would have no pixels.
-    if (width < 1 || height < 1) {
-        width = StampySizesModule::kFallbackWidth;
-        height = StampySizesModule::kFallbackHeight;
-    }
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 

@@ -72,7 +72,11 @@ void ResolveSize(const QString& name, qint64& width, qint64& height) {
     if (BuiltInSize(FindBuiltInSize(name), width, height))
         return;
     const qint64 custom = FindCustomSize(name);
-    if (custom >= 0) {
+    // A custom size of 0 or less in either direction is no size: a stamp of
+    // it would have no pixels, so it stamps at the fallback size like an
+    // unknown name.
+    if (custom >= 0 && CustomSizesArray[static_cast<size_t>(custom)]->TheWidth >= 1 &&
+        CustomSizesArray[static_cast<size_t>(custom)]->TheHeight >= 1) {
         width = CustomSizesArray[static_cast<size_t>(custom)]->TheWidth;
         height = CustomSizesArray[static_cast<size_t>(custom)]->TheHeight;
         return;

@@ -46,7 +46,8 @@ qint64 FindBuiltInSize(const QString& name);
 // The index of the first custom size of that name (ignoring case), or -1.
 qint64 FindCustomSize(const QString& name);
 // The points a size name stands for: built-in first, then the first custom
-// size of that name, else 162 x 59.
+// size of that name, else 162 x 59. A custom size of 0 or less in either
+// direction stands for 162 x 59 too: every caller gets a size it can stamp.
 void ResolveSize(const QString& name, qint64& width, qint64& height);
 // Makes the size of that name the current size.
 void SetSizeFromName(const QString& name);

@@ -142,6 +142,9 @@ TEST_F(Program, ARunWithoutDocumentCreatesTheDatabaseAndStoresItsLog) {
     EXPECT_TRUE(
         rows[0].startsWith(QStringLiteral("\r\nCorvelle : App Opening\r\nCorvelle : Open")));
     EXPECT_TRUE(rows[0].contains(QStringLiteral("\r\nCorvelle : AppInit Done")));
+    // Lines of our own go to stderr only: other programs read the stored log.
+    EXPECT_FALSE(rows[0].contains(QStringLiteral("no document to process")));
+    EXPECT_FALSE(rows[0].contains(QStringLiteral("saving results")));
     EXPECT_TRUE(QDir(DataFolder()).exists(QStringLiteral("Bk/Temp")));
 }
 
@@ -308,10 +311,13 @@ TEST_F(Program, AnOrdinaryStartRunsUntilAskedToQuitAndSavesThePreferences) {
         err += program.readAllStandardError();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
-        EXPECT_TRUE(err.contains(start == 0 ? "App NewDocument : First launch"
-                                            : "App NewDocument : Enter Handle Open "));
-        // The first start without a document is behind: it is stored.
-        EXPECT_NE(Pref("Pref_FirstLaunch").toLongLong(), 0);
+        // No help document could be shown (there is no document window to
+        // show it in), so the first launch is not behind: the next start is
+        // the first launch again.
+        EXPECT_TRUE(err.contains("App NewDocument : First launch"));
+        EXPECT_EQ(Pref("Pref_FirstLaunch").toLongLong(), 0);
+        // The preset that the start made current was stored at the quit.
+        EXPECT_NE(Pref("StampyToUseID").toLongLong(), 0);
     }
 }
 

@@ -2,6 +2,7 @@
 // sizes' table written whole or not at all.
 
 #include "../storage/StorageFixture.h"
+#include "engine/Marquillo.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ TEST_F(StampySizesTest, NamesResolveToPoints) {
     CreateCustomSize(QStringLiteral("A4"), 1, 2);
     CreateCustomSize(QStringLiteral("Label"), 200, 100);
     CreateCustomSize(QStringLiteral("label"), 300, 150);
+    CreateCustomSize(QStringLiteral("Flat"), 120, 0);
+    CreateCustomSize(QStringLiteral("Negative"), -5, -5);
     const struct {
         const char* name;
         qint64 width;
@@ -20,12 +23,16 @@ TEST_F(StampySizesTest, NamesResolveToPoints) {
     } cases[] = {{"100 x 100", 100, 100},  {"36mm x 12mm", 102, 34}, {"43mm x 28mm", 122, 79},
                  {"57mm X 21mm", 162, 59}, {"57mm x 21mm", 162, 59}, {"a4", 595, 842},
                  {"B5", 499, 709},         {"Legal US", 612, 1008},  {"Lettre US", 612, 792},
-                 {"LABEL", 200, 100},      {"nothing", 162, 59},     {"", 162, 59}};
+                 {"LABEL", 200, 100},      {"nothing", 162, 59},     {"", 162, 59},
+                 {"Flat", 162, 59},        {"Negative", 162, 59}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetSizeFromName(QString::fromUtf8(c.name));
         EXPECT_EQ(TamponWidth, c.width);
         EXPECT_EQ(TamponHeight, c.height);
+        // The engine sizes stamps by the same rule.
+        EXPECT_EQ(Marquillo::SizeForName(QString::fromUtf8(c.name)),
+                  QSize(static_cast<int>(c.width), static_cast<int>(c.height)));
     }
     EXPECT_EQ(FindCustomSize(QStringLiteral("LABEL")), 1);
     EXPECT_EQ(FindCustomSize(QStringLiteral("none")), -1);
