@@ -86,6 +86,10 @@ struct ModuleState {
     // ThePic scaled for the full-size canvas and for the 1x canvas.
     QImage ScaledThePic;
     QImage ScaledThePicPalette;
+    // The paragraph alignment of the composition's text area (1 left, 2
+    // centre, 3 right). A preset's alignment outside 1 to 3 leaves it as the
+    // previous composition set it.
+    int TextAreaAlignment = 1;
 };
 
 // The one module state of the program.

@@ -140,6 +140,20 @@ void ScaleThePicPalette(const Prefs& prefs) {
     ScaledThePicPalette = ScaledPicture(ThePic, prefs.Pref_PictureScale);
 }
 
+namespace {
+
+// The text area's alignment after a preset with `alignment` was styled into
+// it: 1, 2 and 3 set it, any other value keeps what the area had.
+int TextAreaAlignmentFor(qint64 alignment) {
+    int& area = ModuleValues().TextAreaAlignment;
+    if (alignment >= 1 && alignment <= 3) {
+        area = static_cast<int>(alignment);
+    }
+    return area;
+}
+
+} // namespace
+
 StampRecipe RecipeForPreset(const ProgramState& state, const Stampy& preset, qint64 counter,
                             const QString& text, const QString& prefix, const QString& suffix,
                             const QString& dateText, const QString& timeText) {
@@ -150,7 +164,7 @@ StampRecipe RecipeForPreset(const ProgramState& state, const Stampy& preset, qin
     r.hasPicturePath = HasPicturePath(preset);
     r.style.family = preset.TextFont;
     r.style.pixelSize = static_cast<qreal>(preset.TextSize) * factor;
-    r.style.alignment = static_cast<int>(preset.TextAlignement);
+    r.style.alignment = TextAreaAlignmentFor(preset.TextAlignement);
     r.style.color = ColorOr(preset.TextColor, Qt::black);
     r.style.bold = preset.TextBold;
     r.style.italic = preset.TextItalic;

@@ -21,6 +21,38 @@ int CountColour(const QImage& img, QRgb rgb) {
     return n;
 }
 
+// The first column holding a pixel of that colour, -1 when none does.
+int FirstColumnOf(const QImage& img, QRgb rgb) {
+    for (int x = 0; x < img.width(); ++x) {
+        for (int y = 0; y < img.height(); ++y) {
+            if ((img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF)) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+TEST_F(ComposeTest, AnAlignmentOutsideOneToThreeKeepsTheTextAreasAlignment) {
+    auto preset = AddPreset(1, 1);
+    MakeCurrent(preset);
+    const auto textStart = [&](qint64 alignment) {
+        preset->TextAlignement = alignment;
+        const auto result = Marquillo::ComputeTheDrawingPic(state);
+        return result.ok() ? FirstColumnOf(result.picture->image, qRgb(255, 0, 0)) : -2;
+    };
+    const int left = textStart(1);
+    const int right = textStart(3);
+    ASSERT_GE(left, 0);
+    ASSERT_GT(right, left + 10);
+    EXPECT_EQ(textStart(0), right); // the area keeps the right alignment
+    EXPECT_EQ(textStart(7), right);
+    EXPECT_EQ(textStart(1), left);
+    EXPECT_EQ(textStart(-1), left);
+    Marquillo::ResetModuleState(); // a new area is aligned left
+    EXPECT_EQ(textStart(9), left);
+}
+
 TEST_F(ComposeTest, RefusedWithoutACurrentPreset) {
     const auto result = Marquillo::ComputeTheDrawingPic(state);
     EXPECT_FALSE(result.ok());
