@@ -297,9 +297,11 @@ qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy
 std::optional<qint64> UpdateStampsInWindow(ProgramState& state, const CustomPic& removed,
                                            std::vector<PicturesToDraw>& pages, qint64 page);
 // Gives `stamp` the number `counter` and composes its picture again from
-// `preset` (RecipeForPreset) and the texts the stamp was made with. False
-// when the preset's picture could not be composed (the number is set all the
-// same).
+// `preset` (RecipeForPreset) and the texts the stamp was made with: its own
+// text, prefix, suffix, date and time. A renumbering changes numbers only; a
+// preset edited since the stamp was placed must not rewrite what the stamp
+// already says. False when the preset's picture could not be composed (the
+// number is set all the same).
 bool RecomposeStamp(const ProgramState& state, CustomPic& stamp, const Stampy& preset,
                     qint64 counter);
 

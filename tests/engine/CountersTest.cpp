@@ -187,6 +187,11 @@ TEST_F(CountersTest, RenumberedStampsKeepEverythingButTheirNumber) {
     stamp.AddDefaultStampingPos(QStringLiteral("Center"), 7, -4);
     stamp.TheRect = QRectF(100, 50, 40, 20);
     stamp.TheDate = QStringLiteral("1/2/2020");
+    stamp.ThePrefix = QStringLiteral("A-");
+    // The preset was edited since the stamp was placed: the stamp keeps what
+    // it says, only its number changes.
+    preset->TheText = QStringLiteral("Changed <Counter>");
+    preset->CounterPrefix = QStringLiteral("B-");
     EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(state, pages, 0, *preset), 6);
     ASSERT_EQ(pages[1].ThePictures.size(), 1u);
     const CustomPic& after = *pages[1].ThePictures[0];
@@ -200,6 +205,8 @@ TEST_F(CountersTest, RenumberedStampsKeepEverythingButTheirNumber) {
     EXPECT_EQ(after.DefaultY, -4);
     EXPECT_EQ(after.TheRect, QRectF(100, 50, 40, 20));
     EXPECT_EQ(after.TheDate, QStringLiteral("1/2/2020"));
+    EXPECT_EQ(after.TheText, QStringLiteral("N <Counter>"));
+    EXPECT_EQ(after.ThePrefix, QStringLiteral("A-"));
     // The picture was composed again, at four pixels per point of the preset.
     EXPECT_EQ(after.Picture.size(), QSize(160, 80));
 }
