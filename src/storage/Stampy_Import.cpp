@@ -74,15 +74,27 @@ bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fiel
         if (SaveToStampTable(state, false) != 0)
             return fail();
     }
+    // A size the record brings is stored with the preset: kept in memory
+    // only, it would be gone at the next start while the preset still names
+    // it.
+    auto& sizes = StampySizesModule::CustomSizesArray;
+    const size_t sizesBefore = sizes.size();
+    auto failWithoutSize = [&] {
+        sizes.resize(sizesBefore);
+        return fail();
+    };
+    if (addSize) {
+        StampySizesModule::CreateCustomSize(record->sizeName, record->sizeWidth,
+                                            record->sizeHeight);
+        if (!StampySizesModule::SaveCustomSize(state))
+            return failWithoutSize();
+    }
     // The preset's place in the library goes in with the record.
     if (!db.SQLExecute(QStringLiteral("update Stamps set TheOrder = ? where Id = ?"),
                        {OrdreTri, ID}) ||
         !transaction.Commit()) {
         state.ShowMessage(db.ErrorMessage());
-        return fail();
+        return failWithoutSize();
     }
-    if (addSize)
-        StampySizesModule::CreateCustomSize(record->sizeName, record->sizeWidth,
-                                            record->sizeHeight);
     return true;
 }

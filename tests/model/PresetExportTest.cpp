@@ -233,6 +233,13 @@ TEST_F(PresetExportTest, SizeSectionFindsOrAddsTheSize) {
     }
     EXPECT_EQ(StampySizesModule::CustomSizesArray.back()->TheName, QStringLiteral("Label 50x20"));
     EXPECT_EQ(StampySizesModule::TamponWidth, 11);
+    // The sizes the imports brought were stored with them: the next start
+    // reads them back.
+    StampySizesModule::CustomSizesArray.clear();
+    ASSERT_TRUE(StampySizesModule::LoadCustomSize(app));
+    ASSERT_EQ(StampySizesModule::CustomSizesArray.size(), 4u);
+    EXPECT_EQ(StampySizesModule::CustomSizesArray.back()->TheName, QStringLiteral("Label 50x20"));
+    EXPECT_EQ(StampySizesModule::CustomSizesArray.back()->TheWidth, 250);
 }
 
 // A record that is short, shifted or malformed is refused whole: no row, no
