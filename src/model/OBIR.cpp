@@ -4,6 +4,7 @@
 #include "model/StampyModule_Shared.h"
 
 #include "common/ProgramState.h"
+#include "common/Strings.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -35,6 +36,26 @@ QString RecordName(const QStringList& record) {
     return QString::fromUtf8(QByteArray::fromBase64(data));
 }
 
+// The shipped presets are written with the English tag words, but tags are
+// read in the words of the interface language: a shipped preset gets its tags
+// in that language as it is imported, so that it prints its counter, date,
+// time and picture whatever language the program speaks. A user's own
+// presets are imported as they were written.
+QString WithInterfaceTags(QString text) {
+    const struct {
+        const char* english;
+        QString local;
+    } tags[] = {{"Counter", Strings::kCounter()},
+                {"Date", Strings::kDate()},
+                {"Time", Strings::kTime()},
+                {"Picture", Strings::kPicture()}};
+    for (const auto& tag : tags) {
+        text.replace(QLatin1Char('<') + QLatin1String(tag.english) + QLatin1Char('>'),
+                     QLatin1Char('<') + tag.local + QLatin1Char('>'), Qt::CaseInsensitive);
+    }
+    return text;
+}
+
 bool InLibrary(const QString& name) {
     for (const auto& preset : StampyModule::TheStampies) {
         if (preset->StampyName.compare(name, Qt::CaseInsensitive) == 0)
@@ -63,7 +84,10 @@ int ImportStampies(ProgramState& state, const QString& folder) {
             continue;
         Stampy preset;
         preset.OrdreTri = nextOrder;
-        if (!preset.ImportStampyFromString(state, *record))
+        const auto localTags = [](Stampy& values) {
+            values.TheText = WithInterfaceTags(values.TheText);
+        };
+        if (!preset.ImportStampyFromString(state, *record, localTags))
             continue;
         ++nextOrder;
         ++added;

@@ -16,6 +16,8 @@ QString StampiesFolder();
 // the end of the library. A shipped preset whose name is in the library
 // already is passed over, so repeated starts never pile up copies. A refused
 // file reports "This file can not be imported" and the next file follows.
+// The tags of a shipped preset's text are written in the words of the
+// interface language as it is imported.
 // Returns the number of presets added. When presets were added and one was
 // current, it is chosen again; loading its picture is the caller's step.
 int ImportStampies(ProgramState& state, const QString& folder = StampiesFolder());

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 class RowSet;
 }
@@ -56,10 +58,13 @@ public:
     // "%" would shift every later field for the reader.
     QString ExportOneStampy() const;
     // Fills this new preset from the fields of an export record and stores it
-    // (row, picture, picture file, custom size in memory). The whole record is
+    // (row, picture, picture file, the custom size it brings). The whole record is
     // checked first: a record that is short, shifted or malformed is refused
     // (false) and nothing is stored.
-    bool ImportStampyFromString(ProgramState& state, const QStringList& fields);
+    // `adjust`, when given, changes the values read before anything is stored
+    // (the shipped presets get their tags in the interface language).
+    bool ImportStampyFromString(ProgramState& state, const QStringList& fields,
+                                const std::function<void(Stampy&)>& adjust = {});
 
 private:
     qint64 InsertRow(ProgramState& state);

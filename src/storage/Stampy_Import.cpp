@@ -18,7 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fields) {
+bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fields,
+                                    const std::function<void(Stampy&)>& adjust) {
     const std::optional<StampyRecord::Imported> record = StampyRecord::Parse(fields);
     if (!record) {
         state.ShowMessage(Strings::ImportPrefFileError());
@@ -27,6 +28,8 @@ bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fiel
     const qint64 order = OrdreTri;
     *this = record->values;
     OrdreTri = order;
+    if (adjust)
+        adjust(*this);
     // The picture reference of another machine means nothing here; a
     // built-in picture name does.
     PicturePath =

@@ -64,6 +64,7 @@ std::vector<ShippedPreset> Definitions() {
     {
         Stampy s = Base(QStringLiteral("Received"), QStringLiteral("RECEIVED\n<Date>\n<Time>"));
         s.TextBold = true;
+        s.TextSize = 11; // the longest long dates fit on one line
         s.DateSetting = 1;
         s.TimeSetting = 0;
         s.CounterAutoIncrement = false;
@@ -71,15 +72,14 @@ std::vector<ShippedPreset> Definitions() {
         s.BKColorOn = true;
         s.PicBKColor = QStringLiteral("&h00FFF4E0");
         s.FinalPicSize = QStringLiteral("Received label");
-        list.push_back({"Received.txt", s, nullptr, "Received label", 170, 70});
+        list.push_back({"Received.txt", s, nullptr, "Received label", 240, 64});
     }
     {
         Stampy s = Base(QStringLiteral("Seal with date"), QStringLiteral("<Picture>\n<Date>"));
         s.TextSize = 11;
         s.DateSetting = 0;
         s.CounterAutoIncrement = false;
-        s.PictureBk = true;
-        s.PictureScale = 25;
+        s.PictureScale = 16; // the seal, with the date below it
         s.FinalPicSize = QStringLiteral("100 x 100");
         s.DocListPositionInd = 3;
         s.DocListY = -20;
