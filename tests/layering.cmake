@@ -9,7 +9,7 @@ foreach(f ${files})
         if(NOT rel MATCHES "^platform/" AND line MATCHES "(poppler|qpdf/|sqlite3|sqlcipher|curl/)")
             list(APPEND failures "${rel}: ${line}")
         endif()
-        if(rel MATCHES "^(common|model|engine|storage|platform)/" AND
+        if(rel MATCHES "^(common|model|engine|storage|document|platform)/" AND
            line MATCHES "(QtWidgets|<QWidget|<QApplication|<QMessageBox|<QDialog|<QMainWindow|<QMenu)")
             list(APPEND failures "${rel}: ${line}")
         endif()
