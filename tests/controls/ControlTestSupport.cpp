@@ -1,5 +1,7 @@
 #include "ControlTestSupport.h"
 
+#include "MouseInput.h"
+
 #include <QPainter>
 #include <QStyleFactory>
 
@@ -25,9 +27,7 @@ public:
 
 void Send(QWidget& widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
           Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(pos), QPointF(widget.mapToGlobal(pos)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
+    MouseInput::Send(widget, type, pos, button, held);
 }
 
 } // namespace

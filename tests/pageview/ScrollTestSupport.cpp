@@ -1,17 +1,15 @@
 #include "ScrollTestSupport.h"
 
+#include "MouseInput.h"
+
 #include <QApplication>
-#include <QMouseEvent>
-#include <QWheelEvent>
 
 namespace ScrollTest {
 namespace {
 
 void Send(QWidget& widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
           Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(pos), QPointF(widget.mapToGlobal(pos)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
+    MouseInput::Send(widget, type, pos, button, held);
 }
 
 } // namespace
@@ -29,9 +27,7 @@ void Release(QWidget& widget, QPoint pos) {
 }
 
 void Wheel(QWidget& widget, QPoint angleDelta, QPoint pos) {
-    QWheelEvent event(QPointF(pos), QPointF(widget.mapToGlobal(pos)), QPoint(), angleDelta,
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&widget, &event);
+    MouseInput::Wheel(widget, angleDelta, pos);
 }
 
 QImage Grab(QWidget& widget) {
