@@ -60,6 +60,8 @@ public:
     // The generation of the latest run: results of any other are stale.
     quint64 generation() const;
     bool isRunning() const { return running_ != 0; }
+    // True once stop() has ended the thread.
+    bool isStopped() const { return thread_.isFinished(); }
 
     // The option the last run was started with (kept for callers that tell
     // runs apart; the run itself does not consult it).
