@@ -70,6 +70,8 @@ public:
 
     // The mime format of a dragged row: which list it comes from and its row.
     static const QString kRowFormat;
+    // What a drag of `items` carries: the first one's row, in kRowFormat.
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 
     int LBDropObjectPos = 0;
     // While false, a change of the selected row asks for no page.
@@ -81,7 +83,6 @@ signals:
 
 protected:
     QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
