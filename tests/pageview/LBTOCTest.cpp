@@ -14,11 +14,7 @@ namespace {
 
 PdfFixtureOutlineEntry entry(const QString& title, int page,
                              std::vector<PdfFixtureOutlineEntry> children = {}) {
-    PdfFixtureOutlineEntry e;
-    e.title = title;
-    e.page = page;
-    e.children = std::move(children);
-    return e;
+    return PdfFixtureOutlineEntry(title, page, std::move(children));
 }
 
 class LBTOCTest : public PageViewTest {
