@@ -104,7 +104,10 @@ private:
         case PdfFixtureOutlineEntry::Via::Named: {
             // Name trees keep their keys sorted: "d0" … "d9" in the order
             // of writing, enough for the fixtures (fewer than ten names).
-            const std::string key = "d" + std::to_string(names_.getArrayNItems() / 2);
+            // Appended, not concatenated: g++ 12 at -O3 warns falsely on
+            // `"d" + std::string`.
+            std::string key("d");
+            key += std::to_string(names_.getArrayNItems() / 2);
             names_.appendItem(QPDFObjectHandle::newString(key));
             names_.appendItem(dest);
             item.replaceKey("/Dest", QPDFObjectHandle::newString(key));
@@ -142,7 +145,9 @@ bool AddPdfFixtureAnnotations(const QString& path, int page,
         for (const auto& a : annotations) {
             QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
             dict.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-            dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/" + a.subtype.toStdString()));
+            std::string subtype("/");
+            subtype += a.subtype.toStdString();
+            dict.replaceKey("/Subtype", QPDFObjectHandle::newName(subtype));
             dict.replaceKey("/Rect", QPDFObjectHandle::newFromRectangle(
                                          {a.rect.x0, a.rect.y0, a.rect.x1, a.rect.y1}));
             if (!a.author.isEmpty())

@@ -43,6 +43,10 @@ QImage PdfPage::render(double pixelsPerPoint) const {
     return source_->render(sourceIndex_, rotation_, pixelsPerPoint);
 }
 
+std::shared_ptr<PdfRenderJob> PdfPage::startRender(double pixelsPerPoint) const {
+    return source_->startRender(sourceIndex_, rotation_, pixelsPerPoint);
+}
+
 std::shared_ptr<PdfRenderJob> PdfPage::renderAsync(double pixelsPerPoint, QObject* context,
                                                    PdfRenderDone done,
                                                    const PdfRenderOptions& options) const {

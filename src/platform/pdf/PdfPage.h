@@ -65,6 +65,11 @@ public:
     // Waits for the render, up to the render time limit (PdfRender.h): for
     // worker threads and command-line runs, never the interface thread.
     QImage render(double pixelsPerPoint) const;
+    // The render started, its job given at once: a worker thread waits for
+    // it (PdfRenderJob::wait) and another thread may abandon it
+    // (PdfRenderJob::cancel), which releases the waiter at once. For workers
+    // that render many pages and must stop promptly when told to.
+    std::shared_ptr<PdfRenderJob> startRender(double pixelsPerPoint) const;
     // The same without waiting: returns at once, and `done` runs later on
     // the interface thread, once, with the image, a failure, or TimedOut
     // when the render passed `options.timeLimitMs` (it is then abandoned).

@@ -287,6 +287,11 @@ std::shared_ptr<PdfRenderJob> PdfSource::startRender(int index, int rotation, do
     return job;
 }
 
+std::shared_ptr<PdfRenderJob> PdfSource::startRender(int index, int rotation,
+                                                     double pixelsPerPoint) {
+    return startRender(index, rotation, pixelsPerPoint, {}, kPdfRenderTimeLimitMs);
+}
+
 QImage PdfSource::render(int index, int rotation, double pixelsPerPoint) {
     auto job = startRender(index, rotation, pixelsPerPoint, {}, kPdfRenderTimeLimitMs);
     const PdfRenderResult result = job->wait(kPdfRenderTimeLimitMs);

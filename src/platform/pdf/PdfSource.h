@@ -76,6 +76,8 @@ public:
     // `pixelsPerPoint`, waiting at most the render time limit. A null image
     // on failure or time-out.
     QImage render(int index, int rotation, double pixelsPerPoint);
+    // Starts the render and gives its job at once: see PdfPage::startRender.
+    std::shared_ptr<PdfRenderJob> startRender(int index, int rotation, double pixelsPerPoint);
     // The same without waiting: see PdfPage::renderAsync.
     std::shared_ptr<PdfRenderJob> renderAsync(int index, int rotation, double pixelsPerPoint,
                                               QObject* context, PdfRenderDone done,
