@@ -20,7 +20,7 @@
 
 #include "common/PicUtility.h"
 #include "common/PictureResources.h"
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "engine/Marquillo.h"
 #include "engine/MyPDFPageMBS.h"
 #include "model/CustomPic.h"
@@ -89,36 +89,36 @@ std::shared_ptr<Stampy> TextPreset() {
 }
 
 // Makes the preset current as the stamp model and the application do.
-void MakeCurrent(const std::shared_ptr<Stampy>& preset) {
+void MakeCurrent(ProgramState& state, const std::shared_ptr<Stampy>& preset) {
     StampyModule_Shared::TheCurrentStamp = preset;
-    preset->CopyToAppPref();
-    Marquillo::SetTamponSize();
+    preset->CopyToAppPref(state);
+    Marquillo::SetTamponSize(state);
     Marquillo::ThePic = preset->PicturePath.isEmpty()
                             ? QImage()
                             : PicUtility::ModernizePicture(Pictures::MarquilloStamp());
-    Marquillo::ScaleThePic();
-    Marquillo::ScaleThePicPalette();
-    Marquillo::ComputeDrawingPic(false);
+    Marquillo::ScaleThePic(state);
+    Marquillo::ScaleThePicPalette(state);
+    Marquillo::ComputeDrawingPic(state, false);
 }
 
 // Composes and places one stamp per page, counter 1, 2, 3…, as stamping every
 // page does. Empty lists when a composition is refused.
-std::vector<PicturesToDraw> StampEveryPage(const platform::PdfDocument& doc, Stampy& preset) {
-    const AppPrefs& app = CurrentApp();
+std::vector<PicturesToDraw> StampEveryPage(const ProgramState& state,
+                                           const platform::PdfDocument& doc, Stampy& preset) {
     std::vector<PicturesToDraw> lists(doc.pageCount());
     for (int i = 0; i < doc.pageCount(); ++i) {
         preset.Counter = i + 1;
-        const auto composed = Marquillo::ComputeTheDrawingPic();
+        const auto composed = Marquillo::ComputeTheDrawingPic(state);
         if (!composed.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(composed.message));
             return {};
         }
         const auto page = doc.page(i);
-        QRectF rect = Marquillo::NewGetTheStampingRect(Marquillo::GetTheStampingPosition(),
+        QRectF rect = Marquillo::NewGetTheStampingRect(Marquillo::GetTheStampingPosition(state),
                                                        page->mediaWidth(), page->mediaHeight(),
                                                        page->rotation());
         rect.setSize(QSizeF(StampySizesModule::TamponWidth, StampySizesModule::TamponHeight));
-        rect.translate(app.Pref_DocListX, app.Pref_DocListY);
+        rect.translate(state.Pref_DocListX, state.Pref_DocListY);
         auto stamp = std::make_shared<CustomPic>();
         stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
         stamp->TheRect = rect;
@@ -158,17 +158,17 @@ struct Figures {
     bool ok = false;
 };
 
-Figures Run(const QTemporaryDir& dir, const QString& in, int pages,
+Figures Run(ProgramState& state, const QTemporaryDir& dir, const QString& in, int pages,
             const std::shared_ptr<Stampy>& preset) {
     Figures f;
-    MakeCurrent(preset);
+    MakeCurrent(state, preset);
     auto opened = platform::PdfDocument::open(in);
     if (!opened.ok()) {
         return f;
     }
     QElapsedTimer timer;
     timer.start();
-    const std::vector<PicturesToDraw> lists = StampEveryPage(*opened.document, *preset);
+    const std::vector<PicturesToDraw> lists = StampEveryPage(state, *opened.document, *preset);
     f.compose = timer.elapsed() / 1000.0;
     if (lists.empty()) {
         return f;
@@ -231,8 +231,8 @@ void Print(const char* name, const Figures& f, int pages) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    AppPrefs prefs;
-    InstallCurrentApp(&prefs);
+    // The state handed to the engine and the model.
+    ProgramState prefs;
     prefs.TabPositionInit();
     prefs.d = QDateTime(QDate(2026, 12, 17), QTime(18, 0));
     StampySizesModule::CustomSizesArray.push_back(
@@ -251,9 +251,8 @@ int main(int argc, char** argv) {
     }
     std::printf("input: %d pages, %.1f KiB\n", pages, QFileInfo(in).size() / 1024.0);
 
-    const Figures round = Run(dir, in, pages, DefaultPreset());
-    const Figures text = Run(dir, in, pages, TextPreset());
-    InstallCurrentApp(nullptr);
+    const Figures round = Run(prefs, dir, in, pages, DefaultPreset());
+    const Figures text = Run(prefs, dir, in, pages, TextPreset());
     if (!round.ok || !text.ok) {
         return 1;
     }

@@ -50,10 +50,11 @@ struct ProgramState : Prefs {
 
     // Writes one log line to stderr and to the run log.
     void WriteCommandLineDebugLog(const QString& text) { AppCommandLineResult.Write(text); }
-    // Hands a message for the user to the message sink.
-    void ShowMessage(const QString& text) { messages().ShowMessage(text); }
+    // Hands a message for the user to the message sink. Reporting changes
+    // nothing of the state, so a read-only state may report too.
+    void ShowMessage(const QString& text) const { messages().ShowMessage(text); }
     // The message sink: the one installed, else the run log's.
-    MessageSink& messages() { return sink_ ? *sink_ : logSink_; }
+    MessageSink& messages() const { return sink_ ? *sink_ : logSink_; }
     // Installs the sink that messages go to (not owned; it must outlive its
     // use); nullptr restores the run log's.
     void SetMessageSink(MessageSink* sink) { sink_ = sink; }
@@ -65,6 +66,8 @@ struct ProgramState : Prefs {
     void CleanTempFolder() const;
 
 private:
-    LogMessageSink logSink_{AppCommandLineResult};
+    // Writing to the run log through the default sink is reporting, not a
+    // change of the state that holds it.
+    mutable LogMessageSink logSink_{AppCommandLineResult};
     MessageSink* sink_ = nullptr;
 };

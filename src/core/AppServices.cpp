@@ -23,14 +23,24 @@ bool Connected() {
     return app.ZRDB && app.ZRDB->IsConnected();
 }
 
+// The model makes a preset current and leaves its picture to the caller:
+// after every service that may have changed the current preset, the
+// engine's picture slots follow it, as they must before anything is stamped.
+bool ThenLoadPicture(bool madeCurrent) {
+    if (madeCurrent) {
+        LoadPicForStamps();
+    }
+    return madeCurrent;
+}
+
 } // namespace
 
 bool OpenOrCreateDatabase() {
-    switch (DB_Shared::OpenZRDataBase()) {
+    switch (DB_Shared::OpenZRDataBase(CurrentApp())) {
     case DB_Shared::OpenResult::Opened:
         return Connected();
     case DB_Shared::OpenResult::Missing:
-        return DB::DefineDatabase() && Connected();
+        return DB::DefineDatabase(CurrentApp()) && Connected();
     case DB_Shared::OpenResult::Failed:
         return false; // the file is left as it is
     }
@@ -38,17 +48,17 @@ bool OpenOrCreateDatabase() {
 }
 
 bool UpgradeDatabase() {
-    return DB::UpdateAll() && Connected();
+    return DB::UpdateAll(CurrentApp()) && Connected();
 }
 
 bool DefineSubFolders() {
-    const AppPrefs& app = CurrentApp();
-    return DB::DefineSubFolders() && !app.TempFolder.isEmpty() && QDir(app.TempFolder).exists();
+    AppPrefs& app = CurrentApp();
+    return DB::DefineSubFolders(app) && !app.TempFolder.isEmpty() && QDir(app.TempFolder).exists();
 }
 
 void LoadSizes() {
     StampySizesModule::BuiltInSize_Load();
-    StampySizesModule::LoadCustomSize();
+    StampySizesModule::LoadCustomSize(CurrentApp());
 }
 
 void InitSounds() {
@@ -56,7 +66,11 @@ void InitSounds() {
 }
 
 bool LoadPresets() {
-    return StampyModule_Shared::LoadAllStampiesFromTable();
+    // A current preset is chosen again when the library is read anew.
+    const bool hadCurrent = StampyModule_Shared::TheCurrentStamp != nullptr;
+    const bool loaded = StampyModule_Shared::LoadAllStampiesFromTable(CurrentApp());
+    ThenLoadPicture(loaded && hadCurrent);
+    return loaded;
 }
 
 int FindPreset(qint64 id) {
@@ -65,10 +79,10 @@ int FindPreset(qint64 id) {
 
 bool MakePresetCurrent(int index) {
     if (index < 0) {
-        return StampyModule::SelectDefaultStampy();
+        return ThenLoadPicture(StampyModule::SelectDefaultStampy(CurrentApp()));
     }
-    StampyModule::ComputeTheCurrentStampy(index);
-    return true;
+    StampyModule::ComputeTheCurrentStampy(CurrentApp(), index);
+    return ThenLoadPicture(true);
 }
 
 std::optional<qint64> CurrentPresetId() {
@@ -85,11 +99,14 @@ void SetCurrentPresetCounter(qint64 counter) {
 }
 
 void ImportShippedPresets() {
-    OBIR::ImportStampies();
+    const bool hadCurrent = StampyModule_Shared::TheCurrentStamp != nullptr;
+    // Each added preset reads the library again, which chooses the current
+    // preset again.
+    ThenLoadPicture(OBIR::ImportStampies(CurrentApp()) > 0 && hadCurrent);
 }
 
 void SaveAllPresets() {
-    StampyModule::SaveAllStampiesToTable();
+    StampyModule::SaveAllStampiesToTable(CurrentApp());
 }
 
 void LoadPicForStamps() {
@@ -97,7 +114,7 @@ void LoadPicForStamps() {
     if (!current || current->PicturePath.isEmpty()) {
         return;
     }
-    Marquillo::ThePic = DB::LoadStampPicFromDB(current->ID);
+    Marquillo::ThePic = DB::LoadStampPicFromDB(CurrentApp(), current->ID);
     if (Marquillo::ThePic.isNull()) {
         // A preset whose stored picture is gone draws none, never the
         // previous preset's.
@@ -105,11 +122,12 @@ void LoadPicForStamps() {
         Marquillo::ScaledThePicPalette = QImage();
         return;
     }
-    if (CurrentApp().Pref_TransparentPic) {
+    const AppPrefs& app = CurrentApp();
+    if (app.Pref_TransparentPic) {
         Marquillo::ThePic = PicUtility::SetFullTransparent(Marquillo::ThePic, 0);
     }
-    Marquillo::ScaleThePic();
-    Marquillo::ScaleThePicPalette();
+    Marquillo::ScaleThePic(app);
+    Marquillo::ScaleThePicPalette(app);
 }
 
 } // namespace AppServices

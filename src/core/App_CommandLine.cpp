@@ -11,6 +11,7 @@
 #include "core/ScopedValue.h"
 #include "core/TheCommandLine.h"
 #include "platform/sql/SqlDatabase.h"
+#include "storage/DB.h"
 
 void App::Fail(ExitCode code) {
     // The first failure of the run is the one its status reports.
@@ -140,16 +141,7 @@ bool App::StoreCommandLineResult() {
         Fail(ExitCode::LogNotStored);
         return false;
     }
-    platform::SqlDatabase& db = *ZRDB;
-    platform::SqlTransaction transaction(db);
-    if (!db.SQLExecute(QStringLiteral("delete from CommandLine"))) {
-        WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to delete previous results"));
-    }
-    const QString results = AppCommandLineResult.Text();
-    if (!db.SQLExecute(QStringLiteral("insert into CommandLine (Results) values (?)"), {results}) ||
-        !transaction.Commit()) {
-        WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to save results : ") +
-                                 db.ErrorMessage());
+    if (!DB::StoreCommandLineResults(*ZRDB, AppCommandLineResult)) {
         Fail(ExitCode::LogNotStored);
         return false;
     }

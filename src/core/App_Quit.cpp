@@ -7,7 +7,7 @@
 #include "common/Strings.h"
 #include "controls/General_Utilities_Windows.h"
 #include "core/AppServices.h"
-#include "core/DB_Prefs.h"
+#include "storage/DB_Prefs.h"
 
 #include <QWidget>
 
@@ -45,7 +45,7 @@ void App::CloseApp() {
         if (const auto id = AppServices::CurrentPresetId()) {
             Pref_StampyToUseID = *id;
         }
-        DB::Pref_AppToDB();
+        DB::Pref_AppToDB(*this);
     }
     CleanTempFolder();
     General_Utilities::UT_CloseAllWindows();

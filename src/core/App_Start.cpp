@@ -10,10 +10,10 @@
 #include "controls/BuildingOptions_Windows.h"
 #include "controls/PrefModule.h"
 #include "core/AppServices.h"
-#include "core/DB_Prefs.h"
 #include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 #include "core/Veltrane.h"
+#include "storage/DB_Prefs.h"
 
 #include <QDateTime>
 
@@ -33,7 +33,7 @@ std::vector<App::StartupStep> App::StartupSteps() {
         {"DefineSubFolders", [] { return AppServices::DefineSubFolders(); }},
         // A row that cannot be read is reported and the defaults are used;
         // they are then not written back at quit.
-        {"LoadPreferences", done([this] { PrefsLoaded = DB::Pref_DBToApp(); })},
+        {"LoadPreferences", done([this] { PrefsLoaded = DB::Pref_DBToApp(*this); })},
         {"SetHelpMenu", done([] { BuildingOptions::SetHelpMenu(MenuBar1::instance()); })},
         {"CleanTempFolder", done([this] { CleanTempFolder(); })},
         {"LoadSizes", done([] { AppServices::LoadSizes(); })},

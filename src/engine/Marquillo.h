@@ -31,6 +31,12 @@
 //
 // Everything runs on the main thread; the module values are shared by every
 // document window and editor.
+//
+// The engine never reaches the application object: what it reads of the
+// program's state (preferences, stamping-position names, working folders, the
+// open database) comes as a parameter, `const Prefs&` when only preferences
+// are read, `ProgramState&` otherwise. The application passes itself; a test
+// passes a state of its own.
 
 #include "engine/StampComposer.h"
 #include "engine/StampGeometry.h"
@@ -51,6 +57,8 @@ class CustomPic;
 class CustomSize;
 class PicturesToDraw;
 class Stampy;
+struct Prefs;
+struct ProgramState;
 
 namespace platform {
 class PdfDocument;
@@ -60,42 +68,63 @@ class PdfPage;
 namespace Marquillo {
 
 // ---- Module values (Marquillo_State.cpp) ----
+//
+// The engine's module state, held in one ModuleState so that it is put back
+// to its start in one call (ResetModuleState). Each value stays reachable by
+// its own name: Marquillo::DrawingPic names ModuleValues().DrawingPic.
 
-// Pixels per point of stamp pictures made for placing. 4 from the start.
-extern qint64 BigPicFactor;
-// The stamp picture last composed for placing (BigPicFactor × the stamp size);
-// null until a preset first becomes current.
-extern StampImage DrawingPic;
-// The stamp picture at one pixel per point, for the editor's preview.
-extern StampImage DrawingPicPalette;
-// The current preset's own picture, unscaled; null when it has none.
-extern QImage ThePic;
-// ThePic scaled for the full-size canvas and for the 1x canvas.
-extern QImage ScaledThePic;
-extern QImage ScaledThePicPalette;
+struct ModuleState {
+    // Pixels per point of stamp pictures made for placing. 4 from the start.
+    qint64 BigPicFactor = 4;
+    // The stamp picture last composed for placing (BigPicFactor × the stamp
+    // size); null until a preset first becomes current.
+    StampImage DrawingPic;
+    // The stamp picture at one pixel per point, for the editor's preview.
+    StampImage DrawingPicPalette;
+    // The current preset's own picture, unscaled; null when it has none.
+    QImage ThePic;
+    // ThePic scaled for the full-size canvas and for the 1x canvas.
+    QImage ScaledThePic;
+    QImage ScaledThePicPalette;
+};
+
+// The one module state of the program.
+ModuleState& ModuleValues();
+// Puts every module value back to its start (a new ModuleState).
+void ResetModuleState();
+
+extern qint64& BigPicFactor;
+extern StampImage& DrawingPic;
+extern StampImage& DrawingPicPalette;
+extern QImage& ThePic;
+extern QImage& ScaledThePic;
+extern QImage& ScaledThePicPalette;
 
 // ---- Composition (Marquillo_Compose.cpp) ----
 
 // Makes a new empty canvas of the current stamp size: the 1x preview canvas
-// (DrawingPicPalette) or the full-size one (DrawingPic). Returns the new
-// canvas, or null (and keeps the previous one) for a size below 1 point.
-StampImage* ComputeDrawingPic(bool palette);
-// Paints the background of `picture` (the background colour when the current
+// (DrawingPicPalette) or the full-size one (DrawingPic), in the background
+// colour of prefs.Pref_BKColor when the current preset has it on. Returns the
+// new canvas, or null (and keeps the previous one) for a size below 1 point.
+StampImage* ComputeDrawingPic(const Prefs& prefs, bool palette);
+// Paints the background of `picture` (prefs.Pref_BKColor when the current
 // preset has it on, else white) and sets its transparency value from the
 // preset's TransparentPic. Returns the same picture.
-StampImage& ClearDrawingPic(StampImage& picture);
+StampImage& ClearDrawingPic(const Prefs& prefs, StampImage& picture);
 // Draws the scaled picture (full size or 1x) unscaled with its top at y,
 // aligned left at x (1), centred (2) or right (3) within the canvas width.
 void DrawAlignedPic(int alignment, int x, int y, QImage& canvas, bool fullSize);
-// Draws the border of the current preset on the canvas when it has one.
-void DrawBorder(QImage& canvas, bool fullSize);
-// ThePic scaled by the preset's scale × BigPicFactor (ScaledThePic) and by
-// the scale alone (ScaledThePicPalette).
-void ScaleThePic();
-void ScaleThePicPalette();
+// Draws the border of the current preset (prefs.Pref_PicBorder, in
+// prefs.Pref_PicBorderColor) on the canvas when it has one.
+void DrawBorder(const Prefs& prefs, QImage& canvas, bool fullSize);
+// ThePic scaled by the preset's scale (prefs.Pref_PictureScale) ×
+// BigPicFactor (ScaledThePic) and by the scale alone (ScaledThePicPalette).
+void ScaleThePic(const Prefs& prefs);
+void ScaleThePicPalette(const Prefs& prefs);
 
 // Composes the current preset into DrawingPic (at the current stamp size,
-// BigPicFactor pixels per point, text at 72 dpi) and returns it. Refused,
+// BigPicFactor pixels per point, text at 72 dpi), with the look the stamp
+// preferences of `state` hold, and returns it. Refused,
 // with a message, when no preset is current or when the current stamp size is
 // below 1 point. The returned picture is drawn over by the next composition:
 // callers keep a copy (PictureForPlacing makes the one a placed stamp keeps).
@@ -104,14 +133,15 @@ struct CompositionResult {
     QString message;                     // why not, otherwise
     bool ok() const { return picture != nullptr; }
 };
-CompositionResult ComputeTheDrawingPic();
+CompositionResult ComputeTheDrawingPic(const ProgramState& state);
 
 // The values of one composition of `preset`: its look, size and picture (the
-// loaded picture for the current preset, the stored one for another), with
-// the given text, counter, prefix, suffix, date and time.
-StampRecipe RecipeForPreset(const Stampy& preset, qint64 counter, const QString& text,
-                            const QString& prefix, const QString& suffix, const QString& dateText,
-                            const QString& timeText);
+// loaded picture for the current preset, for another the one stored in the
+// database of `state`, none when no database is open), with the given text,
+// counter, prefix, suffix, date and time.
+StampRecipe RecipeForPreset(const ProgramState& state, const Stampy& preset, qint64 counter,
+                            const QString& text, const QString& prefix, const QString& suffix,
+                            const QString& dateText, const QString& timeText);
 
 // The picture a placed stamp (CustomPic.Picture) keeps: the composed stamp
 // with its transparency in its alpha channel (pure white see-through when the
@@ -129,8 +159,8 @@ void SetTextBold(StyledText& area, bool value);
 void SetTextItalic(StyledText& area, bool value);
 void SetTextUnderline(StyledText& area, bool value);
 // Underline from the argument, bold and italic added when the preferences ask
-// for them.
-void HandleTEStyl(bool underline, StyledText& area);
+// for them (prefs.Pref_TextBold, prefs.Pref_TextItalic).
+void HandleTEStyl(const Prefs& prefs, bool underline, StyledText& area);
 // Draws the area's text wrapped at `width` from (x, y) (10 pixels lower at
 // full size), only the lines that fit `height`.
 void TextArea_styledTextPrinter_DrawBlock_Wrapper(const StyledText& area, QImage& destination,
@@ -146,8 +176,8 @@ double ComputeTextHeight(const StyledText& area, int width, bool fullSize);
 // size of that name, else 162 × 59 points. A custom size of 0 or less in
 // either direction is no size and gives 162 × 59 too.
 QSize SizeForName(const QString& name);
-// The current stamp size from App.Pref_FinalPicSize, by SizeForName.
-void SetTamponSize();
+// The current stamp size from prefs.Pref_FinalPicSize, by SizeForName.
+void SetTamponSize(const Prefs& prefs);
 // Index of the first custom size named `name` (case ignored), or -1.
 qint64 FindCustomSize(const QString& name);
 // A new list holding the same size objects, in the same order.
@@ -156,8 +186,8 @@ CloneCustomSizeArray(const std::vector<std::shared_ptr<CustomSize>>& sizes);
 
 // ---- Placement (Marquillo_Placement.cpp) ----
 
-// Index (0…4, the order of App.TabPosition) of a position name in the current
-// language, case ignored; -1 for any other text.
+// Index (0…4, the order of ProgramState::TabPosition) of a position name in
+// the current language, case ignored; -1 for any other text.
 int PositionIndex(const QString& name);
 // The rectangle (displayed frame) of a stamp of the current size at the
 // named position of a page whose media box is pageWidth × pageHeight points
@@ -166,9 +196,10 @@ int PositionIndex(const QString& name);
 QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 pageHeight,
                              qint64 rotation);
 void CopyRectProperties(const QRectF& source, QRectF& target);
-// The default position name: App.TabPosition at App.Pref_DocListPositionInd,
-// its first name when the index is out of range.
-QString GetTheStampingPosition();
+// The default position name: state.TabPosition at
+// state.Pref_DocListPositionInd, its first name when the index is out of
+// range ("Top left" when the list is empty).
+QString GetTheStampingPosition(const ProgramState& state);
 // True for a page shown rotated (90, 180 or 270).
 bool isPageRotatedMac(const platform::PdfPage& page);
 // Swaps the point's coordinates on a page shown on its side.
@@ -180,31 +211,35 @@ QPointF& GereRotationMac(QPointF& point, const platform::PdfPage& page);
 QString PageNumberLabel(const QString& text, qint64 pageNumber, qint64 pageCount);
 // A page-number picture and its rectangle (displayed frame) on a page of that
 // media box and rotation: the label in the page-number font, size and colour
-// on white (white see-through), at the top right, its right edge on the
-// page's.
+// of `prefs` on white (white see-through), at the top right, its right edge
+// on the page's.
 struct PageNumberStamp {
     StampImage picture;
     QRect rect;
 };
-PageNumberStamp MakePageNumberStamp(const QString& label, qint64 mediaWidth, qint64 mediaHeight,
-                                    qint64 rotation);
+PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qint64 mediaWidth,
+                                    qint64 mediaHeight, qint64 rotation);
 // Puts the page-number stamp of `page` at the end of its stamp list, in place
-// of the page-number stamp it had.
-void BuildPageNumberPic(const QString& text, qint64 pageNumber, qint64 pageCount,
-                        const platform::PdfPage& page, PicturesToDraw& list);
+// of the page-number stamp it had; its default position is the second name of
+// state.TabPosition.
+void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 pageNumber,
+                        qint64 pageCount, const platform::PdfPage& page, PicturesToDraw& list);
 
 // ---- Selection frame (Marquillo_Selection.cpp) ----
 
-// Marks `picture` as selected, in App.Pref_SelectionColor, scaled with
+// Marks `picture` as selected, in prefs.Pref_SelectionColor, scaled with
 // BigPicFactor. The picture itself changes: pass a copy to keep it unmarked.
-void DrawSelectionCadre(QImage& picture);
+void DrawSelectionCadre(const Prefs& prefs, QImage& picture);
 
 // ---- Exhibit and document names (Marquillo_Names.cpp) ----
 
-QString GetPieceName(const QString& number, const QString& separator);
+// The exhibit label of `number` by the pattern of prefs.Pref_PiecePrefix
+// (and prefs.Pref_CustumPrefix), followed by `separator` where the pattern
+// has one.
+QString GetPieceName(const Prefs& prefs, const QString& number, const QString& separator);
 // The piece's file name without extension: the label with " - ", the title,
 // made fit for a file name.
-QString ComputeDocName(const QString& number, const QString& title);
+QString ComputeDocName(const Prefs& prefs, const QString& number, const QString& title);
 
 // ---- Page move and labels (Marquillo_Pages.cpp) ----
 
@@ -224,9 +259,9 @@ struct PicToPdfResult {
     QString message; // for the user, otherwise
     bool ok() const { return !file.isEmpty(); }
 };
-// Makes a one-page PDF of the picture file in App.TempFolder, named after the
-// picture (never over another conversion's result).
-PicToPdfResult PicToPdf(const QString& picturePath);
+// Makes a one-page PDF of the picture file in state.TempFolder, named after
+// the picture (never over another conversion's result).
+PicToPdfResult PicToPdf(const ProgramState& state, const QString& picturePath);
 // The same into `folder`.
 PicToPdfResult PicToPdfIn(const QString& picturePath, const QString& folder);
 // The picture as it goes onto its page: flattened onto white, turned a
@@ -244,21 +279,24 @@ QImage PictureForPdfPage(const QImage& picture);
 // runs on from earlier pages (or starts on this page), the later stamps of
 // that run are renumbered one higher where they stand. Returns the last
 // number given, or -1 when nothing changed. The preset is not changed.
-qint64 UpdateStampsInWindowInsert(std::vector<PicturesToDraw>& pages, qint64 page,
-                                  const Stampy& preset);
+// Renumbered stamps are composed again (RecomposeStamp).
+qint64 UpdateStampsInWindowInsert(const ProgramState& state, std::vector<PicturesToDraw>& pages,
+                                  qint64 page, const Stampy& preset);
 // The number of the last stamp of the preset in document order; 0 for none.
 qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset);
 // Before `removed` (a stamp of `page`) is taken away: the later stamps of its
 // preset that ran on from it are renumbered one lower where they stand. When
 // the preset counts automatically its Counter becomes the next free number
-// (and App.Pref_Counter too when it is the current preset), which is
+// (and state.Pref_Counter too when it is the current preset), which is
 // returned; otherwise nothing is returned and the counter stays as the user
 // set it. Nothing changes when no preset has the stamp's StampyId.
-std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
+std::optional<qint64> UpdateStampsInWindow(ProgramState& state, const CustomPic& removed,
                                            std::vector<PicturesToDraw>& pages, qint64 page);
 // Gives `stamp` the number `counter` and composes its picture again from
-// `preset` and the texts the stamp was made with. False when the preset's
-// picture could not be composed (the number is set all the same).
-bool RecomposeStamp(CustomPic& stamp, const Stampy& preset, qint64 counter);
+// `preset` (RecipeForPreset) and the texts the stamp was made with. False
+// when the preset's picture could not be composed (the number is set all the
+// same).
+bool RecomposeStamp(const ProgramState& state, CustomPic& stamp, const Stampy& preset,
+                    qint64 counter);
 
 } // namespace Marquillo

@@ -2,8 +2,8 @@
 
 #include "common/General_Utilities.h"
 #include "common/PicUtility.h"
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
@@ -49,11 +49,11 @@ QImage ScaledPicture(const QImage& picture, double percent) {
 
 // A preset's own picture as stamping loads it: from the picture store, its
 // light background made see-through when the preset asks for it.
-QImage PresetPicture(const Stampy& preset) {
-    if (!CurrentApp().ZRDB) {
+QImage PresetPicture(const ProgramState& state, const Stampy& preset) {
+    if (!state.ZRDB) {
         return {}; // no database open: no stored picture to draw
     }
-    QImage picture = DB::LoadStampPicFromDB(preset.ID);
+    QImage picture = DB::LoadStampPicFromDB(state, preset.ID);
     if (!picture.isNull() && preset.TransparentPic) {
         picture = PicUtility::SetFullTransparent(picture, 0);
     }
@@ -90,12 +90,12 @@ QSize CurrentStampSize() {
 
 } // namespace
 
-StampImage* ComputeDrawingPic(bool palette) {
+StampImage* ComputeDrawingPic(const Prefs& prefs, bool palette) {
     const QSize size = CurrentStampSize();
     const Stampy* preset = CurrentPreset();
     const bool backgroundOn = preset && preset->BKColorOn;
     const bool transparent = preset && preset->TransparentPic;
-    const QColor background = ColorOr(CurrentApp().Pref_BKColor, Qt::white);
+    const QColor background = ColorOr(prefs.Pref_BKColor, Qt::white);
     StampImage canvas = NewCanvas(size, palette ? 1 : static_cast<int>(BigPicFactor), backgroundOn,
                                   background, transparent);
     if (canvas.isNull()) {
@@ -106,9 +106,9 @@ StampImage* ComputeDrawingPic(bool palette) {
     return &target;
 }
 
-StampImage& ClearDrawingPic(StampImage& picture) {
+StampImage& ClearDrawingPic(const Prefs& prefs, StampImage& picture) {
     const Stampy* preset = CurrentPreset();
-    ClearCanvas(picture, preset && preset->BKColorOn, ColorOr(CurrentApp().Pref_BKColor, Qt::white),
+    ClearCanvas(picture, preset && preset->BKColorOn, ColorOr(prefs.Pref_BKColor, Qt::white),
                 preset && preset->TransparentPic);
     return picture;
 }
@@ -125,25 +125,24 @@ void DrawAlignedPic(int alignment, int x, int y, QImage& canvas, bool fullSize) 
                        width);
 }
 
-void DrawBorder(QImage& canvas, bool fullSize) {
-    const AppPrefs& app = CurrentApp();
-    if (!app.Pref_PicBorder) {
+void DrawBorder(const Prefs& prefs, QImage& canvas, bool fullSize) {
+    if (!prefs.Pref_PicBorder) {
         return;
     }
-    DrawBorderFrame(canvas, ColorOr(app.Pref_PicBorderColor, Qt::black), fullSize ? 4 : 1);
+    DrawBorderFrame(canvas, ColorOr(prefs.Pref_PicBorderColor, Qt::black), fullSize ? 4 : 1);
 }
 
-void ScaleThePic() {
-    ScaledThePic = ScaledPicture(ThePic, CurrentApp().Pref_PictureScale * BigPicFactor);
+void ScaleThePic(const Prefs& prefs) {
+    ScaledThePic = ScaledPicture(ThePic, prefs.Pref_PictureScale * BigPicFactor);
 }
 
-void ScaleThePicPalette() {
-    ScaledThePicPalette = ScaledPicture(ThePic, CurrentApp().Pref_PictureScale);
+void ScaleThePicPalette(const Prefs& prefs) {
+    ScaledThePicPalette = ScaledPicture(ThePic, prefs.Pref_PictureScale);
 }
 
-StampRecipe RecipeForPreset(const Stampy& preset, qint64 counter, const QString& text,
-                            const QString& prefix, const QString& suffix, const QString& dateText,
-                            const QString& timeText) {
+StampRecipe RecipeForPreset(const ProgramState& state, const Stampy& preset, qint64 counter,
+                            const QString& text, const QString& prefix, const QString& suffix,
+                            const QString& dateText, const QString& timeText) {
     const int factor = static_cast<int>(BigPicFactor);
     StampRecipe r;
     r.text = text;
@@ -169,12 +168,12 @@ StampRecipe RecipeForPreset(const Stampy& preset, qint64 counter, const QString&
     if (r.hasPicturePath && current && current->ID == preset.ID) {
         r.picture = ScaledThePic;
     } else if (r.hasPicturePath) {
-        r.picture = ScaledPicture(PresetPicture(preset), preset.PictureScale * factor);
+        r.picture = ScaledPicture(PresetPicture(state, preset), preset.PictureScale * factor);
     }
     return r;
 }
 
-CompositionResult ComputeTheDrawingPic() {
+CompositionResult ComputeTheDrawingPic(const ProgramState& state) {
     CompositionResult result;
     const Stampy* preset = CurrentPreset();
     if (!preset) {
@@ -182,22 +181,23 @@ CompositionResult ComputeTheDrawingPic() {
         return result;
     }
     if (ScaledThePic.isNull() && !ThePic.isNull()) {
-        ScaleThePic(); // a picture loaded without its scaled copy
+        ScaleThePic(state); // a picture loaded without its scaled copy
     }
-    const AppPrefs& app = CurrentApp();
-    StampRecipe r = RecipeForPreset(*preset, preset->Counter, preset->TheText,
-                                    preset->CounterPrefix, preset->CounterSuffix,
-                                    preset->GetFormattedDate(), preset->GetFormattedTime());
+    const Prefs& prefs = state.prefs();
+    StampRecipe r =
+        RecipeForPreset(state, *preset, preset->Counter, preset->TheText, preset->CounterPrefix,
+                        preset->CounterSuffix, preset->GetFormattedDate(state.d),
+                        preset->GetFormattedTime(state.d));
     // The stamp preferences hold the current preset's look; the size is the
     // current stamp size.
     r.stampSize = CurrentStampSize();
     r.picture = ScaledThePic;
-    r.backgroundColor = ColorOr(app.Pref_BKColor, Qt::white);
-    r.border = app.Pref_PicBorder;
-    r.borderColor = ColorOr(app.Pref_PicBorderColor, Qt::black);
-    r.style.underline = app.Pref_TextUnderline;
-    r.style.bold = r.style.bold || app.Pref_TextBold;
-    r.style.italic = r.style.italic || app.Pref_TextItalic;
+    r.backgroundColor = ColorOr(prefs.Pref_BKColor, Qt::white);
+    r.border = prefs.Pref_PicBorder;
+    r.borderColor = ColorOr(prefs.Pref_PicBorderColor, Qt::black);
+    r.style.underline = prefs.Pref_TextUnderline;
+    r.style.bold = r.style.bold || prefs.Pref_TextBold;
+    r.style.italic = r.style.italic || prefs.Pref_TextItalic;
     switch (ComposeStampInto(DrawingPic, r)) {
     case ComposeError::None:
         break;

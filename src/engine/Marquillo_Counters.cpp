@@ -1,6 +1,6 @@
 #include "engine/Marquillo.h"
 
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
 #include "model/Stampy.h"
@@ -43,13 +43,13 @@ bool AnyStamp(const std::vector<PicturesToDraw>& pages, qint64 first, qint64 las
 // Renumbers, on the pages after `page`, the run of the preset's stamps that
 // starts with number `from`: each stamp numbered like the run's next number
 // gets that number plus `step`. Returns the run's next number afterwards.
-qint64 RenumberRun(std::vector<PicturesToDraw>& pages, qint64 page, const Stampy& preset,
-                   qint64 from, qint64 step) {
+qint64 RenumberRun(const ProgramState& state, std::vector<PicturesToDraw>& pages, qint64 page,
+                   const Stampy& preset, qint64 from, qint64 step) {
     qint64 next = from;
     for (qint64 i = page + 1; i < static_cast<qint64>(pages.size()); ++i) {
         for (const auto& stamp : pages[i].ThePictures) {
             if (stamp && BelongsTo(*stamp, preset.ID) && stamp->TheCounter == next) {
-                RecomposeStamp(*stamp, preset, next + step);
+                RecomposeStamp(state, *stamp, preset, next + step);
                 ++next;
             }
         }
@@ -59,9 +59,11 @@ qint64 RenumberRun(std::vector<PicturesToDraw>& pages, qint64 page, const Stampy
 
 } // namespace
 
-bool RecomposeStamp(CustomPic& stamp, const Stampy& preset, qint64 counter) {
-    const StampRecipe recipe = RecipeForPreset(preset, counter, stamp.TheText, stamp.ThePrefix,
-                                               stamp.TheSuffix, stamp.TheDate, stamp.TheTime);
+bool RecomposeStamp(const ProgramState& state, CustomPic& stamp, const Stampy& preset,
+                    qint64 counter) {
+    const StampRecipe recipe =
+        RecipeForPreset(state, preset, counter, stamp.TheText, stamp.ThePrefix, stamp.TheSuffix,
+                        stamp.TheDate, stamp.TheTime);
     const ComposeResult composed = ComposeStamp(recipe);
     stamp.TheCounter = counter;
     if (composed.error != ComposeError::None) {
@@ -71,8 +73,8 @@ bool RecomposeStamp(CustomPic& stamp, const Stampy& preset, qint64 counter) {
     return true;
 }
 
-qint64 UpdateStampsInWindowInsert(std::vector<PicturesToDraw>& pages, qint64 page,
-                                  const Stampy& preset) {
+qint64 UpdateStampsInWindowInsert(const ProgramState& state, std::vector<PicturesToDraw>& pages,
+                                  qint64 page, const Stampy& preset) {
     const qint64 C = preset.Counter;
     const qint64 last = static_cast<qint64>(pages.size()) - 1;
     if (page < 0 || page > last) {
@@ -91,7 +93,7 @@ qint64 UpdateStampsInWindowInsert(std::vector<PicturesToDraw>& pages, qint64 pag
     if (!taken || !(runContinues || firstOfPreset)) {
         return -1;
     }
-    return RenumberRun(pages, page, preset, C, +1);
+    return RenumberRun(state, pages, page, preset, C, +1);
 }
 
 qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset) {
@@ -106,7 +108,7 @@ qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy
     return last;
 }
 
-std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
+std::optional<qint64> UpdateStampsInWindow(ProgramState& state, const CustomPic& removed,
                                            std::vector<PicturesToDraw>& pages, qint64 page) {
     if (removed.IsPageNumberPic) {
         // A page number belongs to no preset: its StampyId of 0 must not
@@ -124,14 +126,14 @@ std::optional<qint64> UpdateStampsInWindow(const CustomPic& removed,
         return std::nullopt; // no preset of that id, or no such page
     }
     const qint64 R = removed.TheCounter;
-    const qint64 next = RenumberRun(pages, page, *preset, R + 1, -1) - 1;
+    const qint64 next = RenumberRun(state, pages, page, *preset, R + 1, -1) - 1;
     if (!preset->CounterAutoIncrement) {
         return std::nullopt; // the counter stays as the user set it
     }
     preset->Counter = next;
     const Stampy* current = StampyModule_Shared::TheCurrentStamp.get();
     if (current && current->ID == preset->ID) {
-        CurrentApp().Pref_Counter = next;
+        state.Pref_Counter = next;
     }
     return next;
 }

@@ -1,6 +1,6 @@
 #include "engine/Marquillo.h"
 
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
 #include "platform/pdf/PdfPage.h"
@@ -16,9 +16,9 @@ namespace Marquillo {
 namespace {
 
 // The label's font at `pixelSize` pixels (points at 72 dpi).
-QFont NumberFont(qreal pixelSize) {
+QFont NumberFont(const Prefs& prefs, qreal pixelSize) {
     TextStyle style;
-    style.family = CurrentApp().Pref_NumberPageFont;
+    style.family = prefs.Pref_NumberPageFont;
     style.pixelSize = pixelSize;
     return FontForStyle(style);
 }
@@ -30,15 +30,14 @@ QString PageNumberLabel(const QString& text, qint64 pageNumber, qint64 pageCount
            QString::number(pageCount) + QStringLiteral("  ");
 }
 
-PageNumberStamp MakePageNumberStamp(const QString& label, qint64 mediaWidth, qint64 mediaHeight,
-                                    qint64 rotation) {
-    const AppPrefs& app = CurrentApp();
+PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qint64 mediaWidth,
+                                    qint64 mediaHeight, qint64 rotation) {
     const qint64 factor = BigPicFactor;
-    const qreal size = static_cast<qreal>(std::max<qint64>(app.Pref_NumberPageFontSize, 1));
+    const qreal size = static_cast<qreal>(std::max<qint64>(prefs.Pref_NumberPageFontSize, 1));
 
     // Measured at natural size: the ascent and the width of the label (its
     // trailing blanks count).
-    const QFontMetricsF natural(NumberFont(size));
+    const QFontMetricsF natural(NumberFont(prefs, size));
     const int A = static_cast<int>(std::trunc(natural.ascent()));
     const qreal Wt = natural.horizontalAdvance(label);
 
@@ -49,9 +48,9 @@ PageNumberStamp MakePageNumberStamp(const QString& label, qint64 mediaWidth, qin
     {
         QPainter painter(&out.picture.image);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const QFont big = NumberFont(size * factor);
+        const QFont big = NumberFont(prefs, size * factor);
         painter.setFont(big);
-        painter.setPen(app.Pref_NumberPageFontColor);
+        painter.setPen(prefs.Pref_NumberPageFontColor);
         const qreal lineHeight = QFontMetricsF(big).height();
         painter.drawText(QPointF(5, lineHeight + 4), label);
     }
@@ -67,18 +66,18 @@ PageNumberStamp MakePageNumberStamp(const QString& label, qint64 mediaWidth, qin
     return out;
 }
 
-void BuildPageNumberPic(const QString& text, qint64 pageNumber, qint64 pageCount,
-                        const platform::PdfPage& page, PicturesToDraw& list) {
+void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 pageNumber,
+                        qint64 pageCount, const platform::PdfPage& page, PicturesToDraw& list) {
     const QString label = PageNumberLabel(text, pageNumber, pageCount);
     const PageNumberStamp made =
-        MakePageNumberStamp(label, page.mediaWidth(), page.mediaHeight(), page.rotation());
+        MakePageNumberStamp(state, label, page.mediaWidth(), page.mediaHeight(), page.rotation());
 
     auto stamp = std::make_shared<CustomPic>();
     stamp->Picture = PictureForPlacing(made.picture);
     stamp->IsPageNumberPic = true;
     stamp->TheText = label;
     stamp->TheRect = QRectF(made.rect);
-    const QStringList& positions = CurrentApp().TabPosition;
+    const QStringList& positions = state.TabPosition;
     stamp->AddDefaultStampingPos(positions.size() > 1 ? positions.at(1) : QString(), -10, 10);
 
     // One page number per page: a new one replaces the one there before.

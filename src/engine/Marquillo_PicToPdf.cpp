@@ -1,7 +1,7 @@
 #include "engine/Marquillo.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "platform/pdf/PdfFromPictures.h"
 
 #include <QDir>
@@ -90,8 +90,8 @@ PicToPdfResult PicToPdfIn(const QString& picturePath, const QString& folder) {
     return result;
 }
 
-PicToPdfResult PicToPdf(const QString& picturePath) {
-    return PicToPdfIn(picturePath, CurrentApp().TempFolder);
+PicToPdfResult PicToPdf(const ProgramState& state, const QString& picturePath) {
+    return PicToPdfIn(picturePath, state.TempFolder);
 }
 
 } // namespace Marquillo

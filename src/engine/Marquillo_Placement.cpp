@@ -1,7 +1,7 @@
 #include "engine/Marquillo.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "model/StampySizesModule.h"
 #include "platform/pdf/PdfPage.h"
 
@@ -37,13 +37,12 @@ void CopyRectProperties(const QRectF& source, QRectF& target) {
     target = source;
 }
 
-QString GetTheStampingPosition() {
-    const AppPrefs& app = CurrentApp();
-    const qint64 i = app.Pref_DocListPositionInd;
-    if (i >= 0 && i < app.TabPosition.size()) {
-        return app.TabPosition.at(i);
+QString GetTheStampingPosition(const ProgramState& state) {
+    const qint64 i = state.Pref_DocListPositionInd;
+    if (i >= 0 && i < state.TabPosition.size()) {
+        return state.TabPosition.at(i);
     }
-    return app.TabPosition.isEmpty() ? Strings::kTopLeft() : app.TabPosition.first();
+    return state.TabPosition.isEmpty() ? Strings::kTopLeft() : state.TabPosition.first();
 }
 
 bool isPageRotatedMac(const platform::PdfPage& page) {

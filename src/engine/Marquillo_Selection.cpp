@@ -1,13 +1,13 @@
 #include "engine/Marquillo.h"
 
 #include "common/General_Utilities.h"
-#include "core/AppPrefs.h"
+#include "common/Prefs.h"
 #include "engine/SelectionFrame.h"
 
 namespace Marquillo {
 
-void DrawSelectionCadre(QImage& picture) {
-    const QColor color = General_Utilities::StringToColor(CurrentApp().Pref_SelectionColor);
+void DrawSelectionCadre(const Prefs& prefs, QImage& picture) {
+    const QColor color = General_Utilities::StringToColor(prefs.Pref_SelectionColor);
     DrawSelectionFrame(picture, color, static_cast<int>(BigPicFactor));
 }
 

@@ -1,6 +1,6 @@
 #include "engine/Marquillo.h"
 
-#include "core/AppPrefs.h"
+#include "common/Prefs.h"
 #include "model/StampySizesModule.h"
 
 namespace Marquillo {
@@ -17,8 +17,8 @@ QSize SizeForName(const QString& name) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
-void SetTamponSize() {
-    const QSize size = SizeForName(CurrentApp().Pref_FinalPicSize);
+void SetTamponSize(const Prefs& prefs) {
+    const QSize size = SizeForName(prefs.Pref_FinalPicSize);
     StampySizesModule::TamponWidth = size.width();
     StampySizesModule::TamponHeight = size.height();
 }

@@ -1,6 +1,6 @@
 #include "engine/Marquillo.h"
 
-#include "core/AppPrefs.h"
+#include "common/Prefs.h"
 
 #include <QPainter>
 
@@ -18,13 +18,12 @@ void SetTextUnderline(StyledText& area, bool value) {
     area.style.underline = value;
 }
 
-void HandleTEStyl(bool underline, StyledText& area) {
+void HandleTEStyl(const Prefs& prefs, bool underline, StyledText& area) {
     area.style.underline = underline;
-    const AppPrefs& app = CurrentApp();
-    if (app.Pref_TextBold) {
+    if (prefs.Pref_TextBold) {
         SetTextBold(area, true);
     }
-    if (app.Pref_TextItalic) {
+    if (prefs.Pref_TextItalic) {
         SetTextItalic(area, true);
     }
 }

@@ -1,19 +1,20 @@
 #include "engine/StampGeometry.h"
 
+#include "platform/pdf/PdfGeometry.h"
+
 #include <utility>
+
+// The page-frame and rotation arithmetic lives in platform/pdf/PdfGeometry;
+// these are the engine's names for it, in the engine's types.
 
 namespace Marquillo {
 
 int NormalisedRotation(qint64 degrees) {
-    if (degrees % 90 != 0) {
-        return 0;
-    }
-    return static_cast<int>(((degrees % 360) + 360) % 360);
+    return platform::PdfNormalisedRotation(degrees);
 }
 
 bool IsSideways(qint64 degrees) {
-    const int r = NormalisedRotation(degrees);
-    return r == 90 || r == 270;
+    return platform::PdfIsSideways(degrees);
 }
 
 QPoint StampingTopLeft(StampPosition position, qint64 pageWidth, qint64 pageHeight, qint64 rotation,
@@ -51,41 +52,26 @@ QPoint StampingTopLeft(StampPosition position, qint64 pageWidth, qint64 pageHeig
 }
 
 StampDestination DestinationOnPage(const QRectF& rect, const QRectF& mediaBox, qint64 rotation) {
-    const qreal L = rect.left();
-    const qreal T = rect.top();
-    const qreal w = rect.width();
-    const qreal h = rect.height();
-    const qreal W = mediaBox.width();
-    const qreal H = mediaBox.height();
-    const qreal ox = mediaBox.x();
-    const qreal oy = mediaBox.y(); // the lower-left corner, y upwards
-
+    // mediaBox: x() and y() are the lower-left corner (PDF terms).
+    const platform::PdfRect media =
+        platform::PdfRect::fromCorners(mediaBox.x(), mediaBox.y(), mediaBox.x() + mediaBox.width(),
+                                       mediaBox.y() + mediaBox.height());
+    const platform::PdfMatrix m =
+        platform::PdfPictureMatrix(rect, media, NormalisedRotation(rotation));
     StampDestination out;
-    switch (NormalisedRotation(rotation)) {
-    case 90:
-        out.destination = QRectF(T, L, h, w);
-        out.imageMatrix = QTransform(0, w, -h, 0, T + h, L);
-        break;
-    case 180:
-        out.destination = QRectF(W - L - w, T, w, h);
-        out.imageMatrix = QTransform(-w, 0, 0, -h, W - L, T + h);
-        break;
-    case 270:
-        out.destination = QRectF(W - T - h, H - L - w, h, w);
-        out.imageMatrix = QTransform(0, -w, h, 0, W - T - h, H - L);
-        break;
-    default:
-        out.destination = QRectF(L, H - T - h, w, h);
-        out.imageMatrix = QTransform(w, 0, 0, h, L, H - T - h);
-        break;
-    }
-    out.destination.translate(ox, oy);
-    out.imageMatrix = out.imageMatrix * QTransform::fromTranslate(ox, oy);
+    // A PDF matrix [a b c d e f] maps (x, y) to (a x + c y + e, b x + d y + f),
+    // as QTransform(a, b, c, d, e, f) does.
+    out.imageMatrix = QTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+    // The matrix only turns by quarter turns and scales: the unit square's
+    // image is the covered rectangle itself.
+    out.destination = out.imageMatrix.mapRect(QRectF(0, 0, 1, 1));
     return out;
 }
 
 QSizeF DisplayedSize(const QSizeF& mediaSize, qint64 rotation) {
-    return IsSideways(rotation) ? mediaSize.transposed() : mediaSize;
+    // The size as a box at 0,0, its sign kept (an invalid size stays one).
+    const platform::PdfRect box{0, 0, mediaSize.width(), mediaSize.height()};
+    return platform::PdfDisplayedSize(box, NormalisedRotation(rotation));
 }
 
 } // namespace Marquillo

@@ -2,8 +2,12 @@
 
 // Page geometry of stamps, in page points. One set of rules serves every
 // surface: the placement of a new stamp, the page view, the thumbnails and the
-// PDF writer all go through these functions, so what the user sees is what
-// gets written.
+// PDF writer, so what the user sees is what gets written. The page-frame and
+// rotation arithmetic itself is written once, in platform/pdf/PdfGeometry.h
+// (PdfNormalisedRotation, PdfIsSideways, PdfDisplayedSize, PdfPictureMatrix),
+// which the writer uses directly; the functions here are the engine's names
+// for it, in the engine's types. Only the placement at a named position
+// (StampingTopLeft) is the engine's own, on the shared rotation rule.
 //
 // Two frames are involved:
 // - the displayed frame: the page as shown, its rotation applied, origin at
@@ -20,7 +24,7 @@
 
 namespace Marquillo {
 
-// The five named stamping positions, in the order of `App.TabPosition`.
+// The five named stamping positions, in the order of ProgramState::TabPosition.
 enum class StampPosition { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3, Center = 4 };
 
 // A page rotation as a page may report it (-90, 450, inherited values…)
@@ -40,12 +44,11 @@ QPoint StampingTopLeft(StampPosition position, qint64 pageWidth, qint64 pageHeig
                        qint64 stampWidth, qint64 stampHeight);
 
 // Where a stamp drawn in the displayed frame at `rect` lands on the unrotated
-// page. `destination` is the rectangle it covers in the page frame (lower-left
-// corner and size); `imageMatrix` maps the unit square of the upright stamp
-// picture (PDF image space: (0,0) its lower-left, (1,1) its upper-right corner)
-// onto the page, turned so that the stamp reads upright once the page's
-// rotation is applied. No pixel is turned or resampled.
-// `mediaBox` is given in PDF terms: x() and y() are its lower-left corner.
+// page: platform::PdfPictureMatrix, as a QTransform. `destination` is the rectangle it covers in
+// the page frame (lower-left corner and size); `imageMatrix` maps the unit square of the upright
+// stamp picture (PDF image space: (0,0) its lower-left, (1,1) its upper-right corner) onto the
+// page, turned so that the stamp reads upright once the page's rotation is applied. No pixel is
+// turned or resampled. `mediaBox` is given in PDF terms: x() and y() are its lower-left corner.
 struct StampDestination {
     QRectF destination;
     QTransform imageMatrix;

@@ -3,6 +3,7 @@
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 
+#include "common/ProgramState.h"
 #include "platform/Folders.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ QString StampiesFolder() {
     return QDir(platform::ResourcesFolder()).filePath(QStringLiteral("Stampies"));
 }
 
-int ImportStampies(const QString& folder) {
+int ImportStampies(ProgramState& state, const QString& folder) {
     qint64 nextOrder =
         StampyModule::TheStampies.empty() ? 0 : StampyModule::TheStampies.back()->OrdreTri + 1;
     int added = 0;
@@ -57,16 +58,16 @@ int ImportStampies(const QString& folder) {
         if (!IsTextFile(entry))
             continue;
         const std::optional<QStringList> record =
-            StampyModule::ReadPresetFile(entry.absoluteFilePath());
+            StampyModule::ReadPresetFile(state.messages(), entry.absoluteFilePath());
         if (!record || InLibrary(RecordName(*record)))
             continue;
         Stampy preset;
         preset.OrdreTri = nextOrder;
-        if (!preset.ImportStampyFromString(*record))
+        if (!preset.ImportStampyFromString(state, *record))
             continue;
         ++nextOrder;
         ++added;
-        StampyModule_Shared::LoadAllStampiesFromTable();
+        StampyModule_Shared::LoadAllStampiesFromTable(state);
     }
     return added;
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct ProgramState;
+
 namespace OBIR {
 
 // <resources>/Stampies.
@@ -13,8 +15,9 @@ QString StampiesFolder();
 // Imports every text file of the folder, in name order, as a new preset at
 // the end of the library. A shipped preset whose name is in the library
 // already is passed over, so repeated starts never pile up copies. A refused
-// file shows "This file can not be imported" and the next file follows.
-// Returns the number of presets added.
-int ImportStampies(const QString& folder = StampiesFolder());
+// file reports "This file can not be imported" and the next file follows.
+// Returns the number of presets added. When presets were added and one was
+// current, it is chosen again; loading its picture is the caller's step.
+int ImportStampies(ProgramState& state, const QString& folder = StampiesFolder());
 
 } // namespace OBIR

@@ -1,55 +1,45 @@
 #include "model/Stampy.h"
 
+#include "common/Prefs.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 
 #include <QLocale>
 
-// The 30 preset values that have a stamp preference, copied one way or the
-// other. StampyName, ID, BKColor_void and OrdreTri have none.
-#define MQ_STAMPY_PREF_PAIRS(X)                                                                    \
-    X(PicBKColor, Pref_BKColor)                                                                    \
-    X(BKColorOn, Pref_BKColorOn)                                                                   \
-    X(Counter, Pref_Counter)                                                                       \
-    X(CounterAutoIncrement, Pref_IncrementAuto)                                                    \
-    X(CounterPrefix, Pref_CounterPrefix)                                                           \
-    X(CounterSuffix, Pref_CounterSuffix)                                                           \
-    X(DateSetting, Pref_DateSetting)                                                               \
-    X(FinalPicSize, Pref_FinalPicSize)                                                             \
-    X(PicAlignement, Pref_PicAlignement)                                                           \
-    X(PicBorder, Pref_PicBorder)                                                                   \
-    X(PicBorderColor, Pref_PicBorderColor)                                                         \
-    X(PictureBk, Pref_PictureBk)                                                                   \
-    X(PicturePath, Pref_PicturePath)                                                               \
-    X(PictureScale, Pref_PictureScale)                                                             \
-    X(TextAlignement, Pref_TextAlignement)                                                         \
-    X(TextBold, Pref_TextBold)                                                                     \
-    X(TextColor, Pref_TextColor)                                                                   \
-    X(TextFont, Pref_TextFont)                                                                     \
-    X(TextItalic, Pref_TextItalic)                                                                 \
-    X(TextSize, Pref_TextSize)                                                                     \
-    X(TextUnderLine, Pref_TextUnderline)                                                           \
-    X(TheText, Pref_TheText)                                                                       \
-    X(TimeSetting, Pref_TimeSetting)                                                               \
-    X(TransparentPic, Pref_TransparentPic)                                                         \
-    X(TextDiagonal, Pref_TextDiagonal)                                                             \
-    X(TextDiagonalAutoAdjust, Pref_TextDiagonalAutoAdjust)                                         \
-    X(DocListParPage, Pref_DocListParPage)                                                         \
-    X(DocListPositionInd, Pref_DocListPositionInd)                                                 \
-    X(DocListX, Pref_DocListX)                                                                     \
-    X(DocListY, Pref_DocListY)
+namespace {
 
-void Stampy::CopyToAppPref() const {
-    AppPrefs& app = CurrentApp();
-#define MQ_TO_PREF(property, pref) app.pref = property;
-    MQ_STAMPY_PREF_PAIRS(MQ_TO_PREF)
+// The mirror column of StampyFields.h names a Pref_ member or NoPref; both
+// are looked up in this scope, so that a field without a preference copies
+// nothing.
+struct NoPrefTag {};
+struct Mirror : Prefs {
+    static constexpr NoPrefTag NoPref{};
+};
+
+template <class Member, class Value>
+void ToPref(Prefs& prefs, Member Prefs::*pref, const Value& v) {
+    prefs.*pref = v;
+}
+template <class Value> void ToPref(Prefs&, const NoPrefTag*, const Value&) {}
+
+template <class Member, class Value>
+void FromPref(const Prefs& prefs, Member Prefs::*pref, Value& v) {
+    v = prefs.*pref;
+}
+template <class Value> void FromPref(const Prefs&, const NoPrefTag*, Value&) {}
+
+} // namespace
+
+void Stampy::CopyToAppPref(Prefs& prefs) const {
+#define MQ_TO_PREF(member, type, column, role, position, form, pref)                               \
+    ToPref(prefs, &Mirror::pref, member);
+    MQ_STAMPY_FIELDS(MQ_TO_PREF)
 #undef MQ_TO_PREF
 }
 
-void Stampy::LoadFromAppPref() {
-    const AppPrefs& app = CurrentApp();
-#define MQ_FROM_PREF(property, pref) property = app.pref;
-    MQ_STAMPY_PREF_PAIRS(MQ_FROM_PREF)
+void Stampy::LoadFromAppPref(const Prefs& prefs) {
+#define MQ_FROM_PREF(member, type, column, role, position, form, pref)                             \
+    FromPref(prefs, &Mirror::pref, member);
+    MQ_STAMPY_FIELDS(MQ_FROM_PREF)
 #undef MQ_FROM_PREF
     StampyName = Strings::kDefault();
 }
@@ -60,11 +50,11 @@ QString Stampy::StampyPicName() const {
 
 // The preset's counter and the counter preference advance each from its own
 // value, so a difference between them stays as it was.
-void Stampy::IncrementCounter() {
+void Stampy::IncrementCounter(Prefs& prefs) {
     if (!CounterAutoIncrement)
         return;
     ++Counter;
-    ++CurrentApp().Pref_Counter;
+    ++prefs.Pref_Counter;
 }
 
 namespace {
@@ -79,10 +69,10 @@ QString AbbreviatedDateFormat(const QLocale& locale) {
 
 } // namespace
 
-// Stamps print the moment held by the application, not the clock's.
-QString Stampy::GetFormattedDate() const {
+// Stamps print the moment the program holds, not the clock's.
+QString Stampy::GetFormattedDate(const QDateTime& d) const {
     const QLocale locale = QLocale::system();
-    const QDate date = CurrentApp().d.date();
+    const QDate date = d.date();
     switch (DateSetting) {
     case 0:
         return locale.toString(date, QLocale::ShortFormat);
@@ -95,9 +85,9 @@ QString Stampy::GetFormattedDate() const {
     }
 }
 
-QString Stampy::GetFormattedTime() const {
+QString Stampy::GetFormattedTime(const QDateTime& d) const {
     const QLocale locale = QLocale::system();
-    const QTime time = CurrentApp().d.time();
+    const QTime time = d.time();
     switch (TimeSetting) {
     case 0:
         return locale.toString(time, QLocale::ShortFormat);

@@ -5,7 +5,9 @@
 // rows, and the import of one preset file.
 //
 // Status codes of the database operations on presets: 0 for success; after a
-// failure, whose message has been shown, a negative code.
+// failure, whose message went to the state's message sink, a negative code.
+// The database operations work on state.ZRDB and are defined in storage/
+// (StampyModule_Table.cpp, StampyModule_Shared_Table.cpp).
 
 #include "model/Stampy.h"
 
@@ -17,6 +19,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class MessageSink;
+struct Prefs;
+struct ProgramState;
 
 namespace StampyModule {
 
@@ -30,29 +36,31 @@ constexpr qint64 kDeleteFailed = -12; // the row could not be deleted
 extern std::vector<std::shared_ptr<Stampy>> TheStampies;
 
 // Makes the preset at `index` current: records its ID in Pref_StampyToUseID,
-// copies it into the stamp preferences, sets the current stamp size and loads
-// its picture for stamping. `index` must lie in the library.
-void ComputeTheCurrentStampy(qint64 index);
+// copies it into the stamp preferences and sets the current stamp size.
+// `index` must lie in the library. Loading the preset's picture for stamping
+// is the caller's next step (the engine owns the pictures): every function
+// here that makes a preset current leaves it to the caller likewise.
+void ComputeTheCurrentStampy(Prefs& prefs, qint64 index);
 // Makes the first preset named "Round Stamp with counter" current, else the
 // first preset. An empty library first receives the default preset; false
 // when the library stays empty.
-bool SelectDefaultStampy();
+bool SelectDefaultStampy(ProgramState& state);
 // Chooses the current preset again after the library was reloaded: the one
 // whose ID is Pref_StampyToUseID, else the default choice.
-bool ReselectCurrentStampy();
+bool ReselectCurrentStampy(ProgramState& state);
 
 // Creates the default preset with its picture file and stored picture. Its
 // new ID, or a negative code (nothing is left stored then).
-qint64 CreateDefaultStamp();
+qint64 CreateDefaultStamp(ProgramState& state);
 // Inserts the round preset; its new ID or the negative code of the insert.
-qint64 CreateRoundStampy();
+qint64 CreateRoundStampy(ProgramState& state);
 
 // Saves every preset; a failure does not stop the others. 0, or the first
 // failure's code.
-qint64 SaveAllStampiesToTable();
+qint64 SaveAllStampiesToTable(ProgramState& state);
 // Deletes the row of that Id, given as decimal digits. 0, -2 (not a number,
 // or no such row) or -12. The deletion is committed.
-qint64 DeleteStampFromTable(const QString& id);
+qint64 DeleteStampFromTable(ProgramState& state, const QString& id);
 
 // Writes a preset's picture file as PNG, complete or not at all.
 bool WritePictureFile(const QImage& picture, const QString& path);
@@ -68,8 +76,8 @@ constexpr qint64 kMaxPresetFileBytes = 16 * 1024 * 1024;
 // (the pieces after the header), or nothing when the file is refused.
 std::optional<QStringList> CheckPresetFile(const QByteArray& bytes);
 // Reads and checks a preset file; nothing, after the message "This file can
-// not be imported", when it cannot be read or is refused.
-std::optional<QStringList> ReadPresetFile(const QString& path);
+// not be imported" to `messages`, when it cannot be read or is refused.
+std::optional<QStringList> ReadPresetFile(MessageSink& messages, const QString& path);
 // The whole file for the preset: header and record; empty when the preset
 // cannot be exported.
 QString ExportFileText(const Stampy& preset);
@@ -79,6 +87,11 @@ QString ExportFileText(const Stampy& preset);
 // and calls this; it opens again afterwards. The new preset goes last in the
 // library and becomes current. Its ID, or nothing after the message; nothing
 // is stored then.
-std::optional<qint64> ImportOneStampy(const QStringList& record);
+std::optional<qint64> ImportOneStampy(ProgramState& state, const QStringList& record);
+
+// Puts every piece of module state of the model back to its start: the
+// library, the current preset, the custom sizes, the built-in size names and
+// the current stamp size. For tests, which each begin from nothing.
+void ResetModuleState();
 
 } // namespace StampyModule

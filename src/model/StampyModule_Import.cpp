@@ -6,8 +6,9 @@
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
 
+#include "common/MessageSink.h"
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 
 #include <QFile>
 
@@ -37,13 +38,13 @@ std::optional<QStringList> CheckPresetFile(const QByteArray& bytes) {
     return record;
 }
 
-std::optional<QStringList> ReadPresetFile(const QString& path) {
+std::optional<QStringList> ReadPresetFile(MessageSink& messages, const QString& path) {
     QFile file(path);
     std::optional<QStringList> record;
     if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPresetFileBytes)
         record = CheckPresetFile(file.readAll());
     if (!record)
-        CurrentApp().ShowMessage(Strings::ImportPrefFileError());
+        messages.ShowMessage(Strings::ImportPrefFileError());
     return record;
 }
 
@@ -55,19 +56,19 @@ QString ExportFileText(const Stampy& preset) {
            QString::fromLatin1(kPresetFileVersion) + QStringLiteral("%%%") + record;
 }
 
-std::optional<qint64> ImportOneStampy(const QStringList& record) {
+std::optional<qint64> ImportOneStampy(ProgramState& state, const QStringList& record) {
     auto preset = std::make_shared<Stampy>();
     preset->OrdreTri = TheStampies.empty() ? 0 : TheStampies.back()->OrdreTri + 1;
-    if (!preset->ImportStampyFromString(record))
+    if (!preset->ImportStampyFromString(state, record))
         return std::nullopt;
     const qint64 id = preset->ID;
-    StampySizesModule::SaveCustomSize();
-    SaveAllStampiesToTable();
-    CurrentApp().Pref_StampyToUseID = id;
-    StampyModule_Shared::LoadAllStampiesFromTable();
+    StampySizesModule::SaveCustomSize(state);
+    SaveAllStampiesToTable(state);
+    state.Pref_StampyToUseID = id;
+    StampyModule_Shared::LoadAllStampiesFromTable(state);
     const qint64 index = StampyModule_Shared::GetStampyToUse(id);
     if (index >= 0)
-        ComputeTheCurrentStampy(index);
+        ComputeTheCurrentStampy(state, index);
     return id;
 }
 

@@ -2,12 +2,6 @@
 
 #include "model/StampyModule.h"
 
-#include "core/AppPrefs.h"
-#include "platform/sql/RowSet.h"
-#include "platform/sql/SqlDatabase.h"
-#include "storage/DB.h"
-#include "storage/DB_Shared.h"
-
 namespace StampyModule_Shared {
 
 std::shared_ptr<Stampy> TheCurrentStamp;
@@ -19,45 +13,6 @@ qint64 GetStampyToUse(qint64 id) {
             return static_cast<qint64>(i);
     }
     return -1;
-}
-
-bool LoadAllStampiesFromTable() {
-    StampyModule::TheStampies.clear();
-    platform::SqlDatabase& db = *CurrentApp().ZRDB;
-    const std::optional<qint64> version = DB::GetCurrentVersion(db);
-    if (!version)
-        return false;
-    // The order column exists from version 150 on; Id breaks ties so that
-    // the order never depends on how the database happens to return rows.
-    const QString query = *version > 140
-                              ? QStringLiteral("select * from Stamps Order By TheOrder, Id")
-                              : QStringLiteral("select * from Stamps Order By Id");
-    auto rows = db.SQLSelect(query);
-    if (db.Error()) {
-        DB_Shared::DisplayDatabaseError(false);
-        return false;
-    }
-    for (; !rows->AfterLastRow(); rows->MoveNext()) {
-        auto preset = std::make_shared<Stampy>();
-        preset->LoadOneStampFromTable(*rows);
-        StampyModule::TheStampies.push_back(std::move(preset));
-    }
-    // The old current preset is no longer in the library: choose it again by
-    // ID, so that changes to the current preset reach the library and its
-    // next save.
-    if (TheCurrentStamp)
-        return StampyModule::ReselectCurrentStampy();
-    return true;
-}
-
-bool DeleteAllStampsFromTable() {
-    platform::SqlDatabase& db = *CurrentApp().ZRDB;
-    platform::SqlTransaction transaction(db);
-    if (!db.SQLExecute(QStringLiteral("delete from Stamps")) || !transaction.Commit()) {
-        CurrentApp().ShowMessage(db.ErrorMessage());
-        return false;
-    }
-    return true;
 }
 
 } // namespace StampyModule_Shared

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+struct ProgramState;
+
 namespace StampyModule_Shared {
 
 // The preset every stamping command works with: one element of
@@ -17,13 +19,16 @@ extern std::shared_ptr<Stampy> TheCurrentStamp;
 // The index of the first preset with that ID, or -1.
 qint64 GetStampyToUse(qint64 id);
 
+// ---- Table Stamps of state.ZRDB (defined in storage/) ----
+
 // Replaces the library by the rows of table Stamps, in their stored order.
 // False (after the "Database Error: " message) when they cannot be read; the
-// library is then empty. When a preset was current, it is chosen again by ID.
-bool LoadAllStampiesFromTable();
+// library is then empty. When a preset was current, it is chosen again by ID
+// (StampyModule::ReselectCurrentStampy; its picture is the caller's to load).
+bool LoadAllStampiesFromTable(ProgramState& state);
 
 // Deletes every row of table Stamps (stored pictures stay). False after the
 // database's message; the rows stay then.
-bool DeleteAllStampsFromTable();
+bool DeleteAllStampsFromTable(ProgramState& state);
 
 } // namespace StampyModule_Shared

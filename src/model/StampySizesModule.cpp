@@ -1,9 +1,5 @@
 #include "model/StampySizesModule.h"
 
-#include "core/AppPrefs.h"
-#include "platform/sql/RowSet.h"
-#include "platform/sql/SqlDatabase.h"
-
 #include <array>
 
 namespace StampySizesModule {
@@ -34,10 +30,6 @@ constexpr std::array<BuiltIn, 8> kBuiltIn = {{{"100 x 100", 100, 100},
 
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-void ShowDatabaseMessage(platform::SqlDatabase& db) {
-    CurrentApp().ShowMessage(db.ErrorMessage());
 }
 
 } // namespace
@@ -91,37 +83,6 @@ void ResolveSize(const QString& name, qint64& width, qint64& height) {
 
 void SetSizeFromName(const QString& name) {
     ResolveSize(name, TamponWidth, TamponHeight);
-}
-
-bool LoadCustomSize() {
-    CustomSizesArray.clear();
-    platform::SqlDatabase& db = *CurrentApp().ZRDB;
-    // Ordered by Id so that the list comes back in the order it was saved.
-    auto rows = db.SQLSelect(QStringLiteral("select * from CustomSize order by Id"));
-    if (db.Error()) {
-        ShowDatabaseMessage(db);
-        return false;
-    }
-    for (; !rows->AfterLastRow(); rows->MoveNext())
-        CreateCustomSize(rows->StringValue(2), rows->IntegerValue(3), rows->IntegerValue(4));
-    return true;
-}
-
-bool SaveCustomSize() {
-    platform::SqlDatabase& db = *CurrentApp().ZRDB;
-    platform::SqlTransaction transaction(db);
-    bool ok = transaction.IsOpen() && db.SQLExecute(QStringLiteral("delete from CustomSize"));
-    for (size_t i = 0; ok && i < CustomSizesArray.size(); ++i) {
-        const CustomSize& size = *CustomSizesArray[i];
-        ok = db.SQLExecute(QStringLiteral("insert into CustomSize (Id, TheName, TheWidth, "
-                                          "TheHeight) values (?, ?, ?, ?)"),
-                           {qint64(i + 1), size.TheName, size.TheWidth, size.TheHeight});
-    }
-    if (ok)
-        ok = transaction.Commit();
-    if (!ok)
-        ShowDatabaseMessage(db);
-    return ok;
 }
 
 qint64 CreateCustomSize(const QString& name, qint64 width, qint64 height) {

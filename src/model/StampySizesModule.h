@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+struct ProgramState;
+
 // One named size. Lists share their sizes: a copy of the list holds the same
 // objects, so the custom-size dialog can edit a copy.
 class CustomSize {
@@ -49,13 +51,14 @@ void ResolveSize(const QString& name, qint64& width, qint64& height);
 // Makes the size of that name the current size.
 void SetSizeFromName(const QString& name);
 
+// ---- Table CustomSize of state.ZRDB (defined in storage/) ----
 // Reads the custom sizes from table CustomSize; false (after the database's
 // message) when they cannot be read, leaving the list empty.
-bool LoadCustomSize();
+bool LoadCustomSize(ProgramState& state);
 // Rewrites table CustomSize from the list in one transaction: the table is
 // changed only when every row is written. False (after the database's
 // message) otherwise.
-bool SaveCustomSize();
+bool SaveCustomSize(ProgramState& state);
 // Appends a size and returns its index.
 qint64 CreateCustomSize(const QString& name, qint64 width, qint64 height);
 

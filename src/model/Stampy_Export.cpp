@@ -2,29 +2,26 @@
 // Base64 of its UTF-8 bytes in 76-character lines, booleans are "True" or
 // "False", numbers decimal text, the picture Base64 PNG data.
 //
-// A record comes from outside, so the reader checks all of it before it
-// stores anything: the field count, the end and size-section markers (a
+// Which member stands at which position, and in which form, is the field
+// table's (StampyFields.h). A record comes from outside, so the reader checks
+// all of it before anything is stored: the field count, the end and size-section markers (a
 // plain-text field holding "%%%" shifts every later field), every number, the
 // Base64 texts, and the picture under size limits. A record that fails is
 // refused and leaves nothing behind: no row, no stored picture, no file.
 // The picture reference it carries is kept only when it names a built-in
 // picture; a path from another machine means nothing here.
 
-#include "model/Stampy.h"
-#include "model/StampyModule.h"
+#include "model/StampyRecord.h"
 #include "model/StampySizesModule.h"
 
-#include "common/Strings.h"
-#include "core/AppPrefs.h"
-#include "platform/sql/SqlDatabase.h"
-#include "storage/DB.h"
-#include "storage/DB_Shared.h"
+#include "platform/Folders.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdlib>
@@ -72,8 +69,9 @@ QString Boolean(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// False only for "False" in any letter case; every other text is true.
 bool ReadBoolean(const QString& field) {
-    return DB_Shared::SQLBooleanToBoolean(field);
+    return field.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
 }
 
 // Plain decimal text with a period, as short as reads back to the value.
@@ -110,16 +108,6 @@ std::optional<qint64> LeadingInteger(const QString& field) {
 
 // ---- The record as read -------------------------------------------------------
 
-struct ImportedRecord {
-    Stampy values;
-    QString pictureReference;
-    QImage picture;
-    bool hasSize = false;
-    QString sizeName;
-    qint64 sizeWidth = 0;
-    qint64 sizeHeight = 0;
-};
-
 QImage ReadPicture(const QByteArray& data) {
     QBuffer buffer;
     buffer.setData(data);
@@ -131,103 +119,78 @@ QImage ReadPicture(const QByteArray& data) {
     return reader.read();
 }
 
-// Reads every field; nothing when one of them is not what the writer makes.
-std::optional<ImportedRecord> ParseRecord(const QStringList& f) {
-    if (f.size() < kMinFields)
-        return std::nullopt;
-    const bool hasSize = LeadingInteger(f.at(37)).value_or(0) == 1;
-    if (hasSize && f.size() < kMinFieldsWithSize)
-        return std::nullopt;
-    if (f.at(35).compare(QLatin1String("EndStampy"), Qt::CaseInsensitive) != 0 ||
-        f.at(36).compare(QLatin1String("CustomSizes"), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-
+// Reads the fields of a record one by one; `ok` turns false at the first
+// field that is not what the writer makes.
+class FieldReader {
+public:
+    explicit FieldReader(const QStringList& fields) : f_(fields) {}
     bool ok = true;
-    auto text = [&](int i) {
-        const auto bytes = DecodeBase64(f.at(i));
+
+    QString Text(int i) {
+        const auto bytes = DecodeBase64(f_.at(i));
         ok = ok && bytes.has_value();
         return bytes ? QString::fromUtf8(*bytes) : QString();
-    };
-    auto integer = [&](int i) {
-        const auto value = LeadingInteger(f.at(i));
+    }
+    QString Plain(int i) const { return f_.at(i); }
+    qint64 Integer(int i) {
+        const auto value = LeadingInteger(f_.at(i));
         ok = ok && value.has_value();
         return value.value_or(0);
-    };
+    }
+    void Value(int i, bool& out) const { out = ReadBoolean(f_.at(i)); }
+    void Value(int i, qint64& out) { out = Integer(i); }
+    void Value(int i, double& out) {
+        const auto value = LeadingNumber(f_.at(i));
+        ok = ok && value.has_value();
+        out = value.value_or(0.0);
+    }
 
-    ImportedRecord r;
+private:
+    const QStringList& f_;
+};
+
+// The record's preset fields, as the field table places them.
+void ReadFields(FieldReader& read, StampyRecord::Imported& r) {
     Stampy& s = r.values;
-    s.StampyName = text(1);
-    s.BKColorOn = ReadBoolean(f.at(2));
-    s.BKColor_void = f.at(3);
-    s.Counter = integer(4);
-    s.CounterAutoIncrement = ReadBoolean(f.at(5));
-    s.CounterPrefix = text(6);
-    s.CounterSuffix = text(7);
-    s.DateSetting = integer(8);
-    s.FinalPicSize = text(9);
-    s.PicAlignement = integer(10);
-    s.PicBKColor = f.at(11);
-    s.PicBorder = ReadBoolean(f.at(12));
-    s.PicBorderColor = f.at(13);
-    s.PictureBk = ReadBoolean(f.at(14));
-    r.pictureReference = text(15);
-    const auto scale = LeadingNumber(f.at(16));
-    ok = ok && scale.has_value();
-    s.PictureScale = scale.value_or(0.0);
-    s.TextAlignement = integer(17);
-    s.TextBold = ReadBoolean(f.at(18));
-    s.TextColor = f.at(19);
-    s.TextDiagonal = ReadBoolean(f.at(20));
-    s.TextDiagonalAutoAdjust = ReadBoolean(f.at(21));
-    s.TextFont = f.at(22);
-    s.TextItalic = ReadBoolean(f.at(23));
-    s.TextSize = integer(24);
-    s.TextUnderLine = ReadBoolean(f.at(25));
-    s.TheText = text(26);
-    s.TimeSetting = integer(27);
-    s.TransparentPic = ReadBoolean(f.at(28));
-    s.DocListParPage = ReadBoolean(f.at(29));
-    s.DocListPositionInd = integer(30);
-    s.DocListX = integer(31);
-    s.DocListY = integer(32);
-    const qint64 pictureBytes = integer(33);
-    if (!ok)
-        return std::nullopt;
-
-    // Picture data that is no picture leaves the preset without one.
-    if (pictureBytes >= 1 && f.at(34).size() >= 4) {
-        if (const auto data = DecodeBase64(f.at(34)))
-            r.picture = ReadPicture(*data);
-    }
-
-    if (hasSize) {
-        r.hasSize = true;
-        r.sizeName = text(38);
-        r.sizeWidth = integer(39);
-        r.sizeHeight = integer(40);
-        if (!ok || r.sizeWidth < 1 || r.sizeHeight < 1 || r.sizeWidth > kMaxSizePoints ||
-            r.sizeHeight > kMaxSizePoints)
-            return std::nullopt;
-    }
-    return r;
+#define MQ_IMPORT_Value(member, position) read.Value(position, s.member);
+#define MQ_IMPORT_Base64(member, position) s.member = read.Text(position);
+#define MQ_IMPORT_Plain(member, position) s.member = read.Plain(position);
+#define MQ_IMPORT_KeyValue(member, position)
+#define MQ_IMPORT_Reference(member, position) r.pictureReference = read.Text(position);
+#define MQ_IMPORT_NotExported(member, position)
+#define MQ_IMPORT_FIELD(member, type, column, role, position, form, pref)                          \
+    MQ_IMPORT_##form(member, position)
+    MQ_STAMPY_FIELDS(MQ_IMPORT_FIELD)
+#undef MQ_IMPORT_FIELD
+#undef MQ_IMPORT_NotExported
+#undef MQ_IMPORT_Reference
+#undef MQ_IMPORT_KeyValue
+#undef MQ_IMPORT_Plain
+#undef MQ_IMPORT_Base64
+#undef MQ_IMPORT_Value
 }
 
-// The local name of a size of those dimensions: a built-in size first, then
-// a custom size; empty when there is none.
-QString LocalSizeName(qint64 width, qint64 height) {
-    StampySizesModule::BuiltInSize_Load();
-    for (qint64 i = 0; i < StampySizesModule::BuiltInSizeArray.size(); ++i) {
-        qint64 w = 0;
-        qint64 h = 0;
-        if (StampySizesModule::BuiltInSize(i, w, h) && w == width && h == height)
-            return StampySizesModule::BuiltInSizeArray.at(i);
-    }
-    for (const auto& size : StampySizesModule::CustomSizesArray) {
-        if (size->TheWidth == width && size->TheHeight == height)
-            return size->TheName;
-    }
-    return QString();
+// ---- The record as written ------------------------------------------------------
+
+QString Field(bool value) {
+    return Boolean(value);
 }
+QString Field(qint64 value) {
+    return QString::number(value);
+}
+QString Field(double value) {
+    return Real(value);
+}
+
+// The positions of the preset fields in the record: 0 up to the last
+// exported field's; the picture follows them.
+constexpr int kPositions[] = {
+#define MQ_POSITION(member, type, column, role, position, form, pref) position,
+    MQ_STAMPY_FIELDS(MQ_POSITION)
+#undef MQ_POSITION
+};
+constexpr int kPresetFields = *std::max_element(std::begin(kPositions), std::end(kPositions)) + 1;
+static_assert(kPresetFields == 33, "the export record's layout is fixed");
 
 // The picture file a preset's reference names, looked for in the data folder
 // by its file name only; nothing outside that folder is read.
@@ -239,7 +202,7 @@ QImage PictureInDataFolder(const QString& reference) {
     const QString name = reference.mid(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return QImage();
-    const QDir folder(DB_Shared::DataFolderPath());
+    const QDir folder(platform::DataFolder());
     const QFileInfo file(folder.filePath(name));
     const QString canonical = file.canonicalFilePath();
     if (canonical.isEmpty() || !canonical.startsWith(folder.canonicalPath() + QLatin1Char('/')))
@@ -251,25 +214,32 @@ QImage PictureInDataFolder(const QString& reference) {
 } // namespace
 
 QString Stampy::ExportOneStampy() const {
-    // These fields are written as they are; a "%" in them would shift the
-    // fields after them when the record is read.
-    for (const QString* plain :
-         {&BKColor_void, &PicBKColor, &PicBorderColor, &TextColor, &TextFont}) {
-        if (plain->contains(QLatin1Char('%')))
-            return QString();
-    }
     QStringList fields;
-    fields << QString::number(ID) << Base64Text(StampyName) << Boolean(BKColorOn) << BKColor_void
-           << QString::number(Counter) << Boolean(CounterAutoIncrement) << Base64Text(CounterPrefix)
-           << Base64Text(CounterSuffix) << QString::number(DateSetting) << Base64Text(FinalPicSize)
-           << QString::number(PicAlignement) << PicBKColor << Boolean(PicBorder) << PicBorderColor
-           << Boolean(PictureBk) << Base64Text(PicturePath) << Real(PictureScale)
-           << QString::number(TextAlignement) << Boolean(TextBold) << TextColor
-           << Boolean(TextDiagonal) << Boolean(TextDiagonalAutoAdjust) << TextFont
-           << Boolean(TextItalic) << QString::number(TextSize) << Boolean(TextUnderLine)
-           << Base64Text(TheText) << QString::number(TimeSetting) << Boolean(TransparentPic)
-           << Boolean(DocListParPage) << QString::number(DocListPositionInd)
-           << QString::number(DocListX) << QString::number(DocListY);
+    for (int i = 0; i < kPresetFields; ++i)
+        fields << QString();
+    // Plain fields are written as they are; a "%" in them would shift the
+    // fields after them when the record is read.
+    bool writable = true;
+#define MQ_EXPORT_Value(member, position) fields[position] = Field(member);
+#define MQ_EXPORT_Base64(member, position) fields[position] = Base64Text(member);
+#define MQ_EXPORT_Plain(member, position)                                                          \
+    writable = writable && !member.contains(QLatin1Char('%'));                                     \
+    fields[position] = member;
+#define MQ_EXPORT_KeyValue(member, position) fields[position] = Field(member);
+#define MQ_EXPORT_Reference(member, position) fields[position] = Base64Text(member);
+#define MQ_EXPORT_NotExported(member, position)
+#define MQ_EXPORT_FIELD(member, type, column, role, position, form, pref)                          \
+    MQ_EXPORT_##form(member, position)
+    MQ_STAMPY_FIELDS(MQ_EXPORT_FIELD)
+#undef MQ_EXPORT_FIELD
+#undef MQ_EXPORT_NotExported
+#undef MQ_EXPORT_Reference
+#undef MQ_EXPORT_KeyValue
+#undef MQ_EXPORT_Plain
+#undef MQ_EXPORT_Base64
+#undef MQ_EXPORT_Value
+    if (!writable)
+        return QString();
 
     const QImage picture = PictureInDataFolder(PicturePath);
     QByteArray png;
@@ -295,69 +265,56 @@ QString Stampy::ExportOneStampy() const {
     return fields.join(kSeparator) + kSeparator;
 }
 
-bool Stampy::ImportStampyFromString(const QStringList& fields) {
-    const std::optional<ImportedRecord> record = ParseRecord(fields);
-    if (!record) {
-        CurrentApp().ShowMessage(Strings::ImportPrefFileError());
-        return false;
-    }
-    const qint64 order = OrdreTri;
-    *this = record->values;
-    OrdreTri = order;
-    PicturePath =
-        DB::IsBuiltInPictureName(record->pictureReference) ? record->pictureReference : QString();
+namespace StampyRecord {
 
-    platform::SqlDatabase& db = *CurrentApp().ZRDB;
-    platform::SqlTransaction transaction(db);
-    QString pictureFile;
-    auto fail = [&] {
-        if (!pictureFile.isEmpty())
-            QFile::remove(pictureFile);
-        ID = 0;
-        return false;
-    };
-    if (AddNewStampyToStampTable() < 0)
-        return fail();
+std::optional<Imported> Parse(const QStringList& f) {
+    if (f.size() < kMinFields)
+        return std::nullopt;
+    const bool hasSize = LeadingInteger(f.at(37)).value_or(0) == 1;
+    if (hasSize && f.size() < kMinFieldsWithSize)
+        return std::nullopt;
+    if (f.at(35).compare(QLatin1String("EndStampy"), Qt::CaseInsensitive) != 0 ||
+        f.at(36).compare(QLatin1String("CustomSizes"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
 
-    // The stored row keeps the reference read from the record unless a
-    // later write replaces it.
-    PicturePath.clear();
-    if (!record->picture.isNull()) {
-        if (DB::SaveStampPicInDb(ID, record->picture) != 0)
-            return fail();
-        const QString path = QDir(DB_Shared::DataFolderPath()).filePath(StampyPicName());
-        if (!StampyModule::WritePictureFile(record->picture, path)) {
-            CurrentApp().ShowMessage(Strings::ImportPrefFileError());
-            return fail();
-        }
-        pictureFile = path;
-        PicturePath = QFileInfo(path).absoluteFilePath();
-        const qint64 result = SaveToStampTable(false);
-        if (result != 0) {
-            CurrentApp().WriteCommandLineDebugLog(
-                QStringLiteral("Corvelle : Pb importing Stampy : ") + QString::number(result));
-            return fail();
-        }
+    FieldReader read(f);
+    Imported r;
+    ReadFields(read, r);
+    const qint64 pictureBytes = read.Integer(kPresetFields);
+    if (!read.ok)
+        return std::nullopt;
+
+    // Picture data that is no picture leaves the preset without one.
+    if (pictureBytes >= 1 && f.at(34).size() >= 4) {
+        if (const auto data = DecodeBase64(f.at(34)))
+            r.picture = ReadPicture(*data);
     }
 
-    bool addSize = false;
-    if (record->hasSize) {
-        const QString local = LocalSizeName(record->sizeWidth, record->sizeHeight);
-        addSize = local.isEmpty();
-        if (!addSize)
-            FinalPicSize = local;
-        if (SaveToStampTable(false) != 0)
-            return fail();
+    if (hasSize) {
+        r.hasSize = true;
+        r.sizeName = read.Text(38);
+        r.sizeWidth = read.Integer(39);
+        r.sizeHeight = read.Integer(40);
+        if (!read.ok || r.sizeWidth < 1 || r.sizeHeight < 1 || r.sizeWidth > kMaxSizePoints ||
+            r.sizeHeight > kMaxSizePoints)
+            return std::nullopt;
     }
-    // The preset's place in the library goes in with the record.
-    if (!db.SQLExecute(QStringLiteral("update Stamps set TheOrder = ? where Id = ?"),
-                       {OrdreTri, ID}) ||
-        !transaction.Commit()) {
-        CurrentApp().ShowMessage(db.ErrorMessage());
-        return fail();
-    }
-    if (addSize)
-        StampySizesModule::CreateCustomSize(record->sizeName, record->sizeWidth,
-                                            record->sizeHeight);
-    return true;
+    return r;
 }
+
+QString LocalSizeName(qint64 width, qint64 height) {
+    StampySizesModule::BuiltInSize_Load();
+    for (qint64 i = 0; i < StampySizesModule::BuiltInSizeArray.size(); ++i) {
+        qint64 w = 0;
+        qint64 h = 0;
+        if (StampySizesModule::BuiltInSize(i, w, h) && w == width && h == height)
+            return StampySizesModule::BuiltInSizeArray.at(i);
+    }
+    for (const auto& size : StampySizesModule::CustomSizesArray) {
+        if (size->TheWidth == width && size->TheHeight == height)
+            return size->TheName;
+    }
+    return QString();
+}
+
+} // namespace StampyRecord

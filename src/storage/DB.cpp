@@ -2,8 +2,8 @@
 
 #include "storage/DB_Shared.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "platform/Folders.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
@@ -37,9 +37,9 @@ const char* const kCreationStatements[] = {
     "insert into ThePics VALUES('1','')",
 };
 
-void ShowCreationError() {
-    CurrentApp().ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
-                             Strings::kDateBaseCreationError());
+void ShowCreationError(MessageSink& messages) {
+    messages.ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
+                         Strings::kDateBaseCreationError());
 }
 
 // Creates the tables and first rows, then puts the localized sample text and
@@ -67,19 +67,18 @@ bool MakeFolder(const QString& path) {
 
 } // namespace
 
-bool DefineDatabase() {
-    AppPrefs& app = CurrentApp();
-    app.ZRDB = std::make_unique<platform::SqlDatabase>();
+bool DefineDatabase(ProgramState& state) {
+    state.ZRDB = std::make_unique<platform::SqlDatabase>();
     if (DB_Shared::DataFolderPath().isEmpty()) {
-        ShowCreationError();
+        ShowCreationError(state.messages());
         return false;
     }
     const QString path = DB_Shared::DBPath();
     if (QFileInfo::exists(path))
         return true;
-    platform::SqlDatabase& db = *app.ZRDB;
+    platform::SqlDatabase& db = *state.ZRDB;
     if (!db.CreateDatabaseFile(path, DB_Shared::DatabaseKey())) {
-        ShowCreationError();
+        ShowCreationError(state.messages());
         return false;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -88,15 +87,14 @@ bool DefineDatabase() {
         const QString message = db.ErrorMessage();
         db.Close();
         QFile::remove(path);
-        CurrentApp().ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
-                                 Strings::kDateBaseCreationError() + QStringLiteral("\n") +
-                                 message);
+        state.ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
+                          Strings::kDateBaseCreationError() + QStringLiteral("\n") + message);
         return false;
     }
     return true;
 }
 
-bool DefineSubFolders() {
+bool DefineSubFolders(ProgramState& state) {
     const QString data = DB_Shared::DataFolderPath();
     if (data.isEmpty())
         return false;
@@ -104,28 +102,28 @@ bool DefineSubFolders() {
     const QString temp = QDir(bk).filePath(QStringLiteral("Temp"));
     if (!MakeFolder(bk) || !MakeFolder(temp))
         return false;
-    CurrentApp().BkFolder = bk;
-    CurrentApp().TempFolder = temp;
+    state.BkFolder = bk;
+    state.TempFolder = temp;
     return true;
 }
 
-std::optional<qint64> GetCurrentVersion(platform::SqlDatabase& db) {
+std::optional<qint64> GetCurrentVersion(platform::SqlDatabase& db, MessageSink& messages) {
     // Every step and the library's order depend on the version: a version
     // that cannot be read is never taken for 0.
     auto rows = db.SQLSelect(QStringLiteral("select * from Version where Id =1"));
     if (db.Error()) {
-        DB_Shared::DisplayDatabaseError(false);
+        DB_Shared::DisplayDatabaseError(db, messages, false);
         return std::nullopt;
     }
     if (rows->RowCount() < 1) {
-        CurrentApp().ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
-                                 QStringLiteral("The database has no version row."));
+        messages.ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
+                             QStringLiteral("The database has no version row."));
         return std::nullopt;
     }
     return rows->IntegerValue(2);
 }
 
-bool UpdateVersionNumber(platform::SqlDatabase& db, qint64 version) {
+bool UpdateVersionNumber(platform::SqlDatabase& db, MessageSink& messages, qint64 version) {
     platform::SqlTransaction transaction(db);
     auto rows = db.SQLSelect(QStringLiteral("select * from Version where Id =1"));
     bool ok = !db.Error() && rows->RowCount() > 0;
@@ -135,32 +133,32 @@ bool UpdateVersionNumber(platform::SqlDatabase& db, qint64 version) {
         ok = rows->Update() && transaction.Commit();
     }
     if (!ok)
-        CurrentApp().ShowMessage(db.Error() ? db.ErrorMessage()
-                                            : QStringLiteral("The database has no version row."));
+        messages.ShowMessage(db.Error() ? db.ErrorMessage()
+                                        : QStringLiteral("The database has no version row."));
     return ok;
 }
 
-StartResult StartDatabase() {
-    switch (DB_Shared::OpenZRDataBase()) {
+StartResult StartDatabase(ProgramState& state) {
+    switch (DB_Shared::OpenZRDataBase(state)) {
     case DB_Shared::OpenResult::Failed:
         return StartResult::OpenFailed;
     case DB_Shared::OpenResult::Missing:
-        if (!DefineDatabase())
+        if (!DefineDatabase(state))
             return StartResult::CreateFailed;
-        if (!CurrentApp().ZRDB->IsConnected()) {
+        if (!state.ZRDB->IsConnected()) {
             // The file appeared meanwhile: open it as an existing one.
-            if (DB_Shared::OpenZRDataBase() != DB_Shared::OpenResult::Opened)
+            if (DB_Shared::OpenZRDataBase(state) != DB_Shared::OpenResult::Opened)
                 return StartResult::OpenFailed;
         }
         break;
     case DB_Shared::OpenResult::Opened:
         break;
     }
-    if (!UpdateAll())
+    if (!UpdateAll(state))
         return StartResult::UpgradeFailed;
-    if (!DefineSubFolders()) {
-        CurrentApp().ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
-                                 Strings::kDateBaseCreationError());
+    if (!DefineSubFolders(state)) {
+        state.ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
+                          Strings::kDateBaseCreationError());
         return StartResult::CreateFailed;
     }
     return StartResult::Ready;

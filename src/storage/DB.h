@@ -2,12 +2,16 @@
 
 // The application database: creation with its first rows, the working
 // subfolders, the schema version, the ordered upgrade steps and the store of
-// the presets' pictures. Everything works on CurrentApp().ZRDB.
+// the presets' pictures. Everything works on the database of the program
+// state handed in (state.ZRDB) and reports through its message sink; nothing
+// here shows anything.
 //
 //   DB.cpp           creation, subfolders, version row, start-up sequence
 //   DB_Pictures.cpp  the picture store (table ThePics)
 //   DB_Upgrade.cpp   the upgrade procedure and its helpers
 //   DB_Update*.cpp   the steps, by range of versions
+//   DB_Prefs.cpp     the preferences row (DB_Prefs.h)
+//   DB_CommandLine.cpp the run log's row
 //
 // Each upgrade step runs in one transaction together with the recording of
 // its version: a step that fails leaves the database as it was and stops the
@@ -17,6 +21,10 @@
 #include <QString>
 
 #include <optional>
+
+class MessageSink;
+class RunLog;
+struct ProgramState;
 
 namespace platform {
 class SqlDatabase;
@@ -33,15 +41,15 @@ constexpr qint64 kCurrentVersion = 450;
 // the encrypted file with its four tables and first rows, in one transaction.
 // False (after the message) when it cannot be created; a half-made file is
 // removed. An existing file is left untouched (true, unconnected).
-bool DefineDatabase();
+bool DefineDatabase(ProgramState& state);
 // Creates "Bk" and "Bk/Temp" (private to the user) and records them in the
 // application state. False when they cannot be made.
-bool DefineSubFolders();
-// The stored schema version; nothing (after the database's message) when it
-// cannot be read.
-std::optional<qint64> GetCurrentVersion(platform::SqlDatabase& db);
+bool DefineSubFolders(ProgramState& state);
+// The stored schema version; nothing (after the database's message to
+// `messages`) when it cannot be read.
+std::optional<qint64> GetCurrentVersion(platform::SqlDatabase& db, MessageSink& messages);
 // Records the schema version. False (after the message) when it fails.
-bool UpdateVersionNumber(platform::SqlDatabase& db, qint64 version);
+bool UpdateVersionNumber(platform::SqlDatabase& db, MessageSink& messages, qint64 version);
 
 // How a start of the database ended. Every failure is fatal for the program
 // (its message has been shown) and leaves an existing file as it was.
@@ -49,35 +57,35 @@ enum class StartResult { Ready, OpenFailed, CreateFailed, UpgradeFailed };
 
 // Opens the database, or creates it when it is missing, brings it to the
 // current version and makes the subfolders.
-StartResult StartDatabase();
+StartResult StartDatabase(ProgramState& state);
 
 // ---- Upgrade steps, each a no-op at or above its number ----
 // True when the step has nothing to do or has been done and recorded.
-bool Update081();
-bool Update090();
-bool Update091();
-bool Update095();
-bool Update098();
-bool Update102();
-bool Update110();
-bool Update120();
-bool Update140();
-bool Update150();
-bool Update160();
-bool Update170();
-bool Update180();
-bool Update190();
-bool Update195();
-bool Update210();
-bool Update220();
-bool Update230();
-bool Update240();
-bool Update300();
-bool Update310();
-bool Update400();
-bool Update450();
+bool Update081(ProgramState& state);
+bool Update090(ProgramState& state);
+bool Update091(ProgramState& state);
+bool Update095(ProgramState& state);
+bool Update098(ProgramState& state);
+bool Update102(ProgramState& state);
+bool Update110(ProgramState& state);
+bool Update120(ProgramState& state);
+bool Update140(ProgramState& state);
+bool Update150(ProgramState& state);
+bool Update160(ProgramState& state);
+bool Update170(ProgramState& state);
+bool Update180(ProgramState& state);
+bool Update190(ProgramState& state);
+bool Update195(ProgramState& state);
+bool Update210(ProgramState& state);
+bool Update220(ProgramState& state);
+bool Update230(ProgramState& state);
+bool Update240(ProgramState& state);
+bool Update300(ProgramState& state);
+bool Update310(ProgramState& state);
+bool Update400(ProgramState& state);
+bool Update450(ProgramState& state);
 // Runs every step in ascending order; stops at the first that fails.
-bool UpdateAll();
+bool UpdateAll(ProgramState& state);
 
 // ---- Picture store ----
 constexpr qint64 kPictureUpdateFailed = -110;
@@ -86,11 +94,11 @@ constexpr qint64 kPictureSelectFailed = -112;
 
 // Stores the picture of a preset (one row per preset), atomically. 0, or a
 // negative code after the database's message.
-qint64 SaveStampPicInDb(qint64 stampId, const QImage& picture);
+qint64 SaveStampPicInDb(ProgramState& state, qint64 stampId, const QImage& picture);
 // The stored picture of a preset; null when there is none.
-QImage LoadStampPicFromDB(qint64 stampId);
+QImage LoadStampPicFromDB(const ProgramState& state, qint64 stampId);
 // Deletes every stored picture of a preset. False after the message.
-bool DeleteStampPicFromDB(qint64 stampId);
+bool DeleteStampPicFromDB(ProgramState& state, qint64 stampId);
 // The message for a code of SaveStampPicInDb; empty for other codes.
 QString DBErrors(qint64 code);
 // The picture a preset's picture reference names: a built-in picture name
@@ -98,5 +106,11 @@ QString DBErrors(qint64 code);
 QImage LoadThePicFromStamp(const QString& reference);
 // True when the reference is one of the built-in picture names.
 bool IsBuiltInPictureName(const QString& reference);
+
+// ---- The run log's row ----
+// Replaces the one row of table CommandLine by the run log's text. A
+// previous row that cannot be deleted is noted in the log (and stored with
+// it); a failure to store is noted in the log after the rollback. False then.
+bool StoreCommandLineResults(platform::SqlDatabase& db, RunLog& log);
 
 } // namespace DB

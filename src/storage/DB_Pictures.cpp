@@ -5,7 +5,7 @@
 #include "storage/DB.h"
 
 #include "common/PictureResources.h"
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
@@ -16,12 +16,8 @@ namespace DB {
 
 namespace {
 
-platform::SqlDatabase& Database() {
-    return *CurrentApp().ZRDB;
-}
-
-void ShowDatabaseMessage() {
-    CurrentApp().ShowMessage(Database().ErrorMessage());
+void ShowDatabaseMessage(const ProgramState& state) {
+    state.ShowMessage(state.ZRDB->ErrorMessage());
 }
 
 // A built-in picture with an alpha channel; null when the resource is missing.
@@ -33,12 +29,12 @@ QImage BuiltIn(const QImage& resource) {
 
 } // namespace
 
-qint64 SaveStampPicInDb(qint64 stampId, const QImage& picture) {
-    platform::SqlDatabase& db = Database();
+qint64 SaveStampPicInDb(ProgramState& state, qint64 stampId, const QImage& picture) {
+    platform::SqlDatabase& db = *state.ZRDB;
     platform::SqlTransaction transaction(db);
     auto rows = db.SQLSelect(QStringLiteral("select * from ThePics where StampId = ?"), {stampId});
     if (db.Error()) {
-        ShowDatabaseMessage();
+        ShowDatabaseMessage(state);
         return kPictureSelectFailed;
     }
     if (rows->RowCount() < 1) {
@@ -46,7 +42,7 @@ qint64 SaveStampPicInDb(qint64 stampId, const QImage& picture) {
         record.PictureColumn(QStringLiteral("ThePicString"), picture);
         record.IntegerColumn(QStringLiteral("StampId"), stampId);
         if (!db.InsertRecord(QStringLiteral("ThePics"), record) || !transaction.Commit()) {
-            ShowDatabaseMessage();
+            ShowDatabaseMessage(state);
             return kPictureInsertFailed;
         }
         return 0;
@@ -54,28 +50,28 @@ qint64 SaveStampPicInDb(qint64 stampId, const QImage& picture) {
     rows->Edit();
     rows->SetPicture(QStringLiteral("ThePicString"), picture);
     if (!rows->Update() || !transaction.Commit()) {
-        ShowDatabaseMessage();
+        ShowDatabaseMessage(state);
         return kPictureUpdateFailed;
     }
     return 0;
 }
 
-QImage LoadStampPicFromDB(qint64 stampId) {
-    platform::SqlDatabase& db = Database();
+QImage LoadStampPicFromDB(const ProgramState& state, qint64 stampId) {
+    platform::SqlDatabase& db = *state.ZRDB;
     auto rows = db.SQLSelect(QStringLiteral("select * from ThePics where StampId = ?"), {stampId});
     if (db.Error()) {
-        ShowDatabaseMessage();
+        ShowDatabaseMessage(state);
         return QImage();
     }
     return rows->PictureValue(QStringLiteral("ThePicString"));
 }
 
-bool DeleteStampPicFromDB(qint64 stampId) {
-    platform::SqlDatabase& db = Database();
+bool DeleteStampPicFromDB(ProgramState& state, qint64 stampId) {
+    platform::SqlDatabase& db = *state.ZRDB;
     platform::SqlTransaction transaction(db);
     if (!db.SQLExecute(QStringLiteral("delete from ThePics where StampId = ?"), {stampId}) ||
         !transaction.Commit()) {
-        ShowDatabaseMessage();
+        ShowDatabaseMessage(state);
         return false;
     }
     return true;

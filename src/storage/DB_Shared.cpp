@@ -1,7 +1,7 @@
 #include "storage/DB_Shared.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "platform/Folders.h"
 #include "platform/sql/SqlDatabase.h"
 
@@ -46,26 +46,22 @@ QString DBPath() {
     return QDir(platform::DataFolderLocation()).filePath(QStringLiteral("Marquillo.db"));
 }
 
-OpenResult OpenZRDataBase() {
-    AppPrefs& app = CurrentApp();
-    app.ZRDB = std::make_unique<platform::SqlDatabase>();
+OpenResult OpenZRDataBase(ProgramState& state) {
+    state.ZRDB = std::make_unique<platform::SqlDatabase>();
     const QString path = DBPath();
     if (!QFileInfo(path).isFile())
         return OpenResult::Missing;
-    if (app.ZRDB->Connect(path, DatabaseKey()))
+    if (state.ZRDB->Connect(path, DatabaseKey()))
         return OpenResult::Opened;
-    DisplayDatabaseError(false);
+    DisplayDatabaseError(*state.ZRDB, state.messages(), false);
     return OpenResult::Failed;
 }
 
-void DisplayDatabaseError(bool rollback) {
-    platform::SqlDatabase* db = CurrentApp().ZRDB.get();
-    const int code = db ? db->ErrorCode() : 0;
-    const QString message = db ? db->ErrorMessage() : QString();
-    CurrentApp().ShowMessage(Strings::kDatabaseError() + QString::number(code) +
-                             QStringLiteral("\n\n") + message);
-    if (rollback && db)
-        db->Rollback();
+void DisplayDatabaseError(platform::SqlDatabase& db, MessageSink& messages, bool rollback) {
+    messages.ShowMessage(Strings::kDatabaseError() + QString::number(db.ErrorCode()) +
+                         QStringLiteral("\n\n") + db.ErrorMessage());
+    if (rollback)
+        db.Rollback();
 }
 
 void WriteLog(const QString& text) {

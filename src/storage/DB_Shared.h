@@ -3,12 +3,19 @@
 // The application database's place, its opening, its key and the shared
 // error display, with two small value helpers.
 //
-// The connection lives in CurrentApp().ZRDB for the whole run. Messages go
-// through CurrentApp().ShowMessage, which writes them to stderr and the run
-// log and, in the program, shows them.
+// The connection lives in the program state's ZRDB for the whole run.
+// Messages go to the state's message sink, which writes them to stderr and
+// the run log in a silent run and, in the interface, shows them.
 
 #include <QByteArray>
 #include <QString>
+
+class MessageSink;
+struct ProgramState;
+
+namespace platform {
+class SqlDatabase;
+}
 
 namespace DB_Shared {
 
@@ -29,13 +36,13 @@ enum class OpenResult {
              // database): fatal, the file is left as it is
 };
 
-// Puts a new connection into CurrentApp().ZRDB and opens the existing file.
-// On failure the "Database Error: " message has been shown.
-OpenResult OpenZRDataBase();
+// Puts a new connection into state.ZRDB and opens the existing file. On
+// failure the "Database Error: " message has gone to the state's sink.
+OpenResult OpenZRDataBase(ProgramState& state);
 
-// Shows "Database Error: " with the connection's error code, two line ends
+// Reports "Database Error: " with the connection's error code, two line ends
 // and its message; rolls the open transaction back when asked.
-void DisplayDatabaseError(bool rollback);
+void DisplayDatabaseError(platform::SqlDatabase& db, MessageSink& messages, bool rollback);
 
 // Writes one line to the debug log (stderr).
 void WriteLog(const QString& text);

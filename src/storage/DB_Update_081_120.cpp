@@ -17,19 +17,18 @@ namespace {
 
 // A step that appends columns to Prefs and gives some of them a starting
 // value, addressed by position.
-bool ColumnsStep(qint64 number, const QStringList& statements,
+bool ColumnsStep(ProgramState& state, qint64 number, const QStringList& statements,
                  const std::vector<StartingValue>& values = {}) {
-    return RunStep(number, [&](platform::SqlDatabase& db, AddedColumns& added) {
-        return AddColumns(db, statements, added) &&
-               (values.empty() || SetStartingValues(db, values, added));
+    return RunStep(state, number, [&](Step& step) {
+        return AddColumns(step, statements) && (values.empty() || SetStartingValues(step, values));
     });
 }
 
 } // namespace
 
-bool Update081() {
+bool Update081(ProgramState& state) {
     return ColumnsStep(
-        81,
+        state, 81,
         {QStringLiteral("alter table Prefs add column  AutoUpdate boolean"),
          QStringLiteral("alter table Prefs add column  LastDayCheck date"),
          QStringLiteral("alter table Prefs add column  Pref_FirstLaunch boolean"),
@@ -38,21 +37,22 @@ bool Update081() {
          {25, "AutoUpdate", true}});
 }
 
-bool Update090() {
+bool Update090(ProgramState& state) {
     return ColumnsStep(
-        90,
+        state, 90,
         {QStringLiteral("alter table Prefs add column  HandleClipBoardAutomatically boolean"),
          QStringLiteral("alter table Prefs add column  ShowClipBoardMessage boolean")},
         {{29, "HandleClipBoardAutomatically", false}, {30, "ShowClipBoardMessage", false}});
 }
 
-bool Update091() {
-    return ColumnsStep(91, {QStringLiteral("alter table Prefs add column  TransparentPic boolean")},
+bool Update091(ProgramState& state) {
+    return ColumnsStep(state, 91,
+                       {QStringLiteral("alter table Prefs add column  TransparentPic boolean")},
                        {{31, "TransparentPic", false}});
 }
 
-bool Update095() {
-    return ColumnsStep(95,
+bool Update095(ProgramState& state) {
+    return ColumnsStep(state, 95,
                        {QStringLiteral("alter table Prefs add column  DocListParPage boolean"),
                         QStringLiteral("alter table Prefs add column  DocListX integer"),
                         QStringLiteral("alter table Prefs add column  DocListY integer"),
@@ -63,8 +63,8 @@ bool Update095() {
                         {35, "DocListPositionInd", qint64(1)}});
 }
 
-bool Update098() {
-    return ColumnsStep(98,
+bool Update098(ProgramState& state) {
+    return ColumnsStep(state, 98,
                        {QStringLiteral("alter table Prefs add column  SoundsOn boolean"),
                         QStringLiteral("alter table Prefs add column  SoundForOne integer"),
                         QStringLiteral("alter table Prefs add column  SoundForMultiple integer")},
@@ -73,10 +73,10 @@ bool Update098() {
                         {38, "SoundForMultiple", qint64(15)}});
 }
 
-bool Update102() {
-    return RunStep(102, [](platform::SqlDatabase& db, AddedColumns& added) {
+bool Update102(ProgramState& state) {
+    return RunStep(state, 102, [](Step& step) {
         return CreateTable(
-                   db, QStringLiteral("Stamps"),
+                   step, QStringLiteral("Stamps"),
                    QStringLiteral(
                        "create table Stamps ( Id integer NOT NULL PRIMARY KEY "
                        "AUTOINCREMENT,StampyName varchar,TextFont varchar, TextSize integer, "
@@ -90,25 +90,24 @@ bool Update102() {
                        "TextDiagonalAutoAdjust boolean, DocListParPage boolean , "
                        "DocListPositionInd integer , DocListX integer , DocListY integer )")) &&
                AddColumns(
-                   db,
+                   step,
                    {QStringLiteral("alter table Prefs add column TextDiagonal boolean"),
                     QStringLiteral("alter table Prefs add column TextDiagonalAutoAdjust boolean"),
-                    QStringLiteral("alter table Prefs add column StampyToUseID integer")},
-                   added);
+                    QStringLiteral("alter table Prefs add column StampyToUseID integer")});
     });
 }
 
-bool Update110() {
-    return RunStep(110, [](platform::SqlDatabase& db, AddedColumns&) {
-        return CreateTable(db, QStringLiteral("CommandLine"),
+bool Update110(ProgramState& state) {
+    return RunStep(state, 110, [](Step& step) {
+        return CreateTable(step, QStringLiteral("CommandLine"),
                            QStringLiteral("create table CommandLine ( Id integer NOT NULL PRIMARY "
                                           "KEY AUTOINCREMENT, Results varchar )"));
     });
 }
 
-bool Update120() {
-    return RunStep(120, [](platform::SqlDatabase& db, AddedColumns&) {
-        return CreateTable(db, QStringLiteral("VeltraneConnect"),
+bool Update120(ProgramState& state) {
+    return RunStep(state, 120, [](Step& step) {
+        return CreateTable(step, QStringLiteral("VeltraneConnect"),
                            QStringLiteral("create table VeltraneConnect (Id integer NOT NULL "
                                           "PRIMARY KEY AUTOINCREMENT, Connection varchar, NumDos "
                                           "varchar, IdDocSource varchar )"));

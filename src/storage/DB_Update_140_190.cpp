@@ -1,18 +1,26 @@
 // Upgrade steps 140 to 190: pictures keyed by preset, the order of the
 // presets, the default presets and size, and preference columns 42 to 51.
+//
+// Steps 140, 150 and 170 write presets, pictures and sizes. They do it with
+// their own statements, frozen as the tables stood at their version, never
+// through the preset code of today: a later change of a preset's fields must
+// not change what an old upgrade writes. Nor do they touch the library or
+// the sizes in memory; the start-up reads both after the upgrade.
 
 #include "storage/DB.h"
 #include "storage/DB_Upgrade.h"
 
-#include "model/Stampy.h"
-#include "model/StampyModule.h"
-#include "model/StampyModule_Shared.h"
-#include "model/StampySizesModule.h"
-
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
+#include "common/Strings.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB_Shared.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
 
 namespace DB {
 
@@ -20,130 +28,268 @@ using namespace Upgrade;
 
 namespace {
 
-// Stores again the picture each preset names.
-bool StorePresetPictures() {
-    for (const auto& preset : StampyModule::TheStampies) {
-        if (preset->PicturePath.isEmpty())
+// ---- Step 140 -------------------------------------------------------------------
+
+// Stores the picture each preset names again, keyed by the preset, in Id
+// order. A reference shorter than four characters names nothing.
+bool StorePresetPictures(Step& step) {
+    auto rows = step.db.SQLSelect(QStringLiteral("select Id, PicturePath from Stamps order by Id"));
+    if (step.db.Error())
+        return Fail(step);
+    for (; !rows->AfterLastRow(); rows->MoveNext()) {
+        const qint64 id = rows->IntegerValue(1);
+        const QString reference = DB_Shared::SQLGetStringFieldValue(rows->StringValue(2));
+        if (reference.size() < 4)
             continue;
-        const QImage picture = LoadThePicFromStamp(preset->PicturePath);
+        const QImage picture = LoadThePicFromStamp(reference);
         if (picture.isNull())
             continue;
-        const qint64 result = SaveStampPicInDb(preset->ID, picture);
-        if (result != 0) {
-            CurrentApp().ShowMessage(DBErrors(result) + QStringLiteral(" : Stampy : ") +
-                                     QString::number(preset->ID) +
-                                     QStringLiteral(" Method : Update140"));
+        if (!step.db.SQLExecute(
+                QStringLiteral("insert into ThePics (ThePicString, StampId) values (?, ?)"),
+                {QVariant(picture), id})) {
+            step.messages.ShowMessage(step.db.ErrorMessage());
+            step.messages.ShowMessage(DBErrors(kPictureInsertFailed) +
+                                      QStringLiteral(" : Stampy : ") + QString::number(id) +
+                                      QStringLiteral(" Method : Update140"));
             return false;
         }
     }
     return true;
 }
 
+// ---- Step 170 -------------------------------------------------------------------
+
+// A preset row as table Stamps held it at version 170: 31 columns, written
+// in this order; TheOrder apart.
+struct PresetRow170 {
+    qint64 Counter = 0;
+    QString CounterPrefix, CounterSuffix;
+    bool IncrementAuto = false;
+    QString StampyName, TextFont;
+    qint64 TextSize = 0, TextAlignement = 0;
+    QString TextColor, TheText;
+    qint64 DateSetting = 0, TimeSetting = 0;
+    QString PicturePath;
+    double PictureScale = 0;
+    bool PictureBk = false;
+    QString PicBKColor;
+    qint64 PicAlignement = 0;
+    bool BKColorOn = false, TextBold = false, TextItalic = false, TextUnderLine = false,
+         PicBorder = false;
+    QString PicBorderColor, FinalPicSize;
+    bool TransparentPic = false, TextDiagonal = false, TextDiagonalAutoAdjust = false,
+         DocListParPage = false;
+    qint64 DocListPositionInd = 0, DocListX = 0, DocListY = 0;
+
+    QVariantList Values() const {
+        return {Counter,        CounterPrefix,      CounterSuffix,
+                IncrementAuto,  StampyName,         TextFont,
+                TextSize,       TextAlignement,     TextColor,
+                TheText,        DateSetting,        TimeSetting,
+                PicturePath,    PictureScale,       PictureBk,
+                PicBKColor,     PicAlignement,      BKColorOn,
+                TextBold,       TextItalic,         TextUnderLine,
+                PicBorder,      PicBorderColor,     FinalPicSize,
+                TransparentPic, TextDiagonal,       TextDiagonalAutoAdjust,
+                DocListParPage, DocListPositionInd, DocListX,
+                DocListY};
+    }
+};
+
+const QString kInsertPreset170 = QStringLiteral(
+    "insert into Stamps (Counter, CounterPrefix, CounterSuffix, IncrementAuto, StampyName, "
+    "TextFont, TextSize, TextAlignement, TextColor, TheText, DateSetting, TimeSetting, "
+    "PicturePath, PictureScale, PictureBk, PicBKColor, PicAlignement, BKColorOn, TextBold, "
+    "TextItalic, TextUnderLine, PicBorder, PicBorderColor, FinalPicSize, TransparentPic, "
+    "TextDiagonal, TextDiagonalAutoAdjust, DocListParPage, DocListPositionInd, DocListX, "
+    "DocListY) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?)");
+
+// Inserts the row; its Id, or nothing after the message.
+std::optional<qint64> InsertPreset(Step& step, const PresetRow170& row) {
+    if (!step.db.SQLExecute(kInsertPreset170, row.Values())) {
+        Fail(step);
+        return std::nullopt;
+    }
+    return step.db.LastRowID();
+}
+
+// The round stamp with its counter, on the built-in picture "Marquillo".
+PresetRow170 DefaultPreset170() {
+    PresetRow170 row;
+    row.StampyName = Strings::kRoundStampWithCounter();
+    row.TheText = QLatin1Char('<') + Strings::kPicture() + QStringLiteral(">\n\n<") +
+                  Strings::kCounter() + QLatin1Char('>');
+    row.Counter = 1;
+    row.IncrementAuto = true;
+    row.TextFont = QStringLiteral("Helvetica");
+    row.TextSize = 16;
+    row.TextBold = true;
+    row.TextAlignement = 2;
+    row.PictureBk = true;
+    row.PictureScale = 17.0;
+    row.PicAlignement = 2;
+    row.DocListParPage = true;
+    row.DocListPositionInd = 1;
+    row.DocListX = -20;
+    row.DocListY = 20;
+    row.TextColor = QStringLiteral("&h00FF0000");
+    row.FinalPicSize = QStringLiteral("100 * 100");
+    return row;
+}
+
 // The preset "Invisible": no text, no picture, on the size "5 * 5".
-Stampy InvisiblePreset() {
-    Stampy preset;
-    preset.Counter = 1;
-    preset.CounterAutoIncrement = true;
-    preset.FinalPicSize = QStringLiteral("5 * 5");
-    preset.PicAlignement = 1;
-    preset.PictureScale = 100;
-    preset.StampyName = QStringLiteral("Invisible");
-    preset.TextAlignement = 1;
-    preset.TextFont = QStringLiteral("Arial");
-    preset.TextSize = 11;
-    preset.TransparentPic = true;
-    return preset;
+PresetRow170 InvisiblePreset170() {
+    PresetRow170 row;
+    row.Counter = 1;
+    row.IncrementAuto = true;
+    row.FinalPicSize = QStringLiteral("5 * 5");
+    row.PicAlignement = 1;
+    row.PictureScale = 100;
+    row.StampyName = QStringLiteral("Invisible");
+    row.TextAlignement = 1;
+    row.TextFont = QStringLiteral("Arial");
+    row.TextSize = 11;
+    row.TransparentPic = true;
+    return row;
+}
+
+// Writes the default preset's picture file into the data folder; its path,
+// or empty when it could not be written.
+QString WriteDefaultPictureFile(const QImage& picture) {
+    QString fileName = Strings::kRoundStampWithCounter();
+    fileName.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString path =
+        QDir(DB_Shared::DataFolderPath()).filePath(fileName + QStringLiteral(".png"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG", 100) || !file.commit())
+        return QString();
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// The default preset, at the fourth place of the library, with its picture
+// file and its stored picture (as read back from the file).
+bool AddDefaultPreset(Step& step) {
+    const QImage builtIn = LoadThePicFromStamp(QStringLiteral("Marquillo"));
+    PresetRow170 row = DefaultPreset170();
+    if (!builtIn.isNull())
+        row.PicturePath = WriteDefaultPictureFile(builtIn);
+    const auto removeFile = [&] {
+        if (!row.PicturePath.isEmpty())
+            QFile::remove(row.PicturePath);
+        return false;
+    };
+    const std::optional<qint64> id = InsertPreset(step, row);
+    if (!id)
+        return removeFile();
+    if (!step.db.SQLExecute(QStringLiteral("update Stamps set TheOrder = 4 where Id = ?"), {*id}))
+        return removeFile() || Fail(step);
+    if (row.PicturePath.isEmpty())
+        return true;
+    QImageReader reader(row.PicturePath);
+    const QImage stored = reader.read();
+    if (!step.db.SQLExecute(
+            QStringLiteral("insert into ThePics (ThePicString, StampId) values (?, ?)"),
+            {QVariant(stored.isNull() ? builtIn : stored), *id}))
+        return removeFile() || Fail(step);
+    return true;
+}
+
+// Appends the size "5 * 5" to the custom sizes, numbering them 1, 2, ... in
+// their Id order.
+bool AddInvisibleSize(Step& step) {
+    struct Size {
+        QString name;
+        qint64 width;
+        qint64 height;
+    };
+    std::vector<Size> sizes;
+    {
+        auto rows = step.db.SQLSelect(QStringLiteral("select * from CustomSize order by Id"));
+        if (step.db.Error())
+            return Fail(step);
+        for (; !rows->AfterLastRow(); rows->MoveNext())
+            sizes.push_back({rows->StringValue(2), rows->IntegerValue(3), rows->IntegerValue(4)});
+    }
+    sizes.push_back({QStringLiteral("5 * 5"), 5, 5});
+    if (!step.db.SQLExecute(QStringLiteral("delete from CustomSize")))
+        return Fail(step);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (!step.db.SQLExecute(QStringLiteral("insert into CustomSize (Id, TheName, TheWidth, "
+                                               "TheHeight) values (?, ?, ?, ?)"),
+                                {qint64(i + 1), sizes[i].name, sizes[i].width, sizes[i].height}))
+            return Fail(step);
+    }
+    return true;
 }
 
 } // namespace
 
-bool Update140() {
-    return RunStep(140, [](platform::SqlDatabase& db, AddedColumns& added) {
-        if (!db.SQLExecute(QStringLiteral("delete from ThePics ")))
-            return Fail(db);
-        return AddColumns(db, {QStringLiteral("alter table ThePics add column StampId Integer")},
-                          added) &&
-               StampyModule_Shared::LoadAllStampiesFromTable() && StorePresetPictures();
+bool Update140(ProgramState& state) {
+    return RunStep(state, 140, [](Step& step) {
+        if (!step.db.SQLExecute(QStringLiteral("delete from ThePics ")))
+            return Fail(step);
+        return AddColumns(step,
+                          {QStringLiteral("alter table ThePics add column StampId Integer")}) &&
+               StorePresetPictures(step);
     });
 }
 
-bool Update150() {
-    // The library is read again only after the order has been given: at or
-    // above 150 the step does nothing at all.
-    const std::optional<qint64> version = GetCurrentVersion(*CurrentApp().ZRDB);
-    if (!version)
-        return false;
-    if (*version >= 150)
+bool Update150(ProgramState& state) {
+    return RunStep(state, 150, [](Step& step) {
+        if (!AddColumns(step, {QStringLiteral("alter table Stamps add column TheOrder Integer")}))
+            return false;
+        auto rows = step.db.SQLSelect(QStringLiteral("select * from Stamps order by Id"));
+        if (step.db.Error()) {
+            DB_Shared::DisplayDatabaseError(step.db, step.messages, false);
+            return false;
+        }
+        for (qint64 order = 0; !rows->AfterLastRow(); rows->MoveNext(), ++order) {
+            rows->Edit();
+            rows->SetValue(QStringLiteral("TheOrder"), order);
+            if (!rows->Update())
+                return Fail(step);
+        }
         return true;
-    return RunStep(150,
-                   [](platform::SqlDatabase& db, AddedColumns& added) {
-                       if (!AddColumns(
-                               db,
-                               {QStringLiteral("alter table Stamps add column TheOrder Integer")},
-                               added))
-                           return false;
-                       auto rows = db.SQLSelect(QStringLiteral("select * from Stamps order by Id"));
-                       if (db.Error()) {
-                           DB_Shared::DisplayDatabaseError(false);
-                           return false;
-                       }
-                       for (qint64 order = 0; !rows->AfterLastRow(); rows->MoveNext(), ++order) {
-                           rows->Edit();
-                           rows->SetValue(QStringLiteral("TheOrder"), order);
-                           if (!rows->Update())
-                               return Fail(db);
-                       }
-                       return true;
-                   }) &&
-           StampyModule_Shared::LoadAllStampiesFromTable();
+    });
 }
 
-bool Update160() {
-    return RunStep(160, [](platform::SqlDatabase& db, AddedColumns& added) {
+bool Update160(ProgramState& state) {
+    return RunStep(state, 160, [](Step& step) {
         return AddColumns(
-            db,
+            step,
             {QStringLiteral("alter table Prefs add column UseCounterStamp boolean"),
-             QStringLiteral("alter table Prefs add column DispalyCounterPrefixAndSuffix boolean")},
-            added);
+             QStringLiteral("alter table Prefs add column DispalyCounterPrefixAndSuffix boolean")});
     });
 }
 
-bool Update170() {
-    return RunStep(170, [](platform::SqlDatabase&, AddedColumns&) {
-        if (StampyModule::CreateDefaultStamp() < 0)
-            return false;
-        if (!StampySizesModule::LoadCustomSize())
-            return false;
-        StampySizesModule::CreateCustomSize(QStringLiteral("5 * 5"), 5, 5);
-        if (!StampySizesModule::SaveCustomSize())
-            return false;
-        Stampy invisible = InvisiblePreset();
-        return invisible.SaveToStampTable(false) == 0;
+bool Update170(ProgramState& state) {
+    return RunStep(state, 170, [](Step& step) {
+        return AddDefaultPreset(step) && AddInvisibleSize(step) &&
+               InsertPreset(step, InvisiblePreset170()).has_value();
     });
 }
 
-bool Update180() {
-    return RunStep(180, [](platform::SqlDatabase& db, AddedColumns& added) {
+bool Update180(ProgramState& state) {
+    return RunStep(state, 180, [](Step& step) {
         return AddColumns(
-                   db,
-                   {QStringLiteral("alter table Prefs add column ThumbNailSliderValue integer")},
-                   added) &&
-               SetStartingValues(db, {{44, "ThumbNailSliderValue", qint64(200)}}, added);
+                   step,
+                   {QStringLiteral("alter table Prefs add column ThumbNailSliderValue integer")}) &&
+               SetStartingValues(step, {{44, "ThumbNailSliderValue", qint64(200)}});
     });
 }
 
-bool Update190() {
-    return RunStep(190, [](platform::SqlDatabase& db, AddedColumns& added) {
-        return AddColumns(db,
+bool Update190(ProgramState& state) {
+    return RunStep(state, 190, [](Step& step) {
+        return AddColumns(step,
                           {QStringLiteral("alter table Prefs add column PrefixDocName Text"),
                            QStringLiteral("alter table Prefs add column ExternalLink Boolean"),
                            QStringLiteral("alter table Prefs add column CommandLine Text"),
                            QStringLiteral("alter table Prefs add column FTPAdress Text"),
                            QStringLiteral("alter table Prefs add column FTPUser Text"),
                            QStringLiteral("alter table Prefs add column FTPPass Text"),
-                           QStringLiteral("alter table Prefs add column FTPPort Integer")},
-                          added) &&
-               SetStartingValues(db, {{45, "PrefixDocName", QStringLiteral("Pièces ")}}, added);
+                           QStringLiteral("alter table Prefs add column FTPPort Integer")}) &&
+               SetStartingValues(step, {{45, "PrefixDocName", QStringLiteral("Pièces ")}});
     });
 }
 

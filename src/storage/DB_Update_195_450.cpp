@@ -5,8 +5,9 @@
 #include "storage/DB.h"
 #include "storage/DB_Upgrade.h"
 
+#include "common/BordereauTemplate.h"
 #include "common/General_Utilities.h"
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <QColor>
@@ -17,69 +18,68 @@ using namespace Upgrade;
 
 namespace {
 
-bool ColumnsStep(qint64 number, const QStringList& statements) {
-    return RunStep(number, [&](platform::SqlDatabase& db, AddedColumns& added) {
-        return AddColumns(db, statements, added);
-    });
+bool ColumnsStep(ProgramState& state, qint64 number, const QStringList& statements) {
+    return RunStep(state, number, [&](Step& step) { return AddColumns(step, statements); });
 }
 
 // Columns with starting values written by name, after the preferences row
 // has been read.
-bool ColumnsAndValuesStep(qint64 number, const QStringList& statements,
+bool ColumnsAndValuesStep(ProgramState& state, qint64 number, const QStringList& statements,
                           const std::vector<StartingValue>& values) {
-    return RunStep(number, [&](platform::SqlDatabase& db, AddedColumns& added) {
-        return AddColumns(db, statements, added) && CheckPrefsRow(db) &&
-               (values.empty() || SetStartingValues(db, values, added));
+    return RunStep(state, number, [&](Step& step) {
+        return AddColumns(step, statements) && CheckPrefsRow(step) &&
+               (values.empty() || SetStartingValues(step, values));
     });
 }
 
 } // namespace
 
-bool Update195() {
-    return ColumnsStep(195, {QStringLiteral("alter table Prefs add column USePJ Boolean")});
+bool Update195(ProgramState& state) {
+    return ColumnsStep(state, 195, {QStringLiteral("alter table Prefs add column USePJ Boolean")});
 }
 
-bool Update210() {
-    return ColumnsStep(210, {QStringLiteral("alter table Prefs add column LinkOrder TEXT")});
+bool Update210(ProgramState& state) {
+    return ColumnsStep(state, 210, {QStringLiteral("alter table Prefs add column LinkOrder TEXT")});
 }
 
-bool Update220() {
-    return ColumnsStep(220,
+bool Update220(ProgramState& state) {
+    return ColumnsStep(state, 220,
                        {QStringLiteral("alter table Prefs add column LinkCmdUseGuil BOOLEAN")});
 }
 
 // The column named OutPutDirPath keeps the command arguments and the one
 // named CmdLineArguments the output folder; stored databases rely on it.
-bool Update230() {
-    return ColumnsStep(230, {QStringLiteral("alter table Prefs add column UseOutPutDir BOOLEAN"),
-                             QStringLiteral("alter table Prefs add column OutPutDirPath TEXT"),
-                             QStringLiteral("alter table Prefs add column CmdLineArguments TEXT")});
+bool Update230(ProgramState& state) {
+    return ColumnsStep(state, 230,
+                       {QStringLiteral("alter table Prefs add column UseOutPutDir BOOLEAN"),
+                        QStringLiteral("alter table Prefs add column OutPutDirPath TEXT"),
+                        QStringLiteral("alter table Prefs add column CmdLineArguments TEXT")});
 }
 
 // The template's own failure is reported by its installer; the step is done
 // either way, as there is nothing in the database to undo.
-bool Update240() {
-    return RunStep(240, [](platform::SqlDatabase&, AddedColumns&) {
-        CurrentApp().CopyBordereau(true);
+bool Update240(ProgramState& state) {
+    return RunStep(state, 240, [](Step& step) {
+        BordereauTemplate::Install(true, step.messages);
         return true;
     });
 }
 
-bool Update300() {
+bool Update300(ProgramState& state) {
     return ColumnsAndValuesStep(
-        300,
+        state, 300,
         {QStringLiteral("alter table Prefs add column DocDPI Integer"),
          QStringLiteral("alter table Prefs add column JPEGQuality Integer")},
         {{0, "DocDPI", qint64(200)}, {0, "JPEGQuality", qint64(100)}});
 }
 
-bool Update310() {
-    return ColumnsAndValuesStep(310,
+bool Update310(ProgramState& state) {
+    return ColumnsAndValuesStep(state, 310,
                                 {QStringLiteral("alter table Prefs add column ViewNumber Integer")},
                                 {{0, "ViewNumber", qint64(1)}});
 }
 
-bool Update400() {
+bool Update400(ProgramState& state) {
     const QStringList statements = {
         QStringLiteral("alter table Prefs add column GenerateAllFiles BOOLEAN"),
         QStringLiteral("alter table Prefs add column GenerateDoc BOOLEAN"),
@@ -114,20 +114,20 @@ bool Update400() {
         {0, "NumberPagePosition", qint64(0)},
         {0, "NumberPageX", qint64(-10)},
         {0, "NumberPageY", qint64(10)}};
-    return ColumnsAndValuesStep(400, statements, values);
+    return ColumnsAndValuesStep(state, 400, statements, values);
 }
 
-bool Update450() {
+bool Update450(ProgramState& state) {
     return ColumnsAndValuesStep(
-        450, {QStringLiteral("alter table Prefs add column NoCheckForOffice BOOLEAN")}, {});
+        state, 450, {QStringLiteral("alter table Prefs add column NoCheckForOffice BOOLEAN")}, {});
 }
 
-bool UpdateAll() {
-    for (bool (*step)() :
+bool UpdateAll(ProgramState& state) {
+    for (bool (*step)(ProgramState&) :
          {Update081, Update090, Update091, Update095, Update098, Update102, Update110, Update120,
           Update140, Update150, Update160, Update170, Update180, Update190, Update195, Update210,
           Update220, Update230, Update240, Update300, Update310, Update400, Update450}) {
-        if (!step())
+        if (!step(state))
             return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "storage/DB.h"
 
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
@@ -16,33 +16,33 @@ const QString kMissingPrefsRow = QStringLiteral("The preferences row of the data
 
 } // namespace
 
-bool Fail(platform::SqlDatabase& db) {
-    CurrentApp().ShowMessage(db.Error() ? db.ErrorMessage()
-                                        : QStringLiteral("The database could not be upgraded."));
+bool Fail(Step& step) {
+    step.messages.ShowMessage(step.db.Error()
+                                  ? step.db.ErrorMessage()
+                                  : QStringLiteral("The database could not be upgraded."));
     return false;
 }
 
-bool RunStep(qint64 number, const StepBody& body) {
-    platform::SqlDatabase& db = *CurrentApp().ZRDB;
-    const std::optional<qint64> version = GetCurrentVersion(db);
+bool RunStep(ProgramState& state, qint64 number, const StepBody& body) {
+    Step step{*state.ZRDB, state.messages(), {}};
+    const std::optional<qint64> version = GetCurrentVersion(step.db, step.messages);
     if (!version)
         return false;
     if (*version >= number)
         return true;
-    platform::SqlTransaction transaction(db);
+    platform::SqlTransaction transaction(step.db);
     if (!transaction.IsOpen())
-        return Fail(db);
-    AddedColumns added;
-    if (!body(db, added))
+        return Fail(step);
+    if (!body(step))
         return false;
-    if (!UpdateVersionNumber(db, number))
+    if (!UpdateVersionNumber(step.db, step.messages, number))
         return false;
     if (!transaction.Commit())
-        return Fail(db);
+        return Fail(step);
     return true;
 }
 
-bool AddColumns(platform::SqlDatabase& db, const QStringList& statements, AddedColumns& added) {
+bool AddColumns(Step& step, const QStringList& statements) {
     static const QRegularExpression form(
         QStringLiteral("^alter table (\\w+) add column\\s+(\\w+)\\s"),
         QRegularExpression::CaseInsensitiveOption);
@@ -51,60 +51,59 @@ bool AddColumns(platform::SqlDatabase& db, const QStringList& statements, AddedC
         Q_ASSERT(match.hasMatch());
         const QString table = match.captured(1);
         const QString column = match.captured(2);
-        if (db.HasColumn(table, column))
+        if (step.db.HasColumn(table, column))
             continue;
-        if (!db.SQLExecute(statement))
-            return Fail(db);
-        added.insert(column);
+        if (!step.db.SQLExecute(statement))
+            return Fail(step);
+        step.added.insert(column);
     }
     return true;
 }
 
-bool CreateTable(platform::SqlDatabase& db, const QString& table, const QString& statement) {
-    if (db.HasTable(table))
+bool CreateTable(Step& step, const QString& table, const QString& statement) {
+    if (step.db.HasTable(table))
         return true;
-    return db.SQLExecute(statement) || Fail(db);
+    return step.db.SQLExecute(statement) || Fail(step);
 }
 
 // Row Id 1 of Prefs, or null after the message.
-static std::unique_ptr<platform::RowSet> SelectPrefsRow(platform::SqlDatabase& db) {
-    auto rows = db.SQLSelect(QStringLiteral("select * from Prefs where Id =1"));
-    if (db.Error()) {
-        Fail(db);
+static std::unique_ptr<platform::RowSet> SelectPrefsRow(Step& step) {
+    auto rows = step.db.SQLSelect(QStringLiteral("select * from Prefs where Id =1"));
+    if (step.db.Error()) {
+        Fail(step);
         return nullptr;
     }
     if (rows->RowCount() < 1) {
-        CurrentApp().ShowMessage(kMissingPrefsRow);
+        step.messages.ShowMessage(kMissingPrefsRow);
         return nullptr;
     }
     return rows;
 }
 
-bool CheckPrefsRow(platform::SqlDatabase& db) {
-    return SelectPrefsRow(db) != nullptr;
+bool CheckPrefsRow(Step& step) {
+    return SelectPrefsRow(step) != nullptr;
 }
 
-bool SetStartingValues(platform::SqlDatabase& db, const std::vector<StartingValue>& values,
-                       const AddedColumns& added) {
-    auto rows = SelectPrefsRow(db);
+bool SetStartingValues(Step& step, const std::vector<StartingValue>& values) {
+    auto rows = SelectPrefsRow(step);
     if (!rows)
         return false;
     rows->Edit();
     for (const StartingValue& start : values) {
         const QString column = QString::fromLatin1(start.column);
-        if (!added.contains(column))
+        if (!step.added.contains(column))
             continue;
         // Positions are part of the stored format: a column found elsewhere
         // means a row this program does not understand.
         if (start.position > 0 &&
             rows->FieldName(start.position).compare(column, Qt::CaseInsensitive) != 0) {
-            CurrentApp().ShowMessage(
+            step.messages.ShowMessage(
                 QStringLiteral("The preferences row of the database has an unknown layout."));
             return false;
         }
         rows->SetValue(column, start.value);
     }
-    return rows->Update() || Fail(db);
+    return rows->Update() || Fail(step);
 }
 
 } // namespace DB::Upgrade

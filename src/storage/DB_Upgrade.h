@@ -13,6 +13,10 @@
 // exists already (a database whose version was not recorded by an older
 // program) is not added again, and only columns added by this run receive
 // their starting values, so that stored preferences are never overwritten.
+//
+// A step keeps its own SQL, frozen as it was at its version: it never goes
+// through the model's code of today, so that a later change of the model
+// cannot change what an old upgrade does.
 
 #include <QSet>
 #include <QString>
@@ -21,6 +25,9 @@
 
 #include <functional>
 #include <vector>
+
+class MessageSink;
+struct ProgramState;
 
 namespace platform {
 class SqlDatabase;
@@ -31,19 +38,27 @@ namespace DB::Upgrade {
 // The columns a step added in this run.
 using AddedColumns = QSet<QString>;
 
-// The work of a step; false after it has shown its message.
-using StepBody = std::function<bool(platform::SqlDatabase&, AddedColumns&)>;
+// What a step works with: the database, where its messages go, and the
+// columns it added so far.
+struct Step {
+    platform::SqlDatabase& db;
+    MessageSink& messages;
+    AddedColumns added;
+};
 
-// Runs step `number` with its body inside one transaction with the version
-// record. True when the step was done or had nothing to do.
-bool RunStep(qint64 number, const StepBody& body);
+// The work of a step; false after it has reported its message.
+using StepBody = std::function<bool(Step&)>;
+
+// Runs step `number` with its body on state.ZRDB inside one transaction with
+// the version record. True when the step was done or had nothing to do.
+bool RunStep(ProgramState& state, qint64 number, const StepBody& body);
 
 // Runs "alter table T add column C type" statements in order, skipping a
 // column that exists already.
-bool AddColumns(platform::SqlDatabase& db, const QStringList& statements, AddedColumns& added);
+bool AddColumns(Step& step, const QStringList& statements);
 
 // Creates a table unless it exists.
-bool CreateTable(platform::SqlDatabase& db, const QString& table, const QString& statement);
+bool CreateTable(Step& step, const QString& table, const QString& statement);
 
 // A starting value for a column of the preferences row. The position, where
 // given (above 0), must be where that column stands in the row.
@@ -56,13 +71,12 @@ struct StartingValue {
 // Writes the starting values of the columns added in this run into row Id 1
 // of Prefs. A missing row, or a column that is not at its position, is a
 // failure.
-bool SetStartingValues(platform::SqlDatabase& db, const std::vector<StartingValue>& values,
-                       const AddedColumns& added);
+bool SetStartingValues(Step& step, const std::vector<StartingValue>& values);
 
 // Checks that row Id 1 of Prefs can be read.
-bool CheckPrefsRow(platform::SqlDatabase& db);
+bool CheckPrefsRow(Step& step);
 
-// Shows the database's error message and returns false.
-bool Fail(platform::SqlDatabase& db);
+// Reports the database's error message and returns false.
+bool Fail(Step& step);
 
 } // namespace DB::Upgrade

@@ -22,7 +22,7 @@ int CountColour(const QImage& img, QRgb rgb) {
 }
 
 TEST_F(ComposeTest, RefusedWithoutACurrentPreset) {
-    const auto result = Marquillo::ComputeTheDrawingPic();
+    const auto result = Marquillo::ComputeTheDrawingPic(state);
     EXPECT_FALSE(result.ok());
     EXPECT_FALSE(result.message.isEmpty());
 }
@@ -30,8 +30,8 @@ TEST_F(ComposeTest, RefusedWithoutACurrentPreset) {
 TEST_F(ComposeTest, RefusedForASizeBelowOnePoint) {
     MakeCurrent(AddPreset(1, 1));
     StampySizesModule::TamponWidth = 0;
-    EXPECT_FALSE(Marquillo::ComputeTheDrawingPic().ok());
-    EXPECT_EQ(Marquillo::ComputeDrawingPic(false), nullptr);
+    EXPECT_FALSE(Marquillo::ComputeTheDrawingPic(state).ok());
+    EXPECT_EQ(Marquillo::ComputeDrawingPic(state, false), nullptr);
 }
 
 TEST_F(ComposeTest, RefusedForASizeTooLargeToMake) {
@@ -39,10 +39,10 @@ TEST_F(ComposeTest, RefusedForASizeTooLargeToMake) {
     const QSize kept = Marquillo::DrawingPic.image.size();
     for (const qint64 width : {qint64(10000), qint64(1) << 40}) {
         StampySizesModule::TamponWidth = width;
-        const auto result = Marquillo::ComputeTheDrawingPic();
+        const auto result = Marquillo::ComputeTheDrawingPic(state);
         EXPECT_FALSE(result.ok()) << width;
         EXPECT_TRUE(result.message.contains(QStringLiteral("too large"))) << width;
-        EXPECT_EQ(Marquillo::ComputeDrawingPic(false), nullptr) << width;
+        EXPECT_EQ(Marquillo::ComputeDrawingPic(state, false), nullptr) << width;
         EXPECT_EQ(Marquillo::DrawingPic.image.size(), kept) << width;
     }
 }
@@ -51,7 +51,7 @@ TEST_F(ComposeTest, CurrentPresetAtFourPixelsPerPoint) {
     auto preset = AddPreset(1, 12);
     preset->FinalPicSize = QStringLiteral("57mm x 21mm");
     MakeCurrent(preset);
-    const auto result = Marquillo::ComputeTheDrawingPic();
+    const auto result = Marquillo::ComputeTheDrawingPic(state);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.picture, &Marquillo::DrawingPic);
     EXPECT_EQ(result.picture->image.size(), QSize(648, 236));
@@ -69,7 +69,7 @@ TEST_F(ComposeTest, BackgroundColourAndBorderFollowThePreferences) {
     preset->PicBorder = true;
     preset->PicBorderColor = QStringLiteral("&h000000FF");
     MakeCurrent(preset);
-    const auto result = Marquillo::ComputeTheDrawingPic();
+    const auto result = Marquillo::ComputeTheDrawingPic(state);
     ASSERT_TRUE(result.ok());
     const QImage& img = result.picture->image;
     EXPECT_EQ(result.picture->transparent, 0);
@@ -88,13 +88,14 @@ TEST_F(ComposeTest, StalePictureNeverLeaksIntoAPresetWithoutOne) {
     preset->PicAlignement = 1;
     preset->PicturePath.clear();
     MakeCurrent(preset);
-    const auto result = Marquillo::ComputeTheDrawingPic();
+    const auto result = Marquillo::ComputeTheDrawingPic(state);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(CountColour(result.picture->image, qRgb(0, 255, 0)), 0);
 
     preset->PicturePath = QStringLiteral("Marquillo");
     preset->TheText = QStringLiteral("<Picture>");
-    EXPECT_GT(CountColour(Marquillo::ComputeTheDrawingPic().picture->image, qRgb(0, 255, 0)), 100);
+    EXPECT_GT(CountColour(Marquillo::ComputeTheDrawingPic(state).picture->image, qRgb(0, 255, 0)),
+              100);
 }
 
 TEST_F(ComposeTest, PictureLoadedWithoutItsScaledCopyIsScaled) {
@@ -108,7 +109,7 @@ TEST_F(ComposeTest, PictureLoadedWithoutItsScaledCopyIsScaled) {
     MakeCurrent(preset);
     Marquillo::ThePic = green;
     Marquillo::ScaledThePic = QImage();
-    const auto result = Marquillo::ComputeTheDrawingPic();
+    const auto result = Marquillo::ComputeTheDrawingPic(state);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(Marquillo::ScaledThePic.size(), QSize(20, 20));
     EXPECT_EQ(CountColour(result.picture->image, qRgb(0, 255, 0)), 400);
@@ -125,15 +126,15 @@ TEST_F(ComposeTest, PictureScaling) {
     };
     for (const Case c : {Case{25, {100, 50}, {25, 12}, true}, Case{50, {200, 100}, {50, 25}, false},
                          Case{0, {1, 1}, {1, 1}, false}, Case{100, {400, 200}, {100, 50}, false}}) {
-        app.Pref_PictureScale = c.scale;
-        Marquillo::ScaleThePic();
-        Marquillo::ScaleThePicPalette();
+        state.Pref_PictureScale = c.scale;
+        Marquillo::ScaleThePic(state);
+        Marquillo::ScaleThePicPalette(state);
         EXPECT_EQ(Marquillo::ScaledThePic.size(), c.full) << c.scale;
         EXPECT_EQ(Marquillo::ScaledThePicPalette.size(), c.palette) << c.scale;
         EXPECT_EQ(Marquillo::ScaledThePic.cacheKey() == pic.cacheKey(), c.fullIsThePic);
     }
     Marquillo::ThePic = QImage();
-    Marquillo::ScaleThePic();
+    Marquillo::ScaleThePic(state);
     EXPECT_TRUE(Marquillo::ScaledThePic.isNull());
 }
 
@@ -146,17 +147,39 @@ TEST_F(ComposeTest, ModuleValuesAtStart) {
     EXPECT_TRUE(Marquillo::DrawingPicPalette.isNull());
 }
 
+TEST_F(ComposeTest, OneCallPutsEveryModuleValueBack) {
+    MakeCurrent(AddPreset(1, 1));
+    Marquillo::ComputeDrawingPic(state, true);
+    Marquillo::BigPicFactor = 2;
+    Marquillo::ThePic = QImage(4, 4, QImage::Format_ARGB32);
+    Marquillo::ScaledThePic = Marquillo::ThePic;
+    Marquillo::ScaledThePicPalette = Marquillo::ThePic;
+    ASSERT_FALSE(Marquillo::DrawingPic.isNull());
+    ASSERT_FALSE(Marquillo::DrawingPicPalette.isNull());
+
+    Marquillo::ResetModuleState();
+    EXPECT_EQ(Marquillo::BigPicFactor, 4);
+    EXPECT_TRUE(Marquillo::ThePic.isNull());
+    EXPECT_TRUE(Marquillo::ScaledThePic.isNull());
+    EXPECT_TRUE(Marquillo::ScaledThePicPalette.isNull());
+    EXPECT_TRUE(Marquillo::DrawingPic.isNull());
+    EXPECT_TRUE(Marquillo::DrawingPicPalette.isNull());
+    // The names are the values of the one module state.
+    EXPECT_EQ(&Marquillo::DrawingPic, &Marquillo::ModuleValues().DrawingPic);
+    EXPECT_EQ(&Marquillo::BigPicFactor, &Marquillo::ModuleValues().BigPicFactor);
+}
+
 TEST_F(ComposeTest, LowerFactorGivesFewerPixelsSameSize) {
     auto preset = AddPreset(1, 1);
     preset->FinalPicSize = QStringLiteral("57mm X 21mm");
     Marquillo::BigPicFactor = 2;
     MakeCurrent(preset);
-    EXPECT_EQ(Marquillo::ComputeTheDrawingPic().picture->image.size(), QSize(324, 118));
+    EXPECT_EQ(Marquillo::ComputeTheDrawingPic(state).picture->image.size(), QSize(324, 118));
 }
 
 TEST_F(ComposeTest, PreviewCanvasIsOnePixelPerPoint) {
     MakeCurrent(AddPreset(1, 1));
-    const auto* preview = Marquillo::ComputeDrawingPic(true);
+    const auto* preview = Marquillo::ComputeDrawingPic(state, true);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->image.size(), QSize(40, 20));
     EXPECT_EQ(Marquillo::DrawingPic.image.size(), QSize(160, 80));
@@ -179,8 +202,8 @@ TEST_F(SizesTest, SizeForNameTable) {
         {"100 x 100", {100, 100}}};
     for (const auto& [name, size] : cases) {
         EXPECT_EQ(Marquillo::SizeForName(name), size) << name.toStdString();
-        app.Pref_FinalPicSize = name;
-        Marquillo::SetTamponSize();
+        state.Pref_FinalPicSize = name;
+        Marquillo::SetTamponSize(state);
         EXPECT_EQ(StampySizesModule::TamponWidth, size.width());
         EXPECT_EQ(StampySizesModule::TamponHeight, size.height());
     }
@@ -236,9 +259,13 @@ TEST_F(PlacementTest, DefaultPositionName) {
                                                            {4, "Center"},   {-1, "Top left"},
                                                            {5, "Top left"}, {12, "Top left"}};
     for (const auto& [index, name] : cases) {
-        app.Pref_DocListPositionInd = index;
-        EXPECT_EQ(Marquillo::GetTheStampingPosition(), name) << index;
+        state.Pref_DocListPositionInd = index;
+        EXPECT_EQ(Marquillo::GetTheStampingPosition(state), name) << index;
     }
+    // A state whose position names were never filled.
+    ProgramState bare;
+    bare.Pref_DocListPositionInd = 1;
+    EXPECT_EQ(Marquillo::GetTheStampingPosition(bare), Strings::kTopLeft());
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(CountersTest, InsertTable) {
         auto preset = AddPreset(1, c.counter);
         MakeCurrent(preset);
         auto pages = Pages(c.before);
-        EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(pages, c.page, *preset), c.result)
+        EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(state, pages, c.page, *preset), c.result)
             << c.name;
         EXPECT_EQ(Read(pages), c.after) << c.name;
         EXPECT_EQ(preset->Counter, c.counter) << c.name;
@@ -165,13 +165,13 @@ TEST_F(CountersTest, RemovalTable) {
         auto preset = AddPreset(1, c.counter, c.autoIncrement);
         AddPreset(2, 1);
         MakeCurrent(preset);
-        app.Pref_Counter = c.counter;
+        state.Pref_Counter = c.counter;
         auto pages = Pages(c.before);
         const auto removed = pages[c.page].ThePictures[c.index];
-        const auto result = Marquillo::UpdateStampsInWindow(*removed, pages, c.page);
+        const auto result = Marquillo::UpdateStampsInWindow(state, *removed, pages, c.page);
         EXPECT_EQ(Read(pages), c.after) << c.name;
         EXPECT_EQ(preset->Counter, c.counterAfter) << c.name;
-        EXPECT_EQ(app.Pref_Counter, c.counterAfter) << c.name;
+        EXPECT_EQ(state.Pref_Counter, c.counterAfter) << c.name;
         EXPECT_EQ(result.has_value(), c.autoIncrement) << c.name;
     }
 }
@@ -187,7 +187,7 @@ TEST_F(CountersTest, RenumberedStampsKeepEverythingButTheirNumber) {
     stamp.AddDefaultStampingPos(QStringLiteral("Center"), 7, -4);
     stamp.TheRect = QRectF(100, 50, 40, 20);
     stamp.TheDate = QStringLiteral("1/2/2020");
-    EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(pages, 0, *preset), 6);
+    EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(state, pages, 0, *preset), 6);
     ASSERT_EQ(pages[1].ThePictures.size(), 1u);
     const CustomPic& after = *pages[1].ThePictures[0];
     EXPECT_EQ(&after, &stamp);
@@ -209,8 +209,8 @@ TEST_F(CountersTest, PagesOutsideTheDocumentChangeNothing) {
     MakeCurrent(preset);
     auto pages = Pages({{{1, 5}}, {{1, 6}}});
     for (const qint64 page : {-1LL, -7LL, 2LL, 40LL}) {
-        EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(pages, page, *preset), -1) << page;
-        EXPECT_FALSE(Marquillo::UpdateStampsInWindow(*pages[0].ThePictures[0], pages, page));
+        EXPECT_EQ(Marquillo::UpdateStampsInWindowInsert(state, pages, page, *preset), -1) << page;
+        EXPECT_FALSE(Marquillo::UpdateStampsInWindow(state, *pages[0].ThePictures[0], pages, page));
     }
     EXPECT_EQ(Read(pages), (Layout{{{1, 5}}, {{1, 6}}}));
     EXPECT_EQ(preset->Counter, 5);
@@ -220,7 +220,7 @@ TEST_F(CountersTest, RemovedStampOfAnUnknownPresetChangesNothing) {
     auto preset = AddPreset(1, 8);
     MakeCurrent(preset);
     auto pages = Pages({{{9, 5}}, {{9, 6}}});
-    EXPECT_FALSE(Marquillo::UpdateStampsInWindow(*pages[0].ThePictures[0], pages, 0));
+    EXPECT_FALSE(Marquillo::UpdateStampsInWindow(state, *pages[0].ThePictures[0], pages, 0));
     EXPECT_EQ(Read(pages), (Layout{{{9, 5}}, {{9, 6}}}));
     EXPECT_EQ(preset->Counter, 8);
 }
@@ -229,17 +229,17 @@ TEST_F(CountersTest, RemovedPageNumberRenumbersNothing) {
     // A preset not stored yet has ID 0, as every page number has StampyId 0.
     auto preset = AddPreset(0, 7);
     MakeCurrent(preset);
-    app.Pref_Counter = 7;
+    state.Pref_Counter = 7;
     auto pages = Pages({{{0, 5}}, {{0, 1}, {0, 6}}});
     auto number = std::make_shared<CustomPic>();
     number->IsPageNumberPic = true;
     pages[0].ThePictures.push_back(number);
-    EXPECT_FALSE(Marquillo::UpdateStampsInWindow(*number, pages, 0));
+    EXPECT_FALSE(Marquillo::UpdateStampsInWindow(state, *number, pages, 0));
     EXPECT_EQ(Read(pages), (Layout{{{0, 5}, {0, 0}}, {{0, 1}, {0, 6}}}));
     EXPECT_EQ(preset->Counter, 7);
-    EXPECT_EQ(app.Pref_Counter, 7);
+    EXPECT_EQ(state.Pref_Counter, 7);
     // The preset's own stamps still renumber.
-    EXPECT_EQ(Marquillo::UpdateStampsInWindow(*pages[0].ThePictures[0], pages, 0), 6);
+    EXPECT_EQ(Marquillo::UpdateStampsInWindow(state, *pages[0].ThePictures[0], pages, 0), 6);
     EXPECT_EQ(Read(pages), (Layout{{{0, 5}, {0, 0}}, {{0, 1}, {0, 5}}}));
 }
 
@@ -247,12 +247,12 @@ TEST_F(CountersTest, PresetThatIsNotCurrentLeavesThePreferenceAlone) {
     auto current = AddPreset(1, 3);
     auto other = AddPreset(2, 9);
     MakeCurrent(current);
-    app.Pref_Counter = 3;
+    state.Pref_Counter = 3;
     auto pages = Pages({{{2, 5}}, {{2, 6}}});
-    EXPECT_EQ(Marquillo::UpdateStampsInWindow(*pages[0].ThePictures[0], pages, 0), 6);
+    EXPECT_EQ(Marquillo::UpdateStampsInWindow(state, *pages[0].ThePictures[0], pages, 0), 6);
     EXPECT_EQ(other->Counter, 6);
     EXPECT_EQ(current->Counter, 3);
-    EXPECT_EQ(app.Pref_Counter, 3);
+    EXPECT_EQ(state.Pref_Counter, 3);
 }
 
 } // namespace

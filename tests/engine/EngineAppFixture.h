@@ -1,19 +1,24 @@
 #pragma once
 
-// A private application state for engine tests: installed for the test's
-// length, with the stamping-position names filled.
+// Engine tests with a program state of their own: `state` is what the test
+// hands to the engine, its stamping-position names filled; the engine's
+// module values are at their start before the test and put back after it.
 
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
+#include "engine/Marquillo.h"
 
 #include <gtest/gtest.h>
 
-class EngineAppTest : public ::testing::Test {
+// `State` is ProgramState, or a type derived from it.
+template <class State> class EngineStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstallCurrentApp(&app);
-        app.TabPositionInit();
+        state.TabPositionInit();
+        Marquillo::ResetModuleState();
     }
-    void TearDown() override { InstallCurrentApp(nullptr); }
+    void TearDown() override { Marquillo::ResetModuleState(); }
 
-    AppPrefs app;
+    State state;
 };
+
+using EngineAppTest = EngineStateTest<ProgramState>;

@@ -1,12 +1,12 @@
 #pragma once
 
-// Engine tests with the stamp model: a private application state, an empty
-// preset library, no custom sizes and the engine's values at their start, all
+// Engine tests with the stamp model: a private program state, an empty preset
+// library, no custom sizes and the engine's module values at their start, all
 // put back after the test.
 
 #include "EngineAppFixture.h"
+#include "ProgramFixture.h"
 
-#include "engine/Marquillo.h"
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
 #include "model/Stampy.h"
@@ -17,30 +17,20 @@
 #include <memory>
 #include <vector>
 
-class EngineModelTest : public EngineAppTest {
+class EngineModelTest : public EngineStateTest<ProgramState> {
 protected:
     void SetUp() override {
-        EngineAppTest::SetUp();
+        EngineStateTest::SetUp();
         Reset();
     }
     void TearDown() override {
         Reset();
-        EngineAppTest::TearDown();
+        EngineStateTest::TearDown();
     }
 
-    static void Reset() {
-        StampyModule::TheStampies.clear();
-        StampyModule_Shared::TheCurrentStamp.reset();
-        StampySizesModule::CustomSizesArray.clear();
-        StampySizesModule::TamponWidth = 0;
-        StampySizesModule::TamponHeight = 0;
-        Marquillo::BigPicFactor = 4;
-        Marquillo::DrawingPic = {};
-        Marquillo::DrawingPicPalette = {};
-        Marquillo::ThePic = {};
-        Marquillo::ScaledThePic = {};
-        Marquillo::ScaledThePicPalette = {};
-    }
+    // The preset library, the sizes and the engine's module values at their
+    // start.
+    static void Reset() { ResetProgramModules(); }
 
     // A preset of the library, text only, 40 x 20 points, red text.
     std::shared_ptr<Stampy> AddPreset(qint64 id, qint64 counter, bool autoIncrement = true) {
@@ -63,9 +53,9 @@ protected:
     // Makes `preset` current as the stamp model does.
     void MakeCurrent(const std::shared_ptr<Stampy>& preset) {
         StampyModule_Shared::TheCurrentStamp = preset;
-        preset->CopyToAppPref();
-        Marquillo::SetTamponSize();
-        Marquillo::ComputeDrawingPic(false);
+        preset->CopyToAppPref(state);
+        Marquillo::SetTamponSize(state);
+        Marquillo::ComputeDrawingPic(state, false);
     }
 
     // A placed stamp of a preset with a number, at a rectangle.

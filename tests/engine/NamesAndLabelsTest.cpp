@@ -30,11 +30,11 @@ TEST_F(NamesTest, LabelsAndFileNamesFollowThePattern) {
         {17, "x", "7", "a/b", "", "ab"},
     };
     for (const auto& c : cases) {
-        app.Pref_PiecePrefix = c.pattern;
-        app.Pref_CustumPrefix = c.custom;
-        EXPECT_EQ(Marquillo::GetPieceName(c.number, QStringLiteral(" : ")), c.label)
+        state.Pref_PiecePrefix = c.pattern;
+        state.Pref_CustumPrefix = c.custom;
+        EXPECT_EQ(Marquillo::GetPieceName(state, c.number, QStringLiteral(" : ")), c.label)
             << c.pattern << " " << c.custom.toStdString();
-        EXPECT_EQ(Marquillo::ComputeDocName(c.number, c.title), c.file)
+        EXPECT_EQ(Marquillo::ComputeDocName(state, c.number, c.title), c.file)
             << c.pattern << " " << c.custom.toStdString();
     }
 }

@@ -174,9 +174,9 @@ TEST_F(PageNumberTest, LabelText) {
 }
 
 TEST_F(PageNumberTest, TopRightForEveryRotation) {
-    app.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
-    app.Pref_NumberPageFontSize = 12;
-    app.Pref_NumberPageFontColor = QColor(Qt::black);
+    state.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+    state.Pref_NumberPageFontSize = 12;
+    state.Pref_NumberPageFontColor = QColor(Qt::black);
     const QString label = Marquillo::PageNumberLabel(QStringLiteral("Doc"), 2, 7);
     const QFontMetricsF m(Marquillo::FontForStyle({QStringLiteral("DejaVu Sans"), 12}));
     const int A = static_cast<int>(m.ascent());
@@ -186,7 +186,7 @@ TEST_F(PageNumberTest, TopRightForEveryRotation) {
         int pageWidth; // displayed
     };
     for (const Case c : {Case{0, 595}, Case{180, 595}, Case{90, 841}, Case{270, 841}}) {
-        const auto made = Marquillo::MakePageNumberStamp(label, 595, 841, c.rotation);
+        const auto made = Marquillo::MakePageNumberStamp(state, label, 595, 841, c.rotation);
         EXPECT_EQ(made.rect, QRect(c.pageWidth - TW - 10, 0, TW + 10, A + 10)) << c.rotation;
         EXPECT_EQ(made.picture.transparent, 1);
         EXPECT_EQ(made.picture.image.height(), 4 * (A + 10) + 5);
@@ -204,8 +204,8 @@ TEST_F(PageNumberTest, SecondStampReplacesTheFirst) {
     PicturesToDraw list;
     list.ThePictures.push_back(Stamp(1, 5));
     const auto page = doc->page(0);
-    Marquillo::BuildPageNumberPic(QStringLiteral("Doc"), 1, 3, *page, list);
-    Marquillo::BuildPageNumberPic(QStringLiteral("Doc"), 2, 3, *page, list);
+    Marquillo::BuildPageNumberPic(state, QStringLiteral("Doc"), 1, 3, *page, list);
+    Marquillo::BuildPageNumberPic(state, QStringLiteral("Doc"), 2, 3, *page, list);
     ASSERT_EQ(list.ThePictures.size(), 2u);
     const CustomPic& number = *list.ThePictures.back();
     EXPECT_TRUE(number.IsPageNumberPic);
@@ -221,9 +221,9 @@ TEST_F(PageNumberTest, SecondStampReplacesTheFirst) {
 }
 
 TEST_F(PageNumberTest, LabelInItsColourOnSeeThroughWhiteOnFractionalPages) {
-    app.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
-    app.Pref_NumberPageFontSize = 12;
-    app.Pref_NumberPageFontColor = QColor(Qt::red);
+    state.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+    state.Pref_NumberPageFontSize = 12;
+    state.Pref_NumberPageFontColor = QColor(Qt::red);
     const QFontMetricsF m(Marquillo::FontForStyle({QStringLiteral("DejaVu Sans"), 12}));
     const QString label = Marquillo::PageNumberLabel(QStringLiteral("PJ1_"), 3, 9);
     const int A = static_cast<int>(m.ascent());
@@ -242,7 +242,8 @@ TEST_F(PageNumberTest, LabelInItsColourOnSeeThroughWhiteOnFractionalPages) {
     };
     for (const Case c : {Case{0, 595}, Case{1, 841}}) {
         PicturesToDraw list;
-        Marquillo::BuildPageNumberPic(QStringLiteral("PJ1_"), 3, 9, *doc->page(c.page), list);
+        Marquillo::BuildPageNumberPic(state, QStringLiteral("PJ1_"), 3, 9, *doc->page(c.page),
+                                      list);
         ASSERT_EQ(list.ThePictures.size(), 1u);
         const CustomPic& stamp = *list.ThePictures.front();
         EXPECT_EQ(stamp.TheRect, QRectF(c.displayedWidth - TW - 10, 0, TW + 10, A + 10)) << c.page;

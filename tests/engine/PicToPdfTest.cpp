@@ -1,6 +1,7 @@
 // Pictures made into one-page PDFs: page shape, names, information, white
 // under transparency, refusals.
 
+#include "common/ProgramState.h"
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfDocument.h"
 
@@ -47,6 +48,21 @@ TEST(PicToPdf, PagesArePortraitOrSquare) {
         EXPECT_EQ(structure.pages, 1);
         EXPECT_EQ(structure.jpegImages, 1);
     }
+}
+
+TEST(PicToPdf, IntoTheTemporaryFolderOfTheState) {
+    QTemporaryDir dir;
+    ProgramState state;
+    state.TempFolder = dir.filePath(QStringLiteral("Temp"));
+    ASSERT_TRUE(QDir().mkpath(state.TempFolder));
+    const QString source = SavePicture(dir, QStringLiteral("card.png"), Filled(20, 30, Qt::red));
+    const auto result = Marquillo::PicToPdf(state, source);
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_EQ(QFileInfo(result.file).absolutePath(),
+              QFileInfo(state.TempFolder).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(result.file).fileName(), QStringLiteral("card.pdf"));
+    // No temporary folder: refused, never the working folder.
+    EXPECT_FALSE(Marquillo::PicToPdf(ProgramState(), source).ok());
 }
 
 TEST(PicToPdf, LandscapeIsTurnedClockwise) {

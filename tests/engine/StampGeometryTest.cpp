@@ -3,6 +3,7 @@
 // not 0,0.
 
 #include "engine/StampGeometry.h"
+#include "platform/pdf/PdfGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,33 @@ TEST(StampGeometry, DisplayedSizeSwapsForSidewaysPages) {
     EXPECT_EQ(Marquillo::DisplayedSize(QSizeF(612, 792), 90), QSizeF(792, 612));
     EXPECT_EQ(Marquillo::DisplayedSize(QSizeF(612, 792), 180), QSizeF(612, 792));
     EXPECT_EQ(Marquillo::DisplayedSize(QSizeF(612, 792), -90), QSizeF(792, 612));
+}
+
+// One geometry: the engine's functions give what the platform's give, for
+// every rotation a page may report, so the page view, the placement and the
+// writer cannot drift apart.
+TEST(StampGeometry, SameAnswersAsThePlatformGeometry) {
+    const QRectF stamp(100, 50, 162, 59);
+    const std::vector<qint64> rotations = {0,   90,   180,  270, 360,  450,
+                                           -90, -180, -270, 45,  1000, qint64(90) * 1000000000000};
+    for (const QRectF& media : {QRectF(0, 0, 612, 792), QRectF(10, 20, 612, 792)}) {
+        const platform::PdfRect box{media.x(), media.y(), media.x() + media.width(),
+                                    media.y() + media.height()};
+        for (const qint64 r : rotations) {
+            SCOPED_TRACE(r);
+            const int normalised = platform::PdfNormalisedRotation(r);
+            EXPECT_EQ(Marquillo::NormalisedRotation(r), normalised);
+            EXPECT_EQ(Marquillo::IsSideways(r), platform::PdfIsSideways(r));
+            EXPECT_EQ(Marquillo::IsSideways(r), normalised == 90 || normalised == 270);
+            EXPECT_EQ(Marquillo::DisplayedSize(media.size(), r),
+                      platform::PdfDisplayedSize(box, normalised));
+            const platform::PdfMatrix m = platform::PdfPictureMatrix(stamp, box, normalised);
+            EXPECT_EQ(Marquillo::DestinationOnPage(stamp, media, r).imageMatrix,
+                      QTransform(m.a, m.b, m.c, m.d, m.e, m.f));
+        }
+    }
+    // The platform's displayed size turns for a rotation not yet normalised.
+    EXPECT_EQ(platform::PdfDisplayedSize({0, 0, 612, 792}, -90), QSizeF(792, 612));
 }
 
 } // namespace

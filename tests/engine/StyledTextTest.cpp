@@ -60,19 +60,19 @@ TEST_F(StyledTextTest, StyleFlags) {
     EXPECT_TRUE(area.style.underline);
 
     auto composed = Area(QStringLiteral("x"));
-    app.Pref_TextBold = true;
-    app.Pref_TextItalic = false;
-    Marquillo::HandleTEStyl(true, composed);
+    state.Pref_TextBold = true;
+    state.Pref_TextItalic = false;
+    Marquillo::HandleTEStyl(state, true, composed);
     EXPECT_TRUE(composed.style.underline);
     EXPECT_TRUE(composed.style.bold);
     EXPECT_FALSE(composed.style.italic);
 }
 
 TEST_F(StyledTextTest, SelectionFrameInThePreferenceColour) {
-    app.Pref_SelectionColor = QStringLiteral("&h0000FF00");
+    state.Pref_SelectionColor = QStringLiteral("&h0000FF00");
     QImage pic(100, 100, QImage::Format_RGB32);
     pic.fill(Qt::white);
-    Marquillo::DrawSelectionCadre(pic);
+    Marquillo::DrawSelectionCadre(state, pic);
     EXPECT_EQ(pic.pixel(3, 50) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(pic.pixel(50, 50) & 0xFFFFFF, 0xFFFFFFu);
 }

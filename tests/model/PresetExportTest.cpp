@@ -54,8 +54,8 @@ protected:
     void SetUp() override {
         StorageFixture::SetUp();
         StartNew();
-        ASSERT_TRUE(StampySizesModule::LoadCustomSize());
-        ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable());
+        ASSERT_TRUE(StampySizesModule::LoadCustomSize(app));
+        ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(app));
         messages().clear();
     }
 
@@ -70,7 +70,7 @@ protected:
 
     Stampy Stored(qint64 id) {
         Stampy s;
-        EXPECT_EQ(s.SearchFromStampTable(id), 0);
+        EXPECT_EQ(s.SearchFromStampTable(app, id), 0);
         return s;
     }
 
@@ -116,7 +116,7 @@ TEST_F(PresetExportTest, PercentInPlainTextIsNotExported) {
 TEST_F(PresetExportTest, ImportStoresTheRecordUnderANewId) {
     Stampy imported;
     imported.OrdreTri = 9;
-    ASSERT_TRUE(imported.ImportStampyFromString(Fields(kKnownRecord)));
+    ASSERT_TRUE(imported.ImportStampyFromString(app, Fields(kKnownRecord)));
     EXPECT_NE(imported.ID, 7);
     Stampy stored = Stored(imported.ID);
     EXPECT_EQ(stored.OrdreTri, 9);
@@ -126,7 +126,7 @@ TEST_F(PresetExportTest, ImportStoresTheRecordUnderANewId) {
     EXPECT_FALSE(db().InTransaction());
 
     Stampy again;
-    ASSERT_TRUE(again.ImportStampyFromString(Fields(kKnownRecord)));
+    ASSERT_TRUE(again.ImportStampyFromString(app, Fields(kKnownRecord)));
     EXPECT_NE(again.ID, imported.ID);
 }
 
@@ -144,10 +144,10 @@ TEST_F(PresetExportTest, PictureTravelsWithTheRecord) {
     EXPECT_LE(fields.at(34).split(QStringLiteral("\r\n")).first().size(), 76);
 
     Stampy imported;
-    ASSERT_TRUE(imported.ImportStampyFromString(fields));
+    ASSERT_TRUE(imported.ImportStampyFromString(app, fields));
     const QString expectedFile = QDir(DataFolder()).filePath(imported.StampyPicName());
     EXPECT_EQ(Stored(imported.ID).PicturePath, expectedFile);
-    const QImage stored = DB::LoadStampPicFromDB(imported.ID);
+    const QImage stored = DB::LoadStampPicFromDB(app, imported.ID);
     ASSERT_FALSE(stored.isNull());
     EXPECT_EQ(stored.size(), picture.size());
     EXPECT_EQ(QImage(expectedFile).pixel(3, 3), picture.pixel(3, 3));
@@ -173,7 +173,7 @@ TEST_F(PresetExportTest, FieldFormsAsRead) {
     fields[16] = QStringLiteral("12.9"); // PictureScale
     fields[0] = QStringLiteral("anything");
     Stampy imported;
-    ASSERT_TRUE(imported.ImportStampyFromString(fields));
+    ASSERT_TRUE(imported.ImportStampyFromString(app, fields));
     const Stampy stored = Stored(imported.ID);
     EXPECT_FALSE(stored.BKColorOn);
     EXPECT_TRUE(stored.CounterAutoIncrement);
@@ -202,7 +202,7 @@ TEST_F(PresetExportTest, ImportedPictureReference) {
         fields[39] = QStringLiteral("612");
         fields[40] = QStringLiteral("792");
         Stampy imported;
-        ASSERT_TRUE(imported.ImportStampyFromString(fields));
+        ASSERT_TRUE(imported.ImportStampyFromString(app, fields));
         EXPECT_EQ(Stored(imported.ID).PicturePath, QString::fromLatin1(c.stored));
     }
 }
@@ -227,7 +227,7 @@ TEST_F(PresetExportTest, SizeSectionFindsOrAddsTheSize) {
         fields[39] = QString::fromLatin1(c.width);
         fields[40] = QString::fromLatin1(c.height);
         Stampy imported;
-        ASSERT_TRUE(imported.ImportStampyFromString(fields));
+        ASSERT_TRUE(imported.ImportStampyFromString(app, fields));
         EXPECT_EQ(Stored(imported.ID).FinalPicSize, QString::fromLatin1(c.finalSize));
         EXPECT_EQ(StampySizesModule::CustomSizesArray.size(), c.sizes);
     }
@@ -278,7 +278,7 @@ TEST_F(PresetExportTest, BadRecordsAreRefusedAndLeaveNothing) {
         SCOPED_TRACE(c.what);
         messages().clear();
         Stampy imported;
-        EXPECT_FALSE(imported.ImportStampyFromString(c.fields));
+        EXPECT_FALSE(imported.ImportStampyFromString(app, c.fields));
         EXPECT_EQ(imported.ID, 0);
         EXPECT_EQ(messages(), QStringList{QStringLiteral("This file can not be imported")});
         EXPECT_EQ(Traces(), before);
@@ -301,7 +301,7 @@ TEST_F(PresetExportTest, FailedImportRemovesItsPictureFile) {
         "create trigger refuse before update on Stamps begin select raise(abort, 'busy'); end")));
     const QString before = Traces();
     Stampy imported;
-    EXPECT_FALSE(imported.ImportStampyFromString(fields));
+    EXPECT_FALSE(imported.ImportStampyFromString(app, fields));
     EXPECT_EQ(Traces(), before);
     EXPECT_TRUE(messages().contains(QStringLiteral("busy")));
 }
@@ -315,8 +315,8 @@ TEST_F(PresetExportTest, BadPictureDataGivesNoPicture) {
         fields[33] = count;
         fields[34] = data;
         Stampy imported;
-        ASSERT_TRUE(imported.ImportStampyFromString(fields));
-        EXPECT_TRUE(DB::LoadStampPicFromDB(imported.ID).isNull());
+        ASSERT_TRUE(imported.ImportStampyFromString(app, fields));
+        EXPECT_TRUE(DB::LoadStampPicFromDB(app, imported.ID).isNull());
         EXPECT_TRUE(Stored(imported.ID).PicturePath.isEmpty());
     }
 }
@@ -353,10 +353,10 @@ TEST_F(PresetExportTest, SingleFileImport) {
     fields[40] = QStringLiteral("70");
     const QString path = WriteFile(QStringLiteral("ExportStampy.txt"),
                                    "MarquilloStampy%%%1.1%%%" + fields.join("%%%").toUtf8());
-    const auto record = ReadPresetFile(path);
+    const auto record = ReadPresetFile(app.sink, path);
     ASSERT_TRUE(record);
-    const auto first = ImportOneStampy(*record);
-    const auto second = ImportOneStampy(*record);
+    const auto first = ImportOneStampy(app, *record);
+    const auto second = ImportOneStampy(app, *record);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     EXPECT_EQ(TheStampies.back()->ID, *second);
@@ -364,7 +364,7 @@ TEST_F(PresetExportTest, SingleFileImport) {
     EXPECT_EQ(app.Pref_StampyToUseID, *second);
     EXPECT_EQ(Count(QStringLiteral("CustomSize")), 3);
 
-    EXPECT_FALSE(ReadPresetFile(WriteFile(QStringLiteral("bad.txt"), "no header")));
+    EXPECT_FALSE(ReadPresetFile(app.sink, WriteFile(QStringLiteral("bad.txt"), "no header")));
     EXPECT_EQ(messages().last(), QStringLiteral("This file can not be imported"));
 }
 
@@ -384,7 +384,7 @@ TEST_F(PresetExportTest, ShippedPresetsAreImportedOnce) {
     write(QStringLiteral("c.txt"), ExportFileText(second).toUtf8());
     write(QStringLiteral("d.png"), "not text");
 
-    EXPECT_EQ(OBIR::ImportStampies(folder), 2);
+    EXPECT_EQ(OBIR::ImportStampies(app, folder), 2);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("This file can not be imported")});
     QStringList names;
     QList<qint64> orders;
@@ -395,7 +395,7 @@ TEST_F(PresetExportTest, ShippedPresetsAreImportedOnce) {
     EXPECT_EQ(names, (QStringList{"Invisible", "Round Stamp with counter", "Exhibit", "Second"}));
     EXPECT_EQ(orders, (QList<qint64>{0, 4, 5, 6}));
 
-    EXPECT_EQ(OBIR::ImportStampies(folder), 0);
+    EXPECT_EQ(OBIR::ImportStampies(app, folder), 0);
     EXPECT_EQ(TheStampies.size(), 4u);
 }
 
@@ -407,7 +407,7 @@ TEST_F(PresetExportTest, NoShippedPresetsNoChange) {
     const size_t before = TheStampies.size();
     for (const QString& folder : {empty, QDir(home.path()).filePath(QStringLiteral("None"))}) {
         SCOPED_TRACE(folder.toStdString());
-        EXPECT_EQ(OBIR::ImportStampies(folder), 0);
+        EXPECT_EQ(OBIR::ImportStampies(app, folder), 0);
         EXPECT_TRUE(messages().isEmpty());
         EXPECT_EQ(TheStampies.size(), before);
     }
@@ -418,7 +418,7 @@ TEST_F(PresetExportTest, TheShippedPresetsAreReadable) {
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     const size_t before = TheStampies.size();
-    EXPECT_EQ(OBIR::ImportStampies(folder), files.size());
+    EXPECT_EQ(OBIR::ImportStampies(app, folder), files.size());
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(TheStampies.size(), before + static_cast<size_t>(files.size()));
 }

@@ -36,13 +36,13 @@ protected:
 TEST_F(PresetTableTest, SaveInsertsThenUpdatesTheSameRow) {
     Stampy s = *Named(QStringLiteral("First"));
     s.OrdreTri = 3;
-    EXPECT_EQ(s.SaveToStampTable(false), 0);
+    EXPECT_EQ(s.SaveToStampTable(app, false), 0);
     EXPECT_EQ(s.ID, 1);
     auto row = db().SQLSelect(QStringLiteral("select * from Stamps"));
     EXPECT_TRUE(row->IsNull(row->FieldPosition(QStringLiteral("TheOrder"))));
 
     s.Counter = 8;
-    EXPECT_EQ(s.SaveToStampTable(false), 0);
+    EXPECT_EQ(s.SaveToStampTable(app, false), 0);
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 1);
     row = db().SQLSelect(QStringLiteral("select Counter, TheOrder from Stamps"));
     EXPECT_EQ(row->IntegerValue(1), 8);
@@ -57,9 +57,9 @@ TEST_F(PresetTableTest, RowRoundTripKeepsEveryValue) {
     s.TextBold = true;
     s.DocListX = -20;
     s.TheText = QStringLiteral("<Date>\n<Counter>");
-    ASSERT_EQ(s.SaveToStampTable(false), 0);
+    ASSERT_EQ(s.SaveToStampTable(app, false), 0);
     Stampy back;
-    ASSERT_EQ(back.SearchFromStampTable(s.ID), 0);
+    ASSERT_EQ(back.SearchFromStampTable(app, s.ID), 0);
     EXPECT_EQ(back.ExportOneStampy(), s.ExportOneStampy());
 }
 
@@ -68,21 +68,21 @@ TEST_F(PresetTableTest, RowRoundTripKeepsEveryValue) {
 TEST_F(PresetTableTest, PicturesStoredWithTheRow) {
     Stampy builtIn = *Named(QStringLiteral("Seal"));
     builtIn.PicturePath = QStringLiteral("orlive");
-    ASSERT_EQ(builtIn.SaveToStampTable(false), 0);
-    EXPECT_FALSE(DB::LoadStampPicFromDB(builtIn.ID).isNull());
-    ASSERT_EQ(builtIn.SaveToStampTable(false), 0);
+    ASSERT_EQ(builtIn.SaveToStampTable(app, false), 0);
+    EXPECT_FALSE(DB::LoadStampPicFromDB(app, builtIn.ID).isNull());
+    ASSERT_EQ(builtIn.SaveToStampTable(app, false), 0);
     EXPECT_EQ(Count(QStringLiteral("ThePics")), 1);
 
     Stampy skipped = *Named(QStringLiteral("Skipped"));
     skipped.PicturePath = QStringLiteral("Marquillo");
-    ASSERT_EQ(skipped.SaveToStampTable(true), 0);
-    EXPECT_TRUE(DB::LoadStampPicFromDB(skipped.ID).isNull());
+    ASSERT_EQ(skipped.SaveToStampTable(app, true), 0);
+    EXPECT_TRUE(DB::LoadStampPicFromDB(app, skipped.ID).isNull());
 
     Stampy missing = *Named(QStringLiteral("Missing"));
-    ASSERT_EQ(missing.SaveToStampTable(false), 0);
+    ASSERT_EQ(missing.SaveToStampTable(app, false), 0);
     missing.PicturePath = QStringLiteral("/no/such/file.png");
-    EXPECT_EQ(missing.SaveToStampTable(false), 0);
-    EXPECT_TRUE(DB::LoadStampPicFromDB(missing.ID).isNull());
+    EXPECT_EQ(missing.SaveToStampTable(app, false), 0);
+    EXPECT_TRUE(DB::LoadStampPicFromDB(app, missing.ID).isNull());
 }
 
 // A new row and its picture are stored together or not at all.
@@ -91,7 +91,7 @@ TEST_F(PresetTableTest, FailedPictureStoreLeavesNoRow) {
         "create trigger refuse before insert on ThePics begin select raise(abort, 'full'); end")));
     Stampy s = *Named(QStringLiteral("Seal"));
     s.PicturePath = QStringLiteral("ORLIVE");
-    EXPECT_EQ(s.SaveToStampTable(false), DB::kPictureInsertFailed);
+    EXPECT_EQ(s.SaveToStampTable(app, false), DB::kPictureInsertFailed);
     EXPECT_EQ(s.ID, 0);
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 0);
     EXPECT_FALSE(db().InTransaction());
@@ -110,7 +110,7 @@ TEST_F(PresetTableTest, ShortPicturePathsAndNulTextReadAsEmpty) {
             QStringLiteral("insert into Stamps (PicturePath, StampyName) values (?, ?)"),
             {c.stored, QString(QChar(0))}));
         Stampy s;
-        ASSERT_EQ(s.SearchFromStampTable(db().LastRowID()), 0);
+        ASSERT_EQ(s.SearchFromStampTable(app, db().LastRowID()), 0);
         EXPECT_EQ(s.PicturePath, c.read);
         EXPECT_TRUE(s.StampyName.isEmpty());
     }
@@ -122,8 +122,8 @@ TEST_F(PresetTableTest, RowWithoutTheOrderKeepsThePlace) {
     Stampy stored = *Named(QStringLiteral("Kept"));
     stored.Counter = 12;
     stored.OrdreTri = 3;
-    ASSERT_EQ(stored.SaveToStampTable(false), 0);
-    ASSERT_EQ(stored.SaveToStampTable(false), 0); // the update writes TheOrder
+    ASSERT_EQ(stored.SaveToStampTable(app, false), 0);
+    ASSERT_EQ(stored.SaveToStampTable(app, false), 0); // the update writes TheOrder
     auto all = db().SQLSelect(QStringLiteral("select * from Stamps"));
     QStringList columns;
     for (int i = 1; i <= all->FieldCount(); ++i) {
@@ -147,12 +147,12 @@ TEST_F(PresetTableTest, RowWithoutTheOrderKeepsThePlace) {
 TEST_F(PresetTableTest, FailedEmptyingKeepsEveryRow) {
     Stampy a = *Named(QStringLiteral("a"));
     Stampy b = *Named(QStringLiteral("b"));
-    ASSERT_EQ(a.SaveToStampTable(false), 0);
-    ASSERT_EQ(b.SaveToStampTable(false), 0);
+    ASSERT_EQ(a.SaveToStampTable(app, false), 0);
+    ASSERT_EQ(b.SaveToStampTable(app, false), 0);
     ASSERT_TRUE(db().SQLExecute(QStringLiteral(
         "create trigger keep before delete on Stamps when old.StampyName = 'b' begin "
         "select raise(abort, 'kept'); end")));
-    EXPECT_FALSE(StampyModule_Shared::DeleteAllStampsFromTable());
+    EXPECT_FALSE(StampyModule_Shared::DeleteAllStampsFromTable(app));
     EXPECT_EQ(messages().value(0), QStringLiteral("kept"));
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 2);
     EXPECT_FALSE(db().InTransaction());
@@ -161,8 +161,8 @@ TEST_F(PresetTableTest, FailedEmptyingKeepsEveryRow) {
 // A preset whose row is gone writes nothing and creates nothing.
 TEST_F(PresetTableTest, MissingRowIsRefused) {
     Stampy s = *Named(QStringLiteral("Ghost"), 42);
-    EXPECT_EQ(s.SaveToStampTable(false), kSelectFailed);
-    EXPECT_EQ(s.SearchFromStampTable(42), kSelectFailed);
+    EXPECT_EQ(s.SaveToStampTable(app, false), kSelectFailed);
+    EXPECT_EQ(s.SearchFromStampTable(app, 42), kSelectFailed);
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 0);
     EXPECT_EQ(messages().size(), 2);
     EXPECT_FALSE(db().InTransaction());
@@ -173,12 +173,12 @@ TEST_F(PresetTableTest, LibraryLoadsInStoredOrder) {
     for (const auto& [name, order] : stored) {
         Stampy s = *Named(QString::fromLatin1(name));
         s.OrdreTri = order;
-        ASSERT_EQ(s.SaveToStampTable(false), 0);
-        ASSERT_EQ(s.SaveToStampTable(false), 0); // the update writes the order
+        ASSERT_EQ(s.SaveToStampTable(app, false), 0);
+        ASSERT_EQ(s.SaveToStampTable(app, false), 0); // the update writes the order
     }
     Stampy unordered = *Named(QStringLiteral("new"));
-    ASSERT_EQ(unordered.SaveToStampTable(false), 0);
-    ASSERT_TRUE(LoadAllStampiesFromTable());
+    ASSERT_EQ(unordered.SaveToStampTable(app, false), 0);
+    ASSERT_TRUE(LoadAllStampiesFromTable(app));
     QStringList names;
     for (const auto& s : TheStampies)
         names << s->StampyName;
@@ -186,7 +186,7 @@ TEST_F(PresetTableTest, LibraryLoadsInStoredOrder) {
     EXPECT_EQ(TheStampies.front()->OrdreTri, 0);
 
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("update Version set TheVersion = 140")));
-    ASSERT_TRUE(LoadAllStampiesFromTable());
+    ASSERT_TRUE(LoadAllStampiesFromTable(app));
     names.clear();
     for (const auto& s : TheStampies)
         names << s->StampyName;
@@ -194,11 +194,11 @@ TEST_F(PresetTableTest, LibraryLoadsInStoredOrder) {
 }
 
 TEST_F(PresetTableTest, SaveAllTriesEveryPreset) {
-    EXPECT_EQ(SaveAllStampiesToTable(), 0);
+    EXPECT_EQ(SaveAllStampiesToTable(app), 0);
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 0);
     TheStampies = {Named(QStringLiteral("one")), Named(QStringLiteral("two"), 77),
                    Named(QStringLiteral("three"))};
-    EXPECT_EQ(SaveAllStampiesToTable(), kSelectFailed);
+    EXPECT_EQ(SaveAllStampiesToTable(app), kSelectFailed);
     EXPECT_NE(TheStampies[0]->ID, 0);
     EXPECT_NE(TheStampies[2]->ID, 0);
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 2);
@@ -207,18 +207,18 @@ TEST_F(PresetTableTest, SaveAllTriesEveryPreset) {
 TEST_F(PresetTableTest, DeleteTakesOnlyAnIdNumber) {
     Stampy a = *Named(QStringLiteral("a"));
     Stampy b = *Named(QStringLiteral("b"));
-    ASSERT_EQ(a.SaveToStampTable(false), 0);
-    ASSERT_EQ(b.SaveToStampTable(false), 0);
-    EXPECT_EQ(DeleteStampFromTable(QStringLiteral("1 or 1=1")), kSelectFailed);
-    EXPECT_EQ(DeleteStampFromTable(QStringLiteral("1' or '1'='1")), kSelectFailed);
-    EXPECT_EQ(DeleteStampFromTable(QStringLiteral("99")), kSelectFailed);
+    ASSERT_EQ(a.SaveToStampTable(app, false), 0);
+    ASSERT_EQ(b.SaveToStampTable(app, false), 0);
+    EXPECT_EQ(DeleteStampFromTable(app, QStringLiteral("1 or 1=1")), kSelectFailed);
+    EXPECT_EQ(DeleteStampFromTable(app, QStringLiteral("1' or '1'='1")), kSelectFailed);
+    EXPECT_EQ(DeleteStampFromTable(app, QStringLiteral("99")), kSelectFailed);
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 2);
-    EXPECT_EQ(DeleteStampFromTable(QString::number(a.ID)), 0);
+    EXPECT_EQ(DeleteStampFromTable(app, QString::number(a.ID)), 0);
     EXPECT_FALSE(db().InTransaction());
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 1);
 
-    ASSERT_EQ(DB::SaveStampPicInDb(b.ID, QImage(2, 2, QImage::Format_ARGB32)), 0);
-    EXPECT_TRUE(StampyModule_Shared::DeleteAllStampsFromTable());
+    ASSERT_EQ(DB::SaveStampPicInDb(app, b.ID, QImage(2, 2, QImage::Format_ARGB32)), 0);
+    EXPECT_TRUE(StampyModule_Shared::DeleteAllStampsFromTable(app));
     EXPECT_EQ(Count(QStringLiteral("Stamps")), 0);
     EXPECT_EQ(Count(QStringLiteral("ThePics")), 1);
 }
@@ -238,7 +238,7 @@ TEST_F(PresetTableTest, SelectionMakesTheLibraryElementCurrent) {
     TheStampies[1]->FinalPicSize = QStringLiteral("B5");
     TheStampies[1]->Counter = 17;
     app.Pref_StampyToUseID = 99;
-    ASSERT_TRUE(SelectDefaultStampy());
+    ASSERT_TRUE(SelectDefaultStampy(app));
     EXPECT_EQ(TheCurrentStamp, TheStampies[1]);
     EXPECT_EQ(app.Pref_StampyToUseID, 4);
     EXPECT_EQ(app.Pref_Counter, 17);
@@ -247,7 +247,7 @@ TEST_F(PresetTableTest, SelectionMakesTheLibraryElementCurrent) {
     EXPECT_EQ(TheStampies[1]->Counter, 18);
 
     TheStampies = {Named(QStringLiteral("Only"), 8)};
-    ASSERT_TRUE(SelectDefaultStampy());
+    ASSERT_TRUE(SelectDefaultStampy(app));
     EXPECT_EQ(app.Pref_StampyToUseID, 8);
 }
 
@@ -256,11 +256,11 @@ TEST_F(PresetTableTest, SelectionMakesTheLibraryElementCurrent) {
 TEST_F(PresetTableTest, ReloadChoosesTheCurrentPresetAgain) {
     Stampy a = *Named(QStringLiteral("a"));
     Stampy b = *Named(QStringLiteral("b"));
-    ASSERT_EQ(a.SaveToStampTable(false), 0);
-    ASSERT_EQ(b.SaveToStampTable(false), 0);
-    ASSERT_TRUE(LoadAllStampiesFromTable());
-    ComputeTheCurrentStampy(GetStampyToUse(b.ID));
-    ASSERT_TRUE(LoadAllStampiesFromTable());
+    ASSERT_EQ(a.SaveToStampTable(app, false), 0);
+    ASSERT_EQ(b.SaveToStampTable(app, false), 0);
+    ASSERT_TRUE(LoadAllStampiesFromTable(app));
+    ComputeTheCurrentStampy(app, GetStampyToUse(b.ID));
+    ASSERT_TRUE(LoadAllStampiesFromTable(app));
     ASSERT_TRUE(TheCurrentStamp);
     EXPECT_EQ(TheCurrentStamp->ID, b.ID);
     EXPECT_EQ(TheCurrentStamp, TheStampies[static_cast<size_t>(GetStampyToUse(b.ID))]);
@@ -268,22 +268,22 @@ TEST_F(PresetTableTest, ReloadChoosesTheCurrentPresetAgain) {
 
 // An empty library gets the default preset rather than nothing to stamp with.
 TEST_F(PresetTableTest, EmptyLibraryReceivesTheDefaultPreset) {
-    ASSERT_TRUE(LoadAllStampiesFromTable());
+    ASSERT_TRUE(LoadAllStampiesFromTable(app));
     ASSERT_TRUE(TheStampies.empty());
-    ASSERT_TRUE(SelectDefaultStampy());
+    ASSERT_TRUE(SelectDefaultStampy(app));
     ASSERT_EQ(TheStampies.size(), 1u);
     EXPECT_EQ(TheCurrentStamp->StampyName, QStringLiteral("Round Stamp with counter"));
-    EXPECT_FALSE(DB::LoadStampPicFromDB(TheCurrentStamp->ID).isNull());
+    EXPECT_FALSE(DB::LoadStampPicFromDB(app, TheCurrentStamp->ID).isNull());
 }
 
 TEST_F(PresetTableTest, RoundPresetIsInsertedOnly) {
     TheStampies = {Named(QStringLiteral("kept"), 1)};
-    const qint64 id = CreateRoundStampy();
+    const qint64 id = CreateRoundStampy(app);
     ASSERT_GT(id, 0);
     EXPECT_EQ(TheStampies.size(), 1u);
     EXPECT_FALSE(TheCurrentStamp);
     Stampy round;
-    ASSERT_EQ(round.SearchFromStampTable(id), 0);
+    ASSERT_EQ(round.SearchFromStampTable(app, id), 0);
     EXPECT_EQ(round.StampyName, QStringLiteral("Round Stamp with counter"));
     EXPECT_EQ(round.FinalPicSize, QStringLiteral("100 x 100"));
     EXPECT_TRUE(round.TextColor.isEmpty());

@@ -51,13 +51,13 @@ TEST_F(StampySizesTest, CreateReturnsTheNewIndex) {
 
 TEST_F(StampySizesTest, SaveAndLoadMirrorTheList) {
     StartNew();
-    ASSERT_TRUE(LoadCustomSize());
+    ASSERT_TRUE(LoadCustomSize(app));
     ASSERT_EQ(CustomSizesArray.size(), 2u);
     CreateCustomSize(QStringLiteral("Wide"), 400, 50);
-    ASSERT_TRUE(SaveCustomSize());
+    ASSERT_TRUE(SaveCustomSize(app));
     CustomSizesArray.erase(CustomSizesArray.begin());
-    ASSERT_TRUE(SaveCustomSize());
-    ASSERT_TRUE(LoadCustomSize());
+    ASSERT_TRUE(SaveCustomSize(app));
+    ASSERT_TRUE(LoadCustomSize(app));
     ASSERT_EQ(CustomSizesArray.size(), 2u);
     EXPECT_EQ(CustomSizesArray[0]->TheName, QStringLiteral("5 * 5"));
     EXPECT_EQ(CustomSizesArray[1]->TheWidth, 400);
@@ -67,8 +67,8 @@ TEST_F(StampySizesTest, SaveAndLoadMirrorTheList) {
     EXPECT_EQ(ids->IntegerValue(1), 2);
 
     CustomSizesArray.clear();
-    ASSERT_TRUE(SaveCustomSize());
-    ASSERT_TRUE(LoadCustomSize());
+    ASSERT_TRUE(SaveCustomSize(app));
+    ASSERT_TRUE(LoadCustomSize(app));
     EXPECT_TRUE(CustomSizesArray.empty());
     EXPECT_FALSE(db().InTransaction());
 }
@@ -77,15 +77,37 @@ TEST_F(StampySizesTest, SaveAndLoadMirrorTheList) {
 // left open to be committed by someone else.
 TEST_F(StampySizesTest, FailedSaveKeepsTheStoredSizes) {
     StartNew();
-    ASSERT_TRUE(LoadCustomSize());
+    ASSERT_TRUE(LoadCustomSize(app));
     ASSERT_TRUE(db().SQLExecute(QStringLiteral(
         "create trigger refuse before insert on CustomSize when new.TheName = 'Bad' begin "
         "select raise(abort, 'refused'); end")));
     CreateCustomSize(QStringLiteral("Bad"), 1, 1);
-    EXPECT_FALSE(SaveCustomSize());
+    EXPECT_FALSE(SaveCustomSize(app));
     EXPECT_EQ(messages().last(), QStringLiteral("refused"));
     EXPECT_FALSE(db().InTransaction());
     EXPECT_EQ(Count(QStringLiteral("CustomSize")), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every piece of the model's module state starts again from nothing.
+TEST_F(StampySizesTest, ResetModuleStatePutsEveryModuleBackToItsStart) {
+    auto preset = std::make_shared<Stampy>();
+    StampyModule::TheStampies = {preset};
+    StampyModule_Shared::TheCurrentStamp = preset;
+    StampySizesModule::CreateCustomSize(QStringLiteral("wide"), 300, 20);
+    StampySizesModule::BuiltInSizeArray.clear();
+    StampySizesModule::SetSizeFromName(QStringLiteral("wide"));
+
+    StampyModule::ResetModuleState();
+    EXPECT_TRUE(StampyModule::TheStampies.empty());
+    EXPECT_EQ(StampyModule_Shared::TheCurrentStamp, nullptr);
+    EXPECT_TRUE(StampySizesModule::CustomSizesArray.empty());
+    EXPECT_EQ(StampySizesModule::BuiltInSizeArray.size(), 8);
+    EXPECT_EQ(StampySizesModule::TamponWidth, 0);
+    EXPECT_EQ(StampySizesModule::TamponHeight, 0);
 }
 
 } // namespace

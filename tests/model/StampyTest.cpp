@@ -66,7 +66,7 @@ TEST_F(StampyTest, NewPresetIsEmpty) {
 TEST_F(StampyTest, PreferencesRoundTripCarriesThirtyValues) {
     app.Pref_StampyToUseID = 99;
     const Stampy source = SamplePreset();
-    source.CopyToAppPref();
+    source.CopyToAppPref(app);
     EXPECT_EQ(app.Pref_StampyToUseID, 99);
     EXPECT_EQ(app.Pref_BKColor, QStringLiteral("&h00FFFFFF"));
     EXPECT_TRUE(app.Pref_IncrementAuto);
@@ -74,7 +74,7 @@ TEST_F(StampyTest, PreferencesRoundTripCarriesThirtyValues) {
     EXPECT_EQ(app.Pref_PictureScale, 37.5);
 
     Stampy copy;
-    copy.LoadFromAppPref();
+    copy.LoadFromAppPref(app);
     EXPECT_EQ(copy.StampyName, QStringLiteral("Default"));
     EXPECT_EQ(copy.ID, 0);
     EXPECT_TRUE(copy.BKColor_void.isEmpty());
@@ -91,11 +91,11 @@ TEST_F(StampyTest, CounterAdvancesPresetAndPreferenceApart) {
     Stampy s;
     s.Counter = 5;
     app.Pref_Counter = 9;
-    s.IncrementCounter();
+    s.IncrementCounter(app);
     EXPECT_EQ(s.Counter, 5);
     EXPECT_EQ(app.Pref_Counter, 9);
     s.CounterAutoIncrement = true;
-    s.IncrementCounter();
+    s.IncrementCounter(app);
     EXPECT_EQ(s.Counter, 6);
     EXPECT_EQ(app.Pref_Counter, 10);
 }
@@ -104,19 +104,19 @@ TEST_F(StampyTest, DateAndTimeComeFromTheApplicationMoment) {
     app.d = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
     Stampy s;
     const QLocale locale = QLocale::system();
-    EXPECT_EQ(s.GetFormattedDate(), locale.toString(QDate(2024, 3, 7), QLocale::ShortFormat));
+    EXPECT_EQ(s.GetFormattedDate(app.d), locale.toString(QDate(2024, 3, 7), QLocale::ShortFormat));
     s.DateSetting = 1;
-    EXPECT_EQ(s.GetFormattedDate(), locale.toString(QDate(2024, 3, 7), QLocale::LongFormat));
+    EXPECT_EQ(s.GetFormattedDate(app.d), locale.toString(QDate(2024, 3, 7), QLocale::LongFormat));
     s.DateSetting = 2;
-    EXPECT_FALSE(s.GetFormattedDate().isEmpty());
+    EXPECT_FALSE(s.GetFormattedDate(app.d).isEmpty());
     s.DateSetting = 3;
-    EXPECT_TRUE(s.GetFormattedDate().isEmpty());
+    EXPECT_TRUE(s.GetFormattedDate(app.d).isEmpty());
     s.TimeSetting = 0;
-    const QString time = s.GetFormattedTime();
+    const QString time = s.GetFormattedTime(app.d);
     EXPECT_EQ(time, locale.toString(QTime(14, 5, 9), QLocale::ShortFormat));
-    EXPECT_EQ(s.GetFormattedTime(), time);
+    EXPECT_EQ(s.GetFormattedTime(app.d), time);
     s.TimeSetting = 2;
-    EXPECT_TRUE(s.GetFormattedTime().isEmpty());
+    EXPECT_TRUE(s.GetFormattedTime(app.d).isEmpty());
 }
 
 TEST(PlacedStampTest, NewAndDefaultPosition) {

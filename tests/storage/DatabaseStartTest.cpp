@@ -135,7 +135,7 @@ TEST_F(DatabaseStartTest, FirstStartBuildsTheCurrentSchema) {
     StartNew();
     EXPECT_TRUE(QFileInfo(DatabaseFile()).isFile());
     EXPECT_EQ(QFileInfo(DatabaseFile()).permissions() & 0x0077, 0);
-    EXPECT_EQ(*DB::GetCurrentVersion(db()), DB::kCurrentVersion);
+    EXPECT_EQ(*DB::GetCurrentVersion(db(), app.sink), DB::kCurrentVersion);
     EXPECT_EQ(ColumnNames(QStringLiteral("Prefs")),
               Names(std::begin(kPrefsColumns), std::end(kPrefsColumns)));
     EXPECT_EQ(ColumnNames(QStringLiteral("Stamps")),
@@ -292,7 +292,7 @@ TEST_F(DatabaseStartTest, SecondStartChangesNothing) {
     const QString first = Dump();
     CloseRun();
     messages().clear();
-    ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready);
+    ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
     EXPECT_EQ(Dump(), first);
     EXPECT_TRUE(DatabaseMessages().isEmpty());
 }
@@ -331,7 +331,7 @@ TEST_F(DatabaseStartTest, UnreadableFileIsFatalAndUntouched) {
         c.spoil();
         const QByteArray before = FileDigest(DatabaseFile());
         messages().clear();
-        EXPECT_EQ(DB::StartDatabase(), DB::StartResult::OpenFailed);
+        EXPECT_EQ(DB::StartDatabase(app), DB::StartResult::OpenFailed);
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Database Error: 26\n\n")));
         EXPECT_EQ(FileDigest(DatabaseFile()), before);
@@ -346,9 +346,9 @@ TEST_F(DatabaseStartTest, KeyFromTheEnvironmentOpensOnlyWithThatKey) {
     StartNew();
     CloseRun();
     qunsetenv("MARQUILLO_DB_KEY");
-    EXPECT_EQ(DB_Shared::OpenZRDataBase(), DB_Shared::OpenResult::Failed);
+    EXPECT_EQ(DB_Shared::OpenZRDataBase(app), DB_Shared::OpenResult::Failed);
     qputenv("MARQUILLO_DB_KEY", "my own key");
-    EXPECT_EQ(DB_Shared::OpenZRDataBase(), DB_Shared::OpenResult::Opened);
+    EXPECT_EQ(DB_Shared::OpenZRDataBase(app), DB_Shared::OpenResult::Opened);
     for (const QString& m : messages())
         EXPECT_FALSE(m.contains(QStringLiteral("my own key")));
 }
@@ -359,7 +359,7 @@ TEST_F(DatabaseStartTest, UnreadableVersionStopsTheStartAndChangesNothing) {
     const QString before = Dump();
     CloseRun();
     messages().clear();
-    EXPECT_EQ(DB::StartDatabase(), DB::StartResult::UpgradeFailed);
+    EXPECT_EQ(DB::StartDatabase(app), DB::StartResult::UpgradeFailed);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Database Error: ")));
     EXPECT_EQ(Dump(), before);
@@ -372,7 +372,7 @@ TEST_F(DatabaseStartTest, DataFolderThatCannotBeMadeIsFatal) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     qputenv("XDG_DATA_HOME", QFile::encodeName(blocker));
-    EXPECT_EQ(DB::StartDatabase(), DB::StartResult::CreateFailed);
+    EXPECT_EQ(DB::StartDatabase(app), DB::StartResult::CreateFailed);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(messages().first(),
               QStringLiteral("Database Error: \n\nThere was an error when creating the database."));
@@ -382,7 +382,7 @@ TEST_F(DatabaseStartTest, DefineDatabaseLeavesAnExistingFileAlone) {
     StartNew();
     CloseRun();
     const QByteArray before = FileDigest(DatabaseFile());
-    EXPECT_TRUE(DB::DefineDatabase());
+    EXPECT_TRUE(DB::DefineDatabase(app));
     EXPECT_FALSE(db().IsConnected());
     EXPECT_EQ(FileDigest(DatabaseFile()), before);
 }
@@ -390,7 +390,7 @@ TEST_F(DatabaseStartTest, DefineDatabaseLeavesAnExistingFileAlone) {
 TEST_F(DatabaseStartTest, SubFoldersTwice) {
     StartNew();
     const QString bk = app.BkFolder;
-    EXPECT_TRUE(DB::DefineSubFolders());
+    EXPECT_TRUE(DB::DefineSubFolders(app));
     EXPECT_EQ(app.BkFolder, bk);
     EXPECT_TRUE(app.TempFolder.startsWith(bk + QLatin1Char('/')));
 }

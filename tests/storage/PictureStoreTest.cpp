@@ -26,17 +26,17 @@ protected:
 };
 
 TEST_F(PictureStoreTest, StoreReplaceLoadDelete) {
-    EXPECT_EQ(DB::SaveStampPicInDb(50, Filled(6, 4, Qt::red)), 0);
-    EXPECT_EQ(DB::SaveStampPicInDb(51, Filled(2, 2, Qt::green)), 0);
-    EXPECT_EQ(DB::SaveStampPicInDb(50, Filled(8, 3, Qt::blue)), 0);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 50, Filled(6, 4, Qt::red)), 0);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 51, Filled(2, 2, Qt::green)), 0);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 50, Filled(8, 3, Qt::blue)), 0);
     EXPECT_EQ(RowsFor(50), 1);
-    const QImage loaded = DB::LoadStampPicFromDB(50);
+    const QImage loaded = DB::LoadStampPicFromDB(app, 50);
     EXPECT_EQ(loaded.size(), QSize(8, 3));
     EXPECT_EQ(loaded.pixelColor(1, 1), QColor(Qt::blue));
-    EXPECT_TRUE(DB::LoadStampPicFromDB(52).isNull());
+    EXPECT_TRUE(DB::LoadStampPicFromDB(app, 52).isNull());
 
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("insert into ThePics (StampId) values (50)")));
-    EXPECT_TRUE(DB::DeleteStampPicFromDB(50));
+    EXPECT_TRUE(DB::DeleteStampPicFromDB(app, 50));
     EXPECT_EQ(RowsFor(50), 0);
     EXPECT_EQ(RowsFor(51), 1);
     EXPECT_TRUE(messages().isEmpty());
@@ -49,37 +49,37 @@ TEST_F(PictureStoreTest, FailuresAreReportedNotCommitted) {
     ASSERT_TRUE(db().SQLExecute(QStringLiteral(
         "create trigger refuse_insert before insert on ThePics begin select raise(abort, 'no "
         "insert'); end")));
-    EXPECT_EQ(DB::SaveStampPicInDb(60, Filled(2, 2, Qt::red)), DB::kPictureInsertFailed);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 60, Filled(2, 2, Qt::red)), DB::kPictureInsertFailed);
     EXPECT_EQ(messages().last(), QStringLiteral("no insert"));
 
     ASSERT_TRUE(db().SQLExecute(QStringLiteral(
         "create trigger refuse_update before update on ThePics begin select raise(abort, 'no "
         "update'); end")));
-    EXPECT_EQ(DB::SaveStampPicInDb(1, Filled(2, 2, Qt::red)), DB::kPictureUpdateFailed);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 1, Filled(2, 2, Qt::red)), DB::kPictureUpdateFailed);
     EXPECT_EQ(messages().last(), QStringLiteral("no update"));
 
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("alter table ThePics rename to Gone")));
-    EXPECT_EQ(DB::SaveStampPicInDb(1, Filled(2, 2, Qt::red)), DB::kPictureSelectFailed);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 1, Filled(2, 2, Qt::red)), DB::kPictureSelectFailed);
     EXPECT_FALSE(db().InTransaction());
 }
 
 // Reading and deleting on a store that cannot be reached report the
 // database's message: no picture, nothing deleted, no transaction left open.
 TEST_F(PictureStoreTest, UnreachableStoreIsReported) {
-    ASSERT_EQ(DB::SaveStampPicInDb(70, Filled(2, 2, Qt::red)), 0);
+    ASSERT_EQ(DB::SaveStampPicInDb(app, 70, Filled(2, 2, Qt::red)), 0);
     ASSERT_TRUE(db().SQLExecute(QStringLiteral(
         "create trigger keep_pics before delete on ThePics begin select raise(abort, 'kept'); "
         "end")));
-    EXPECT_FALSE(DB::DeleteStampPicFromDB(70));
+    EXPECT_FALSE(DB::DeleteStampPicFromDB(app, 70));
     EXPECT_EQ(messages().value(0), QStringLiteral("kept"));
     EXPECT_EQ(RowsFor(70), 1);
     EXPECT_FALSE(db().InTransaction());
 
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("alter table ThePics rename to Gone")));
     messages().clear();
-    EXPECT_TRUE(DB::LoadStampPicFromDB(70).isNull());
+    EXPECT_TRUE(DB::LoadStampPicFromDB(app, 70).isNull());
     EXPECT_EQ(messages().size(), 1);
-    EXPECT_FALSE(DB::DeleteStampPicFromDB(70));
+    EXPECT_FALSE(DB::DeleteStampPicFromDB(app, 70));
     EXPECT_EQ(messages().size(), 2);
     EXPECT_FALSE(db().InTransaction());
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-// A private application state over a data folder of its own: every test
-// starts with no database, an empty library and no custom sizes, and the
-// messages shown to the user are recorded instead of shown.
+// A private program state over a data folder of its own: every test starts
+// with no database, an empty library and no custom sizes, and the messages
+// meant for the user are recorded instead of shown. No application object is
+// installed: the model and the storage work with the state handed to them.
 
 #include "RecordingSink.h"
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
@@ -22,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-using RecordingApp = Recording<AppPrefs>;
+using RecordingApp = Recording<ProgramState>;
 
 class StorageFixture : public ::testing::Test {
 protected:
@@ -32,14 +33,12 @@ protected:
         savedKey = qgetenv("MARQUILLO_DB_KEY");
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
         qunsetenv("MARQUILLO_DB_KEY");
-        InstallCurrentApp(&app);
         ResetModel();
     }
 
     void TearDown() override {
         ResetModel();
         app.ZRDB.reset();
-        InstallCurrentApp(nullptr);
         qputenv("XDG_DATA_HOME", savedHome);
         if (savedKey.isEmpty())
             qunsetenv("MARQUILLO_DB_KEY");
@@ -47,18 +46,11 @@ protected:
             qputenv("MARQUILLO_DB_KEY", savedKey);
     }
 
-    static void ResetModel() {
-        StampyModule::TheStampies.clear();
-        StampyModule_Shared::TheCurrentStamp.reset();
-        StampySizesModule::CustomSizesArray.clear();
-        StampySizesModule::BuiltInSize_Load();
-        StampySizesModule::TamponWidth = 0;
-        StampySizesModule::TamponHeight = 0;
-    }
+    static void ResetModel() { StampyModule::ResetModuleState(); }
 
     // Creates and upgrades a new database, as the first start does.
     void StartNew() {
-        ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready)
+        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready)
             << messages().join('\n').toStdString();
     }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Step = bool (*)();
+using Step = bool (*)(ProgramState&);
 
 // The steps in order with their numbers, to build databases of older
 // versions the way older programs left them.
@@ -23,13 +23,13 @@ class UpgradeTest : public StorageFixture {
 protected:
     // A new database brought to `version` only.
     void BuildAtVersion(qint64 version) {
-        ASSERT_TRUE(DB::DefineDatabase());
+        ASSERT_TRUE(DB::DefineDatabase(app));
         for (const auto& [number, step] : kSteps) {
             if (number > version)
                 break;
-            ASSERT_TRUE(step()) << number;
+            ASSERT_TRUE(step(app)) << number;
         }
-        ASSERT_EQ(*DB::GetCurrentVersion(db()), version);
+        ASSERT_EQ(*DB::GetCurrentVersion(db(), app.sink), version);
     }
 
     // The schema of every table, without the rows.
@@ -65,9 +65,9 @@ TEST_F(UpgradeTest, OlderVersionsReachTheCurrentSchema) {
         BuildAtVersion(version);
         CloseRun();
         messages().clear();
-        ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready)
+        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready)
             << messages().join('\n').toStdString();
-        EXPECT_EQ(*DB::GetCurrentVersion(db()), DB::kCurrentVersion);
+        EXPECT_EQ(*DB::GetCurrentVersion(db(), app.sink), DB::kCurrentVersion);
         EXPECT_EQ(Schema(), current);
         EXPECT_TRUE(DatabaseMessages().isEmpty());
         CloseRun();
@@ -86,7 +86,8 @@ TEST_F(UpgradeTest, From120KeepsPresetsAndPreferences) {
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("update Prefs set DocListX = 33")));
     CloseRun();
 
-    ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready) << messages().join('\n').toStdString();
+    ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready)
+        << messages().join('\n').toStdString();
     auto pictures = db().SQLSelect(QStringLiteral("select StampId from ThePics order by StampId"));
     QList<qint64> owners;
     for (; !pictures->AfterLastRow(); pictures->MoveNext())
@@ -107,7 +108,7 @@ TEST_F(UpgradeTest, From190KeepsTheStoredPreferences) {
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("update Prefs set PrefixDocName = 'Exhibit ', "
                                                "ThumbNailSliderValue = 90")));
     CloseRun();
-    ASSERT_EQ(DB::StartDatabase(), DB::StartResult::Ready);
+    ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
     auto prefs = db().SQLSelect(QStringLiteral("select * from Prefs"));
     EXPECT_EQ(prefs->StringValue(QStringLiteral("PrefixDocName")), QStringLiteral("Exhibit "));
     EXPECT_EQ(prefs->IntegerValue(QStringLiteral("ThumbNailSliderValue")), 90);
@@ -137,10 +138,10 @@ TEST_F(UpgradeTest, FailingStepIsRolledBackAndNotRecorded) {
         CloseRun();
         messages().clear();
 
-        EXPECT_EQ(DB::StartDatabase(), DB::StartResult::UpgradeFailed);
+        EXPECT_EQ(DB::StartDatabase(app), DB::StartResult::UpgradeFailed);
         EXPECT_TRUE(messages().join('\n').contains(QStringLiteral("injected failure")));
         EXPECT_FALSE(db().InTransaction());
-        EXPECT_EQ(*DB::GetCurrentVersion(db()), c.version);
+        EXPECT_EQ(*DB::GetCurrentVersion(db(), app.sink), c.version);
         EXPECT_EQ(ColumnNames(QStringLiteral("Prefs")).size(), c.prefsColumns);
         if (stampsBefore >= 0) {
             EXPECT_EQ(Count(QStringLiteral("Stamps")), stampsBefore);
@@ -153,12 +154,12 @@ TEST_F(UpgradeTest, FailingStepIsRolledBackAndNotRecorded) {
 TEST_F(UpgradeTest, StepsAtOrAboveTheirNumberDoNothing) {
     BuildAtVersion(95);
     const QStringList columns = ColumnNames(QStringLiteral("Prefs"));
-    EXPECT_TRUE(DB::Update095());
-    EXPECT_TRUE(DB::Update081());
+    EXPECT_TRUE(DB::Update095(app));
+    EXPECT_TRUE(DB::Update081(app));
     EXPECT_EQ(ColumnNames(QStringLiteral("Prefs")), columns);
-    EXPECT_TRUE(DB::Update098());
+    EXPECT_TRUE(DB::Update098(app));
     EXPECT_EQ(ColumnNames(QStringLiteral("Prefs")).size(), columns.size() + 3);
-    EXPECT_EQ(*DB::GetCurrentVersion(db()), 98);
+    EXPECT_EQ(*DB::GetCurrentVersion(db(), app.sink), 98);
 }
 
 // A database at the current version receives nothing from the steps, not
@@ -173,11 +174,11 @@ TEST_F(UpgradeTest, CurrentDatabaseIsLeftAloneByEveryStep) {
     ASSERT_TRUE(db().SQLExecute(
         QStringLiteral("create table Stamps (Id integer primary key, StampyName varchar)")));
     messages().clear();
-    EXPECT_TRUE(DB::UpdateAll());
+    EXPECT_TRUE(DB::UpdateAll(app));
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     ASSERT_EQ(StampyModule::TheStampies.size(), 1u);
     EXPECT_EQ(StampyModule::TheStampies.front(), marker);
-    EXPECT_EQ(*DB::GetCurrentVersion(db()), 450);
+    EXPECT_EQ(*DB::GetCurrentVersion(db(), app.sink), 450);
 }
 
 } // namespace

@@ -15,9 +15,14 @@ int PdfNormalisedRotation(long long degrees) {
     return static_cast<int>(((degrees % 360) + 360) % 360);
 }
 
+bool PdfIsSideways(long long degrees) {
+    const int r = PdfNormalisedRotation(degrees);
+    return r == 90 || r == 270;
+}
+
 QSizeF PdfDisplayedSize(const PdfRect& mediaBox, int rotation) {
     const QSizeF size = mediaBox.size();
-    return (rotation == 90 || rotation == 270) ? size.transposed() : size;
+    return PdfIsSideways(rotation) ? size.transposed() : size;
 }
 
 PdfMatrix PdfPictureMatrix(const QRectF& displayed, const PdfRect& mediaBox, int rotation) {

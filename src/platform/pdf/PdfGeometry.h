@@ -1,7 +1,10 @@
 #pragma once
 
 // Page geometry in PDF user space: boxes with their origin, and the page
-// rotation reduced to the four quarter turns.
+// rotation reduced to the four quarter turns. The page-frame and rotation
+// arithmetic of the whole program is written here once: the PDF writer, the
+// engine's stamp geometry (engine/StampGeometry.h) and the page view use
+// these functions rather than their own copies.
 
 #include <QPointF>
 #include <QRectF>
@@ -37,7 +40,12 @@ enum class PdfBox { Media, Crop, Bleed, Trim, Art };
 // 270 and 450 is 90. A value that is not a multiple of 90 counts as 0.
 int PdfNormalisedRotation(long long degrees);
 
-// The size of a page as displayed: width and height exchanged for 90 and 270.
+// True when a page of that rotation is shown on its side: 90 or 270 once
+// normalised (-90 and 450 too). Its displayed width is its media box height.
+bool PdfIsSideways(long long degrees);
+
+// The size of a page as displayed: width and height exchanged for a page
+// shown on its side (PdfIsSideways).
 QSizeF PdfDisplayedSize(const PdfRect& mediaBox, int rotation);
 
 // The transformation that draws the unit square (a picture) at `displayed`,

@@ -1,12 +1,12 @@
-// The preferences between the Prefs row and the application state: the round
+// The preferences between the Prefs row and the program state: the round
 // trip, the crossed columns, older rows with fewer columns, NULLs, the
 // Boolean and number forms, and the failures.
 
 #include "RecordingSink.h"
-#include "core/AppPrefs.h"
-#include "core/DB_Prefs.h"
+#include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
+#include "storage/DB_Prefs.h"
 
 #include <QTemporaryDir>
 
@@ -14,19 +14,14 @@
 
 namespace {
 
-// An application state that counts its messages instead of showing them.
-using TestPrefs = Recording<AppPrefs>;
+// A program state that records its messages instead of showing them.
+using TestPrefs = Recording<ProgramState>;
 
 // A database whose Prefs table has the first `columns` columns of the
 // current layout (Id included) and the row Id 1 with all other columns NULL.
 class PrefsDatabase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        previous_ = &CurrentApp();
-        InstallCurrentApp(&prefs_);
-    }
-    void TearDown() override { InstallCurrentApp(previous_); }
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     void Create(int columns, bool withRow = true) {
         prefs_.ZRDB = std::make_unique<platform::SqlDatabase>();
@@ -58,10 +53,9 @@ protected:
 
     QTemporaryDir dir_;
     TestPrefs prefs_;
-    AppPrefs* previous_ = nullptr;
 };
 
-void FillWithUnusualValues(AppPrefs& p) {
+void FillWithUnusualValues(Prefs& p) {
     p.Pref_TextFont = QStringLiteral("It's \"quoted\"\nand on two lines");
     p.Pref_TheText = QString();
     p.Pref_Counter = -1234567890123;
@@ -82,27 +76,25 @@ void FillWithUnusualValues(AppPrefs& p) {
 TEST_F(PrefsDatabase, SaveThenLoadGivesEveryStoredPreferenceBack) {
     Create(77);
     FillWithUnusualValues(prefs_);
-    ASSERT_TRUE(DB::Pref_AppToDB());
+    ASSERT_TRUE(DB::Pref_AppToDB(prefs_));
 
     TestPrefs loaded;
     loaded.ZRDB = std::move(prefs_.ZRDB);
-    InstallCurrentApp(&loaded);
-    ASSERT_TRUE(DB::Pref_DBToApp());
+    ASSERT_TRUE(DB::Pref_DBToApp(loaded));
     for (const auto* e = PrefsTable::begin(); e != PrefsTable::end(); ++e) {
         EXPECT_EQ(PrefsTable::get(loaded, *e), PrefsTable::get(prefs_, *e)) << e->property;
     }
     EXPECT_TRUE(loaded.messages.isEmpty());
     prefs_.ZRDB = std::move(loaded.ZRDB);
-    InstallCurrentApp(&prefs_);
 }
 
 TEST_F(PrefsDatabase, AnAbsentDateIsStoredAsNullAndComesBackAbsent) {
     Create(77);
     prefs_.Pref_LastDayCheck = QDateTime();
-    ASSERT_TRUE(DB::Pref_AppToDB());
+    ASSERT_TRUE(DB::Pref_AppToDB(prefs_));
     EXPECT_TRUE(Column("LastDayCheck").isNull());
     prefs_.Pref_LastDayCheck = QDateTime::currentDateTime();
-    ASSERT_TRUE(DB::Pref_DBToApp());
+    ASSERT_TRUE(DB::Pref_DBToApp(prefs_));
     EXPECT_FALSE(prefs_.Pref_LastDayCheck.isValid());
 }
 
@@ -110,12 +102,12 @@ TEST_F(PrefsDatabase, TheCrossedColumnsHoldEachOthersNamesake) {
     Create(77);
     prefs_.Pref_OutputDirPath = QStringLiteral("/out");
     prefs_.Pref_CmdLineArguments = QStringLiteral("-v");
-    ASSERT_TRUE(DB::Pref_AppToDB());
+    ASSERT_TRUE(DB::Pref_AppToDB(prefs_));
     EXPECT_EQ(Column("CmdLineArguments").toString(), QStringLiteral("/out"));
     EXPECT_EQ(Column("OutPutDirPath").toString(), QStringLiteral("-v"));
     prefs_.Pref_OutputDirPath.clear();
     prefs_.Pref_CmdLineArguments.clear();
-    ASSERT_TRUE(DB::Pref_DBToApp());
+    ASSERT_TRUE(DB::Pref_DBToApp(prefs_));
     EXPECT_EQ(prefs_.Pref_OutputDirPath, QStringLiteral("/out"));
     EXPECT_EQ(prefs_.Pref_CmdLineArguments, QStringLiteral("-v"));
 }
@@ -126,7 +118,7 @@ TEST_F(PrefsDatabase, AnOlderRowLoadsOnlyTheGroupsItHas) {
     SetColumn("ThumbNailSliderValue", 321);
     prefs_.Pref_PrefixDocName = QStringLiteral("kept");
     prefs_.Pref_DocDPI = 99;
-    ASSERT_TRUE(DB::Pref_DBToApp());
+    ASSERT_TRUE(DB::Pref_DBToApp(prefs_));
     EXPECT_EQ(prefs_.Pref_TextFont, QStringLiteral("Courier"));
     EXPECT_EQ(prefs_.Pref_ThumbNailSliderValue, 321);
     EXPECT_EQ(prefs_.Pref_PrefixDocName, QStringLiteral("kept"));
@@ -137,7 +129,7 @@ TEST_F(PrefsDatabase, ARowWithout58ColumnsIsStillSavedUpToItsLastGroup) {
     Create(57);
     prefs_.Pref_OutputDirPath = QStringLiteral("/saved");
     prefs_.Pref_Counter = 5;
-    EXPECT_TRUE(DB::Pref_AppToDB());
+    EXPECT_TRUE(DB::Pref_AppToDB(prefs_));
     EXPECT_EQ(Column("CmdLineArguments").toString(), QStringLiteral("/saved"));
     EXPECT_EQ(Column("Counter").toLongLong(), 5);
     EXPECT_TRUE(prefs_.messages.isEmpty());
@@ -146,7 +138,7 @@ TEST_F(PrefsDatabase, ARowWithout58ColumnsIsStillSavedUpToItsLastGroup) {
 TEST_F(PrefsDatabase, NullColumnsLoadAsEmptyZeroFalseAndAbsent) {
     Create(77);
     FillWithUnusualValues(prefs_);
-    ASSERT_TRUE(DB::Pref_DBToApp());
+    ASSERT_TRUE(DB::Pref_DBToApp(prefs_));
     EXPECT_TRUE(prefs_.Pref_TextFont.isEmpty());
     EXPECT_EQ(prefs_.Pref_Counter, 0);
     EXPECT_EQ(prefs_.Pref_PictureScale, 0.0);
@@ -196,24 +188,24 @@ TEST_F(PrefsDatabase, AFailingQueryShowsOneMessageAndChangesNothing) {
     Create(77);
     ASSERT_TRUE(db().SQLExecute(QStringLiteral("drop table Prefs")));
     prefs_.Pref_Counter = 42;
-    EXPECT_FALSE(DB::Pref_DBToApp());
+    EXPECT_FALSE(DB::Pref_DBToApp(prefs_));
     EXPECT_EQ(prefs_.messages.size(), 1);
     EXPECT_EQ(prefs_.Pref_Counter, 42);
-    EXPECT_FALSE(DB::Pref_AppToDB());
+    EXPECT_FALSE(DB::Pref_AppToDB(prefs_));
     EXPECT_EQ(prefs_.messages.size(), 2);
 }
 
 TEST_F(PrefsDatabase, WithoutADatabaseTheSaveDoesNothingAndShowsNothing) {
-    EXPECT_FALSE(DB::Pref_AppToDB());
+    EXPECT_FALSE(DB::Pref_AppToDB(prefs_));
     EXPECT_TRUE(prefs_.messages.isEmpty());
 }
 
 TEST_F(PrefsDatabase, AMissingRowKeepsTheValuesAndTheSavePutsItBack) {
     Create(77, /*withRow=*/false);
     prefs_.Pref_Counter = 9;
-    EXPECT_FALSE(DB::Pref_DBToApp());
+    EXPECT_FALSE(DB::Pref_DBToApp(prefs_));
     EXPECT_EQ(prefs_.Pref_Counter, 9);
-    ASSERT_TRUE(DB::Pref_AppToDB());
+    ASSERT_TRUE(DB::Pref_AppToDB(prefs_));
     EXPECT_EQ(Column("Counter").toLongLong(), 9);
 }
 

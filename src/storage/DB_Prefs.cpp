@@ -1,13 +1,12 @@
-#include "core/DB_Prefs.h"
+#include "storage/DB_Prefs.h"
 
 #include "common/General_Utilities.h"
-#include "core/AppPrefs.h"
-#include "core/TheCommandLine.h"
+#include "common/NumberText.h"
+#include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -72,10 +71,10 @@ bool SetColumn(platform::RowSet& row, const Entry& entry, const QVariant& value)
                         : row.SetValue(entry.position, value);
 }
 
-std::unique_ptr<platform::RowSet> SelectPrefs(AppPrefs& app) {
-    auto row = app.ZRDB->SQLSelect(kSelectPrefs);
-    if (app.ZRDB->Error()) {
-        app.ShowMessage(app.ZRDB->ErrorMessage());
+std::unique_ptr<platform::RowSet> SelectPrefs(ProgramState& state) {
+    auto row = state.ZRDB->SQLSelect(kSelectPrefs);
+    if (state.ZRDB->Error()) {
+        state.ShowMessage(state.ZRDB->ErrorMessage());
         return nullptr;
     }
     return row;
@@ -110,10 +109,10 @@ qint64 NumberFromText(const QVariant& column) {
     if (ok && std::isfinite(value) && std::fabs(value) < 9.2e18) {
         return static_cast<qint64>(std::trunc(value));
     }
-    return TheCommandLine::LeadingNumber(column.toString().trimmed());
+    return NumberText::LeadingInteger(column.toString().trimmed());
 }
 
-QVariant StoredValue(const AppPrefs& prefs, const Entry& entry) {
+QVariant StoredValue(const Prefs& prefs, const Entry& entry) {
     const QVariant value = PrefsTable::get(prefs, entry);
     switch (entry.kind) {
     case Kind::Date: {
@@ -129,7 +128,7 @@ QVariant StoredValue(const AppPrefs& prefs, const Entry& entry) {
     }
 }
 
-void LoadValue(AppPrefs& prefs, const Entry& entry, const QVariant& column) {
+void LoadValue(Prefs& prefs, const Entry& entry, const QVariant& column) {
     QVariant value;
     switch (entry.kind) {
     case Kind::Text:
@@ -161,8 +160,7 @@ void LoadValue(AppPrefs& prefs, const Entry& entry, const QVariant& column) {
 
 namespace DB {
 
-bool Pref_DBToApp() {
-    AppPrefs& app = CurrentApp();
+bool Pref_DBToApp(ProgramState& app) {
     if (!app.ZRDB) {
         return false;
     }
@@ -183,8 +181,7 @@ bool Pref_DBToApp() {
     return true;
 }
 
-bool Pref_AppToDB() {
-    AppPrefs& app = CurrentApp();
+bool Pref_AppToDB(ProgramState& app) {
     if (!app.ZRDB) {
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The load and save of the preferences between the Prefs row (Id 1) of the
-// application database and the Pref_ members of the current application
-// state. Which member goes to which column is PrefsTable.h's list; this file
-// only moves the values and converts them.
+// application database (state.ZRDB) and the Pref_ members of the program
+// state; messages go to the state's sink. Which member goes to which column is PrefsTable.h's list;
+// this file only moves the values and converts them.
 //
 // Robustness beyond the bare copy: a column that the row lacks is skipped (an
 // older or partly upgraded database), the save checks every step and rolls
@@ -14,29 +14,31 @@
 
 #include <QVariant>
 
-struct AppPrefs;
+struct Prefs;
+struct ProgramState;
 
 namespace DB {
 
-// Loads the row into CurrentApp(). False (with the database's message shown)
-// when the row cannot be read; the preferences then keep their values.
-bool Pref_DBToApp();
+// Loads the row into the state's preferences. False (after the database's
+// message) when the row cannot be read; the preferences then keep their
+// values.
+bool Pref_DBToApp(ProgramState& state);
 
-// Writes CurrentApp()'s stored preferences into the row and commits. Does
-// nothing without a database connection. False (with the message shown) when
-// the row was not written; the row then stays as it was.
-bool Pref_AppToDB();
+// Writes the state's stored preferences into the row and commits. Does
+// nothing without a database connection. False (after the message) when the
+// row was not written; the row then stays as it was.
+bool Pref_AppToDB(ProgramState& state);
 
 } // namespace DB
 
 namespace PrefsRow {
 
 // The value a column holds for the entry's preference.
-QVariant StoredValue(const AppPrefs& prefs, const PrefsTable::Entry& entry);
+QVariant StoredValue(const Prefs& prefs, const PrefsTable::Entry& entry);
 
 // Assigns the preference from a column's value. NULL loads as empty text, 0,
 // false or an absent date.
-void LoadValue(AppPrefs& prefs, const PrefsTable::Entry& entry, const QVariant& column);
+void LoadValue(Prefs& prefs, const PrefsTable::Entry& entry, const QVariant& column);
 
 // Reading of a Boolean column: a non-zero number and the text "true" (any
 // case) are true; 0, "false", NULL and other texts that are no non-zero

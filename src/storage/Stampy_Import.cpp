@@ -1,0 +1,88 @@
+// Storing a preset read from an export record: its row, its stored picture,
+// its picture file and its custom size. Either all of it is stored or
+// nothing: no row, no stored picture, no file. The record itself is read and
+// checked by the model (StampyRecord::Parse).
+
+#include "model/Stampy.h"
+#include "model/StampyModule.h"
+#include "model/StampyRecord.h"
+#include "model/StampySizesModule.h"
+
+#include "common/ProgramState.h"
+#include "common/Strings.h"
+#include "platform/sql/SqlDatabase.h"
+#include "storage/DB.h"
+#include "storage/DB_Shared.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fields) {
+    const std::optional<StampyRecord::Imported> record = StampyRecord::Parse(fields);
+    if (!record) {
+        state.ShowMessage(Strings::ImportPrefFileError());
+        return false;
+    }
+    const qint64 order = OrdreTri;
+    *this = record->values;
+    OrdreTri = order;
+    // The picture reference of another machine means nothing here; a
+    // built-in picture name does.
+    PicturePath =
+        DB::IsBuiltInPictureName(record->pictureReference) ? record->pictureReference : QString();
+
+    platform::SqlDatabase& db = *state.ZRDB;
+    platform::SqlTransaction transaction(db);
+    QString pictureFile;
+    auto fail = [&] {
+        if (!pictureFile.isEmpty())
+            QFile::remove(pictureFile);
+        ID = 0;
+        return false;
+    };
+    if (AddNewStampyToStampTable(state) < 0)
+        return fail();
+
+    // The stored row keeps the reference read from the record unless a
+    // later write replaces it.
+    PicturePath.clear();
+    if (!record->picture.isNull()) {
+        if (DB::SaveStampPicInDb(state, ID, record->picture) != 0)
+            return fail();
+        const QString path = QDir(DB_Shared::DataFolderPath()).filePath(StampyPicName());
+        if (!StampyModule::WritePictureFile(record->picture, path)) {
+            state.ShowMessage(Strings::ImportPrefFileError());
+            return fail();
+        }
+        pictureFile = path;
+        PicturePath = QFileInfo(path).absoluteFilePath();
+        const qint64 result = SaveToStampTable(state, false);
+        if (result != 0) {
+            state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Pb importing Stampy : ") +
+                                           QString::number(result));
+            return fail();
+        }
+    }
+
+    bool addSize = false;
+    if (record->hasSize) {
+        const QString local = StampyRecord::LocalSizeName(record->sizeWidth, record->sizeHeight);
+        addSize = local.isEmpty();
+        if (!addSize)
+            FinalPicSize = local;
+        if (SaveToStampTable(state, false) != 0)
+            return fail();
+    }
+    // The preset's place in the library goes in with the record.
+    if (!db.SQLExecute(QStringLiteral("update Stamps set TheOrder = ? where Id = ?"),
+                       {OrdreTri, ID}) ||
+        !transaction.Commit()) {
+        state.ShowMessage(db.ErrorMessage());
+        return fail();
+    }
+    if (addSize)
+        StampySizesModule::CreateCustomSize(record->sizeName, record->sizeWidth,
+                                            record->sizeHeight);
+    return true;
+}
