@@ -245,6 +245,9 @@ public:
         QPDFObjectHandle outlines = pdf_.getRoot().getKey("/Outlines");
         if (!outlines.isDictionary())
             return;
+        // The root counts as met: an entry that leads back to it is a loop to
+        // cut there, not a way to reach the root and cut the root's own link.
+        visit(outlines);
         if (!children(outlines, 0)) {
             pdf_.getRoot().removeKey("/Outlines");
             repairs_ << QStringLiteral("outline dropped: it is too deep or large");
