@@ -16,12 +16,18 @@
 namespace fixtures {
 
 struct PdfFixtureOutlineEntry {
+    // How the destination is written: an explicit /Dest array, a GoTo action,
+    // or a name looked up in the catalogue's /Names /Dests tree.
+    enum class Via { Dest, GoTo, Named };
+
+    PdfFixtureOutlineEntry(QString title, int page = -1,
+                           std::vector<PdfFixtureOutlineEntry> children = {}, Via via = Via::Dest)
+        : title(std::move(title)), page(page), children(std::move(children)), via(via) {}
+
     QString title;
     int page = -1; // destination page index; -1 for none
     std::vector<PdfFixtureOutlineEntry> children;
-    // How the destination is written: an explicit /Dest array, a GoTo action,
-    // or a name looked up in the catalogue's /Names /Dests tree.
-    enum class Via { Dest, GoTo, Named } via = Via::Dest;
+    Via via = Via::Dest;
 };
 
 struct PdfFixtureAnnotation {
