@@ -147,6 +147,7 @@ void CCVavUdo::connectModel() {
 bool CCVavUdo::MacInitCC() {
     if (!doc_)
         return false;
+    applyAnchors();
     DocDPI = pageview::SafeDocDPI(state_.Pref_DocDPI);
     DPIFactor = 72.0 / DocDPI;
     DocPageCount = doc_->pageCount();
@@ -193,7 +194,16 @@ void CCVavUdo::followPages() {
 
 void CCVavUdo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    applyAnchors();
+    Event_Resizing();
+}
+
+void CCVavUdo::applyAnchors() {
+    // A hidden container takes a new size at once and hears of it only when
+    // it is shown: the anchors follow the size whenever it is looked at.
     const QSize delta = size() - laidOut_;
+    if (delta.isNull())
+        return;
     laidOut_ = size();
     for (const Anchored& a : anchored_) {
         QRect r = a.widget->geometry();
@@ -211,7 +221,6 @@ void CCVavUdo::resizeEvent(QResizeEvent* event) {
         }
         a.widget->setGeometry(r);
     }
-    Event_Resizing();
 }
 
 void CCVavUdo::changeEvent(QEvent* event) {

@@ -185,6 +185,7 @@ private:
     // CCVavUdo.cpp
     void CreateControls();
     void place(QWidget* widget, QRect design, Qt::Edges edges);
+    void applyAnchors();
     void connectModel();
     void Event_Activate();
     void followPages();

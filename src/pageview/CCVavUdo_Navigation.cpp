@@ -158,6 +158,7 @@ void CCVavUdo::HandleViewMenu(int mode) {
 }
 
 void CCVavUdo::ViewMoveObjects(int left) {
+    applyAnchors();
     const int canvasWidth = width() - vScrollBar->width() - left - 21;
     WinDisplayCanvas1->setGeometry(left, WinDisplayCanvas1->y(), canvasWidth,
                                    WinDisplayCanvas1->height());
