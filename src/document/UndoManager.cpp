@@ -48,7 +48,7 @@ bool UndoManager::UndoAction() {
     while (current_ >= 0) {
         const ::UndoAction& record = records_[static_cast<size_t>(current_)];
         --current_;
-        if (undo(record))
+        if (apply(record, true))
             return true;
     }
     return false;
@@ -57,87 +57,56 @@ bool UndoManager::UndoAction() {
 bool UndoManager::RedoAction() {
     while (canRedo()) {
         ++current_;
-        if (redo(records_[static_cast<size_t>(current_)]))
+        if (apply(records_[static_cast<size_t>(current_)], false))
             return true;
     }
     return false;
 }
 
-bool UndoManager::undo(const ::UndoAction& record) {
-    const int page = model_.indexOf(record.ThePageId);
-    bool applied = false;
-    if (page >= 0) {
-        model_.editStamps(page, [&](PicturesToDraw& list) {
-            Stamps& stamps = list.ThePictures;
-            const auto at = find(stamps, record.ThePic);
-            const bool present = at != stamps.end();
-            switch (record.TheAction) {
-            case ::UndoAction::Added:
-                if (present)
-                    stamps.erase(at);
-                applied = present;
-                break;
-            case ::UndoAction::Moved:
-                if (present)
-                    (*at)->TheRect = record.ThePosition;
-                applied = present;
-                break;
-            case ::UndoAction::Removed: {
-                if (present)
-                    break;
-                const auto where =
-                    std::clamp<qint64>(record.ThePicInd, 0, static_cast<qint64>(stamps.size()));
-                stamps.insert(stamps.begin() + where, record.ThePic);
-                applied = true;
-                break;
-            }
-            default:
-                break;
-            }
-        });
+// Whether `record` can be undone (or redone) on `stamps`: its stamp must be
+// there to take out or move, and absent to put back.
+bool UndoManager::applies(const ::UndoAction& record, const PicturesToDraw& stamps, bool undoing) {
+    const auto& list = stamps.ThePictures;
+    const bool present = std::find(list.begin(), list.end(), record.ThePic) != list.end();
+    switch (record.TheAction) {
+    case ::UndoAction::Added:
+        return undoing == present;
+    case ::UndoAction::Moved:
+        return present;
+    case ::UndoAction::Removed:
+        return undoing != present;
+    default:
+        return false;
     }
-    if (!applied)
-        model_.log(QStringLiteral("Undo: record %1 of page index %2 skipped: its page or stamp "
-                                  "is gone")
-                       .arg(record.TheAction)
-                       .arg(record.ThePageInd));
-    return applied;
 }
 
-bool UndoManager::redo(const ::UndoAction& record) {
+bool UndoManager::apply(const ::UndoAction& record, bool undoing) {
     const int page = model_.indexOf(record.ThePageId);
-    bool applied = false;
-    if (page >= 0) {
-        model_.editStamps(page, [&](PicturesToDraw& list) {
-            Stamps& stamps = list.ThePictures;
-            const auto at = find(stamps, record.ThePic);
-            const bool present = at != stamps.end();
-            switch (record.TheAction) {
-            case ::UndoAction::Added:
-                if (!present)
-                    stamps.push_back(record.ThePic);
-                applied = !present;
-                break;
-            case ::UndoAction::Moved:
-                if (present)
-                    (*at)->TheRect =
-                        record.ThePosition.translated(record.TheMoveX, record.TheMoveY);
-                applied = present;
-                break;
-            case ::UndoAction::Removed:
-                if (present)
-                    stamps.erase(at);
-                applied = present;
-                break;
-            default:
-                break;
-            }
-        });
-    }
-    if (!applied)
-        model_.log(QStringLiteral("Redo: record %1 of page index %2 skipped: its page or stamp "
-                                  "is gone")
+    if (page < 0 || !applies(record, *model_.stamps(page), undoing)) {
+        model_.log(QStringLiteral("%1: record %2 of page index %3 skipped: its page or stamp is "
+                                  "gone")
+                       .arg(undoing ? QStringLiteral("Undo") : QStringLiteral("Redo"))
                        .arg(record.TheAction)
                        .arg(record.ThePageInd));
-    return applied;
+        return false;
+    }
+    return model_.editStamps(page, [&](PicturesToDraw& list) {
+        Stamps& stamps = list.ThePictures;
+        const bool adding = (record.TheAction == ::UndoAction::Added) != undoing;
+        if (record.TheAction == ::UndoAction::Moved) {
+            (*find(stamps, record.ThePic))->TheRect =
+                undoing ? record.ThePosition
+                        : record.ThePosition.translated(record.TheMoveX, record.TheMoveY);
+        } else if (!adding) {
+            stamps.erase(find(stamps, record.ThePic));
+        } else if (record.TheAction == ::UndoAction::Added) {
+            stamps.push_back(record.ThePic); // redone: appended, as when it was made
+        } else {
+            // A removal undone: back at its own index, so that removals made
+            // from the end of a list and undone newest first restore its order.
+            const auto where =
+                std::clamp<qint64>(record.ThePicInd, 0, static_cast<qint64>(stamps.size()));
+            stamps.insert(stamps.begin() + where, record.ThePic);
+        }
+    });
 }

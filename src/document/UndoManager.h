@@ -24,6 +24,7 @@
 
 class CustomPic;
 class DocumentModel;
+class PicturesToDraw;
 
 using PageId = quint64;
 
@@ -72,8 +73,8 @@ public:
     qint64 UndoCurrentIndice() const { return current_; }
 
 private:
-    bool undo(const ::UndoAction& record);
-    bool redo(const ::UndoAction& record);
+    static bool applies(const ::UndoAction& record, const PicturesToDraw& stamps, bool undoing);
+    bool apply(const ::UndoAction& record, bool undoing);
 
     DocumentModel& model_;
     std::vector<::UndoAction> records_;

@@ -172,11 +172,13 @@ TEST_F(UndoScript, UndoAndRedoLeaveTheModifiedFlagAlone) {
     EXPECT_TRUE(model->isModified());
 }
 
-TEST_F(UndoScript, ASkippedRecordIsLogged) {
-    run("add B b; delete B");
+TEST_F(UndoScript, SkippedRecordsAreLoggedAndChangeNothing) {
+    run("add A a; replace A a; add B b; delete B");
     logLines.clear();
+    ModelSignals emitted(*model);
     EXPECT_FALSE(model->TheUndoManager().UndoAction());
-    EXPECT_EQ(logLines.size(), 1);
+    EXPECT_EQ(logLines.size(), 2); // both records skipped, nothing changed
+    EXPECT_EQ(emitted.events, QStringList());
     EXPECT_FALSE(model->TheUndoManager().canUndo());
     EXPECT_TRUE(model->TheUndoManager().canRedo());
 }
