@@ -3,7 +3,7 @@
 // pages where it is dropped (after the last page when dropped below the last
 // row); anything else is refused with a message and changes nothing.
 
-#include "PageViewTestSupport.h"
+#include "PageListTestSupport.h"
 
 #include "pageview/ThumbNailsPanel.h"
 
@@ -12,11 +12,11 @@
 #include <QMimeData>
 #include <QUrl>
 
-using namespace pvtest;
+using namespace pltest;
 
 namespace {
 
-class LBDragDropTest : public PageViewTest {
+class LBDragDropTest : public PageListTest {
 protected:
     void SetUp() override {
         state.Pref_ThumbNailSliderValue = 140;

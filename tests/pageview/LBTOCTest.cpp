@@ -2,12 +2,12 @@
 // and dropped when it is closed, a click shows the entry's page wherever it
 // now is, and entries that lead nowhere do nothing.
 
-#include "PageViewTestSupport.h"
+#include "PageListTestSupport.h"
 #include "PdfOutlineFixtures.h"
 
 #include "pageview/LBTOC.h"
 
-using namespace pvtest;
+using namespace pltest;
 using fixtures::PdfFixtureOutlineEntry;
 
 namespace {
@@ -17,7 +17,7 @@ PdfFixtureOutlineEntry entry(const QString& title, int page,
     return PdfFixtureOutlineEntry(title, page, std::move(children));
 }
 
-class LBTOCTest : public PageViewTest {
+class LBTOCTest : public PageListTest {
 protected:
     void open(const std::vector<PdfFixtureOutlineEntry>& outline, int pages = 5) {
         const QString path = writeFile("doc.pdf", pages);

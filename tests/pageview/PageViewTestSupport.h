@@ -1,129 +1,159 @@
 #pragma once
 
-// The page list's tests: documents whose pages are told apart by their fill
-// colour and width, opened as document models, shown in a bare window, and a
-// wait that runs the event loop until asynchronous work is done.
+// A page view in a bare test window over a generated document, with a
+// current preset whose stamps are a solid colour (so that a grab shows
+// exactly where a stamp is) and the host's calls recorded.
 
 #include "PdfFixtures.h"
-#include "RecordingSink.h"
+#include "PdfOutlineFixtures.h"
+#include "ProgramFixture.h"
 
-#include "common/ProgramState.h"
 #include "document/DocumentModel.h"
+#include "engine/Marquillo.h"
+#include "model/Stampy.h"
+#include "model/StampyModule.h"
+#include "model/StampyModule_Shared.h"
+#include "model/StampySizesModule.h"
+#include "pageview/CCVavUdo.h"
+#include "pageview/CustomScrollBar.h"
+#include "pageview/WinDisplayCanvas.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
+#include <QStringList>
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace pvtest {
 
-// The fill colour of page i of a file whose colours start at `first`.
-inline QColor PageColour(int i) {
-    static const QColor colours[] = {
-        QColor(220, 30, 30),  QColor(30, 160, 40),  QColor(30, 60, 220),  QColor(230, 200, 20),
-        QColor(150, 40, 170), QColor(20, 180, 190), QColor(240, 130, 20), QColor(120, 120, 120)};
-    return colours[i % 8];
-}
-
-// Runs the event loop until `done` holds; false when `limitMs` passes first
-// (a bound against a hang, not a timing expectation).
-inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 120000) {
-    QDeadlineTimer deadline(limitMs);
-    QTimer wake; // lets the loop look at `done` and the deadline again
-    wake.start(50);
+// Runs the event loop until `done` holds, as QTRY_VERIFY does; false when it
+// does not within the time.
+template <class Done> bool WaitUntil(Done done, int ms = 20000) {
+    QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
 }
 
-// Lets queued calls run.
-inline void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+// The stamps' colour and the pages' colour.
+inline constexpr QRgb kStampColour = 0x00C000u;
+inline constexpr QRgb kPageColour = 0xE0E8FFu;
+
+inline bool Near(QRgb a, QRgb b, int tolerance = 40) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-inline bool Near(QRgb a, QColor b, int tolerance = 40) {
-    return std::abs(qRed(a) - b.red()) <= tolerance &&
-           std::abs(qGreen(a) - b.green()) <= tolerance &&
-           std::abs(qBlue(a) - b.blue()) <= tolerance;
-}
-
-inline int CountNear(const QImage& image, const QRect& area, QColor colour, int tolerance = 40) {
-    int n = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += Near(image.pixel(x, y), colour, tolerance) ? 1 : 0;
-    return n;
-}
-
-class PageViewTest : public ::testing::Test {
+class PageViewTest : public ProgramFixture {
 protected:
-    // A file of `count` pages, each filled with PageColour(first + i), page i
-    // `base` + i points wide (so that pages are told apart by width too),
-    // with a black square in its top-left corner (so that a turned page
-    // shows it elsewhere).
-    QString writeFile(const QString& name, int count, int base = 300, int first = 0,
-                      std::vector<fixtures::PdfFixtureLabel> labels = {},
-                      std::optional<long long> rotateSecond = {}) {
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        app.Pref_DocDPI = 144;
+        preset = std::make_shared<Stampy>();
+        preset->ID = 7;
+        preset->Counter = 5;
+        preset->CounterAutoIncrement = true;
+        preset->TheText = QStringLiteral(" ");
+        preset->TextFont = QStringLiteral("DejaVu Sans");
+        preset->TextSize = 10;
+        preset->BKColorOn = true;
+        preset->PicBKColor = QStringLiteral("&h0000C000");
+        preset->FinalPicSize = QStringLiteral("pv");
+        StampySizesModule::CustomSizesArray.push_back(
+            std::make_shared<CustomSize>(QStringLiteral("pv"), 40, 20));
+        StampyModule::TheStampies.push_back(preset);
+        StampyModule_Shared::TheCurrentStamp = preset;
+        preset->CopyToAppPref(app);
+        Marquillo::SetTamponSize(app);
+    }
+    void TearDown() override {
+        window.reset();
+        model.reset();
+        ProgramFixture::TearDown();
+    }
+
+    // A document of `count` pages of `width` x `height` points, each filled
+    // with the page colour, with a media box at `origin` and `rotate`.
+    QString writeDocument(int count, double width = 300, double height = 400,
+                          std::optional<long long> rotate = {}, QPointF origin = {}) {
         fixtures::PdfFixture fixture;
         fixture.pages.clear();
         for (int i = 0; i < count; ++i) {
             fixtures::PdfFixturePage page;
-            page.width = base + i;
-            page.height = 400;
-            page.fill = PageColour(first + i);
-            page.content = QString("0 0 0 rg 0 %1 80 80 re f\n").arg(page.height - 80);
-            if (i == 1 && rotateSecond)
-                page.rotate = rotateSecond;
+            page.width = width;
+            page.height = height;
+            page.origin = origin;
+            page.rotate = rotate;
+            page.fill = QColor(kPageColour);
             fixture.pages.push_back(page);
         }
-        fixture.labels = std::move(labels);
-        const QString path = dir.filePath(name);
+        const QString path = dir.filePath(QStringLiteral("doc%1.pdf").arg(files++));
         EXPECT_TRUE(fixtures::WritePdfFixture(path, fixture));
         return path;
     }
 
-    std::unique_ptr<DocumentModel> openModel(const QString& path) {
+    // Opens `path` in a page view of a bare window `size` large, shown, its
+    // first page on the canvas.
+    CCVavUdo& show(const QString& path, QSize size = CCVavUdo::kDesignSize) {
         DocumentOpenResult opened =
-            DocumentModel::open(path, QString(), [this](const QString& line) { logLines << line; });
+            DocumentModel::open(path, QString(), [this](const QString& l) { modelLog << l; });
         EXPECT_TRUE(opened.ok) << opened.message.toStdString();
-        return std::move(opened.model);
+        model = std::move(opened.model);
+        window = std::make_unique<QWidget>();
+        window->resize(size);
+        view = new CCVavUdo(app, window.get());
+        view->resize(size);
+        PageViewHost host;
+        host.DisplayPageNumber = [this](int n, int count) {
+            pageField = n;
+            totalPages = count;
+        };
+        host.ShowCounter = [this](qint64 c) { counterField = c; };
+        host.ProgressStart = [this](int max, const QString& label) {
+            progress << QStringLiteral("start %1 %2").arg(max).arg(label);
+        };
+        host.ProgressStep = [this](int v) { progress << QStringLiteral("step %1").arg(v); };
+        host.ProgressEnd = [this] { progress << QStringLiteral("end"); };
+        view->setDocument(model.get(), host);
+        EXPECT_TRUE(view->MacInitCC());
+        view->HandleViewMenu(0);
+        window->show();
+        EXPECT_TRUE(WaitUntil([this] { return window->isVisible(); }));
+        waitForPage();
+        return *view;
     }
 
-    static std::vector<int> widths(const DocumentModel& model) {
-        std::vector<int> out;
-        for (int i = 0; i < model.pageCount(); ++i)
-            out.push_back(model.page(i)->mediaWidth());
-        return out;
+    void waitForPage() {
+        EXPECT_TRUE(WaitUntil([this] {
+            return view->WinDisplayCanvas1->pageState() == WinDisplayCanvas::PageState::Rendered;
+        }));
     }
 
-    static std::shared_ptr<CustomPic> stamp(QColor colour, QRectF rect) {
-        auto pic = std::make_shared<CustomPic>(static_cast<int>(rect.width() * 4),
-                                               static_cast<int>(rect.height() * 4));
-        pic->Picture.fill(colour);
-        pic->TheRect = rect;
-        return pic;
+    WinDisplayCanvas& canvas() { return *view->WinDisplayCanvas1; }
+    QImage grab() { return canvas().grab().toImage(); }
+    QPoint pageCorner() { return {canvas().XPagePic(), canvas().YPagePic()}; }
+    // The canvas point of page point (x, y) at the current zoom.
+    QPoint at(double x, double y) {
+        const double s = view->ScaleFactor();
+        return pageCorner() + QPoint(int(x * s), int(y * s));
     }
-
-    // True once every page has a thumbnail made at its current revision.
-    static bool allThumbnailsCurrent(const DocumentModel& model) {
-        return model.pagesWantingThumbnails().empty();
-    }
+    const PicturesToDraw& stamps(int page) { return *model->stamps(page); }
 
     QTemporaryDir dir;
-    QStringList logLines;
-    Recording<ProgramState> state;
+    int files = 0;
+    std::shared_ptr<Stampy> preset;
+    std::unique_ptr<DocumentModel> model;
+    std::unique_ptr<QWidget> window;
+    CCVavUdo* view = nullptr;
+    QStringList modelLog;
+    QStringList progress;
+    int pageField = 0;
+    int totalPages = 0;
+    qint64 counterField = -1;
 };
 
 } // namespace pvtest

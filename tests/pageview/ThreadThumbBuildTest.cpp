@@ -1,7 +1,7 @@
 // The thumbnail thread: every page of a run arrives once, keyed by its id and
 // the run; a newer run supersedes an older one; stopping joins the thread.
 
-#include "PageViewTestSupport.h"
+#include "PageListTestSupport.h"
 
 #include "pageview/ThreadThumbBuild.h"
 #include "platform/pdf/PdfPage.h"
@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-using namespace pvtest;
+using namespace pltest;
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Delivered {
     QImage image;
 };
 
-class ThreadThumbBuildTest : public PageViewTest {
+class ThreadThumbBuildTest : public PageListTest {
 protected:
     std::vector<ThumbRequest> requestsFor(const DocumentModel& model) {
         std::vector<ThumbRequest> out;

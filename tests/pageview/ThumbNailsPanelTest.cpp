@@ -3,7 +3,7 @@
 // painting checked by pixels, the size slider, choosing a page, stale results
 // dropped, and the thread joined when the column goes.
 
-#include "PageViewTestSupport.h"
+#include "PageListTestSupport.h"
 
 #include "pageview/ThumbNailsPanel.h"
 #include "platform/pdf/PdfPage.h"
@@ -11,11 +11,11 @@
 #include <QProgressBar>
 #include <QSlider>
 
-using namespace pvtest;
+using namespace pltest;
 
 namespace {
 
-class ThumbNailsPanelTest : public PageViewTest {
+class ThumbNailsPanelTest : public PageListTest {
 protected:
     // The column in a bare window, shown, for `model`.
     ThumbNailsPanel& show(DocumentModel& model, qint64 size = 200) {

@@ -1,13 +1,13 @@
 // The thumbnail picture: its sizes per slider value, where the page image, its
 // edge, the label and the stamps go.
 
-#include "PageViewTestSupport.h"
+#include "PageListTestSupport.h"
 
 #include "pageview/ThumbnailPicture.h"
 
 #include <QPainter>
 
-using namespace pvtest;
+using namespace pltest;
 
 namespace {
 

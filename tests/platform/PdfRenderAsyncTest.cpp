@@ -110,6 +110,26 @@ TEST_F(PdfRenderAsyncTest, WaitingCallerGetsTimedOutAtTheLimit) {
     EXPECT_TRUE(slow->isFinished());
 }
 
+TEST_F(PdfRenderAsyncTest, ShortWaitGivesAQuickResultAndLeavesASlowRenderGoing) {
+    auto quick = open(RawPdf::bytes2Pages());
+    ASSERT_TRUE(quick);
+    auto done = quick->page(0)->renderAsync(0.5, &context_, [](const PdfRenderResult&) {});
+    const auto result = done->waitFor(kPdfRenderTimeLimitMs);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->outcome, PdfRenderOutcome::Rendered);
+    EXPECT_EQ(result->image.size(), QSize(100, 100));
+
+    auto heavy = open(heavyPage());
+    ASSERT_TRUE(heavy);
+    Delivery delivery;
+    auto slow = start(*heavy->page(0), 20, delivery, kPdfRenderTimeLimitMs);
+    EXPECT_FALSE(slow->waitFor(0).has_value());
+    // Not abandoned: the render goes on and delivers its one result.
+    waitFor(delivery);
+    EXPECT_EQ(delivery.calls, 1);
+    EXPECT_NE(delivery.result.outcome, PdfRenderOutcome::Cancelled);
+}
+
 TEST_F(PdfRenderAsyncTest, DroppingTheDocumentOrCancellingWaitsForNothing) {
     auto doc = open(heavyPage());
     ASSERT_TRUE(doc);

@@ -40,4 +40,11 @@ PdfRenderResult PdfRenderJob::wait(int ms) {
     return *result_;
 }
 
+std::optional<PdfRenderResult> PdfRenderJob::waitFor(int ms) {
+    std::unique_lock lock(mutex_);
+    if (finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !!result_; }))
+        return *result_;
+    return std::nullopt;
+}
+
 } // namespace platform

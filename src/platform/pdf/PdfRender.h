@@ -58,6 +58,11 @@ public:
     // result is TimedOut. For worker threads and command-line runs only: the
     // interface thread uses PdfPage::renderAsync.
     PdfRenderResult wait(int ms);
+    // Waits at most `ms` for the result and gives it, or nothing when the
+    // render is still going on; unlike wait(), the render is not abandoned.
+    // For the interface thread's short wait on a render that is usually
+    // quick, so that a quick page shows at once.
+    std::optional<PdfRenderResult> waitFor(int ms);
 
     // For the PDF layer. Sets the result unless one is set; true when this
     // call set it.

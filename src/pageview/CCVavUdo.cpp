@@ -1,0 +1,238 @@
+// The page view's controls, their layout, its set-up for a document and its
+// activation.
+
+#include "pageview/CCVavUdo.h"
+
+#include "common/ProgramState.h"
+#include "document/DocumentModel.h"
+#include "pageview/CustomScrollBar.h"
+#include "pageview/HorizontalScroll.h"
+#include "pageview/PageRenderer.h"
+#include "pageview/VerticalScroll.h"
+#include "pageview/WinDisplayCanvas.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr Qt::Edges kAllEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+
+} // namespace
+
+CCVavUdo::CCVavUdo(ProgramState& state, QWidget* parent)
+    : QWidget(parent), state_(state), renderer_(new pageview::PageRenderer(this)) {
+    setFocusPolicy(Qt::NoFocus);
+    resize(kDesignSize);
+    CreateControls();
+    connect(renderer_, &pageview::PageRenderer::rendered, this, &CCVavUdo::renderArrived);
+}
+
+CCVavUdo::~CCVavUdo() {
+    AnnotationsClose();
+}
+
+void CCVavUdo::place(QWidget* widget, QRect design, Qt::Edges edges) {
+    widget->setGeometry(design);
+    anchored_.push_back({widget, edges});
+}
+
+void CCVavUdo::CreateControls() {
+    WinDisplayCanvas1 = new WinDisplayCanvas(this);
+    place(WinDisplayCanvas1, {180, 1, 762, 785}, kAllEdges);
+    connect(WinDisplayCanvas1, &WinDisplayCanvas::Paint, this, &CCVavUdo::WinDisplayCanvas1_Paint);
+    connect(WinDisplayCanvas1, &WinDisplayCanvas::MouseDown, this,
+            &CCVavUdo::WinDisplayCanvas1_MouseDown);
+    connect(WinDisplayCanvas1, &WinDisplayCanvas::MouseDrag, this,
+            &CCVavUdo::WinDisplayCanvas1_MouseDrag);
+    connect(WinDisplayCanvas1, &WinDisplayCanvas::MouseUp, this,
+            &CCVavUdo::WinDisplayCanvas1_MouseUp);
+    connect(WinDisplayCanvas1, &WinDisplayCanvas::MouseWheel, this,
+            &CCVavUdo::WinDisplayCanvas1_MouseWheel);
+    connect(WinDisplayCanvas1, &WinDisplayCanvas::KeyDown, this,
+            [this](QKeyEvent* e) { Event_KeyDown(e->key(), e->modifiers()); });
+
+    hScrollBar = new HorizontalScroll(this);
+    hScrollBar->Style = 1;
+    place(hScrollBar, {189, 790, 744, 12}, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    connect(hScrollBar, &HorizontalScroll::ValueChanged, this, &CCVavUdo::hScrollBar_ValueChanged);
+
+    vScrollBarInside = new VerticalScroll(this);
+    vScrollBarInside->Style = 1;
+    place(vScrollBarInside, {945, 14, 13, 767}, Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    connect(vScrollBarInside, &VerticalScroll::ValueChanged, this,
+            &CCVavUdo::vScrollBarInside_ValueChanged);
+
+    // The thumbnail and outline lists come as plain lists here; their
+    // contents are the lists' own.
+    LB = new QListWidget(this);
+    LB->setObjectName(QStringLiteral("LB"));
+    LB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    LB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place(LB, {20, 32, 140, 735}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    connect(LB, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (ThumbNailLBDoChange && row >= 0)
+            GoToPage(row + 1);
+    });
+
+    ThumbProgressBar = new QProgressBar(this);
+    ThumbProgressBar->setRange(0, 100);
+    ThumbProgressBar->hide();
+    place(ThumbProgressBar, {20, 769, 140, 20}, Qt::LeftEdge | Qt::BottomEdge);
+
+    LBTOC = new QTreeWidget(this);
+    LBTOC->setObjectName(QStringLiteral("LBTOC"));
+    LBTOC->setHeaderHidden(true);
+    LBTOC->setColumnCount(1);
+    place(LBTOC, {1009, 1, 250, 785}, Qt::LeftEdge | Qt::TopEdge);
+
+    vScrollBar = new CustomScrollBar(Qt::Vertical, this);
+    vScrollBar->setRange(0, 100);
+    vScrollBar->setSingleStep(1);
+    vScrollBar->setPageStep(20);
+    vScrollBar->setTracking(true);
+    vScrollBar->setFocusPolicy(Qt::StrongFocus);
+    place(vScrollBar, {963, 0, 16, 787}, Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+    connect(vScrollBar, &CustomScrollBar::ValueChanged, this, &CCVavUdo::vScrollBar_ValueChanged);
+    connect(vScrollBar, &CustomScrollBar::MouseWheel, this, &CCVavUdo::vScrollBar_MouseWheel);
+
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setRange(140, 280);
+    Slider1->setSingleStep(1);
+    Slider1->setPageStep(20);
+    Slider1->setTracking(false);
+    place(Slider1, {20, 7, 139, 23}, Qt::LeftEdge | Qt::TopEdge);
+}
+
+void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
+    for (const auto& c : modelConnections_)
+        disconnect(c);
+    modelConnections_.clear();
+    AnnotationsClose();
+    renderer_->cancel();
+    doc_ = model;
+    host_ = std::move(host);
+    mouse_ = model ? std::make_unique<StampMouseController>(*model) : nullptr;
+    shownIndex_ = -1;
+    shownId_ = 0;
+    if (doc_)
+        connectModel();
+}
+
+void CCVavUdo::connectModel() {
+    auto onPage = [this](PageId id) {
+        if (id == shownId_) {
+            WinDisplayCanvas1->update();
+            scheduleThumbnail();
+        }
+    };
+    modelConnections_.push_back(connect(doc_, &DocumentModel::stampsChanged, this, onPage));
+    modelConnections_.push_back(
+        connect(doc_, &DocumentModel::pagesMoved, this, [this](int, int) { followPages(); }));
+    modelConnections_.push_back(
+        connect(doc_, &DocumentModel::pagesInserted, this, [this](int, int) { followPages(); }));
+    modelConnections_.push_back(
+        connect(doc_, &DocumentModel::pageRemoved, this, [this](int, PageId) { followPages(); }));
+    modelConnections_.push_back(connect(doc_, &DocumentModel::destroyed, this, [this] {
+        doc_ = nullptr;
+        mouse_.reset();
+    }));
+}
+
+bool CCVavUdo::MacInitCC() {
+    if (!doc_)
+        return false;
+    applyAnchors();
+    DocDPI = pageview::SafeDocDPI(state_.Pref_DocDPI);
+    DPIFactor = 72.0 / DocDPI;
+    DocPageCount = doc_->pageCount();
+    if (DocPageCount < 1) {
+        state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : MacInitCC : no page"));
+        return false;
+    }
+    LB->clear();
+    LB->addItems(QStringList(DocPageCount, QString()));
+    {
+        // The first page is loaded below, once, whatever the bar reports.
+        const QSignalBlocker block(vScrollBar);
+        vScrollBar->setMinimum(1);
+        vScrollBar->setMaximum(DocPageCount);
+        vScrollBar->setTracking(true);
+        vScrollBar->setSingleStep(1);
+        vScrollBar->setPageStep(1);
+        vScrollBar->setValue(1);
+    }
+    vScrollBar->OldValue = 1;
+    MacLoadPage(0);
+    return true;
+}
+
+void CCVavUdo::followPages() {
+    // After pages moved, came or went, the page shown stays shown, under
+    // its new number; when it went, its neighbour is shown.
+    DocPageCount = doc_->pageCount();
+    while (LB->count() > DocPageCount)
+        delete LB->takeItem(LB->count() - 1);
+    while (LB->count() < DocPageCount)
+        LB->addItem(QString());
+    int index = doc_->indexOf(shownId_);
+    if (index < 0)
+        index = qBound(0, shownIndex_, DocPageCount - 1);
+    {
+        const QSignalBlocker block(vScrollBar);
+        vScrollBar->setMaximum(qMax(1, DocPageCount));
+        vScrollBar->setValue(index + 1);
+    }
+    vScrollBar->OldValue = index + 1;
+    MacLoadPage(index);
+}
+
+void CCVavUdo::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyAnchors();
+    Event_Resizing();
+}
+
+void CCVavUdo::applyAnchors() {
+    // A hidden container takes a new size at once and hears of it only when
+    // it is shown: the anchors follow the size whenever it is looked at.
+    const QSize delta = size() - laidOut_;
+    if (delta.isNull())
+        return;
+    laidOut_ = size();
+    for (const Anchored& a : anchored_) {
+        QRect r = a.widget->geometry();
+        if (a.edges & Qt::RightEdge) {
+            if (a.edges & Qt::LeftEdge)
+                r.setWidth(r.width() + delta.width());
+            else
+                r.translate(delta.width(), 0);
+        }
+        if (a.edges & Qt::BottomEdge) {
+            if (a.edges & Qt::TopEdge)
+                r.setHeight(r.height() + delta.height());
+            else
+                r.translate(0, delta.height());
+        }
+        a.widget->setGeometry(r);
+    }
+}
+
+void CCVavUdo::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+}
+
+void CCVavUdo::Event_Activate() {
+    if (!LB->isVisible())
+        return;
+    LB->viewport()->update();
+    SetLBHeight();
+    WinDisplayCanvas1->setFocus();
+}

@@ -1,0 +1,231 @@
+#pragma once
+
+// The page view of a document window: the page canvas with its two inner
+// scroll bars, the page scroll bar (whose value is the number of the page
+// shown), the thumbnail list with its size slider and progress bar, and the
+// outline list, in one of three view modes; and the stamp editing on the
+// page (creation, selection, dragging, keys, stamping the following pages,
+// rotation) and the annotations' note windows.
+//
+// The view reads and edits one DocumentModel (pages, stamps, undo list,
+// modified flag) and asks its host (PageViewHost) for what lives in the
+// window. What it needs of the program (preferences, the run log, the
+// message sink) comes from the ProgramState it is given.
+//
+// Invariants once MacInitCC has returned true:
+// - vScrollBar runs from 1 to DocPageCount and its value is the number of
+//   the page shown; CurrentPage is that page's index, and the page shown is
+//   the page that rotation and reloading act on;
+// - LB has DocPageCount rows, row i for page index i;
+// - every page index handed in is checked: a bad one does nothing and
+//   writes a log line.
+//
+// Bodies, by concern:
+//   CCVavUdo.cpp              controls, layout, set-up (MacInitCC), activation
+//   CCVavUdo_Render.cpp       page loading, rendering, zoom, the page's thumbnail
+//   CCVavUdo_Navigation.cpp   inner scroll bars, resizing, page navigation,
+//                             view modes
+//   CCVavUdo_Paint.cpp        painting the stamps, the mouse and the keys
+//   CCVavUdo_Stamps.cpp       stamp creation, stamping the following pages,
+//                             page rotation
+//   CCVavUdo_Annotations.cpp  annotations, note windows, text runs
+
+#include "pageview/MacPdfAnnotation.h"
+#include "pageview/PageViewHost.h"
+#include "pageview/PageZoom.h"
+#include "pageview/StampMouseController.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CustomScrollBar;
+class DocumentModel;
+class HorizontalScroll;
+class QListWidget;
+class QProgressBar;
+class QSlider;
+class QTreeWidget;
+class VerticalScroll;
+class WinDisplayCanvas;
+struct ProgramState;
+
+namespace platform {
+struct PdfRenderResult;
+}
+namespace pageview {
+class PageRenderer;
+}
+
+class CCVavUdo : public QWidget {
+    Q_OBJECT
+
+public:
+    // The container's design size; controls anchored to an edge follow it.
+    static constexpr QSize kDesignSize{979, 808};
+
+    CCVavUdo(ProgramState& state, QWidget* parent = nullptr);
+    ~CCVavUdo() override;
+
+    // --- Set-up (CCVavUdo.cpp)
+    // The document shown and the host's callbacks: the window's part,
+    // before MacInitCC. The model must outlive the view or be replaced here.
+    void setDocument(DocumentModel* model, PageViewHost host = {});
+    DocumentModel* document() const { return doc_; }
+    // Sets the view up for the document: resolution, rows, page range, the
+    // first page shown. False, with nothing changed, without a document.
+    bool MacInitCC();
+
+    // --- Controls
+    WinDisplayCanvas* WinDisplayCanvas1 = nullptr;
+    HorizontalScroll* hScrollBar = nullptr;
+    VerticalScroll* vScrollBarInside = nullptr;
+    QListWidget* LB = nullptr;
+    QProgressBar* ThumbProgressBar = nullptr;
+    QTreeWidget* LBTOC = nullptr;
+    CustomScrollBar* vScrollBar = nullptr;
+    QSlider* Slider1 = nullptr;
+
+    // --- State shared by the page view's parts
+    int DocPageCount = 0;
+    int DocDPI = 0;
+    double DPIFactor = 0;
+    int ViewNumber = 0;
+    int ThumbNailHeight = 90;
+    int ThumbNailWidth = 90;
+    bool ThumbNailLBDoChange = true;
+    // The page number (from 1) of the page stamping the following pages
+    // starts from; the command line sets it.
+    int MacCurrentPage = 0;
+    int DeltawAnnot = 80;
+    std::vector<MacPdfAnnotation> MacAnnotationOnPage;
+    std::vector<TextInPage> TEXT_TextinPage;
+
+    // The index of the page shown; -1 before the first page.
+    int CurrentPage() const { return shownIndex_; }
+    int SelectedPic() const { return mouse_ ? mouse_->SelectedPic() : -1; }
+
+    // --- Rendering and zoom (CCVavUdo_Render.cpp)
+    void MacLoadPage(int index, double factor = 0);
+    double ScaleFactor() const { return mScaleFactor; }
+    // Zooms to x, 0.1 to 10 (both accepted); outside, nothing changes. The
+    // page point under the canvas's centre stays there.
+    void SetScaleFactor(double x);
+    // The page's place on the canvas and the zoom, for hit tests.
+    CanvasPlacement placement() const;
+    // A canvas point as a point of the page shown.
+    QPointF PagePointAt(QPoint canvas) const;
+    // Replaces a page's thumbnail with one made from `stampedPage` (a page
+    // picture with its stamps) at the page's current look.
+    void ThumbNailUpdate(int index, const QImage& stampedPage);
+    QImage ThumbNailBuild(const QImage& page) const;
+
+    // --- Scrolling, resizing, navigation, view modes (CCVavUdo_Navigation.cpp)
+    void GestionhScrollBar();
+    void GestionvScrollBar();
+    void DisplayPageNumber(int page);
+    void GestionNextAndPreviousButton() {}
+    void HandleViewMenu(int mode);
+    void ViewMoveObjects(int left);
+    void ThumbNailsShow();
+    void SetLBHeight();
+    // Goes to page number n (from 1), as the window's page field does; a
+    // number outside the document changes nothing.
+    bool GoToPage(int pageNumber);
+
+    // --- Stamps (CCVavUdo_Stamps.cpp)
+    // Places a new stamp of the current preset on page `PageIndex`: at
+    // `GivenRect` (points, copied) when given, else with its corner at the
+    // canvas point (X, Y) of a page drawn at (OriginX, OriginY). The new
+    // stamp's rectangle, or nothing (a message said why) when the page does
+    // not exist or the preset could not be composed.
+    std::optional<QRectF> CreateNewPic_Sub(int X, int Y, int PageIndex, int OriginX, int OriginY,
+                                           const std::optional<QRectF>& GivenRect, qint64 Multiple);
+    // The same, recorded for undo, advancing the counter and marking the
+    // document modified.
+    std::optional<QRectF> CreateNewPic(int X, int Y, int PageIndex, int OriginX, int OriginY,
+                                       const std::optional<QRectF>& GivenRect, qint64 Multiple);
+    // Stamps every page from MacCurrentPage to the last as one new group,
+    // modelled on the last stamp of the last stamped page; with progress
+    // unless `silent`.
+    void DuplicateStamps(bool silent);
+    // Turns the page shown a quarter turn clockwise and re-places its stamps.
+    void RotatePage();
+    bool IsPageRotated() const { return false; }
+
+    // --- Editing input (CCVavUdo_Paint.cpp)
+    void Event_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // --- Annotations (CCVavUdo_Annotations.cpp)
+    void MacAnnotationsGet(int index);
+    int MacAnnotationClicInside(int x, int y) const;
+    void MacAnnotationSetOnePos(MacPdfAnnotation& annotation, int n);
+    void AnnotationsClose();
+    int TEXT_ClicInside(int x, int y) const;
+
+signals:
+    // The page at `index` is on the canvas (rendered, or marked as one that
+    // could not be drawn).
+    void pageShown(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Anchored {
+        QWidget* widget;
+        Qt::Edges edges;
+    };
+
+    // CCVavUdo.cpp
+    void CreateControls();
+    void place(QWidget* widget, QRect design, Qt::Edges edges);
+    void applyAnchors();
+    void connectModel();
+    void Event_Activate();
+    void followPages();
+    // CCVavUdo_Render.cpp
+    pageview::PageZoom zoomOf(int index) const;
+    void SetThePic(const platform::PdfRenderResult& result);
+    void renderArrived(quint64 id, const platform::PdfRenderResult& result);
+    void scheduleThumbnail();
+    void feedThumbnail();
+    void keepCentre(QPointF pagePoint);
+    // CCVavUdo_Navigation.cpp
+    void hScrollBar_ValueChanged();
+    void vScrollBarInside_ValueChanged();
+    void vScrollBar_ValueChanged();
+    void vScrollBar_MouseWheel(int x, int y, int deltaX, int deltaY);
+    void Event_Resizing();
+    // CCVavUdo_Paint.cpp
+    void WinDisplayCanvas1_Paint(QPainter& g);
+    void WinDisplayCanvas1_MouseDown(QPoint at, Qt::KeyboardModifiers modifiers);
+    void WinDisplayCanvas1_MouseDrag(QPoint at);
+    void WinDisplayCanvas1_MouseUp(QPoint at);
+    void WinDisplayCanvas1_MouseWheel(int x, int y, int deltaX, int deltaY);
+    void removeSelected();
+    void moveSelected(double dx, double dy);
+    // CCVavUdo_Stamps.cpp
+    void IncrementCounter();
+    QRectF replacedAfterRotation(const CustomPic& stamp, int index, QSizeF before) const;
+    // CCVavUdo_Annotations.cpp
+    void openNote(int index);
+
+    ProgramState& state_;
+    DocumentModel* doc_ = nullptr;
+    PageViewHost host_;
+    std::unique_ptr<StampMouseController> mouse_;
+    pageview::PageRenderer* renderer_ = nullptr;
+    std::vector<Anchored> anchored_;
+    QSize laidOut_ = kDesignSize;
+    double mScaleFactor = 1.0;
+    int shownIndex_ = -1;
+    quint64 shownId_ = 0;
+    bool thumbnailScheduled_ = false;
+    std::vector<QMetaObject::Connection> modelConnections_;
+};

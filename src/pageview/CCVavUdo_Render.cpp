@@ -1,0 +1,172 @@
+// Loading a page, its render, the zoom, and the thumbnail of the page shown.
+
+#include "pageview/CCVavUdo.h"
+
+#include "common/ProgramState.h"
+#include "document/DocumentModel.h"
+#include "pageview/HorizontalScroll.h"
+#include "pageview/PageRenderer.h"
+#include "pageview/StampPainter.h"
+#include "pageview/VerticalScroll.h"
+#include "pageview/WinDisplayCanvas.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+using pageview::PageZoom;
+using platform::PdfRenderOutcome;
+using platform::PdfRenderResult;
+
+pageview::PageZoom CCVavUdo::zoomOf(int index) const {
+    PageZoom zoom;
+    zoom.points = doc_->page(index)->displayedSize();
+    zoom.DPIFactor = DPIFactor > 0 ? DPIFactor : 72.0 / pageview::kDefaultDocDPI;
+    zoom.scale = mScaleFactor;
+    return zoom;
+}
+
+void CCVavUdo::MacLoadPage(int index, double factor) {
+    if (factor == 0)
+        factor = 1;
+    state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : MacLoadPage : %1").arg(index));
+    if (!doc_ || !doc_->isValidIndex(index)) {
+        state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : MacLoadPage : MyPage is nil"));
+        return;
+    }
+    state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Before MacAnnotationsGet"));
+    MacAnnotationsGet(index);
+    shownIndex_ = index;
+    shownId_ = doc_->idAt(index);
+    const auto page = doc_->page(index);
+    const int dpi = static_cast<int>(std::min<double>(DocDPI * factor, pageview::kMaxDocDPI));
+    const double ppp = pageview::RenderPixelsPerPoint(page->displayedSize(), dpi);
+    if (auto result = renderer_->request({shownId_, page->rotation(), ppp}, *page)) {
+        SetThePic(*result);
+    } else {
+        // The page's place at once; its pixels when the render arrives.
+        WinDisplayCanvas1->SetPage({}, WinDisplayCanvas::PageState::Rendering, zoomOf(index));
+        GestionhScrollBar();
+        GestionvScrollBar();
+    }
+    DisplayPageNumber(index + 1);
+}
+
+void CCVavUdo::renderArrived(quint64 id, const PdfRenderResult& result) {
+    if (doc_ && id == shownId_ && doc_->indexOf(id) == shownIndex_)
+        SetThePic(result);
+}
+
+void CCVavUdo::SetThePic(const PdfRenderResult& result) {
+    const bool drawn = result.outcome == PdfRenderOutcome::Rendered && !result.image.isNull();
+    if (!drawn)
+        state_.WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : MacLoadPage : page %1 could not be drawn").arg(shownIndex_));
+    WinDisplayCanvas1->SetPage(drawn ? result.image : QImage(),
+                               drawn ? WinDisplayCanvas::PageState::Rendered
+                                     : WinDisplayCanvas::PageState::Failed,
+                               zoomOf(shownIndex_));
+    // A new page keeps the inner bars' knobs: each bar derives its value
+    // from its knob for the new page's size.
+    GestionhScrollBar();
+    GestionvScrollBar();
+    if (!vScrollBarInside->isHidden())
+        vScrollBarInside->CalcValue();
+    if (!hScrollBar->isHidden())
+        hScrollBar->CalcValue();
+    scheduleThumbnail();
+    emit pageShown(shownIndex_);
+}
+
+CanvasPlacement CCVavUdo::placement() const {
+    return {QPoint(WinDisplayCanvas1->XPagePic(), WinDisplayCanvas1->YPagePic()), mScaleFactor};
+}
+
+QPointF CCVavUdo::PagePointAt(QPoint canvas) const {
+    const CanvasPlacement place = placement();
+    return QPointF(canvas - place.origin) / place.scale;
+}
+
+void CCVavUdo::SetScaleFactor(double x) {
+    if (x < pageview::kMinScale || x > pageview::kMaxScale)
+        return;
+    const QPoint centre(WinDisplayCanvas1->width() / 2, WinDisplayCanvas1->height() / 2);
+    const QPointF kept = PagePointAt(centre);
+    mScaleFactor = x;
+    if (!doc_ || !doc_->isValidIndex(shownIndex_) || !WinDisplayCanvas1->HasPagePic())
+        return; // the factor holds for the page loaded next
+    WinDisplayCanvas1->SetZoom(zoomOf(shownIndex_));
+    GestionhScrollBar();
+    GestionvScrollBar();
+    keepCentre(kept);
+    WinDisplayCanvas1->update();
+}
+
+void CCVavUdo::keepCentre(QPointF pagePoint) {
+    // The scroll offsets that put `pagePoint` back under the canvas's
+    // centre, within each bar's range. A page that fits is centred instead.
+    const int offset = zoomOf(shownIndex_).pageOffset();
+    auto wanted = [&](double canvasSide, double pageCoord, int maximum) {
+        const double v = 1 + offset - canvasSide / 2 + pageCoord * mScaleFactor;
+        return std::clamp(v, 0.0, static_cast<double>(maximum));
+    };
+    int left = WinDisplayCanvas1->TheLeft();
+    int top = WinDisplayCanvas1->TheTop();
+    if (!hScrollBar->isHidden()) {
+        const double v = wanted(WinDisplayCanvas1->width(), pagePoint.x(), hScrollBar->Maximum);
+        hScrollBar->SetValue(v);
+        left = -static_cast<int>(v);
+    }
+    if (!vScrollBarInside->isHidden()) {
+        const double v =
+            wanted(WinDisplayCanvas1->height(), pagePoint.y(), vScrollBarInside->Maximum);
+        vScrollBarInside->SetValue(v);
+        vScrollBarInside->CalcKnob();
+        top = -static_cast<int>(v);
+    }
+    WinDisplayCanvas1->ScrollMeTo(left, top);
+}
+
+void CCVavUdo::scheduleThumbnail() {
+    // One thumbnail per turn of the event loop, however many changes came.
+    if (thumbnailScheduled_)
+        return;
+    thumbnailScheduled_ = true;
+    QTimer::singleShot(0, this, &CCVavUdo::feedThumbnail);
+}
+
+void CCVavUdo::feedThumbnail() {
+    thumbnailScheduled_ = false;
+    if (!doc_ || !doc_->isValidIndex(shownIndex_) ||
+        WinDisplayCanvas1->pageState() != WinDisplayCanvas::PageState::Rendered)
+        return;
+    const QImage& render = WinDisplayCanvas1->OriginalPagePic();
+    QImage stamped = render
+                         .scaled(QSize(ThumbNailWidth, ThumbNailHeight), Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSizeF points = doc_->page(shownIndex_)->displayedSize();
+    if (points.width() > 0) {
+        QPainter g(&stamped);
+        pageview::PaintStamps(g, *doc_->stamps(shownIndex_), QPoint(0, 0),
+                              stamped.width() / points.width(), state_);
+    }
+    ThumbNailUpdate(shownIndex_, stamped);
+}
+
+QImage CCVavUdo::ThumbNailBuild(const QImage& page) const {
+    if (page.isNull())
+        return {};
+    return page.scaled(QSize(ThumbNailWidth, ThumbNailHeight), Qt::KeepAspectRatio,
+                       Qt::SmoothTransformation);
+}
+
+void CCVavUdo::ThumbNailUpdate(int index, const QImage& stampedPage) {
+    if (!doc_)
+        return;
+    const PageEntry* entry = doc_->entry(index);
+    if (!entry)
+        return; // logged by the model
+    doc_->setThumbnail(entry->id, ThumbNailBuild(stampedPage), entry->revision);
+}

@@ -1,0 +1,198 @@
+// Stamps made from the current preset: one on a page, the following pages
+// as a group, and the stamps of a page that turns.
+
+#include "pageview/CCVavUdo.h"
+
+#include "common/ProgramState.h"
+#include "common/Strings.h"
+#include "document/DocumentModel.h"
+#include "engine/Marquillo.h"
+#include "model/StampyModule_Shared.h"
+#include "model/StampySizesModule.h"
+#include "pageview/CustomScrollBar.h"
+#include "pageview/WinDisplayCanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+// The highest page index whose stamp list is not empty; -1 when no page
+// holds a stamp.
+int LastStampedPage(const DocumentModel& doc) {
+    for (int p = doc.pageCount() - 1; p >= 0; --p) {
+        if (!doc.stamps(p)->ThePictures.empty())
+            return p;
+    }
+    return -1;
+}
+
+// A group number that no stamp of the document carries yet.
+qint64 NextGroupNumber(const DocumentModel& doc) {
+    qint64 last = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const auto& stamp : doc.stamps(p)->ThePictures)
+            last = std::max(last, stamp ? stamp->Multiple : 0);
+    }
+    return last + 1;
+}
+
+} // namespace
+
+std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, int OriginX,
+                                                 int OriginY,
+                                                 const std::optional<QRectF>& GivenRect,
+                                                 qint64 Multiple) {
+    auto log = [this](const QString& line) { state_.WriteCommandLineDebugLog(line); };
+    log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub"));
+    log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub : Page :%1").arg(PageIndex));
+    if (!doc_ || !doc_->isValidIndex(PageIndex)) {
+        log(QStringLiteral("Corvelle : CreateNewPic_Sub : no page %1; nothing placed")
+                .arg(PageIndex));
+        state_.ShowMessage(
+            tr("The stamp could not be placed: page %1 does not exist.").arg(PageIndex + 1));
+        return std::nullopt;
+    }
+    const auto composed = Marquillo::ComputeTheDrawingPic(state_);
+    if (!composed.ok()) {
+        state_.ShowMessage(composed.message);
+        return std::nullopt;
+    }
+    log(QStringLiteral("Corvelle : CreateNewPic_Sub : After ComputeTheDrawingPic"));
+    const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
+    auto stamp = std::make_shared<CustomPic>();
+    stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
+    const double factor = static_cast<double>(Marquillo::BigPicFactor);
+    if (GivenRect) {
+        stamp->TheRect = *GivenRect; // a copy: the caller's rectangle stays its own
+        log(QStringLiteral("Corvelle : CreateNewPic_Sub : After TheRectToUse"));
+    } else {
+        const double s = mScaleFactor;
+        stamp->TheRect =
+            QRectF(static_cast<int>((X - OriginX) / s), static_cast<int>((Y - OriginY) / s),
+                   static_cast<int>(stamp->Picture.width() / factor),
+                   static_cast<int>(stamp->Picture.height() / factor));
+    }
+    stamp->TheCounter = preset.Counter;
+    stamp->ThePrefix = preset.CounterPrefix;
+    stamp->TheSuffix = preset.CounterSuffix;
+    stamp->TheDate = preset.GetFormattedDate(state_.d);
+    stamp->TheTime = preset.GetFormattedTime(state_.d);
+    stamp->TheText = preset.TheText;
+    stamp->Multiple = Multiple;
+    stamp->StampyId = preset.ID;
+    // The stamp is complete before it joins its page.
+    log(QStringLiteral("Corvelle : CreateNewPic_Sub : Before Append TheCustomPic"));
+    const QRectF rect = stamp->TheRect;
+    doc_->addStamp(PageIndex, std::move(stamp));
+    log(QStringLiteral("Corvelle : CreateNewPic_Sub : After Append TheCustomPic"));
+    return rect;
+}
+
+std::optional<QRectF> CCVavUdo::CreateNewPic(int X, int Y, int PageIndex, int OriginX, int OriginY,
+                                             const std::optional<QRectF>& GivenRect,
+                                             qint64 Multiple) {
+    const auto rect = CreateNewPic_Sub(X, Y, PageIndex, OriginX, OriginY, GivenRect, Multiple);
+    if (!rect)
+        return std::nullopt;
+    const auto& list = doc_->stamps(PageIndex)->ThePictures;
+    const int n = static_cast<int>(list.size()) - 1;
+    doc_->TheUndoManager().AddUndoAction(1, PageIndex, n, *rect, 0, 0, list.back());
+    IncrementCounter();
+    doc_->setModified(true);
+    return rect;
+}
+
+void CCVavUdo::IncrementCounter() {
+    auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!state_.Pref_IncrementAuto || !preset)
+        return;
+    preset->IncrementCounter(state_);
+    if (host_.ShowCounter)
+        host_.ShowCounter(state_.Pref_Counter);
+}
+
+void CCVavUdo::DuplicateStamps(bool silent) {
+    RunLog::SystemLog(QStringLiteral("Corvelle : Duplicate Stamps "));
+    if (!doc_)
+        return;
+    const int first = MacCurrentPage - 1;
+    const int reference = LastStampedPage(*doc_);
+    if (first < 0 || reference < 0) {
+        state_.WriteCommandLineDebugLog(QStringLiteral(
+            "Corvelle : Duplicate Stamps : no stamp or no first page; nothing done"));
+        return;
+    }
+    const qint64 group = NextGroupNumber(*doc_);
+    const QRectF model = doc_->stamps(reference)->ThePictures.back()->TheRect;
+    const int refRotation = doc_->rotation(reference);
+    const auto refPage = doc_->page(reference);
+    const int last = doc_->pageCount() - 1;
+    const int count = std::max(0, last - first + 1);
+    if (!silent && host_.ProgressStart)
+        host_.ProgressStart(count, Strings::kInsertingStamps());
+    const QString position = Marquillo::GetTheStampingPosition(state_);
+    const qint64 x = state_.Pref_DocListX, y = state_.Pref_DocListY;
+    for (int i = first; i <= last; ++i) {
+        if (!silent && host_.ProgressStep)
+            host_.ProgressStep(i - first + 1);
+        const auto page = doc_->page(i);
+        QRectF rect = model;
+        if (doc_->rotation(i) != refRotation || page->mediaWidth() > refPage->mediaWidth() ||
+            page->mediaHeight() > refPage->mediaHeight()) {
+            rect = Marquillo::NewGetTheStampingRect(position, page->mediaWidth(),
+                                                    page->mediaHeight(), doc_->rotation(i));
+            rect = QRectF(rect.left() + x, rect.top() + y, StampySizesModule::TamponWidth,
+                          StampySizesModule::TamponHeight);
+        }
+        if (!CreateNewPic(int(x), int(y), i, 0, 0, rect, 0))
+            break; // the message said why; the pages before keep their stamps
+        doc_->editStamps(i, [&](PicturesToDraw& list) {
+            list.ThePictures.back()->AddDefaultStampingPos(position, x, y);
+            list.ThePictures.back()->Multiple = group;
+        });
+    }
+    GoToPage(doc_->pageCount());
+    if (!silent && host_.ProgressEnd)
+        host_.ProgressEnd();
+    if (host_.HandleStampAnSplitWIndow)
+        host_.HandleStampAnSplitWIndow(true);
+}
+
+void CCVavUdo::RotatePage() {
+    // The page shown is the page that turns.
+    const int index = shownIndex_;
+    if (!doc_ || !doc_->isValidIndex(index)) {
+        state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : RotatePage : no page shown"));
+        return;
+    }
+    const QSizeF before = doc_->page(index)->displayedSize();
+    doc_->rotateClockwise(index);
+    MacLoadPage(index);
+    doc_->editStamps(index, [&](PicturesToDraw& list) {
+        for (const auto& stamp : list.ThePictures) {
+            if (stamp)
+                stamp->TheRect = replacedAfterRotation(*stamp, index, before);
+        }
+    });
+    WinDisplayCanvas1->update();
+}
+
+QRectF CCVavUdo::replacedAfterRotation(const CustomPic& stamp, int index, QSizeF before) const {
+    const QRectF r = stamp.TheRect;
+    const int named = Marquillo::PositionIndex(stamp.DefaultStampingPos);
+    if (named >= 0) {
+        // At its named position for the new geometry, with its own size.
+        const auto page = doc_->page(index);
+        const QPoint corner = Marquillo::StampingTopLeft(
+            static_cast<Marquillo::StampPosition>(named), page->mediaWidth(), page->mediaHeight(),
+            page->rotation(), static_cast<qint64>(r.width()), static_cast<qint64>(r.height()));
+        return QRectF(corner.x() + stamp.DefaultX, corner.y() + stamp.DefaultY, r.width(),
+                      r.height());
+    }
+    // A stamp placed by hand turns with the page: its centre goes where the
+    // quarter turn takes that spot of the page; the stamp stays upright.
+    const QPointF centre = r.center();
+    const QPointF turned(before.height() - centre.y(), centre.x());
+    return QRectF(static_cast<int>(turned.x() - r.width() / 2),
+                  static_cast<int>(turned.y() - r.height() / 2), r.width(), r.height());
+}

@@ -1,0 +1,180 @@
+// The page view over generated documents, in a bare window: the first page
+// on opening, navigation, zoom around the view's centre, and a grab that
+// shows the page.
+
+#include "PageViewTestSupport.h"
+
+#include "pageview/HorizontalScroll.h"
+#include "pageview/PageZoom.h"
+#include "pageview/VerticalScroll.h"
+
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pvtest::PageViewTest;
+
+TEST_F(PageViewTest, OpeningShowsTheFirstPage) {
+    CCVavUdo& v = show(writeDocument(5));
+    EXPECT_EQ(v.CurrentPage(), 0);
+    EXPECT_EQ(v.DocPageCount, 5);
+    EXPECT_EQ(v.vScrollBar->minimum(), 1);
+    EXPECT_EQ(v.vScrollBar->maximum(), 5);
+    EXPECT_EQ(v.vScrollBar->value(), 1);
+    EXPECT_EQ(v.LB->count(), 5);
+    EXPECT_EQ(pageField, 1);
+    EXPECT_EQ(totalPages, 5);
+    // 300 x 400 points at zoom 1, framed: trunc((300 + 10 x 0.5) x 1).
+    EXPECT_EQ(canvas().PagePicSize(), QSize(305, 405));
+    const QImage img = grab();
+    const QPoint inside = at(150, 200);
+    EXPECT_TRUE(pvtest::Near(img.pixel(inside), pvtest::kPageColour))
+        << std::hex << img.pixel(inside);
+}
+
+TEST_F(PageViewTest, WithoutADocumentNothingIsSetUp) {
+    CCVavUdo v(app);
+    EXPECT_FALSE(v.MacInitCC());
+    EXPECT_EQ(v.LB->count(), 0);
+    EXPECT_EQ(v.vScrollBar->maximum(), 100);
+    EXPECT_EQ(v.vScrollBar->value(), 0);
+}
+
+TEST_F(PageViewTest, NextPreviousWheelAndPageField) {
+    CCVavUdo& v = show(writeDocument(4));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int expected;
+    };
+    const std::vector<Step> steps = {
+        {"next", [&] { v.vScrollBar->setValue(v.vScrollBar->value() + 1); }, 2},
+        {"page field 4", [&] { EXPECT_TRUE(v.GoToPage(4)); }, 4},
+        {"past the end", [&] { v.vScrollBar->setValue(5); }, 4},
+        {"page field 0", [&] { EXPECT_FALSE(v.GoToPage(0)); }, 4},
+        {"page field 9", [&] { EXPECT_FALSE(v.GoToPage(9)); }, 4},
+        {"wheel up", [&] { emit v.vScrollBar->MouseWheel(0, 0, 0, -1); }, 3},
+        {"sideways wheel", [&] { emit v.vScrollBar->MouseWheel(0, 0, 2, 0); }, 3},
+        {"wheel down", [&] { emit v.vScrollBar->MouseWheel(0, 0, 0, 3); }, 4},
+        {"previous", [&] { v.vScrollBar->setValue(v.vScrollBar->value() - 1); }, 3},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        waitForPage();
+        EXPECT_EQ(v.vScrollBar->value(), step.expected) << step.what;
+        EXPECT_EQ(v.CurrentPage(), step.expected - 1) << step.what;
+        EXPECT_EQ(pageField, step.expected) << step.what;
+    }
+}
+
+TEST_F(PageViewTest, ABadPageIndexLoadsNothing) {
+    CCVavUdo& v = show(writeDocument(2));
+    v.MacLoadPage(7);
+    v.MacLoadPage(-1);
+    EXPECT_EQ(v.CurrentPage(), 0);
+    EXPECT_TRUE(app.AppCommandLineResult.Text().contains("MacLoadPage : MyPage is nil"));
+}
+
+TEST_F(PageViewTest, ZoomKeepsThePagePointUnderTheCentre) {
+    CCVavUdo& v = show(writeDocument(1, 600, 800));
+    const QPoint centre(canvas().width() / 2, canvas().height() / 2);
+    for (const double zoom : {2.0, 3.5, 1.5, 4.0}) {
+        const QPointF before = v.PagePointAt(centre);
+        v.SetScaleFactor(zoom);
+        EXPECT_DOUBLE_EQ(v.ScaleFactor(), zoom);
+        const QPointF after = v.PagePointAt(centre);
+        EXPECT_NEAR(after.x(), before.x(), 1.5) << zoom;
+        EXPECT_NEAR(after.y(), before.y(), 1.5) << zoom;
+    }
+    // Scrolled by the bars, then zoomed out and in again: the centre holds.
+    v.vScrollBarInside->SetValue(900);
+    v.vScrollBarInside->CalcKnob();
+    emit v.vScrollBarInside->ValueChanged(900);
+    const QPointF before = v.PagePointAt(centre);
+    v.SetScaleFactor(3.0);
+    EXPECT_NEAR(v.PagePointAt(centre).y(), before.y(), 1.5);
+}
+
+TEST_F(PageViewTest, ZoomBoundsAreAcceptedAndBeyondThemNothingChanges) {
+    CCVavUdo& v = show(writeDocument(1));
+    const std::vector<std::pair<double, double>> cases = {
+        {0.1, 0.1}, {10.0, 10.0}, {10.0001, 10.0}, {0.0999, 10.0}, {1.0, 1.0}};
+    for (const auto& [asked, kept] : cases) {
+        v.SetScaleFactor(asked);
+        EXPECT_DOUBLE_EQ(v.ScaleFactor(), kept) << asked;
+    }
+    // Zoomed far in, the page picture keeps its size for the bars, yet no
+    // picture larger than the canvas is made.
+    v.SetScaleFactor(10);
+    EXPECT_EQ(canvas().PagePicSize(), QSize(3050, 4050));
+    EXPECT_TRUE(canvas().PagePic().isNull());
+    EXPECT_FALSE(v.hScrollBar->isHidden());
+    EXPECT_EQ(v.hScrollBar->Maximum, 3050 - canvas().width());
+}
+
+TEST_F(PageViewTest, AResolutionPreferenceOfZeroOrTooLargeIsMadeSafe) {
+    EXPECT_EQ(pageview::SafeDocDPI(0), pageview::kDefaultDocDPI);
+    EXPECT_EQ(pageview::SafeDocDPI(-5), pageview::kDefaultDocDPI);
+    EXPECT_EQ(pageview::SafeDocDPI(5000), pageview::kMaxDocDPI);
+    // A hostile media box gets a render within the pixel limit.
+    const double ppp = pageview::RenderPixelsPerPoint(QSizeF(14400, 14400), 200);
+    EXPECT_LE(14400 * ppp * 14400 * ppp, pageview::kMaxRenderPixels * 1.0001);
+    app.Pref_DocDPI = 0;
+    CCVavUdo& v = show(writeDocument(1));
+    EXPECT_EQ(v.DocDPI, pageview::kDefaultDocDPI);
+}
+
+TEST_F(PageViewTest, ViewModesLayTheColumnsOut) {
+    CCVavUdo& v = show(writeDocument(3));
+    const int W = v.width();
+    v.HandleViewMenu(0);
+    EXPECT_TRUE(v.LB->isHidden());
+    EXPECT_TRUE(v.LBTOC->isHidden());
+    EXPECT_EQ(v.WinDisplayCanvas1->x(), 0);
+    EXPECT_EQ(v.WinDisplayCanvas1->width(), W - v.vScrollBar->width() - 21);
+    EXPECT_EQ(v.vScrollBar->x(), W - 16);
+
+    app.Pref_ThumbNailSliderValue = 140; // the slider's own minimum applies too
+    v.HandleViewMenu(1);
+    EXPECT_FALSE(v.LB->isHidden());
+    EXPECT_TRUE(v.LBTOC->isHidden());
+    EXPECT_EQ(v.WinDisplayCanvas1->x(), 160);
+    EXPECT_EQ(v.hScrollBar->x(), 169);
+    EXPECT_EQ(v.vScrollBarInside->x(), 160 + v.WinDisplayCanvas1->width() + 3);
+    v.GoToPage(3);
+    EXPECT_EQ(v.LB->currentRow(), 2);
+
+    v.HandleViewMenu(2);
+    EXPECT_FALSE(v.LBTOC->isHidden());
+    EXPECT_TRUE(v.LB->isHidden());
+    EXPECT_EQ(v.LBTOC->x(), 20);
+    EXPECT_EQ(v.WinDisplayCanvas1->x(), 280);
+
+    const QRect before = v.WinDisplayCanvas1->geometry();
+    v.HandleViewMenu(5);
+    EXPECT_EQ(v.ViewNumber, 5);
+    EXPECT_EQ(v.WinDisplayCanvas1->geometry(), before);
+}
+
+TEST_F(PageViewTest, ResizingFollowsTheAnchorsAndKeepsTheOffsetsInRange) {
+    CCVavUdo& v = show(writeDocument(1, 600, 800));
+    v.SetScaleFactor(2);
+    v.hScrollBar->SetValue(v.hScrollBar->Maximum);
+    emit v.hScrollBar->ValueChanged(v.hScrollBar->Maximum);
+    const QRect canvasBefore = v.WinDisplayCanvas1->geometry();
+    v.resize(v.width() + 200, v.height() + 100);
+    EXPECT_EQ(v.WinDisplayCanvas1->width(), canvasBefore.width() + 200);
+    EXPECT_EQ(v.WinDisplayCanvas1->height(), canvasBefore.height() + 100);
+    EXPECT_EQ(v.vScrollBar->x(), v.width() - 16);
+    EXPECT_LE(v.hScrollBar->Value(), v.hScrollBar->Maximum);
+    EXPECT_EQ(canvas().TheLeft(), -static_cast<int>(v.hScrollBar->Value()));
+    // Grown past the page: no offset left, the page centred at the top.
+    v.SetScaleFactor(0.5);
+    EXPECT_TRUE(v.vScrollBarInside->isHidden());
+    EXPECT_EQ(canvas().TheTop(), 0);
+}
+
+} // namespace
