@@ -187,6 +187,9 @@ public:
     std::optional<ExitCode> HandToRunningInstance();
     // Documents another start handed over.
     void ReceiveDocuments(const QStringList& paths);
+    // The start-up step that opens the documents handed over while the
+    // program was launching.
+    void OpenLaunchingItems();
 
     // Shows the message of a printing error code.
     void HandleGeneralError(int code);
@@ -224,6 +227,5 @@ private:
     // pointer behind, which counts as not open.
     std::map<QString, QPointer<QWidget>> openDocuments_;
     std::unique_ptr<platform::InstanceServer> instanceServer_;
-    void OpenLaunchingItems();
     void BringForward(QWidget* window);
 };

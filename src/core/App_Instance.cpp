@@ -14,6 +14,18 @@
 
 using platform::InstanceServer;
 
+namespace {
+
+constexpr int kHandOverAttempts = 10;
+constexpr int kLockWaitMs = 500;
+
+void LogNoAnswer() {
+    App::SystemLog(QStringLiteral("Corvelle : the running Marquillo does not answer; end it "
+                                  "before starting Marquillo again"));
+}
+
+} // namespace
+
 std::optional<ExitCode> App::HandToRunningInstance() {
     const QString socket = platform::InstanceSocketPath(platform::DataFolderLocation());
     if (socket.isEmpty()) {
@@ -22,8 +34,9 @@ std::optional<ExitCode> App::HandToRunningInstance() {
     }
     QStringList refused;
     const QStringList documents = platform::AcceptablePaths(documents_, &refused);
-    // Two attempts: a start that lost the race to listen hands over instead.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A start that finds the instance still starting (it holds the lock but
+    // does not listen yet) waits on the lock a little, then asks again.
+    for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
         switch (platform::SendToRunningInstance(socket, documents)) {
         case platform::InstanceHandOver::Delivered:
             for (const QString& path : std::as_const(refused)) {
@@ -32,14 +45,13 @@ std::optional<ExitCode> App::HandToRunningInstance() {
             SystemLog(QStringLiteral("Corvelle : documents handed to the running Marquillo"));
             return ExitCode::Success;
         case platform::InstanceHandOver::NotAnswered:
-            SystemLog(QStringLiteral("Corvelle : the running Marquillo does not answer; end it "
-                                     "before starting Marquillo again"));
+            LogNoAnswer();
             return ExitCode::StartupFailed;
         case platform::InstanceHandOver::NoInstance:
             break;
         }
         auto server = std::make_unique<InstanceServer>();
-        switch (server->Listen(socket)) {
+        switch (server->Listen(socket, kLockWaitMs)) {
         case InstanceServer::ListenResult::Listening:
             connect(server.get(), &InstanceServer::DocumentsReceived, this, &App::ReceiveDocuments);
             connect(server.get(), &InstanceServer::MessageRefused, this, [](const QString& reason) {
@@ -56,7 +68,8 @@ std::optional<ExitCode> App::HandToRunningInstance() {
             return std::nullopt;
         }
     }
-    return std::nullopt;
+    LogNoAnswer();
+    return ExitCode::StartupFailed;
 }
 
 void App::ReceiveDocuments(const QStringList& paths) {

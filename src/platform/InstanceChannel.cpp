@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -138,37 +139,42 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new Q
     connect(server_, &QLocalServer::newConnection, this, &InstanceServer::Accept);
 }
 
-InstanceServer::~InstanceServer() = default;
+InstanceServer::~InstanceServer() {
+    // The socket goes before the lock: once the lock is free, a new instance
+    // may put its own socket file in the same place.
+    server_->close();
+}
 
 QString InstanceServer::socketPath() const {
     return server_->fullServerName();
 }
 
-InstanceServer::ListenResult InstanceServer::Listen(const QString& socketPath) {
+InstanceServer::ListenResult InstanceServer::Listen(const QString& socketPath, int waitMs) {
     error_.clear();
     if (socketPath.isEmpty()) {
         error_ = QStringLiteral("no private runtime folder");
         return ListenResult::Failed;
     }
-    if (server_->listen(socketPath)) {
-        return ListenResult::Listening;
-    }
-    if (server_->serverError() != QAbstractSocket::AddressInUseError) {
-        error_ = server_->errorString();
+    // The lock says who is the instance: the socket file alone cannot, since
+    // a new listener replaces a socket file whoever listens on it. A lock
+    // whose process has ended is taken over; its age never counts.
+    auto lock = std::make_unique<QLockFile>(socketPath + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(waitMs)) {
+        if (lock->error() == QLockFile::LockFailedError) {
+            error_ = QStringLiteral("another instance listens");
+            return ListenResult::AnotherInstance;
+        }
+        error_ = QStringLiteral("cannot make the lock beside the socket");
         return ListenResult::Failed;
     }
-    QLocalSocket probe;
-    probe.connectToServer(socketPath);
-    if (probe.waitForConnected(kConnectMs)) {
-        error_ = QStringLiteral("another instance listens");
-        return ListenResult::AnotherInstance;
-    }
-    // Nobody listens: the file was left by a program that ended abruptly.
+    // A socket file left by an instance that ended abruptly.
     QLocalServer::removeServer(socketPath);
     if (!server_->listen(socketPath)) {
         error_ = server_->errorString();
         return ListenResult::Failed;
     }
+    lock_ = std::move(lock);
     return ListenResult::Listening;
 }
 

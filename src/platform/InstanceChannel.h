@@ -19,10 +19,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 namespace platform {
 
@@ -64,10 +66,11 @@ public:
     ~InstanceServer() override;
 
     enum class ListenResult { Listening, AnotherInstance, Failed };
-    // Listens on `socketPath`, owner-only. A socket file that nobody listens
-    // on any more (left by a program that ended abruptly) is removed and taken
-    // over. When it fails, errorString() says why.
-    ListenResult Listen(const QString& socketPath);
+    // Listens on `socketPath`, owner-only, and holds the lock beside it for
+    // as long as the server lives; waits up to `waitMs` for another holder of
+    // the lock. A socket file and a lock left by a program that ended
+    // abruptly are taken over. When it fails, errorString() says why.
+    ListenResult Listen(const QString& socketPath, int waitMs = 0);
     QString errorString() const { return error_; }
     QString socketPath() const;
 
@@ -84,6 +87,7 @@ private:
     void Refuse(QLocalSocket* peer, const QString& reason);
 
     QLocalServer* server_ = nullptr;
+    std::unique_ptr<QLockFile> lock_;
     QString error_;
 };
 
