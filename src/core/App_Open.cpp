@@ -31,10 +31,13 @@ void App::Event_OpenDocument(const QString& path) {
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : Enter OpenDocument"));
     const bool withOptions = AppCommandLine && AppCommandLine->WithSelector;
     if (!AppCommandLine) {
-        // Before start-up has parsed the command line (a document handed
-        // over while launching): an ordinary opening.
         WriteCommandLineDebugLog(
             QStringLiteral("Corvelle : Enter OpenDocument with nil AppCommandLine"));
+        if (silent_) {
+            return; // a silent run processes its documents only once its options are read
+        }
+        // Before start-up has parsed the command line (a document handed
+        // over while launching): an ordinary opening.
     }
     if (withOptions) {
         TheCommandLine& line = *AppCommandLine;
