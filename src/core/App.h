@@ -12,11 +12,13 @@
 //   App_CommandLine.cpp  the silent command-line run and its exit status
 //   App_Quit.cpp         CloseApp, restart, the new-document and close events
 //   App_Password.cpp     the password check of a PDF
+//   App_DocList.cpp      the document list window
 
 #include "core/AppPrefs.h"
 #include "core/ExitCode.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <exception>
 #include <functional>
@@ -119,6 +121,10 @@ public:
     // Opens a PDF in a document window; on the command-line path also stamps,
     // saves and prints it as the options ask. The status tells what failed.
     virtual ExitCode mOpenADoc(const QString& path, bool commandLine, const QString& password);
+
+    // The document list window (App_DocList.cpp): shows the one, making it first.
+    void OpenDocList();
+    QPointer<class wTheDocList> wDocList;
 
     // Shows the message of a printing error code.
     void HandleGeneralError(int code);
