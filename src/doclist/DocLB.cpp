@@ -143,8 +143,10 @@ void DocLB::SetUpColumns() {
         header->setSectionResizeMode(column, ColumnResizeMode(column));
         if (column != Path)
             header->resizeSection(column, kWidths[column]);
+        // Headings read from their start, whatever the cells' alignment:
+        // a narrow column then cuts a heading's end, never its beginning.
         if (QTableWidgetItem* heading = horizontalHeaderItem(column))
-            heading->setTextAlignment(ColumnAlignment(column));
+            heading->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
 
