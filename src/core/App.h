@@ -17,6 +17,7 @@
 //   App_Instance.cpp     one instance per user and data folder
 //   App_Help.cpp         the help documents
 //   App_Clipboard.cpp    opening what the clipboard holds
+//   App_DocList.cpp      the document list window
 
 #include "core/AppPrefs.h"
 #include "core/ExitCode.h"
@@ -190,6 +191,10 @@ public:
     // The start-up step that opens the documents handed over while the
     // program was launching.
     void OpenLaunchingItems();
+
+    // The document list window (App_DocList.cpp): shows the one, making it first.
+    void OpenDocList();
+    QPointer<class wTheDocList> wDocList;
 
     // Shows the message of a printing error code.
     void HandleGeneralError(int code);

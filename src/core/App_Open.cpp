@@ -158,8 +158,17 @@ void App::HandleOpen() {
     if (!AppCommandLine) {
         return;
     }
-    // The ordinary start shows the documents list; that window comes with
-    // the document list.
-    SystemLog(QStringLiteral("App HandleOpen DocList opened"));
+    if (AppCommandLine->WithSelector) {
+        SystemLog(QStringLiteral("App HandleOpen : ") + AppCommandLine->TheLaunchingCommand);
+        SystemLog(QStringLiteral("App HandleOpen : Mac "));
+        SystemLog(QStringLiteral("App HandleOpen 2 : OpenDocList"));
+        // A silent run shows no window at all.
+        if (!SilentRun()) {
+            OpenDocList();
+        }
+    } else {
+        OpenDocList();
+        SystemLog(QStringLiteral("App HandleOpen DocList opened"));
+    }
     AppCommandLine->TheLaunchingCommand.clear();
 }
