@@ -2,8 +2,13 @@
 // 1600 x 1200 photograph-like centre picture, drawn by the designer's Run as
 // every edit and every step of a dragged slider draws it. Target: at most
 // 20 ms a redraw, so that a dragged slider redraws at screen rate.
+//
+// With "--screenshot <file.png>" it shows a designer with its defaults
+// instead, saves a picture of the window and ends (scripts/
+// screenshot-roundstamp runs it under a virtual X server).
 
 #include "common/ProgramState.h"
+#include "controls/PrefModule.h"
 #include "stampeditor/CoupledTextField.h"
 #include "stampeditor/wRoundStamp.h"
 
@@ -26,11 +31,31 @@ QImage CentrePicture() {
     return picture;
 }
 
+// Shows a fresh designer, lets the window system draw it, saves its picture.
+int Screenshot(const QString& path) {
+    PrefModule::ByDefault(); // the theme as the program's start-up leaves it
+    ProgramState state;
+    auto* window = new wRoundStamp(state);
+    window->show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const bool saved = window->grab().save(path, "PNG");
+    delete window;
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--screenshot"))
+        return Screenshot(args.at(2));
     ProgramState state;
     auto* window = new wRoundStamp(state);
     window->BKPic = CentrePicture();

@@ -42,6 +42,10 @@ wRoundStamp::wRoundStamp(ProgramState& state, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    // Not resizable: the window takes its content's size, menu bar included,
+    // before the theme paints a backdrop of that size.
+    adjustSize();
+    setFixedSize(size());
     Event_Open();
 }
 
