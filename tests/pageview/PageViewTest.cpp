@@ -8,8 +8,7 @@
 #include "pageview/PageZoom.h"
 #include "pageview/VerticalScroll.h"
 
-#include <QListWidget>
-#include <QTreeWidget>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -131,16 +130,21 @@ TEST_F(PageViewTest, ViewModesLayTheColumnsOut) {
     CCVavUdo& v = show(writeDocument(3));
     const int W = v.width();
     v.HandleViewMenu(0);
-    EXPECT_TRUE(v.LB->isHidden());
-    EXPECT_TRUE(v.LBTOC->isHidden());
+    EXPECT_FALSE(v.LB->isVisible());
+    EXPECT_FALSE(v.Slider1->isVisible());
+    EXPECT_FALSE(v.LBTOC->isVisible());
     EXPECT_EQ(v.WinDisplayCanvas1->x(), 0);
     EXPECT_EQ(v.WinDisplayCanvas1->width(), W - v.vScrollBar->width() - 21);
     EXPECT_EQ(v.vScrollBar->x(), W - 16);
 
     app.Pref_ThumbNailSliderValue = 140; // the slider's own minimum applies too
     v.HandleViewMenu(1);
-    EXPECT_FALSE(v.LB->isHidden());
-    EXPECT_TRUE(v.LBTOC->isHidden());
+    EXPECT_TRUE(v.LB->isVisible());
+    EXPECT_TRUE(v.Slider1->isVisible());
+    EXPECT_FALSE(v.LBTOC->isVisible());
+    // The column's places: slider (20, 7), list (20, 32, 140 x 735).
+    EXPECT_EQ(v.Slider1->mapTo(&v, QPoint(0, 0)), QPoint(20, 7));
+    EXPECT_EQ(QRect(v.LB->mapTo(&v, QPoint(0, 0)), v.LB->size()), QRect(20, 32, 140, 735));
     EXPECT_EQ(v.WinDisplayCanvas1->x(), 160);
     EXPECT_EQ(v.hScrollBar->x(), 169);
     EXPECT_EQ(v.vScrollBarInside->x(), 160 + v.WinDisplayCanvas1->width() + 3);
@@ -148,8 +152,9 @@ TEST_F(PageViewTest, ViewModesLayTheColumnsOut) {
     EXPECT_EQ(v.LB->currentRow(), 2);
 
     v.HandleViewMenu(2);
-    EXPECT_FALSE(v.LBTOC->isHidden());
-    EXPECT_TRUE(v.LB->isHidden());
+    EXPECT_TRUE(v.LBTOC->isVisible());
+    EXPECT_FALSE(v.LB->isVisible());
+    EXPECT_FALSE(v.Slider1->isVisible());
     EXPECT_EQ(v.LBTOC->x(), 20);
     EXPECT_EQ(v.WinDisplayCanvas1->x(), 280);
 
