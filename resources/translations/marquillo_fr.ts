@@ -8,6 +8,16 @@
         <extracomment>Quit</extracomment>
         <translation>Quitter</translation>
     </message>
+    <message>
+        <source>kWrongPassword</source>
+        <extracomment>The password does not open this document.</extracomment>
+        <translation>Ce mot de passe n&apos;ouvre pas ce document.</translation>
+    </message>
+    <message>
+        <source>kClipboardHoldsNoDocument</source>
+        <extracomment>The clipboard holds no PDF document and no picture.</extracomment>
+        <translation>Le presse-papiers ne contient ni document PDF ni image.</translation>
+    </message>
 </context>
 <context>
     <name>BuildingOptions</name>

@@ -6,6 +6,7 @@
 #include "controls/StampyMenu.h"
 #include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
+#include "platform/InstanceChannel.h"
 
 #include <QAction>
 #include <QTimer>
@@ -44,10 +45,16 @@ App::App(int& argc, char** argv)
         return StampyModule::LibraryPresetMenu(Pref_StampyToUseID);
     };
 
-    // The menu bar exists before any window; Quit is bound here, the other
-    // commands by their subsystems.
+    // The menu bar exists before any window; the application's own commands
+    // (Quit, Open, Help) are bound here, the others by their subsystems.
     connect(MenuBar1::instance()->Item(QStringLiteral("MenuQuit")), &QAction::triggered, this,
             [] { QCoreApplication::exit(0); });
+    connect(MenuBar1::instance()->Item(QStringLiteral("MenuOpen")), &QAction::triggered, this,
+            &App::OpenNewDoc);
+    connect(MenuBar1::instance()->Item(QStringLiteral("MenuHelp")), &QAction::triggered, this,
+            &App::OpenHelpDoc);
+    // The desktop entry installed with the program names its windows.
+    setDesktopFileName(QStringLiteral("marquillo"));
 
     // Whether the run is silent is known before anything could show a
     // dialog; the parsed command line itself is made during start-up.
@@ -83,6 +90,11 @@ QString App::kFileQuit(const QString& language) {
 }
 
 int App::Run() {
+    if (!silent_) {
+        if (const std::optional<ExitCode> handedOver = HandToRunningInstance()) {
+            return static_cast<int>(*handedOver);
+        }
+    }
     QTimer::singleShot(0, this, &App::Event_Open);
     return exec();
 }

@@ -12,14 +12,22 @@
 //   App_CommandLine.cpp  the silent command-line run and its exit status
 //   App_Quit.cpp         CloseApp, restart, the new-document and close events
 //   App_Password.cpp     the password check of a PDF
+//   App_Open.cpp         the open-document route: each document once, into
+//                        the window that OpenDocumentWindow makes
+//   App_Instance.cpp     one instance per user and data folder
+//   App_Help.cpp         the help documents
+//   App_Clipboard.cpp    opening what the clipboard holds
+//   App_DocList.cpp      the document list window
 
 #include "core/AppPrefs.h"
 #include "core/ExitCode.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +46,19 @@ struct PdfPasswordCheck {
     QString message;  // for the user, when the file is not a PDF
     bool canOpen() const { return result == Result::NotEncrypted || result == Result::Unlocked; }
 };
+
+// A document on its way to its window. The password is handed to the window
+// and kept by it alone: nothing else stores, logs or shows it.
+struct DocumentToOpen {
+    QString path;           // canonical path of an existing file
+    QString password;       // empty when the document needs none
+    bool readOnly = false;  // true for the help documents: never saved over
+    qint64 windowIndex = 0; // the window's index in App.TheSourceFile
+};
+
+namespace platform {
+class InstanceServer;
+}
 
 class App : public QApplication, public AppPrefs {
     Q_OBJECT
@@ -116,9 +137,64 @@ public:
     // it; the default shows wPassword.
     std::function<std::optional<QString>()> PasswordPrompt;
 
+    // Makes the document window of an opened document and shows it; nullptr
+    // when the window could not load the document (the window has told the
+    // user why). Set by the document window; until it is set, a document
+    // that passed every check is logged as one no window can show.
+    std::function<QWidget*(const DocumentToOpen&)> OpenDocumentWindow;
+
+    // The route every interface opening takes (arguments, another start,
+    // File > Open, help, clipboard): a document already open is brought
+    // forward; otherwise it is checked (a clear message when it is missing or
+    // not a PDF, the password prompt only when it is locked) and opened.
+    void OpenDocument(const QString& path, bool readOnly = false);
+    // The window showing the document at `path`, or nullptr.
+    QWidget* OpenWindowOf(const QString& path) const;
+
     // Opens a PDF in a document window; on the command-line path also stamps,
     // saves and prints it as the options ask. The status tells what failed.
-    virtual ExitCode mOpenADoc(const QString& path, bool commandLine, const QString& password);
+    virtual ExitCode mOpenADoc(const QString& path, bool commandLine, const QString& password,
+                               bool readOnly);
+
+    // File > Open: asks for one PDF and opens it.
+    void OpenNewDoc();
+    // Chooses the document for File > Open; an empty text when cancelled.
+    // Tests replace it; the default shows the open-file dialog.
+    std::function<QString()> ChooseDocument;
+
+    // The start without a document that is not the first launch.
+    void HandleOpen();
+
+    // ---- Help documents ----
+    // Opens the help document of the interface language, read-only. True when
+    // a window shows it.
+    bool OpenHelpDoc();
+    // "MarquilloFr.pdf" for the language code "FR", else "MarquilloEn.pdf".
+    static QString HelpDocFileName(const QString& languageCode);
+    // Whether a file of that name is a help document (never saved over).
+    static bool IsHelpDocName(const QString& fileName);
+
+    // ---- Clipboard ----
+    // Opens what the clipboard holds: a PDF file, PDF data or a picture (the
+    // last two become a PDF in the temporary folder).
+    void OpenFileFromClpBoard();
+
+    // ---- One instance ----
+    // In an interface start: listens for later starts, or hands this start's
+    // documents to the instance already running. A status when this start
+    // must end at once without touching the data folder: Success when the
+    // running instance took the documents, StartupFailed when it did not
+    // answer.
+    std::optional<ExitCode> HandToRunningInstance();
+    // Documents another start handed over.
+    void ReceiveDocuments(const QStringList& paths);
+    // The start-up step that opens the documents handed over while the
+    // program was launching.
+    void OpenLaunchingItems();
+
+    // The document list window (App_DocList.cpp): shows the one, making it first.
+    void OpenDocList();
+    QPointer<class wTheDocList> wDocList;
 
     // Shows the message of a printing error code.
     void HandleGeneralError(int code);
@@ -134,7 +210,9 @@ private:
     void OpenSequence();
     void ApplyCommandLineOptions();
     void RunCommandLine();
+    void RunCommandLineDocument(const QString& path);
     void ProcessCommandLineDocument(const QString& path);
+    ExitCode StampSaveAndPrint(const QString& path);
     bool StoreCommandLineResult();
     void Fail(ExitCode code);
     void StartupFailed(const QString& message, bool databaseReady);
@@ -147,4 +225,12 @@ private:
     bool restarting_ = false;
     ExitCode status_ = ExitCode::Success;
     QStringList documents_;
+    // Documents handed over while the program was still launching; start-up
+    // opens every one of them, in order, once the presets are loaded.
+    QStringList launchingItems_;
+    // The open documents by canonical path. A closed window leaves a null
+    // pointer behind, which counts as not open.
+    std::map<QString, QPointer<QWidget>> openDocuments_;
+    std::unique_ptr<platform::InstanceServer> instanceServer_;
+    void BringForward(QWidget* window);
 };

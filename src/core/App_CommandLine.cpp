@@ -56,39 +56,7 @@ void App::RunCommandLine() {
     CloseAppAfterCommandLine();
 }
 
-void App::Event_OpenDocument(const QString& path) {
-    WriteCommandLineDebugLog(QStringLiteral("Corvelle : Enter OpenDocument"));
-    if (!AppCommandLine) {
-        WriteCommandLineDebugLog(
-            QStringLiteral("Corvelle : Enter OpenDocument with nil AppCommandLine"));
-        return;
-    }
-    TheCommandLine& line = *AppCommandLine;
-    if (line.WithSelector) {
-        line.CurrentLine += 1;
-        WriteCommandLineDebugLog(QStringLiteral("Corvelle : OpenDocument with selector : ") +
-                                 QString::number(line.CurrentLine) + QStringLiteral(" : ") +
-                                 line.TheTabLaunchingCommand.value(line.CurrentLine));
-    } else {
-        WriteCommandLineDebugLog(
-            QStringLiteral("Corvelle : OpenDocument without selector : standard way"));
-    }
-    LaunchingItem = path;
-    if (AppIsLaunching) {
-        return;
-    }
-    if (!line.WithSelector) {
-        const PdfPasswordCheck check = Mac_IsPdfEncrypted(path);
-        if (check.canOpen()) {
-            mOpenADoc(path, false, check.password);
-        } else if (check.result == PdfPasswordCheck::Result::NotAPdf) {
-            ShowMessage(check.message);
-        }
-        return;
-    }
-    if (line.CurrentLine != 0) {
-        return; // only the first document of a run is processed
-    }
+void App::RunCommandLineDocument(const QString& path) {
     ProcessCommandLineDocument(path);
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : OpenDocument : Close..."));
     StoreCommandLineResult();
@@ -116,21 +84,17 @@ void App::ProcessCommandLineDocument(const QString& path) {
     case PdfPasswordCheck::Result::Unlocked:
         break;
     }
-    const ExitCode done = mOpenADoc(path, true, check.password);
+    const ExitCode done = mOpenADoc(path, true, check.password, false);
     if (done != ExitCode::Success) {
         Fail(done);
     }
 }
 
-ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& password) {
-    Q_UNUSED(password);
+ExitCode App::StampSaveAndPrint(const QString& path) {
     // The document window (display, stamping, saving, printing) is not part
     // of this build yet: nothing asked of the document can be done.
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpendADoc : no document window for ") +
                              path);
-    if (!commandLine) {
-        return ExitCode::Success;
-    }
     const TheCommandLine& line = *AppCommandLine;
     if (line.StampDoc || !line.TheDestiPath.isEmpty()) {
         return ExitCode::SaveFailed;

@@ -74,13 +74,14 @@ void App::Event_NewDocument() {
     SystemLog(QStringLiteral("App NewDocument : ") + arguments().join(QLatin1Char(' ')));
     if (Pref_FirstLaunch) {
         SystemLog(QStringLiteral("App NewDocument : Enter Handle Open "));
-        // The ordinary start opens the documents list; that window comes
-        // with the document list.
+        HandleOpen();
         return;
     }
     SystemLog(QStringLiteral("App NewDocument : First launch"));
-    // The first launch is behind only once the help document has been shown:
-    // the flag is set where the help document opens, in a document window.
+    // The first launch is behind only once the help document has been shown.
     // Until then every start without a document is still the first launch
     // and start-up keeps importing the shipped presets.
+    if (OpenHelpDoc()) {
+        Pref_FirstLaunch = true;
+    }
 }

@@ -52,9 +52,10 @@ std::vector<App::StartupStep> App::StartupSteps() {
                  AppServices::ImportShippedPresets();
              }
          })},
-        // Documents given at launch are opened once the options are applied
-        // (Event_OpenDocument, after start-up): none is pending here.
-        {"OpenLaunchingItem", done([] {})},
+        // Documents handed over by other starts while this one launched. The
+        // program's own arguments are opened once the options are applied
+        // (Event_OpenDocument, after start-up).
+        {"OpenLaunchingItem", done([this] { OpenLaunchingItems(); })},
         {"EndLaunching", done([this] { AppIsLaunching = false; })},
         {"ChangeMenuItems", done([] { Veltrane::ChangeMenuItems(MenuBar1::instance()); })},
         {"ParseCommandLine", done([this] {

@@ -38,6 +38,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
+        // An interface start listens in the runtime folder: a private one.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
         env.insert(QStringLiteral("MARQUILLO_DB_KEY"), QString::fromLatin1(key));
         return env;
     }

@@ -47,6 +47,8 @@ TEST(App, ProgramStartsAndQuitsCleanlyWhenAsked) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    // An interface start listens in the runtime folder: a private one.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     program.setProcessEnvironment(env);
     program.setReadChannel(QProcess::StandardError);
     program.start(programPath(), {});

@@ -223,4 +223,29 @@ TEST_F(SqlDatabaseTest, ColumnsAndTablesAreFound) {
     EXPECT_EQ(SqlDatabase::QuoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
 
+// Another instance of the program may hold the database for a moment: every
+// connection waits for it.
+TEST_F(SqlDatabaseTest, EveryConnectionWaitsForAnotherThatHoldsTheDatabase) {
+    SqlDatabase other;
+    ASSERT_TRUE(other.Connect(path, kKey));
+    for (SqlDatabase* connection : {&db, &other}) {
+        auto rows = connection->SQLSelect(QStringLiteral("PRAGMA busy_timeout"));
+        ASSERT_FALSE(connection->Error()) << connection->ErrorMessage().toStdString();
+        EXPECT_EQ(rows->IntegerValue(1), SqlDatabase::kBusyTimeoutMs);
+    }
+}
+
+// A database held by another connection past the wait is reported busy, as
+// it is, never as a file that cannot be read; it opens once it is free.
+TEST_F(SqlDatabaseTest, AHeldDatabaseIsBusyNotDamaged) {
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("BEGIN EXCLUSIVE")));
+    const QByteArray before = FileDigest(path);
+    SqlDatabase other;
+    EXPECT_FALSE(other.Connect(path, kKey));
+    EXPECT_EQ(other.ErrorCode(), 5); // SQLITE_BUSY
+    EXPECT_EQ(FileDigest(path), before);
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("COMMIT")));
+    EXPECT_TRUE(other.Connect(path, kKey)) << other.ErrorMessage().toStdString();
+}
+
 } // namespace

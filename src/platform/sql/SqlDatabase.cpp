@@ -130,6 +130,11 @@ bool SqlDatabase::Open(const QString& path, const QByteArray& key, bool create) 
     }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+    // Another instance (a command-line run beside the interface) may hold
+    // the database for a moment: wait for it rather than fail as if the file
+    // were damaged.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (rc == SQLITE_OK && !key.isEmpty())
         rc = sqlite3_key(db_, key.constData(), static_cast<int>(key.size()));
     if (rc == SQLITE_OK) {

@@ -53,10 +53,15 @@ public:
     SqlDatabase(const SqlDatabase&) = delete;
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
+    // How long a statement waits for another connection (another instance of
+    // the program) that holds the database, before it reports it busy.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // Opens an existing database file with the key and reads from it at once,
     // since a wrong key (or a damaged file, or a file that is no database)
     // shows only at the first statement. False, with the error set, when the
     // file is missing or cannot be read with that key; the file is not changed.
+    // A database that another connection holds is waited for (kBusyTimeoutMs).
     bool Connect(const QString& path, const QByteArray& key);
 
     // Creates a new database file encrypted with the key and connects to it.

@@ -1,0 +1,87 @@
+// One instance per user and data folder. An interface start first asks the
+// instance already running (if any) to take its documents; when one does, the
+// start ends before it opens the database, so that two instances never write
+// the same preferences or empty each other's temporary folder. Otherwise it
+// becomes the instance that later starts hand their documents to. A
+// command-line run with options always runs on its own and never listens.
+
+#include "core/App.h"
+
+#include "platform/Folders.h"
+#include "platform/InstanceChannel.h"
+
+#include <QWidget>
+
+using platform::InstanceServer;
+
+namespace {
+
+constexpr int kHandOverAttempts = 10;
+constexpr int kLockWaitMs = 500;
+
+void LogNoAnswer() {
+    App::SystemLog(QStringLiteral("Corvelle : the running Marquillo does not answer; end it "
+                                  "before starting Marquillo again"));
+}
+
+} // namespace
+
+std::optional<ExitCode> App::HandToRunningInstance() {
+    const QString socket = platform::InstanceSocketPath(platform::DataFolderLocation());
+    if (socket.isEmpty()) {
+        SystemLog(QStringLiteral("Corvelle : no private runtime folder: this start runs alone"));
+        return std::nullopt;
+    }
+    QStringList refused;
+    const QStringList documents = platform::AcceptablePaths(documents_, &refused);
+    // A start that finds the instance still starting (it holds the lock but
+    // does not listen yet) waits on the lock a little, then asks again.
+    for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
+        switch (platform::SendToRunningInstance(socket, documents)) {
+        case platform::InstanceHandOver::Delivered:
+            for (const QString& path : std::as_const(refused)) {
+                SystemLog(QStringLiteral("Corvelle : not an existing file : ") + path);
+            }
+            SystemLog(QStringLiteral("Corvelle : documents handed to the running Marquillo"));
+            return ExitCode::Success;
+        case platform::InstanceHandOver::NotAnswered:
+            LogNoAnswer();
+            return ExitCode::StartupFailed;
+        case platform::InstanceHandOver::NoInstance:
+            break;
+        }
+        auto server = std::make_unique<InstanceServer>();
+        switch (server->Listen(socket, kLockWaitMs)) {
+        case InstanceServer::ListenResult::Listening:
+            connect(server.get(), &InstanceServer::DocumentsReceived, this, &App::ReceiveDocuments);
+            connect(server.get(), &InstanceServer::MessageRefused, this, [](const QString& reason) {
+                SystemLog(QStringLiteral("Corvelle : ignored a message from another start : ") +
+                          reason);
+            });
+            instanceServer_ = std::move(server);
+            return std::nullopt;
+        case InstanceServer::ListenResult::AnotherInstance:
+            continue;
+        case InstanceServer::ListenResult::Failed:
+            SystemLog(QStringLiteral("Corvelle : cannot listen for other starts : ") +
+                      server->errorString());
+            return std::nullopt;
+        }
+    }
+    LogNoAnswer();
+    return ExitCode::StartupFailed;
+}
+
+void App::ReceiveDocuments(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        SystemLog(QStringLiteral("Corvelle : another start asked for this instance"));
+        if (QWidget* window = activeWindow()) {
+            BringForward(window);
+        }
+        return;
+    }
+    for (const QString& path : paths) {
+        SystemLog(QStringLiteral("Corvelle : received from another start : ") + path);
+        Event_OpenDocument(path);
+    }
+}

@@ -1,0 +1,113 @@
+#include "doclist/wTheDocList.h"
+
+#include "common/Strings.h"
+#include "controls/CC1Button.h"
+#include "controls/PrefModule.h"
+#include "core/MenuBar1.h"
+#include "doclist/CadreCanvas.h"
+#include "doclist/DocLB.h"
+#include "doclist/DocListContent.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+
+wTheDocList::wTheDocList(QWidget* parent) : QMainWindow(parent) {
+    // Closing ends the window: the next Open makes a new one.
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    // The controls' own opening first, then the window's.
+    CadreCanvas1_Open();
+    DocLB_Open();
+    TFCounter_Open();
+    Event_Open();
+}
+
+wTheDocList::~wTheDocList() = default;
+
+wTheDocList* wTheDocList::Open(QPointer<wTheDocList>& keeper) {
+    // A window that has accepted to close is on its way out: it is not shown
+    // again.
+    if (!keeper || keeper->IsClosing())
+        keeper = new wTheDocList;
+    keeper->show();
+    keeper->raise();
+    keeper->activateWindow();
+    return keeper;
+}
+
+void wTheDocList::Layout() {
+    setObjectName(QStringLiteral("wTheDocList"));
+    setWindowTitle(Strings::kDocuments());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setMenuBar(MenuBar1::instance()->AttachTo(this));
+    content_ = new DocListContent(
+        BackDropPic, [this] { Event_Resized(); }, this);
+    setCentralWidget(content_);
+    // The window takes exactly the content's size (and its menu bar): the
+    // user cannot drag it to another size; only zooming changes it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    content_->setFixedSize(kDesignSize);
+}
+
+QWidget* wTheDocList::Content() const {
+    return content_;
+}
+
+void wTheDocList::Event_Open() {
+    setWindowTitle(QStringLiteral("Marquillo - ") + Strings::kDocumentsList());
+    docLB_->SetUpColumns();
+    docLB_->setAcceptDrops(true);
+    UpdateTheCounter = true;
+    UpdateButtons();
+    PrefModule::ByDefault();
+    UpdateAll();
+    if (docLB_->rowCount() == 0) {
+        for (CC1Button* button : BarButtons()) {
+            if (button != ccAdd_)
+                button->Enable(false);
+        }
+    }
+}
+
+void wTheDocList::Event_Activate() {
+    if (const auto& stamp = StampyModule_Shared::TheCurrentStamp) {
+        tfCounter_->setText(QString::number(stamp->Counter));
+        tfPrefix_->setText(stamp->CounterPrefix);
+        tfSuffix_->setText(stamp->CounterSuffix);
+    }
+    UpdateTF();
+}
+
+void wTheDocList::CadreCanvas1_Open() {
+    cadreCanvas1_->Init(114, false);
+}
+
+void wTheDocList::DocLB_Open() {
+    docLB_->setAcceptDrops(true);
+    docLB_->verticalHeader()->setDefaultSectionSize(::DocLB::kRowHeight);
+}
+
+void wTheDocList::TFCounter_Open() {
+    UpdateTFCounter();
+}
+
+void wTheDocList::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    else if (event->type() == QEvent::WindowStateChange)
+        ApplyZoomState();
+}
+
+void wTheDocList::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        closing_ = true;
+}

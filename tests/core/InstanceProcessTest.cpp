@@ -1,0 +1,161 @@
+// One instance per user and data folder, seen from outside: bin/marquillo
+// started twice on the same private data and runtime folders.
+
+#include "core/ExitCode.h"
+
+#include "PdfFixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+class Instances : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        runtime_ = QDir(home_.path()).filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime_));
+        ASSERT_TRUE(QFile::setPermissions(
+            runtime_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        pdf_ = QDir(home_.path()).filePath(QStringLiteral("Exhibit.pdf"));
+        ASSERT_TRUE(fixtures::WritePdfFixture(pdf_, fixtures::PdfFixtureOfPages(1)));
+        pdf_ = QFileInfo(pdf_).canonicalFilePath();
+    }
+
+    std::unique_ptr<QProcess> Launch(const QStringList& arguments) const {
+        auto program = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home_.path()).filePath("data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        env.insert(QStringLiteral("MARQUILLO_DB_KEY"), QStringLiteral("instance-test-key"));
+        program->setProcessEnvironment(env);
+        program->setReadChannel(QProcess::StandardError);
+        program->start(QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo"),
+                       arguments);
+        EXPECT_TRUE(program->waitForStarted(20000));
+        return program;
+    }
+
+    // Reads the program's stderr into `err` until it holds `line`.
+    static bool WaitForLine(QProcess& program, QByteArray& err, const QString& line) {
+        const QByteArray wanted = line.toUtf8();
+        while (!err.contains(wanted) && program.waitForReadyRead(60000)) {
+            err += program.readAllStandardError();
+        }
+        return err.contains(wanted);
+    }
+
+    // A start that must end by itself: its status and its stderr.
+    std::pair<int, QByteArray> Run(const QStringList& arguments) const {
+        const std::unique_ptr<QProcess> program = Launch(arguments);
+        if (!program->waitForFinished(120000)) {
+            program->kill();
+            program->waitForFinished();
+            ADD_FAILURE() << "the start did not end";
+            return {-1, {}};
+        }
+        return {program->exitCode(), program->readAllStandardError()};
+    }
+
+    static void Quit(QProcess& program) {
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QString SocketFile() const {
+        const QStringList sockets =
+            QDir(runtime_).entryList({QStringLiteral("*.socket")}, QDir::System);
+        return sockets.size() == 1 ? QDir(runtime_).filePath(sockets[0]) : QString();
+    }
+
+    QTemporaryDir home_;
+    QString runtime_;
+    QString pdf_;
+};
+
+TEST_F(Instances, ALaterStartHandsItsDocumentsToTheRunningOneAndEnds) {
+    const std::unique_ptr<QProcess> first = Launch({});
+    QByteArray err;
+    ASSERT_TRUE(WaitForLine(*first, err, QStringLiteral("Corvelle : AppInit Done")));
+
+    const auto [status, secondErr] = Run({pdf_});
+    EXPECT_EQ(status, 0) << secondErr.toStdString();
+    EXPECT_TRUE(secondErr.contains("Corvelle : documents handed to the running Marquillo"));
+    // The later start never opened the database.
+    EXPECT_FALSE(secondErr.contains("Corvelle : AppInit Done"));
+    EXPECT_TRUE(WaitForLine(*first, err,
+                            QStringLiteral("Corvelle : received from another start : ") + pdf_));
+    EXPECT_TRUE(
+        WaitForLine(*first, err, QStringLiteral("Corvelle : no document window can show ") + pdf_));
+
+    // A start without documents asks the running one to come forward.
+    EXPECT_EQ(Run({}).first, 0);
+    EXPECT_TRUE(WaitForLine(*first, err,
+                            QStringLiteral("Corvelle : another start asked for this instance")));
+
+    // A command-line run always runs on its own, on the same database.
+    const auto [cli, cliErr] = Run({QStringLiteral("--")});
+    EXPECT_EQ(cli, static_cast<int>(ExitCode::NoDocument)) << cliErr.toStdString();
+    EXPECT_TRUE(cliErr.contains("Corvelle : AppInit Done"));
+    Quit(*first);
+}
+
+TEST_F(Instances, AMalformedMessageIsIgnored) {
+    const std::unique_ptr<QProcess> first = Launch({});
+    QByteArray err;
+    ASSERT_TRUE(WaitForLine(*first, err, QStringLiteral("Corvelle : AppInit Done")));
+    const QString socket = SocketFile();
+    ASSERT_FALSE(socket.isEmpty());
+    for (const QByteArray& message :
+         {QByteArrayLiteral("open /etc/passwd\n"), QByteArrayLiteral("MQOPEN1 \x7f\xff\xff\xff")}) {
+        QLocalSocket peer;
+        peer.connectToServer(socket);
+        ASSERT_TRUE(peer.waitForConnected(20000));
+        peer.write(message);
+        ASSERT_TRUE(peer.waitForBytesWritten(20000));
+        peer.waitForDisconnected(60000); // the running instance drops it
+        ASSERT_TRUE(WaitForLine(*first, err,
+                                QStringLiteral("Corvelle : ignored a message from another start")));
+        err.clear();
+    }
+    EXPECT_FALSE(err.contains("received from another start"));
+    // It still takes documents afterwards.
+    EXPECT_EQ(Run({pdf_}).first, 0);
+    EXPECT_TRUE(WaitForLine(*first, err,
+                            QStringLiteral("Corvelle : received from another start : ") + pdf_));
+    Quit(*first);
+}
+
+// An instance that ended abruptly leaves its socket file and lock behind; the
+// next start takes them over and runs itself.
+TEST_F(Instances, AStartAfterAnAbruptEndTakesOver) {
+    const std::unique_ptr<QProcess> first = Launch({});
+    QByteArray err;
+    ASSERT_TRUE(WaitForLine(*first, err, QStringLiteral("Corvelle : AppInit Done")));
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(60000));
+    ASSERT_FALSE(SocketFile().isEmpty());
+
+    const std::unique_ptr<QProcess> next = Launch({pdf_});
+    QByteArray nextErr;
+    ASSERT_TRUE(WaitForLine(*next, nextErr, QStringLiteral("Corvelle : AppInit Done")));
+    EXPECT_TRUE(WaitForLine(*next, nextErr,
+                            QStringLiteral("Corvelle : no document window can show ") + pdf_));
+    EXPECT_EQ(Run({pdf_}).first, 0); // and it is now the one that takes documents
+    Quit(*next);
+}
+
+} // namespace

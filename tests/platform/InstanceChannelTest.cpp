@@ -1,0 +1,219 @@
+// The channel between two starts of the program: the message form and its
+// limits, the paths it accepts, and a listener that takes documents, refuses
+// what is not a message of the program and takes over a stale socket.
+
+#include "platform/InstanceChannel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+using platform::InstanceHandOver;
+using platform::InstanceServer;
+
+namespace {
+
+TEST(InstanceMessage, PathsTravelUnchanged) {
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("/home/me/Pièce 1.pdf")},
+        {QStringLiteral("/a b/c.pdf"), QStringLiteral("/x/y\nz.pdf"), QStringLiteral("/d.pdf")},
+    };
+    for (const QStringList& paths : cases) {
+        const auto decoded =
+            platform::DecodeInstanceMessage(platform::EncodeInstanceMessage(paths));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, paths);
+    }
+}
+
+TEST(InstanceMessage, AnythingElseIsRefused) {
+    const QByteArray good = platform::EncodeInstanceMessage({QStringLiteral("/a.pdf")});
+    QByteArray longer = good;
+    longer += "extra";
+    QByteArray unterminated = good;
+    unterminated.chop(1);
+    QByteArray wrongMagic = good;
+    wrongMagic[0] = 'X';
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty", {}},
+        {"header only, cut", good.left(6)},
+        {"wrong magic", wrongMagic},
+        {"longer than said", longer},
+        {"shorter than said", unterminated},
+        {"text", QByteArrayLiteral("open /etc/passwd\n")},
+    };
+    for (const auto& [name, message] : cases) {
+        EXPECT_FALSE(platform::DecodeInstanceMessage(message).has_value()) << name;
+    }
+    // A message above the limit is never made.
+    const QString huge = QLatin1Char('/') + QString(platform::kInstanceMessageMaxBytes, u'a');
+    EXPECT_TRUE(platform::EncodeInstanceMessage({huge}).isEmpty());
+}
+
+TEST(InstanceMessage, OnlyExistingLocalFilesAreAccepted) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("a.pdf"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const QString link = QDir(dir.path()).filePath(QStringLiteral("link.pdf"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const QString dangling = QDir(dir.path()).filePath(QStringLiteral("dangling.pdf"));
+    ASSERT_TRUE(QFile::link(QDir(dir.path()).filePath(QStringLiteral("none")), dangling));
+    const QStringList refusedPaths = {QStringLiteral("a.pdf"), dir.path(), dangling,
+                                      file + QStringLiteral(".gone"),
+                                      QStringLiteral("file:///etc/hostname")};
+    QStringList refused;
+    const QStringList accepted =
+        platform::AcceptablePaths(QStringList{file, link} + refusedPaths, &refused);
+    EXPECT_EQ(accepted, QStringList{canonical});
+    EXPECT_EQ(refused, refusedPaths);
+}
+
+TEST(InstanceSocket, OnePerDataFolderInThePrivateRuntimeFolder) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString one = platform::InstanceSocketPath(QStringLiteral("/data/one"));
+    EXPECT_EQ(QFileInfo(one).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+    EXPECT_EQ(platform::InstanceSocketPath(QStringLiteral("/data/one/")), one);
+    EXPECT_NE(platform::InstanceSocketPath(QStringLiteral("/data/two")), one);
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// Serves this thread's event loop until `done` holds (or a minute passed, for
+// a listener that never answers).
+bool WaitUntil(const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    return done();
+}
+
+// What a listener signalled.
+struct Heard {
+    explicit Heard(InstanceServer& server) {
+        QObject::connect(&server, &InstanceServer::DocumentsReceived,
+                         [this](const QStringList& paths) { received << paths; });
+        QObject::connect(&server, &InstanceServer::MessageRefused,
+                         [this](const QString& reason) { refused << reason; });
+    }
+    QList<QStringList> received;
+    QStringList refused;
+};
+
+class Listener : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        socket_ = QDir(dir_.path()).filePath(QStringLiteral("s.socket"));
+        document_ = QDir(dir_.path()).filePath(QStringLiteral("doc.pdf"));
+        QFile(document_).open(QIODevice::WriteOnly);
+        document_ = QFileInfo(document_).canonicalFilePath();
+    }
+
+    // The sending start runs on a worker thread: it waits for the answer
+    // while this thread's event loop serves the listener.
+    static QFuture<InstanceHandOver> Send(const QString& socket, const QStringList& paths) {
+        return QtConcurrent::run(
+            [socket, paths] { return platform::SendToRunningInstance(socket, paths); });
+    }
+
+    QTemporaryDir dir_;
+    QString socket_;
+    QString document_;
+};
+
+TEST_F(Listener, DocumentsOfAnotherStartArriveAndAreAnswered) {
+    InstanceServer server;
+    ASSERT_EQ(server.Listen(socket_), InstanceServer::ListenResult::Listening);
+    EXPECT_EQ(QFileInfo(socket_).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther),
+              0);
+    Heard heard(server);
+    const QString missing = document_ + QStringLiteral(".gone");
+    QFuture<InstanceHandOver> sent = Send(socket_, {document_, missing});
+    ASSERT_TRUE(WaitUntil([&] { return !heard.received.isEmpty() && sent.isFinished(); }));
+    EXPECT_EQ(sent.result(), InstanceHandOver::Delivered);
+    EXPECT_EQ(heard.received, QList<QStringList>{QStringList{document_}});
+    ASSERT_EQ(heard.refused.size(), 1);
+    EXPECT_TRUE(heard.refused[0].endsWith(missing));
+}
+
+TEST_F(Listener, AMalformedMessageIsIgnored) {
+    InstanceServer server;
+    ASSERT_EQ(server.Listen(socket_), InstanceServer::ListenResult::Listening);
+    Heard heard(server);
+    const QByteArray tooLong = QByteArrayLiteral("MQOPEN1 ") + QByteArray("\xff\xff\xff\xff", 4);
+    for (const QByteArray& message : {QByteArrayLiteral("GET / HTTP/1.0\r\n\r\n"), tooLong}) {
+        const qsizetype before = heard.refused.size();
+        QFuture<void> sent = QtConcurrent::run([this, message] {
+            QLocalSocket peer;
+            peer.connectToServer(socket_);
+            if (peer.waitForConnected(30000)) {
+                peer.write(message);
+                peer.waitForBytesWritten(30000);
+                peer.waitForDisconnected(30000);
+            }
+        });
+        ASSERT_TRUE(WaitUntil([&] { return heard.refused.size() > before && sent.isFinished(); }));
+    }
+    EXPECT_TRUE(heard.received.isEmpty());
+    // The listener still serves a proper message afterwards.
+    QFuture<InstanceHandOver> sent = Send(socket_, {document_});
+    ASSERT_TRUE(WaitUntil([&] { return !heard.received.isEmpty() && sent.isFinished(); }));
+    EXPECT_EQ(sent.result(), InstanceHandOver::Delivered);
+}
+
+TEST_F(Listener, NobodyListeningMeansNoInstance) {
+    EXPECT_EQ(platform::SendToRunningInstance(socket_, {document_}), InstanceHandOver::NoInstance);
+}
+
+TEST_F(Listener, ASecondListenerFindsTheFirst) {
+    InstanceServer first;
+    ASSERT_EQ(first.Listen(socket_), InstanceServer::ListenResult::Listening);
+    InstanceServer second;
+    EXPECT_EQ(second.Listen(socket_), InstanceServer::ListenResult::AnotherInstance);
+    EXPECT_EQ(platform::SendToRunningInstance(QString(), {}), InstanceHandOver::NoInstance);
+}
+
+// A socket file left by a program that ended abruptly (bound, nobody
+// listening) is removed and taken over.
+TEST_F(Listener, AStaleSocketIsTakenOver) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(socket_);
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(socket_));
+
+    InstanceServer server;
+    ASSERT_EQ(server.Listen(socket_), InstanceServer::ListenResult::Listening);
+    Heard heard(server);
+    QFuture<InstanceHandOver> sent = Send(socket_, {});
+    ASSERT_TRUE(WaitUntil([&] { return !heard.received.isEmpty() && sent.isFinished(); }));
+    EXPECT_EQ(sent.result(), InstanceHandOver::Delivered);
+    EXPECT_EQ(heard.received, QList<QStringList>{QStringList{}});
+}
+
+} // namespace
