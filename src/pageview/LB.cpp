@@ -113,11 +113,14 @@ void LB::LB_CellBackgroundPaint(QPainter& painter, const QRect& cell, int row) c
                          palette().highlight());
     if (!model_ || !model_->isValidIndex(row))
         return;
-    const QImage& image = model_->entry(row)->thumbnail;
-    if (image.isNull())
+    const QImage& stored = model_->entry(row)->thumbnail;
+    if (stored.isNull())
         return;
-    // The picture is wider than the cell: centring it cuts equal parts off
-    // both sides.
+    // The list's scroll bar takes part of the row: a landscape page is
+    // shown a little smaller rather than cut at its sides.
+    const int room = cell.width() - 4;
+    const QImage image =
+        stored.width() <= room ? stored : stored.scaledToWidth(room, Qt::SmoothTransformation);
     const int x = cell.left() + (cell.width() - sizes_.picture().width()) / 2;
     PaintThumbNail(painter, QPointF(x, cell.top() + 3), image, ThumbNailLabel(row), sizes_);
 }

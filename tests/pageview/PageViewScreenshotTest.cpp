@@ -138,6 +138,18 @@ TEST_F(PageViewTest, TheThumbnailColumnAsTheUserSeesIt) {
     const QPoint stampInRow(x0 - 1 + stampInThumb.x(), row.top() + 3 + 1 + stampInThumb.y());
     EXPECT_TRUE(pvtest::Near(rows.pixel(stampInRow), pvtest::kStampColour))
         << std::hex << rows.pixel(stampInRow);
+    // The whole turned page fits its row beside the list's scroll bar: the
+    // red block at its right is not cut at the row's edge.
+    const auto markIn = [&](int left, int right) {
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = left; x <= right; ++x)
+                if (pvtest::Near(rows.pixel(x, y), kMarkColour))
+                    return true;
+        return false;
+    };
+    const int last = std::min(row.right(), rows.width() - 1);
+    EXPECT_TRUE(markIn(last - 30, last - 3));
+    EXPECT_FALSE(markIn(last - 1, last));
 
     SaveScreenshot(*window, "MQ_SCREENSHOT_THUMBNAILS");
 }
