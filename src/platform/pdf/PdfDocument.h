@@ -111,7 +111,13 @@ struct PdfWriteOptions {
     bool staticId = false;
     // Write the document's page labels (when it has any).
     bool pageLabels = true;
-    // The /Info written; none when absent.
+    // The labels as shown, one per written page in order: when given, they
+    // are written instead of the document's label ranges, so that every
+    // page keeps its label wherever it was moved (labels "1", "2"… in page
+    // order write none).
+    QStringList shownLabels;
+    // The /Info written; when absent, the information of the file the
+    // document was opened from is kept.
     std::optional<PdfDocumentInfo> info;
 };
 
@@ -182,6 +188,10 @@ public:
     // failure leaves any file at `path` untouched. `path` may be the file the
     // document was opened from. Each written page carries its media box as
     // its only box and its current rotation; the output is not encrypted.
+    // What stamping does not change is kept from the file the document was
+    // opened from: outline, named destinations, links, annotations, form
+    // fields, information and metadata; entries and links leading to pages
+    // that are not written are dropped or made inert.
     PdfWriteResult write(const QString& path, const PdfPagePictures& pictures = {},
                          const PdfWriteOptions& options = {}) const;
 
