@@ -116,6 +116,10 @@ struct PdfWriteOptions {
     // page keeps its label wherever it was moved (labels "1", "2"… in page
     // order write none).
     QStringList shownLabels;
+    // Told of the pages copied so far (done of total), on the writing
+    // thread, as the document is built; the file itself is written after the
+    // last call.
+    std::function<void(int done, int total)> progress;
     // The /Info written; when absent, the information of the file the
     // document was opened from is kept.
     std::optional<PdfDocumentInfo> info;

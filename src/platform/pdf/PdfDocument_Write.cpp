@@ -115,8 +115,9 @@ public:
         }
     }
 
-    void copyPages() {
+    void copyPages(const std::function<void(int, int)>& progress) {
         QPDFPageDocumentHelper helper(out_);
+        const int total = static_cast<int>(pages_.size());
         size_t pictureIndex = 0;
         for (size_t i = 0; i < pages_.size(); ++i) {
             QPDFPageObjectHelper page = copyPage(*pages_[i]);
@@ -126,6 +127,8 @@ public:
                 drawPictures(page, *pages_[i], *list, pictureIndex);
             if (list)
                 pictureIndex += list->size();
+            if (progress)
+                progress(static_cast<int>(i) + 1, total);
         }
         if (pictures_.size() > pages_.size())
             qCWarning(lcPdf) << "Pictures given for" << pictures_.size() - pages_.size()
@@ -284,7 +287,7 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         Writer writer(pages_, pictures, *source_);
         writer.startEncoding();
         const qint64 grouped = clock.elapsed();
-        writer.copyPages();
+        writer.copyPages(options.progress);
         const qint64 copied = clock.elapsed();
         writer.fillImages();
         const qint64 encoded = clock.elapsed();
