@@ -138,3 +138,19 @@ void DocumentSave::report(int percent, const QString& step) const {
     if (progress_)
         progress_(percent, step);
 }
+
+std::vector<DocumentSaveFilterChoice>
+DocumentSaveFilterChoices(const std::vector<platform::PdfFilter>& filters) {
+    std::vector<DocumentSaveFilterChoice> rows = {{kSaveFilterNone, tr("None")},
+                                                  {kSaveFilterSeparator, {}}};
+    for (size_t i = 0; i < filters.size(); ++i)
+        rows.push_back({static_cast<int>(i), filters[i].displayName()});
+    return rows;
+}
+
+std::optional<platform::PdfFilter>
+DocumentSaveFilterForTag(const std::vector<platform::PdfFilter>& filters, int tag) {
+    if (tag < 0 || tag >= static_cast<int>(filters.size()))
+        return std::nullopt;
+    return filters[static_cast<size_t>(tag)];
+}

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DocumentModel;
 
@@ -59,6 +60,24 @@ private:
     DocumentSaveProgress progress_;
     bool staticId_ = false;
 };
+
+// One row of the save panel's filter pop-up: "None" (tag -2), a separator
+// (tag -1), then each filter that can be applied, tagged with its index in
+// the list the rows were made from.
+struct DocumentSaveFilterChoice {
+    int tag = -2;
+    QString title; // empty for the separator
+};
+inline constexpr int kSaveFilterNone = -2;
+inline constexpr int kSaveFilterSeparator = -1;
+
+// The rows for `filters` (PdfAvailableFilters(), read afresh for each panel).
+std::vector<DocumentSaveFilterChoice>
+DocumentSaveFilterChoices(const std::vector<platform::PdfFilter>& filters);
+// The filter that the row tagged `tag` names; none for "None", the separator
+// or a tag that names no filter of `filters`.
+std::optional<platform::PdfFilter>
+DocumentSaveFilterForTag(const std::vector<platform::PdfFilter>& filters, int tag);
 
 // Writes `model`'s pages with their stamps to `path` (atomically), without
 // touching the model: what a save, a print copy or a merge writes.

@@ -240,6 +240,24 @@ TEST_F(DocumentFilterTest, AvailableFiltersHaveClearNames) {
     EXPECT_TRUE(platform::PdfAvailableFilters(missing).empty());
 }
 
+TEST(DocumentSaveFilterChoices, NoneThenASeparatorThenEachFilterByIndex) {
+    platform::PdfFilterSettings settings;
+    const std::vector<platform::PdfFilter> filters = {
+        platform::PdfFilter(platform::PdfFilterKind::GrayTone, settings),
+        platform::PdfFilter(platform::PdfFilterKind::ReduceFileSize, settings)};
+    QStringList rows;
+    for (const auto& row : DocumentSaveFilterChoices(filters))
+        rows << QString("%1 %2").arg(row.tag).arg(row.title).trimmed();
+    EXPECT_EQ(rows, (QStringList{"-2 None", "-1", "0 Gray Tone", "1 Reduce File Size"}));
+    EXPECT_EQ(DocumentSaveFilterChoices({}).size(), 2u);
+    EXPECT_FALSE(DocumentSaveFilterForTag(filters, kSaveFilterNone));
+    EXPECT_FALSE(DocumentSaveFilterForTag(filters, kSaveFilterSeparator));
+    EXPECT_FALSE(DocumentSaveFilterForTag(filters, 2));
+    ASSERT_TRUE(DocumentSaveFilterForTag(filters, 1));
+    EXPECT_EQ(DocumentSaveFilterForTag(filters, 1)->kind(),
+              platform::PdfFilterKind::ReduceFileSize);
+}
+
 TEST_F(DocumentFilterTest, GrayToneGivesGrayPagesWithTheStampStillThere) {
     auto model = colouredModel();
     const QString out = dir.filePath("gray.pdf");
