@@ -167,6 +167,16 @@ TEST_F(PdfWriteStructureTest, PagesFromAnotherFileKeepTheirLinksAndAnnotations) 
     EXPECT_EQ(ReadPdfFixtureOutline(path("out.pdf")).size(), 6u);
 }
 
+TEST_F(PdfWriteStructureTest, FieldsOfPagesNotWrittenLeaveTheForm) {
+    const QString in = richSource();
+    ASSERT_TRUE(AddPdfFixtureTextField(in, 1, "judge", "Martin"));
+    auto doc = pdftest::OpenOk(in);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->removePage(3));
+    write(*doc, path("out.pdf"));
+    EXPECT_EQ(ReadPdfFixtureFields(path("out.pdf")), std::vector<QString>{"judge=Martin"});
+}
+
 TEST_F(PdfWriteStructureTest, ShownLabelsFollowTheirPages) {
     auto doc = pdftest::OpenOk(richSource());
     ASSERT_TRUE(doc);

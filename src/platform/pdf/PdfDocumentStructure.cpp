@@ -5,6 +5,7 @@
 #include "platform/pdf/PdfSource.h"
 
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
 
@@ -191,6 +192,7 @@ void PdfDocumentStructure::copyDocumentLevel(bool keepInfo) {
                 outRoot.replaceKey(key, copyValue(root.getKey(key)));
         });
     }
+    tolerate("form", [&] { pruneFields(); });
     tolerate("outline", [&] { copyOutline(); });
     tolerate("named destinations", [&] { copyNames(); });
     tolerate("opening view", [&] {
@@ -334,6 +336,49 @@ QPDFObjectHandle PdfDocumentStructure::prunedDests(QPDFObjectHandle dests) {
             copy.replaceKey(name, rewritten);
     }
     return copy;
+}
+
+void PdfDocumentStructure::pruneFields() {
+    QPDFObjectHandle form = out_.getRoot().getKey("/AcroForm");
+    QPDFObjectHandle fields = form.isDictionary() ? form.getKey("/Fields") : form;
+    if (!fields.isArray())
+        return;
+    std::set<QPDFObjGen> widgets; // every annotation of a written page
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(out_).getAllPages()) {
+        for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations())
+            widgets.insert(annotation.getObjectHandle().getObjGen());
+    }
+    std::set<QPDFObjGen> seen;
+    int budget = kPdfOutlineMaxItems;
+    form.replaceKey("/Fields", keptFields(fields, widgets, seen, budget, 0));
+}
+
+// The fields of `fields` that have a widget on a written page, their /Kids
+// pruned the same way.
+QPDFObjectHandle PdfDocumentStructure::keptFields(QPDFObjectHandle fields,
+                                                  const std::set<QPDFObjGen>& widgets,
+                                                  std::set<QPDFObjGen>& seen, int& budget,
+                                                  int depth) {
+    QPDFObjectHandle kept = QPDFObjectHandle::newArray();
+    for (QPDFObjectHandle field : fields.aitems()) {
+        if (!field.isDictionary() || --budget < 0)
+            continue;
+        if (field.isIndirect() && !seen.insert(field.getObjGen()).second)
+            continue;
+        if (field.isIndirect() && widgets.count(field.getObjGen())) {
+            kept.appendItem(field);
+            continue;
+        }
+        QPDFObjectHandle kids = field.getKey("/Kids");
+        if (!kids.isArray() || depth >= kPdfOutlineMaxDepth)
+            continue;
+        kids = keptFields(kids, widgets, seen, budget, depth + 1);
+        if (kids.getArrayNItems() > 0) {
+            field.replaceKey("/Kids", kids);
+            kept.appendItem(field);
+        }
+    }
+    return kept;
 }
 
 } // namespace platform

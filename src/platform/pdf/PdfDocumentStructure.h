@@ -15,7 +15,9 @@
 // - a named destination of such a page is dropped from the name tree;
 // - a link to such a page, or to a page copied after the link, is made
 //   inert or pointed at the right copy (links of every source, not only the
-//   main one).
+//   main one);
+// - a form field whose widgets are all on pages that are not written leaves
+//   the form.
 // Outlines and name trees are untrusted: every entry is taken once and the
 // walk is bounded (kPdfOutlineMaxItems, kPdfOutlineMaxDepth).
 
@@ -71,6 +73,9 @@ private:
     QPDFObjectHandle outlineItem(QPDFObjectHandle foreign);
     void linkSiblings(QPDFObjectHandle parent, std::vector<QPDFObjectHandle> items);
     void copyNames();
+    void pruneFields();
+    QPDFObjectHandle keptFields(QPDFObjectHandle fields, const std::set<QPDFObjGen>& widgets,
+                                std::set<QPDFObjGen>& seen, int& budget, int depth);
     QPDFObjectHandle prunedNameTree(QPDFObjectHandle tree);
     QPDFObjectHandle prunedDests(QPDFObjectHandle dests);
 
