@@ -294,7 +294,8 @@ std::vector<int> ReadPdfFixtureLinks(const QString& path, int page) {
 
 int ReadPdfFixtureAnnotationCount(const QString& path, int page, const QString& subtype) {
     return readFixture<int>(path, -1, [&](QPDF& pdf) {
-        const std::string only = "/" + subtype.toStdString();
+        std::string only("/"); // appended: g++ 12 -O3 warns falsely on "/" + string
+        only += subtype.toStdString();
         return static_cast<int>(fixturePage(pdf, page).getAnnotations(only).size());
     });
 }
