@@ -6,6 +6,7 @@
 
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
+#include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 
 #include "platform/pdf/PdfDocument.h"
@@ -175,6 +176,41 @@ TEST_F(PdfWriteStructureTest, FieldsOfPagesNotWrittenLeaveTheForm) {
     ASSERT_TRUE(doc->removePage(3));
     write(*doc, path("out.pdf"));
     EXPECT_EQ(ReadPdfFixtureFields(path("out.pdf")), std::vector<QString>{"judge=Martin"});
+}
+
+TEST_F(PdfWriteStructureTest, HostileOutlinesAreWrittenAsFarAsTheyRead) {
+    const struct {
+        const char* name;
+        std::vector<QByteArray> items; // objects 5, 6, …
+        Outline written;
+    } cases[] = {
+        {"sibling points back",
+         {"<< /Title (a) /Next 6 0 R >>", "<< /Title (b) /Next 5 0 R >>"},
+         {{"a", -1, 0}, {"b", -1, 0}}},
+        {"child is its parent",
+         {"<< /Title (a) /First 5 0 R /Next 6 0 R >>", "<< /Title (b) /Dest [3 0 R /Fit] >>"},
+         {{"a", -1, 0}, {"b", 0, 0}}},
+        {"grandchild leads back up",
+         {"<< /Title (a) /First 6 0 R >>", "<< /Title (c) /Next 5 0 R /First 4 0 R >>"},
+         {{"a", -1, 0}, {"c", -1, 1}}},
+        {"outline root in its own chain", {"<< /Title (a) /Next 4 0 R >>"}, {{"a", -1, 0}}},
+        {"destination of no page", {"<< /Title (a) /Dest [99 0 R /Fit] >>"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pdftest::RawPdf raw;
+        raw.add("<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>");
+        raw.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        raw.add(pdftest::RawPdf::Page(2));
+        raw.add("<< /Type /Outlines /First 5 0 R >>");
+        for (const QByteArray& item : c.items)
+            raw.add(item);
+        ASSERT_TRUE(raw.write(path("raw.pdf")));
+        auto doc = pdftest::OpenOk(path("raw.pdf"));
+        ASSERT_TRUE(doc);
+        write(*doc, path("out.pdf"));
+        EXPECT_EQ(ReadPdfFixtureOutline(path("out.pdf")), c.written);
+    }
 }
 
 TEST_F(PdfWriteStructureTest, ShownLabelsFollowTheirPages) {

@@ -217,6 +217,8 @@ void PdfDocumentStructure::copyOutline() {
     QPDFObjectHandle outlines = main_.qpdf().getRoot().getKey("/Outlines");
     if (!outlines.isDictionary())
         return;
+    if (outlines.isIndirect()) // an entry leading back to the root ends the walk there
+        seenOutline_.insert(outlines.getObjGen());
     QPDFObjectHandle root = out_.makeIndirectObject(QPDFObjectHandle::newDictionary());
     root.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
     std::vector<QPDFObjectHandle> items;
