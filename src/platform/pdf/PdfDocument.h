@@ -18,8 +18,10 @@
 // Bodies: PdfDocument.cpp (open, pages, labels, info), PdfDocument_Write.cpp
 // (writing with pictures); helpers PdfSource (one opened file: reading and
 // rendering), PdfPictureEncoder (picture data compressed on worker threads),
-// PdfOutput (image objects, document information, atomic output), PdfLibrary
-// (library set-up and logging). PdfFromPictures.h makes new documents of
+// PdfOutput (image objects, document information, atomic output),
+// PdfDocumentStructure (outline, names, links and form kept in the output),
+// PdfLibrary (library set-up and logging). PdfFilter.h holds the output
+// filters run after a write. PdfFromPictures.h makes new documents of
 // pictures.
 
 #include "platform/pdf/PdfGeometry.h"
