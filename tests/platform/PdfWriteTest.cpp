@@ -1,6 +1,7 @@
 // Writing with pictures: the written file is read back (rendered and its
 // structure inspected) and checked by qpdf.
 
+#include "FileSizeLimit.h"
 #include "PdfFixtures.h"
 #include "PdfTestSupport.h"
 
@@ -12,9 +13,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace platform;
 using namespace fixtures;
@@ -276,22 +274,6 @@ QImage noise(int side) {
     }
     return image;
 }
-
-// Limits the size of files this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
 
 TEST_F(PdfWriteTest, FailedWriteLeavesTheTargetUntouched) {
     ASSERT_TRUE(WritePdfFixture(path("in.pdf"), PdfFixtureOfPages(1)));

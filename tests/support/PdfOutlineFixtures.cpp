@@ -2,6 +2,9 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -163,6 +166,173 @@ bool AddPdfFixtureAnnotations(const QString& path, int page,
             .at(static_cast<size_t>(page))
             .getObjectHandle()
             .replaceKey("/Annots", annots);
+    });
+}
+
+namespace {
+
+QPDFPageObjectHelper fixturePage(QPDF& pdf, int page) {
+    return QPDFPageDocumentHelper(pdf).getAllPages().at(static_cast<size_t>(page));
+}
+
+void appendAnnotation(QPDF& pdf, int page, QPDFObjectHandle annotation) {
+    QPDFObjectHandle dict = fixturePage(pdf, page).getObjectHandle();
+    QPDFObjectHandle annots = dict.getKey("/Annots");
+    if (!annots.isArray()) {
+        annots = QPDFObjectHandle::newArray();
+        dict.replaceKey("/Annots", annots);
+    }
+    annots.appendItem(annotation);
+}
+
+// Reads `path` and gives what `read` makes of it; `fallback` on failure.
+template <typename T>
+T readFixture(const QString& path, T fallback, const std::function<T(QPDF&)>& read) {
+    try {
+        QPDF pdf;
+        pdf.processFile(path.toLocal8Bit().constData());
+        return read(pdf);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "reading " << path.toStdString() << ": " << e.what();
+        return fallback;
+    }
+}
+
+int pageIndexOf(QPDF& pdf, QPDFObjectHandle page) {
+    if (!page.isIndirect())
+        return -1;
+    const auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (pages[i].getObjectHandle().getObjGen() == page.getObjGen())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void readOutline(QPDF& pdf, std::vector<QPDFOutlineObjectHelper> items, int depth,
+                 std::vector<PdfFixtureOutlineRead>& out) {
+    for (auto& item : items) {
+        out.push_back(
+            {QString::fromStdString(item.getTitle()), pageIndexOf(pdf, item.getDestPage()), depth});
+        readOutline(pdf, item.getKids(), depth + 1, out);
+    }
+}
+
+} // namespace
+
+bool AddPdfFixtureLink(const QString& path, int page, int target, bool viaAction) {
+    return rewrite(path, [&](QPDF& pdf) {
+        QPDFObjectHandle dest = QPDFObjectHandle::newArray();
+        dest.appendItem(fixturePage(pdf, target).getObjectHandle());
+        dest.appendItem(QPDFObjectHandle::newName("/Fit"));
+        QPDFObjectHandle link = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link "
+                                                        "/Rect [10 10 60 30] /Border [0 0 0] >>");
+        if (viaAction) {
+            QPDFObjectHandle action = QPDFObjectHandle::parse("<< /S /GoTo >>");
+            action.replaceKey("/D", dest);
+            link.replaceKey("/A", action);
+        } else {
+            link.replaceKey("/Dest", dest);
+        }
+        appendAnnotation(pdf, page, pdf.makeIndirectObject(link));
+    });
+}
+
+bool AddPdfFixtureTextField(const QString& path, int page, const QString& name,
+                            const QString& value) {
+    return rewrite(path, [&](QPDF& pdf) {
+        QPDFObjectHandle field = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Widget /FT /Tx "
+                                    "/Rect [100 100 300 130] /F 4 >>"));
+        field.replaceKey("/T", text(name));
+        field.replaceKey("/V", text(value));
+        field.replaceKey("/P", fixturePage(pdf, page).getObjectHandle());
+        appendAnnotation(pdf, page, field);
+        QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
+        if (!form.isDictionary()) {
+            form = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Fields [] /DA (/Helv 0 Tf 0 g) >>"));
+            pdf.getRoot().replaceKey("/AcroForm", form);
+        }
+        form.getKey("/Fields").appendItem(field);
+    });
+}
+
+bool AddPdfFixtureMetadata(const QString& path, const QString& text) {
+    return rewrite(path, [&](QPDF& pdf) {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, text.toStdString());
+        stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+        stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+        pdf.getRoot().replaceKey("/Metadata", stream);
+    });
+}
+
+std::vector<PdfFixtureOutlineRead> ReadPdfFixtureOutline(const QString& path) {
+    return readFixture<std::vector<PdfFixtureOutlineRead>>(path, {}, [](QPDF& pdf) {
+        std::vector<PdfFixtureOutlineRead> out;
+        QPDFOutlineDocumentHelper outline(pdf);
+        readOutline(pdf, outline.getTopLevelOutlines(), 0, out);
+        return out;
+    });
+}
+
+std::vector<int> ReadPdfFixtureLinks(const QString& path, int page) {
+    return readFixture<std::vector<int>>(path, {}, [page](QPDF& pdf) {
+        std::vector<int> out;
+        for (auto& a : fixturePage(pdf, page).getAnnotations("/Link")) {
+            QPDFObjectHandle dict = a.getObjectHandle();
+            QPDFObjectHandle dest = dict.getKey("/Dest");
+            if (!dest.isArray() && dict.getKey("/A").isDictionary())
+                dest = dict.getKey("/A").getKey("/D");
+            out.push_back(dest.isArray() && dest.getArrayNItems() > 0
+                              ? pageIndexOf(pdf, dest.getArrayItem(0))
+                              : -1);
+        }
+        return out;
+    });
+}
+
+int ReadPdfFixtureAnnotationCount(const QString& path, int page, const QString& subtype) {
+    return readFixture<int>(path, -1, [&](QPDF& pdf) {
+        std::string only("/"); // appended: g++ 12 -O3 warns falsely on "/" + string
+        only += subtype.toStdString();
+        return static_cast<int>(fixturePage(pdf, page).getAnnotations(only).size());
+    });
+}
+
+std::vector<QString> ReadPdfFixtureFields(const QString& path) {
+    return readFixture<std::vector<QString>>(path, {}, [](QPDF& pdf) {
+        std::vector<QString> out;
+        QPDFAcroFormDocumentHelper form(pdf);
+        for (auto& field : form.getFormFields())
+            out.push_back(QString::fromStdString(field.getFullyQualifiedName()) + "=" +
+                          QString::fromStdString(field.getValueAsString()));
+        return out;
+    });
+}
+
+QString ReadPdfFixtureMetadata(const QString& path) {
+    return readFixture<QString>(path, {}, [](QPDF& pdf) {
+        QPDFObjectHandle stream = pdf.getRoot().getKey("/Metadata");
+        if (!stream.isStream())
+            return QString();
+        auto data = stream.getStreamData();
+        return QString::fromStdString(
+            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+    });
+}
+
+int ReadPdfFixtureNamedDestinationCount(const QString& path) {
+    return readFixture<int>(path, -1, [](QPDF& pdf) {
+        QPDFObjectHandle tree = pdf.getRoot().getKey("/Names").getKeyIfDict("/Dests");
+        if (!tree.isDictionary())
+            return 0;
+        int count = 0;
+        for (const auto& entry : QPDFNameTreeObjectHelper(tree, pdf)) {
+            (void)entry;
+            ++count;
+        }
+        return count;
     });
 }
 

@@ -45,4 +45,36 @@ bool AddPdfFixtureOutline(const QString& path, const std::vector<PdfFixtureOutli
 bool AddPdfFixtureAnnotations(const QString& path, int page,
                               const std::vector<PdfFixtureAnnotation>& annotations);
 
+// Adds to page `page` a link annotation leading to page `target` (an explicit
+// destination array, or a GoTo action when `viaAction`).
+bool AddPdfFixtureLink(const QString& path, int page, int target, bool viaAction = false);
+
+// Adds a filled text form field `name` with `value`, its widget on `page`.
+bool AddPdfFixtureTextField(const QString& path, int page, const QString& name,
+                            const QString& value);
+
+// Adds an XMP metadata stream holding `text` to the catalogue.
+bool AddPdfFixtureMetadata(const QString& path, const QString& text);
+
+// What a written file holds, read back with qpdf for structure checks.
+struct PdfFixtureOutlineRead {
+    QString title;
+    int page = -1; // index of the page it leads to, -1 for none
+    int depth = 0;
+    bool operator==(const PdfFixtureOutlineRead&) const = default;
+};
+// The outline in reading order (depth first).
+std::vector<PdfFixtureOutlineRead> ReadPdfFixtureOutline(const QString& path);
+// The target page index of every link annotation of page `page`, in order;
+// -1 for a link that leads nowhere.
+std::vector<int> ReadPdfFixtureLinks(const QString& path, int page);
+// Number of annotations of page `page` of the given subtype ("Text").
+int ReadPdfFixtureAnnotationCount(const QString& path, int page, const QString& subtype);
+// Form field name and value pairs ("name=value"), in field order.
+std::vector<QString> ReadPdfFixtureFields(const QString& path);
+// The catalogue's metadata stream as text, empty when none.
+QString ReadPdfFixtureMetadata(const QString& path);
+// The number of named destinations in the catalogue's name tree.
+int ReadPdfFixtureNamedDestinationCount(const QString& path);
+
 } // namespace fixtures

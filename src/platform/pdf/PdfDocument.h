@@ -18,8 +18,10 @@
 // Bodies: PdfDocument.cpp (open, pages, labels, info), PdfDocument_Write.cpp
 // (writing with pictures); helpers PdfSource (one opened file: reading and
 // rendering), PdfPictureEncoder (picture data compressed on worker threads),
-// PdfOutput (image objects, document information, atomic output), PdfLibrary
-// (library set-up and logging). PdfFromPictures.h makes new documents of
+// PdfOutput (image objects, document information, atomic output),
+// PdfDocumentStructure (outline, names, links and form kept in the output),
+// PdfLibrary (library set-up and logging). PdfFilter.h holds the output
+// filters run after a write. PdfFromPictures.h makes new documents of
 // pictures.
 
 #include "platform/pdf/PdfGeometry.h"
@@ -111,7 +113,17 @@ struct PdfWriteOptions {
     bool staticId = false;
     // Write the document's page labels (when it has any).
     bool pageLabels = true;
-    // The /Info written; none when absent.
+    // The labels as shown, one per written page in order: when given, they
+    // are written instead of the document's label ranges, so that every
+    // page keeps its label wherever it was moved (labels "1", "2"… in page
+    // order write none).
+    QStringList shownLabels;
+    // Told of the pages copied so far (done of total), on the writing
+    // thread, as the document is built; the file itself is written after the
+    // last call.
+    std::function<void(int done, int total)> progress;
+    // The /Info written; when absent, the information of the file the
+    // document was opened from is kept.
     std::optional<PdfDocumentInfo> info;
 };
 
@@ -182,6 +194,10 @@ public:
     // failure leaves any file at `path` untouched. `path` may be the file the
     // document was opened from. Each written page carries its media box as
     // its only box and its current rotation; the output is not encrypted.
+    // What stamping does not change is kept from the file the document was
+    // opened from: outline, named destinations, links, annotations, form
+    // fields, information and metadata; entries and links leading to pages
+    // that are not written are dropped or made inert.
     PdfWriteResult write(const QString& path, const PdfPagePictures& pictures = {},
                          const PdfWriteOptions& options = {}) const;
 

@@ -8,10 +8,14 @@
 //   the page gets its own copy before a name is added, or every page sharing
 //   it would reference every picture;
 // - a source page used twice is copied twice, as qpdf wants each page object
-//   once in the page tree.
+//   once in the page tree;
+// - the document-level structure (outline, names, links, form, information)
+//   is copied only after every page, so that its page references find the
+//   written pages (PdfDocumentStructure.h).
 
 #include "platform/pdf/PdfDocument.h"
 
+#include "platform/pdf/PdfDocumentStructure.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPictureEncoder.h"
@@ -70,10 +74,12 @@ QPDFObjectHandle ownXObjects(QPDFObjectHandle page) {
 // Writes a new document from pages of one or more sources.
 class Writer {
 public:
-    Writer(const std::vector<std::shared_ptr<PdfPage>>& pages, const PdfPagePictures& pictures)
+    Writer(const std::vector<std::shared_ptr<PdfPage>>& pages, const PdfPagePictures& pictures,
+           PdfSource& main)
         : pages_(pages), pictures_(pictures) {
         out_.emptyPDF();
         out_.setSuppressWarnings(true);
+        structure_ = std::make_unique<PdfDocumentStructure>(out_, main);
     }
 
     QPDF& output() { return out_; }
@@ -109,8 +115,9 @@ public:
         }
     }
 
-    void copyPages() {
+    void copyPages(const std::function<void(int, int)>& progress) {
         QPDFPageDocumentHelper helper(out_);
+        const int total = static_cast<int>(pages_.size());
         size_t pictureIndex = 0;
         for (size_t i = 0; i < pages_.size(); ++i) {
             QPDFPageObjectHelper page = copyPage(*pages_[i]);
@@ -120,10 +127,18 @@ public:
                 drawPictures(page, *pages_[i], *list, pictureIndex);
             if (list)
                 pictureIndex += list->size();
+            if (progress)
+                progress(static_cast<int>(i) + 1, total);
         }
         if (pictures_.size() > pages_.size())
             qCWarning(lcPdf) << "Pictures given for" << pictures_.size() - pages_.size()
                              << "pages beyond the last page were not drawn";
+    }
+
+    // Once every page is in: links, outline, names, form and information.
+    void copyStructure(bool keepInfo) {
+        structure_->relinkAnnotations();
+        structure_->copyDocumentLevel(keepInfo);
     }
 
     void writeLabels(const std::vector<PdfPageLabelRange>& ranges) {
@@ -179,7 +194,10 @@ private:
         QPDFObjectHandle dict =
             out_.copyForeignObject(file.pageObject(source.sourceIndex()).getObjectHandle());
         auto [pristine, first] = pristine_.try_emplace(dict.getObjGen(), dict.shallowCopy());
-        if (!first) // the page is used again: a new page object, as it was before drawing
+        if (first)
+            structure_->notePage(file, file.pageObject(source.sourceIndex()).getObjectHandle(),
+                                 dict);
+        else // the page is used again: a new page object, as it was before drawing
             dict = out_.makeIndirectObject(pristine->second.shallowCopy());
         QPDFPageObjectHelper page(dict);
         // Shown, stamped and written in the media box: the other boxes go.
@@ -253,6 +271,7 @@ private:
     };
     std::vector<Placement> placements_;
     std::map<QPDFObjGen, QPDFObjectHandle> pristine_; // copied pages as copied
+    std::unique_ptr<PdfDocumentStructure> structure_;
     QPDFObjectHandle saveState_;
     std::string minimumVersion_ = "1.3";
 };
@@ -265,14 +284,17 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
     try {
         QElapsedTimer clock;
         clock.start();
-        Writer writer(pages_, pictures);
+        Writer writer(pages_, pictures, *source_);
         writer.startEncoding();
         const qint64 grouped = clock.elapsed();
-        writer.copyPages();
+        writer.copyPages(options.progress);
         const qint64 copied = clock.elapsed();
         writer.fillImages();
         const qint64 encoded = clock.elapsed();
-        if (options.pageLabels)
+        writer.copyStructure(!options.info);
+        if (!options.shownLabels.isEmpty())
+            writer.writeLabels(PdfPageLabelRangesFor(options.shownLabels));
+        else if (options.pageLabels)
             writer.writeLabels(labelRanges_);
         result = PdfWriteOutput(writer.output(), path, options, writer.minimumVersion());
         qCDebug(lcPdf) << "Wrote" << pageCount() << "pages in" << clock.elapsed()

@@ -24,6 +24,27 @@ QString roman(int n) {
     return text;
 }
 
+int romanDigit(QChar c) {
+    switch (c.unicode()) {
+    case 'i':
+        return 1;
+    case 'v':
+        return 5;
+    case 'x':
+        return 10;
+    case 'l':
+        return 50;
+    case 'c':
+        return 100;
+    case 'd':
+        return 500;
+    case 'm':
+        return 1000;
+    default:
+        return 0;
+    }
+}
+
 // a … z, then aa … zz, then aaa …: the letter repeated, as PDF labels count.
 QString letters(int n) {
     if (n <= 0)
@@ -50,7 +71,58 @@ QString number(PdfPageLabelStyle style, int n) {
     return {};
 }
 
+// The value of a roman numeral ("xiv", "XIV"); 0 when `text` is not one.
+int romanValue(const QString& text) {
+    if (text.isEmpty() || text.size() > 15)
+        return 0;
+    const QString lower = text.toLower();
+    if (text != lower && text != text.toUpper())
+        return 0;
+    int value = 0;
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        const int here = romanDigit(lower[i]);
+        const int next = i + 1 < lower.size() ? romanDigit(lower[i + 1]) : 0;
+        if (here == 0)
+            return 0;
+        value += here < next ? -here : here;
+    }
+    return value > 0 && roman(value) == lower ? value : 0;
+}
+
+// The range that starts at `page` with `label`: a prefix and a decimal
+// number, a roman numeral, or the label as a prefix alone.
+PdfPageLabelRange rangeStartingWith(const QString& label, int page) {
+    qsizetype digits = label.size();
+    while (digits > 0 && label[digits - 1].isDigit())
+        --digits;
+    const QString tail = label.mid(digits);
+    bool ok = false;
+    const int start = tail.toInt(&ok);
+    if (ok && start > 0 && QString::number(start) == tail)
+        return {page, PdfPageLabelStyle::Decimal, label.left(digits), start};
+    if (const int value = romanValue(label))
+        return {page,
+                label == label.toLower() ? PdfPageLabelStyle::LowerRoman
+                                         : PdfPageLabelStyle::UpperRoman,
+                {},
+                value};
+    return {page, PdfPageLabelStyle::None, label, 1};
+}
+
 } // namespace
+
+std::vector<PdfPageLabelRange> PdfPageLabelRangesFor(const QStringList& labels) {
+    std::vector<PdfPageLabelRange> ranges;
+    for (int page = 0; page < labels.size(); ++page) {
+        if (!ranges.empty() && PdfPageLabelText(ranges, page) == labels[page])
+            continue;
+        ranges.push_back(rangeStartingWith(labels[page], page));
+    }
+    const PdfPageLabelRange plain{0, PdfPageLabelStyle::Decimal, {}, 1};
+    if (ranges.size() == 1 && ranges.front() == plain)
+        ranges.clear();
+    return ranges;
+}
 
 QString PdfPageLabelText(const std::vector<PdfPageLabelRange>& ranges, int pageIndex) {
     const PdfPageLabelRange* range = nullptr;

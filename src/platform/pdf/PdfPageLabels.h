@@ -43,4 +43,9 @@ QStringList PdfPageLabelTexts(const std::vector<PdfPageLabelRange>& ranges, int 
 // no label matches.
 int PdfPageIndexForLabel(const QStringList& labels, const QString& label);
 
+// Ranges under which the pages show `labels` (one per page, in order): each
+// run of labels that one range can number becomes one range. Labels that are
+// the page numbers from 1 give no range.
+std::vector<PdfPageLabelRange> PdfPageLabelRangesFor(const QStringList& labels);
+
 } // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+
+// What the stamping benchmarks share: the generated 1000-page input, the
+// stamp pictures, the one-page stamp file of the reference and the
+// reference run itself (`qpdf --overlay stamp.pdf --repeat=1 --`).
+
+#include "PdfFixtures.h"
+
+#include "platform/pdf/PdfDocument.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace stampbench {
+
+using namespace platform;
+
+constexpr int kPages = 1000;
+constexpr QSize kStampPixels(648, 236);
+constexpr double kStampWidth = 162, kStampHeight = 59;
+constexpr double kPageWidth = 612, kPageHeight = 792;
+
+// A page of ordinary vector content (rules and boxes), a few KiB.
+inline QString pageContent(int page) {
+    QString ops = "0.2 0.2 0.2 RG 0.5 w\n";
+    for (int line = 0; line < 60; ++line) {
+        const int y = 60 + line * 11;
+        const int length = 300 + (line * 37 + page * 13) % 200;
+        ops += QString("72 %1 m %2 %1 l S\n").arg(y).arg(72 + length);
+    }
+    ops += QString("0.8 0.9 1 rg 72 700 %1 40 re f\n").arg(200 + page % 250);
+    return ops;
+}
+
+// A stamp as the application composes them: white ground, frame, text.
+inline QImage stamp(int number) {
+    QImage image(kStampPixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(0, 0, image.width(), 8, QColor(180, 0, 0));
+    painter.fillRect(0, image.height() - 8, image.width(), 8, QColor(180, 0, 0));
+    painter.fillRect(0, 0, 8, image.height(), QColor(180, 0, 0));
+    painter.fillRect(image.width() - 8, 0, 8, image.height(), QColor(180, 0, 0));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(72);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(180, 0, 0));
+    painter.drawText(QRect(0, 10, image.width(), 120), Qt::AlignCenter,
+                     QString("EXHIBIT %1").arg(number));
+    font.setPixelSize(44);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 120, image.width(), 100), Qt::AlignCenter, "17/12/2026 Case 42-A");
+    return image;
+}
+
+inline QRectF topRight() {
+    return QRectF(kPageWidth - kStampWidth, 0, kStampWidth, kStampHeight);
+}
+
+inline bool writeInput(const QString& path) {
+    fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(kPages, kPageWidth, kPageHeight);
+    for (int i = 0; i < kPages; ++i)
+        fixture.pages[static_cast<size_t>(i)].content = pageContent(i);
+    return fixtures::WritePdfFixture(path, fixture);
+}
+
+// The one-page stamp file of the reference: a blank page of the same size
+// with the stamp at the top right.
+inline bool writeStampFile(const QString& dir, const QString& path) {
+    const QString blank = dir + "/blank.pdf";
+    if (!fixtures::WritePdfFixture(blank, fixtures::PdfFixtureOfPages(1, kPageWidth, kPageHeight)))
+        return false;
+    PdfOpenResult opened = PdfDocument::open(blank);
+    if (!opened.ok())
+        return false;
+    PdfPagePictures pictures(1);
+    pictures[0].push_back({stamp(0), topRight(), PdfPictureMask::WhiteTransparent});
+    return opened.document->write(path, pictures).ok;
+}
+
+// Processor time (user and system) of this process or of its waited-for
+// children, in seconds.
+inline double cpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
+}
+
+inline double referenceRun(const QString& in, const QString& stampFile, const QString& out) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--overlay", stampFile, "--repeat=1", "--", in, out});
+    if (!qpdf.waitForFinished(600000) || qpdf.exitCode() != 0) {
+        std::fprintf(stderr, "qpdf --overlay failed: %s\n",
+                     qpdf.readAllStandardError().constData());
+        return -1;
+    }
+    return timer.elapsed() / 1000.0;
+}
+
+inline double kibPerPage(const QString& out, const QString& in) {
+    return (QFileInfo(out).size() - QFileInfo(in).size()) / 1024.0 / kPages;
+}
+
+} // namespace stampbench

@@ -1,0 +1,156 @@
+#include "document/DocumentSave.h"
+
+#include "document/DocumentModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("DocumentSave", text);
+}
+
+QString unableToSave(const QString& path, const QString& why) {
+    return tr("Unable to save the file “%1”: %2").arg(QFileInfo(path).fileName(), why);
+}
+
+// Why `target` cannot be written at all; empty when it may be.
+QString targetProblem(const QString& target) {
+    const QFileInfo info(target);
+    if (target.isEmpty() || info.fileName().isEmpty())
+        return tr("no file name was given.");
+    if (info.isDir())
+        return tr("a folder has that name.");
+    if (!info.absoluteDir().exists())
+        return tr("the folder “%1” does not exist.").arg(info.absolutePath());
+    return {};
+}
+
+// A new empty file in `target`'s folder, for a step before the rename; the
+// file goes away with the object unless it was renamed.
+std::unique_ptr<QTemporaryFile> siblingTemporary(const QString& target, const char* role) {
+    const QFileInfo info(target);
+    auto file = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(
+        QStringLiteral(".%1.%2-XXXXXX.pdf").arg(info.completeBaseName(), QLatin1String(role))));
+    if (!file->open())
+        return nullptr;
+    file->close();
+    return file;
+}
+
+} // namespace
+
+DocumentSaveResult DocumentWriteStamped(const DocumentModel& model, const QString& path,
+                                        bool staticId,
+                                        const std::function<void(int, int)>& progress) {
+    platform::PdfWriteOptions options;
+    options.staticId = staticId;
+    options.shownLabels = model.pageLabels();
+    options.progress = progress;
+    const platform::PdfWriteResult written =
+        model.pdf().write(path, model.picturesForOutput(), options);
+    DocumentSaveResult result;
+    result.ok = written.ok;
+    result.path = written.ok ? path : QString();
+    result.message = written.message;
+    result.warnings = written.warnings;
+    return result;
+}
+
+DocumentSave::DocumentSave(DocumentModel& model, QString target,
+                           std::optional<platform::PdfFilter> filter)
+    : model_(model), target_(std::move(target)), filter_(std::move(filter)) {}
+
+DocumentSaveResult DocumentSave::run() {
+    report(0, tr("Saving Document..."));
+    if (const QString problem = targetProblem(target_); !problem.isEmpty()) {
+        DocumentSaveResult result;
+        result.message = unableToSave(target_, problem);
+        model_.log(QStringLiteral("Save refused: ") + result.message);
+        return result;
+    }
+    DocumentSaveResult result = filter_ ? writeFiltered() : writeTo(target_);
+    if (!result.ok) {
+        model_.log(QStringLiteral("Save failed: ") + result.message);
+        return result;
+    }
+    model_.setModified(false);
+    report(100, tr("Saved"));
+    return result;
+}
+
+DocumentSaveResult DocumentSave::writeTo(const QString& path) {
+    const double share = filter_ ? 60.0 : 95.0; // the filter takes the rest
+    return DocumentWriteStamped(model_, path, staticId_, [this, share](int done, int total) {
+        report(static_cast<int>(share * done / std::max(total, 1)), tr("Saving Document..."));
+    });
+}
+
+// Stamped copy and filtered copy are both made beside the target; the
+// filtered one, checked by the filter, is renamed over the target.
+DocumentSaveResult DocumentSave::writeFiltered() {
+    DocumentSaveResult result;
+    auto stamped = siblingTemporary(target_, "stamped");
+    auto filtered = siblingTemporary(target_, "filtered");
+    if (!stamped || !filtered) {
+        result.message = unableToSave(target_, tr("its folder cannot be written to."));
+        return result;
+    }
+    result = writeTo(stamped->fileName());
+    if (!result.ok)
+        return result;
+    report(60, filter_->displayName());
+    const platform::PdfFilterResult applied =
+        filter_->apply(stamped->fileName(), filtered->fileName());
+    if (!applied.ok) {
+        result.ok = false;
+        result.path.clear();
+        result.message = unableToSave(target_, applied.message);
+        return result;
+    }
+    report(95, tr("Saving Document..."));
+    // The file replacing the target keeps the target's permissions, as an
+    // unfiltered save does; a new file gets the usual ones.
+    const QFileInfo old(target_);
+    filtered->setPermissions(old.exists() ? old.permissions()
+                                          : QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(filtered->fileName()).constData(),
+                    QFile::encodeName(target_).constData()) != 0) {
+        result.ok = false;
+        result.path.clear();
+        result.message = unableToSave(target_, QString::fromLocal8Bit(std::strerror(errno)));
+        return result;
+    }
+    filtered->setAutoRemove(false); // it is the target now
+    result.path = target_;
+    return result;
+}
+
+void DocumentSave::report(int percent, const QString& step) const {
+    if (progress_)
+        progress_(percent, step);
+}
+
+std::vector<DocumentSaveFilterChoice>
+DocumentSaveFilterChoices(const std::vector<platform::PdfFilter>& filters) {
+    std::vector<DocumentSaveFilterChoice> rows = {{kSaveFilterNone, tr("None")},
+                                                  {kSaveFilterSeparator, {}}};
+    for (size_t i = 0; i < filters.size(); ++i)
+        rows.push_back({static_cast<int>(i), filters[i].displayName()});
+    return rows;
+}
+
+std::optional<platform::PdfFilter>
+DocumentSaveFilterForTag(const std::vector<platform::PdfFilter>& filters, int tag) {
+    if (tag < 0 || tag >= static_cast<int>(filters.size()))
+        return std::nullopt;
+    return filters[static_cast<size_t>(tag)];
+}

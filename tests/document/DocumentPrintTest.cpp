@@ -1,0 +1,213 @@
+// Printing: the pages with their stamps drawn onto a PDF writer standing in
+// for a printer, turned only when their orientation differs from the
+// paper's; the print copy deleted afterwards; the document untouched.
+
+#include "DocumentTestSupport.h"
+
+#include "document/DocumentPrint.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinterInfo>
+
+using namespace doctest;
+using namespace fixtures;
+
+namespace {
+
+class DocumentPrintTest : public DocumentTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(tempFolder())); }
+
+    QString tempFolder() const { return dir.filePath("Temp"); }
+
+    // Page 0 portrait, page 1 landscape, page 2 portrait; the left half of
+    // each is red; a blue stamp on page 0.
+    std::unique_ptr<DocumentModel> mixedModel() {
+        PdfFixture fixture;
+        fixture.pages.clear();
+        for (QSizeF size : {QSizeF(400, 600), QSizeF(600, 400), QSizeF(400, 600)}) {
+            PdfFixturePage page;
+            page.width = size.width();
+            page.height = size.height();
+            page.content =
+                QString("1 0 0 rg 0 0 %1 %2 re f").arg(size.width() / 2).arg(size.height());
+            fixture.pages.push_back(page);
+        }
+        const QString path = dir.filePath("mixed.pdf");
+        EXPECT_TRUE(WritePdfFixture(path, fixture));
+        auto model = openModel(path);
+        auto blue = std::make_shared<CustomPic>(40, 40);
+        blue->Picture.fill(QColor(Qt::blue));
+        blue->TheRect = QRectF(300, 500, 40, 40);
+        EXPECT_EQ(model->addStamp(0, blue), 0);
+        model->setModified(true);
+        return model;
+    }
+
+    // A4 portrait, no margins, 72 dpi: one device pixel per point.
+    std::unique_ptr<QPdfWriter> a4Writer(const QString& path) {
+        auto writer = std::make_unique<QPdfWriter>(path);
+        writer->setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer->setResolution(72);
+        return writer;
+    }
+
+    // Share of red pixels in the top and bottom halves and the left and
+    // right halves of a printed page.
+    struct Red {
+        double top, bottom, left, right;
+    };
+    static Red redShares(const QImage& page) {
+        double counts[4] = {};
+        double total[4] = {};
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                const bool red = qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+                const int halves[2] = {y < page.height() / 2 ? 0 : 1, x < page.width() / 2 ? 2 : 3};
+                for (int h : halves) {
+                    counts[h] += red;
+                    total[h] += 1;
+                }
+            }
+        }
+        return {counts[0] / total[0], counts[1] / total[1], counts[2] / total[2],
+                counts[3] / total[3]};
+    }
+};
+
+TEST_F(DocumentPrintTest, PagesTurnOnlyWhenTheirOrientationDiffersFromThePapers) {
+    auto model = mixedModel();
+    const QString out = dir.filePath("printed.pdf");
+    {
+        auto writer = a4Writer(out);
+        const DocumentPrintResult result = DocumentPrint(*model, *writer, tempFolder());
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(result.pagesPrinted, 3);
+    }
+    auto printed = openModel(out);
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(printed->pageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(printed->page(i)->mediaWidth(), 595) << i;
+        EXPECT_EQ(printed->page(i)->mediaHeight(), 842) << i;
+    }
+    // Portrait pages print upright: red on the left.
+    const Red upright = redShares(printed->page(0)->render(0.5));
+    EXPECT_GT(upright.left, 0.8);
+    EXPECT_LT(upright.right, 0.1);
+    // The landscape page is turned counter-clockwise: its left half at the
+    // bottom.
+    const Red turned = redShares(printed->page(1)->render(0.5));
+    EXPECT_GT(turned.bottom, 0.5);
+    EXPECT_LT(turned.top, 0.1);
+    // The stamp is printed.
+    const QImage first = printed->page(0)->render(1.0);
+    int blue = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            blue += qBlue(first.pixel(x, y)) > 200 && qRed(first.pixel(x, y)) < 60;
+    EXPECT_GT(blue, 500);
+}
+
+TEST_F(DocumentPrintTest, ThePrintCopyIsDeletedAndTheDocumentUntouched) {
+    auto model = mixedModel();
+    model->removePage(2);
+    auto writer = a4Writer(dir.filePath("printed.pdf"));
+    ASSERT_TRUE(DocumentPrint(*model, *writer, tempFolder()).ok);
+    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(model->isModified());
+    EXPECT_EQ(model->pageCount(), 2);
+    EXPECT_EQ(model->stamps(0)->ThePictures.size(), 1u);
+}
+
+TEST_F(DocumentPrintTest, TheRangeIsClippedToTheDocument) {
+    auto model = mixedModel();
+    const struct {
+        int from, to, printed;
+    } cases[] = {{1, 0, 3}, {2, 999, 2}, {3, 3, 1}, {4, 9, 0}};
+    for (const auto& c : cases) {
+        auto writer = a4Writer(dir.filePath("range.pdf"));
+        DocumentPrintOptions options;
+        options.fromPage = c.from;
+        options.toPage = c.to;
+        const DocumentPrintResult result = DocumentPrint(*model, *writer, tempFolder(), options);
+        EXPECT_TRUE(result.ok) << c.from << "-" << c.to;
+        EXPECT_EQ(result.pagesPrinted, c.printed) << c.from << "-" << c.to;
+    }
+}
+
+TEST_F(DocumentPrintTest, ACopyThatCannotBeWrittenPrintsNothing) {
+    auto model = mixedModel();
+    auto writer = a4Writer(dir.filePath("printed.pdf"));
+    const DocumentPrintResult result =
+        DocumentPrint(*model, *writer, dir.filePath("no/such/folder"));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains("Unable to save the temp file before printing"))
+        << result.message.toStdString();
+}
+
+TEST_F(DocumentPrintTest, WithoutAPrinterTheStatusSaysSo) {
+    auto model = mixedModel();
+    const DocumentPrintResult result = DocumentPrintOnPrinter(*model, QPrinterInfo(), tempFolder());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "No printer is set up: nothing was printed.");
+    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(DocumentPrintRules, TurnOnlyAcrossOrientations) {
+    const struct {
+        QSizeF page, paper;
+        bool turns;
+    } cases[] = {{{612, 792}, {595, 842}, false}, {{792, 612}, {595, 842}, true},
+                 {{792, 612}, {842, 595}, false}, {{612, 792}, {842, 595}, true},
+                 {{500, 500}, {595, 842}, false}, {{595.9, 595.2}, {595, 842}, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentPrintTurnsPage(c.page, c.paper), c.turns)
+            << c.page.width() << "x" << c.page.height();
+}
+
+TEST(DocumentPrintRules, CopyNamesCarryDateTimeAndTicks) {
+    const QDateTime when(QDate(2026, 1, 31), QTime(14, 25, 1));
+    EXPECT_EQ(DocumentPrintCopyName("/x/Report.final.pdf", when, 8812),
+              "Report.final-2026-01-31 142501-8812.pdf");
+    EXPECT_NE(DocumentPrintCopyName("/x/a.pdf", when, 1),
+              DocumentPrintCopyName("/x/a.pdf", when, 2));
+}
+
+class DocumentSameSizeTest : public DocumentTest {};
+
+TEST_F(DocumentSameSizeTest, SizesAreComparedExactlyAndRotationDoesNotCount) {
+    const struct {
+        std::vector<QSizeF> sizes;
+        bool same;
+    } cases[] = {{{{612, 792}}, true},
+                 {{{612, 792}, {612, 792}}, true},
+                 {{{612, 792}, {595, 842}}, false},
+                 {{{612, 792}, {612, 792.5}}, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        PdfFixture fixture;
+        fixture.pages.clear();
+        for (QSizeF s : c.sizes) {
+            PdfFixturePage page;
+            page.width = s.width();
+            page.height = s.height();
+            fixture.pages.push_back(page);
+        }
+        const QString path = dir.filePath(QString("s%1.pdf").arg(n++));
+        ASSERT_TRUE(WritePdfFixture(path, fixture));
+        auto model = openModel(path);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(DocumentPagesHaveOneSize(*model), c.same) << n;
+        if (model->pageCount() > 1) {
+            model->setRotation(1, 90);
+            EXPECT_EQ(DocumentPagesHaveOneSize(*model), c.same) << n;
+        }
+    }
+}
+
+} // namespace
