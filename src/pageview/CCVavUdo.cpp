@@ -12,12 +12,8 @@
 #include "pageview/WinDisplayCanvas.h"
 
 #include <QEvent>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QSlider>
-#include <QTreeWidget>
 
 namespace {
 
@@ -68,29 +64,6 @@ void CCVavUdo::CreateControls() {
     connect(vScrollBarInside, &VerticalScroll::ValueChanged, this,
             &CCVavUdo::vScrollBarInside_ValueChanged);
 
-    // The thumbnail and outline lists come as plain lists here; their
-    // contents are the lists' own.
-    LB = new QListWidget(this);
-    LB->setObjectName(QStringLiteral("LB"));
-    LB->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    place(LB, {20, 32, 140, 735}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
-    connect(LB, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (ThumbNailLBDoChange && row >= 0)
-            GoToPage(row + 1);
-    });
-
-    ThumbProgressBar = new QProgressBar(this);
-    ThumbProgressBar->setRange(0, 100);
-    ThumbProgressBar->hide();
-    place(ThumbProgressBar, {20, 769, 140, 20}, Qt::LeftEdge | Qt::BottomEdge);
-
-    LBTOC = new QTreeWidget(this);
-    LBTOC->setObjectName(QStringLiteral("LBTOC"));
-    LBTOC->setHeaderHidden(true);
-    LBTOC->setColumnCount(1);
-    place(LBTOC, {1009, 1, 250, 785}, Qt::LeftEdge | Qt::TopEdge);
-
     vScrollBar = new CustomScrollBar(Qt::Vertical, this);
     vScrollBar->setRange(0, 100);
     vScrollBar->setSingleStep(1);
@@ -101,12 +74,33 @@ void CCVavUdo::CreateControls() {
     connect(vScrollBar, &CustomScrollBar::ValueChanged, this, &CCVavUdo::vScrollBar_ValueChanged);
     connect(vScrollBar, &CustomScrollBar::MouseWheel, this, &CCVavUdo::vScrollBar_MouseWheel);
 
-    Slider1 = new QSlider(Qt::Horizontal, this);
-    Slider1->setRange(140, 280);
-    Slider1->setSingleStep(1);
-    Slider1->setPageStep(20);
-    Slider1->setTracking(false);
-    place(Slider1, {20, 7, 139, 23}, Qt::LeftEdge | Qt::TopEdge);
+    createColumns();
+}
+
+void CCVavUdo::createColumns() {
+    // The thumbnail column: the slider on top (20, 7), the list under it
+    // (20, 32, 140 x 735), the progress bar at the bottom (20, 769). Its
+    // width follows the slider and its height the view (SetLBHeight), so it
+    // takes no anchors.
+    thumbs_ = new ThumbNailsPanel(state_, this);
+    thumbs_->setGeometry(thumbColumnRect());
+    LB = thumbs_->lb();
+    Slider1 = thumbs_->slider();
+    ThumbProgressBar = thumbs_->progressBar();
+    connect(thumbs_, &ThumbNailsPanel::pageChosen, vScrollBar, &QAbstractSlider::setValue);
+    connect(thumbs_, &ThumbNailsPanel::thumbnailSizeChanged, this,
+            [this](int width) { ViewMoveObjects(width + 20); });
+
+    // Beyond the right edge until the outline mode brings it in.
+    LBTOC = new ::LBTOC(this);
+    LBTOC->setObjectName(QStringLiteral("LBTOC"));
+    place(LBTOC, {1009, 1, 250, 785}, Qt::LeftEdge | Qt::TopEdge);
+    connect(LBTOC, &::LBTOC::pageChosen, vScrollBar, &QAbstractSlider::setValue);
+}
+
+QRect CCVavUdo::thumbColumnRect() const {
+    const int width = thumbs_->width();
+    return {kThumbColumnAt, QSize(width, height() - kThumbColumnAt.y() - kBelowThumbColumn)};
 }
 
 void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
@@ -120,16 +114,19 @@ void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
     mouse_ = model ? std::make_unique<StampMouseController>(*model) : nullptr;
     shownIndex_ = -1;
     shownId_ = 0;
+    // The lists follow the model first, so that the page shown is found
+    // among their rows when the view follows it.
+    LB->setPasswordPrompt(host_.AskPassword);
+    thumbs_->setDocument(model);
+    LBTOC->setDocument(model);
     if (doc_)
         connectModel();
 }
 
 void CCVavUdo::connectModel() {
     auto onPage = [this](PageId id) {
-        if (id == shownId_) {
+        if (id == shownId_)
             WinDisplayCanvas1->update();
-            scheduleThumbnail();
-        }
     };
     modelConnections_.push_back(connect(doc_, &DocumentModel::stampsChanged, this, onPage));
     modelConnections_.push_back(
@@ -155,8 +152,6 @@ bool CCVavUdo::MacInitCC() {
         state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : MacInitCC : no page"));
         return false;
     }
-    LB->clear();
-    LB->addItems(QStringList(DocPageCount, QString()));
     {
         // The first page is loaded below, once, whatever the bar reports.
         const QSignalBlocker block(vScrollBar);
@@ -176,10 +171,6 @@ void CCVavUdo::followPages() {
     // After pages moved, came or went, the page shown stays shown, under
     // its new number; when it went, its neighbour is shown.
     DocPageCount = doc_->pageCount();
-    while (LB->count() > DocPageCount)
-        delete LB->takeItem(LB->count() - 1);
-    while (LB->count() < DocPageCount)
-        LB->addItem(QString());
     int index = doc_->indexOf(shownId_);
     if (index < 0)
         index = qBound(0, shownIndex_, DocPageCount - 1);
@@ -190,6 +181,8 @@ void CCVavUdo::followPages() {
     }
     vScrollBar->OldValue = index + 1;
     MacLoadPage(index);
+    if (ViewNumber == 1)
+        LB->selectPage(index);
 }
 
 void CCVavUdo::resizeEvent(QResizeEvent* event) {
@@ -230,7 +223,7 @@ void CCVavUdo::changeEvent(QEvent* event) {
 }
 
 void CCVavUdo::Event_Activate() {
-    if (!LB->isVisible())
+    if (!thumbs_->isVisible())
         return;
     LB->viewport()->update();
     SetLBHeight();

@@ -2,38 +2,48 @@
 
 // The page view of a document window: the page canvas with its two inner
 // scroll bars, the page scroll bar (whose value is the number of the page
-// shown), the thumbnail list with its size slider and progress bar, and the
-// outline list, in one of three view modes; and the stamp editing on the
-// page (creation, selection, dragging, keys, stamping the following pages,
-// rotation) and the annotations' note windows.
+// shown), the thumbnail column (ThumbNailsPanel: the size slider Slider1, the
+// page list LB, the progress bar ThumbProgressBar and the thumbnail thread)
+// and the outline list LBTOC, in one of three view modes; and the stamp
+// editing on the page (creation, selection, dragging, keys, stamping the
+// following pages, rotation) and the annotations' note windows.
 //
-// The view reads and edits one DocumentModel (pages, stamps, undo list,
-// modified flag) and asks its host (PageViewHost) for what lives in the
+// The view, its thumbnail column and its outline list read one DocumentModel
+// (pages, stamps, thumbnails, undo list, modified flag), and each follows
+// its signals; the view asks its host (PageViewHost) for what lives in the
 // window. What it needs of the program (preferences, the run log, the
-// message sink) comes from the ProgramState it is given.
+// message sink) comes from the ProgramState it is given. The column and the
+// outline list ask for a page (pageChosen); the view shows it through the
+// page scroll bar, as every other way of changing the page does.
 //
 // Invariants once MacInitCC has returned true:
 // - vScrollBar runs from 1 to DocPageCount and its value is the number of
 //   the page shown; CurrentPage is that page's index, and the page shown is
-//   the page that rotation and reloading act on;
-// - LB has DocPageCount rows, row i for page index i;
+//   the page that rotation and reloading act on; after pages moved, came or
+//   went, the same page stays shown under its new number;
+// - LB has DocPageCount rows, row i for page index i (the list follows the
+//   model itself);
 // - every page index handed in is checked: a bad one does nothing and
 //   writes a log line.
 //
 // Bodies, by concern:
 //   CCVavUdo.cpp              controls, layout, set-up (MacInitCC), activation
-//   CCVavUdo_Render.cpp       page loading, rendering, zoom, the page's thumbnail
+//   CCVavUdo_Render.cpp       page loading, rendering, zoom
 //   CCVavUdo_Navigation.cpp   inner scroll bars, resizing, page navigation,
-//                             view modes
+//                             view modes and the columns' places
 //   CCVavUdo_Paint.cpp        painting the stamps, the mouse and the keys
 //   CCVavUdo_Stamps.cpp       stamp creation, stamping the following pages,
 //                             page rotation
 //   CCVavUdo_Annotations.cpp  annotations, note windows, text runs
 
+#include "pageview/LB.h"
+#include "pageview/LBTOC.h"
 #include "pageview/MacPdfAnnotation.h"
+#include "pageview/PageRenderer.h"
 #include "pageview/PageViewHost.h"
 #include "pageview/PageZoom.h"
 #include "pageview/StampMouseController.h"
+#include "pageview/ThumbNailsPanel.h"
 
 #include <QImage>
 #include <QRectF>
@@ -46,19 +56,14 @@
 class CustomScrollBar;
 class DocumentModel;
 class HorizontalScroll;
-class QListWidget;
 class QProgressBar;
 class QSlider;
-class QTreeWidget;
 class VerticalScroll;
 class WinDisplayCanvas;
 struct ProgramState;
 
 namespace platform {
 struct PdfRenderResult;
-}
-namespace pageview {
-class PageRenderer;
 }
 
 class CCVavUdo : public QWidget {
@@ -80,24 +85,27 @@ public:
     // first page shown. False, with nothing changed, without a document.
     bool MacInitCC();
 
-    // --- Controls
+    // --- Controls. LB, Slider1 and ThumbProgressBar belong to the thumbnail
+    // column; they are its parts, named here as the view's.
     WinDisplayCanvas* WinDisplayCanvas1 = nullptr;
     HorizontalScroll* hScrollBar = nullptr;
     VerticalScroll* vScrollBarInside = nullptr;
-    QListWidget* LB = nullptr;
+    ::LB* LB = nullptr;
     QProgressBar* ThumbProgressBar = nullptr;
-    QTreeWidget* LBTOC = nullptr;
+    ::LBTOC* LBTOC = nullptr;
     CustomScrollBar* vScrollBar = nullptr;
     QSlider* Slider1 = nullptr;
+    ThumbNailsPanel* ThumbNails() const { return thumbs_; }
+    ThreadThumbBuild* ThumbNailThread() const { return thumbs_->thumbNailThread(); }
 
     // --- State shared by the page view's parts
     int DocPageCount = 0;
     int DocDPI = 0;
     double DPIFactor = 0;
     int ViewNumber = 0;
-    int ThumbNailHeight = 90;
-    int ThumbNailWidth = 90;
-    bool ThumbNailLBDoChange = true;
+    // The thumbnail box, which follows the size slider.
+    int ThumbNailWidth() const { return thumbs_->sizes().ThumbNailWidth(); }
+    int ThumbNailHeight() const { return thumbs_->sizes().ThumbNailHeight(); }
     // The page number (from 1) of the page stamping the following pages
     // starts from; the command line sets it.
     int MacCurrentPage = 0;
@@ -119,10 +127,24 @@ public:
     CanvasPlacement placement() const;
     // A canvas point as a point of the page shown.
     QPointF PagePointAt(QPoint canvas) const;
-    // Replaces a page's thumbnail with one made from `stampedPage` (a page
-    // picture with its stamps) at the page's current look.
-    void ThumbNailUpdate(int index, const QImage& stampedPage);
-    QImage ThumbNailBuild(const QImage& page) const;
+    // How long the view waits for a page's render before it shows the page
+    // as being rendered, and when it gives the render up.
+    void setRenderWaits(const pageview::RenderWaits& waits) { renderer_->setWaits(waits); }
+
+    // --- Thumbnails: the thumbnail column's. A thumbnail shows its page as
+    // displayed with its stamps; the column makes it again by itself when
+    // the page's stamps or rotation change, so nothing needs to hand one in.
+    void GetThumbNails(int option, bool clear) { thumbs_->GetThumbNails(option, clear); }
+    void ThumbNailsUpdateAll() { thumbs_->ThumbNailsUpdateAll(); }
+    void ThumbNailUpdate(int index, const QImage& pageRender) {
+        thumbs_->ThumbNailUpdate(index, pageRender);
+    }
+    void MacThumbNailUpdate(int index) { thumbs_->MacThumbNailUpdate(index); }
+    void ThumbNailUpdateNumber(int index) { thumbs_->ThumbNailUpdateNumber(index); }
+    QImage ThumbPic(int index) const { return thumbs_->ThumbPic(index); }
+    QImage ThumbNailBuild(const QImage& pageImage, const QString& label) const {
+        return ::ThumbNailBuild(pageImage, label, thumbs_->sizes());
+    }
 
     // --- Scrolling, resizing, navigation, view modes (CCVavUdo_Navigation.cpp)
     void GestionhScrollBar();
@@ -181,11 +203,16 @@ private:
         QWidget* widget;
         Qt::Edges edges;
     };
+    // The thumbnail column's top-left corner, and the room left under it.
+    static constexpr QPoint kThumbColumnAt{20, 7};
+    static constexpr int kBelowThumbColumn = 19;
 
     // CCVavUdo.cpp
     void CreateControls();
     void place(QWidget* widget, QRect design, Qt::Edges edges);
     void applyAnchors();
+    void createColumns();
+    QRect thumbColumnRect() const;
     void connectModel();
     void Event_Activate();
     void followPages();
@@ -193,8 +220,6 @@ private:
     pageview::PageZoom zoomOf(int index) const;
     void SetThePic(const platform::PdfRenderResult& result);
     void renderArrived(quint64 id, const platform::PdfRenderResult& result);
-    void scheduleThumbnail();
-    void feedThumbnail();
     void keepCentre(QPointF pagePoint);
     // CCVavUdo_Navigation.cpp
     void hScrollBar_ValueChanged();
@@ -221,11 +246,11 @@ private:
     PageViewHost host_;
     std::unique_ptr<StampMouseController> mouse_;
     pageview::PageRenderer* renderer_ = nullptr;
+    ThumbNailsPanel* thumbs_ = nullptr;
     std::vector<Anchored> anchored_;
     QSize laidOut_ = kDesignSize;
     double mScaleFactor = 1.0;
     int shownIndex_ = -1;
     quint64 shownId_ = 0;
-    bool thumbnailScheduled_ = false;
     std::vector<QMetaObject::Connection> modelConnections_;
 };

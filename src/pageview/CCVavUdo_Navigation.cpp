@@ -10,19 +10,11 @@
 #include "pageview/VerticalScroll.h"
 #include "pageview/WinDisplayCanvas.h"
 
-#include <QListWidget>
-#include <QProgressBar>
-#include <QSignalBlocker>
-#include <QSlider>
-#include <QTreeWidget>
-
 namespace {
 
-// The thumbnail column's width runs with the slider, 140 to 280.
-constexpr int kMinThumbWidth = 140;
-constexpr int kMaxThumbWidth = 280;
-// The design's space under the thumbnail list (for its progress bar).
-constexpr int kBelowThumbList = 41;
+// The outline list's left edge, and the page area's, in the outline mode.
+constexpr int kOutlineLeft = 20;
+constexpr int kPageAreaBesideOutline = 280;
 
 } // namespace
 
@@ -93,12 +85,8 @@ void CCVavUdo::vScrollBar_ValueChanged() {
         return; // the bar's range before set-up names no page
     MacLoadPage(number - 1);
     GestionNextAndPreviousButton();
-    if (ViewNumber == 1) {
-        ThumbNailLBDoChange = false;
-        LB->setCurrentRow(number - 1);
-        LB->viewport()->update();
-        ThumbNailLBDoChange = true;
-    }
+    if (ViewNumber == 1)
+        LB->selectPage(number - 1); // asks for no page in turn
 }
 
 void CCVavUdo::vScrollBar_MouseWheel(int, int, int, int deltaY) {
@@ -134,25 +122,20 @@ void CCVavUdo::HandleViewMenu(int mode) {
         host_.MenuChecked(mode);
     switch (mode) {
     case 0:
-        LB->hide();
-        ThumbProgressBar->hide();
+        thumbs_->hide(); // which stops the thumbnails under way
         LBTOC->hide();
-        Slider1->hide();
         ViewMoveObjects(0);
         break;
     case 1:
         LBTOC->hide();
-        Slider1->show();
         ThumbNailsShow();
         break;
     case 2:
+        thumbs_->hide();
+        LBTOC->setGeometry(kOutlineLeft, LBTOC->y(), LBTOC->width(), WinDisplayCanvas1->height());
         LBTOC->show();
-        LBTOC->setGeometry(20, LBTOC->y(), LBTOC->width(), WinDisplayCanvas1->height());
-        LB->hide();
-        ThumbProgressBar->hide();
-        Slider1->hide();
-        LBTOC->clear();
-        ViewMoveObjects(280);
+        ViewMoveObjects(kPageAreaBesideOutline);
+        LBTOC->MacGetTOC(); // the first level again, every entry closed
         break;
     }
 }
@@ -171,23 +154,14 @@ void CCVavUdo::ViewMoveObjects(int left) {
 }
 
 void CCVavUdo::ThumbNailsShow() {
-    // The stored width applies at every showing, also the first.
-    const int width = qBound<int>(
-        kMinThumbWidth, static_cast<int>(state_.Pref_ThumbNailSliderValue), kMaxThumbWidth);
-    {
-        const QSignalBlocker block(Slider1);
-        Slider1->setValue(width);
-    }
-    LB->resize(width, LB->height());
-    LB->show();
+    // The column places the page area beside it (thumbnailSizeChanged) as it
+    // takes the stored size.
     SetLBHeight();
-    ViewMoveObjects(width + 20);
-    if (DocPageCount > 0) {
-        const QSignalBlocker block(LB);
-        LB->setCurrentRow(vScrollBar->value() - 1);
-    }
+    thumbs_->ThumbNailsShow();
+    if (DocPageCount > 0)
+        LB->selectPage(vScrollBar->value() - 1);
 }
 
 void CCVavUdo::SetLBHeight() {
-    LB->resize(LB->width(), qMax(0, height() - LB->y() - kBelowThumbList));
+    thumbs_->setGeometry(thumbColumnRect());
 }

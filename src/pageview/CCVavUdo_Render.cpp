@@ -1,4 +1,4 @@
-// Loading a page, its render, the zoom, and the thumbnail of the page shown.
+// Loading a page, its render and the zoom.
 
 #include "pageview/CCVavUdo.h"
 
@@ -6,12 +6,8 @@
 #include "document/DocumentModel.h"
 #include "pageview/HorizontalScroll.h"
 #include "pageview/PageRenderer.h"
-#include "pageview/StampPainter.h"
 #include "pageview/VerticalScroll.h"
 #include "pageview/WinDisplayCanvas.h"
-
-#include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -75,7 +71,6 @@ void CCVavUdo::SetThePic(const PdfRenderResult& result) {
         vScrollBarInside->CalcValue();
     if (!hScrollBar->isHidden())
         hScrollBar->CalcValue();
-    scheduleThumbnail();
     emit pageShown(shownIndex_);
 }
 
@@ -126,47 +121,4 @@ void CCVavUdo::keepCentre(QPointF pagePoint) {
         top = -static_cast<int>(v);
     }
     WinDisplayCanvas1->ScrollMeTo(left, top);
-}
-
-void CCVavUdo::scheduleThumbnail() {
-    // One thumbnail per turn of the event loop, however many changes came.
-    if (thumbnailScheduled_)
-        return;
-    thumbnailScheduled_ = true;
-    QTimer::singleShot(0, this, &CCVavUdo::feedThumbnail);
-}
-
-void CCVavUdo::feedThumbnail() {
-    thumbnailScheduled_ = false;
-    if (!doc_ || !doc_->isValidIndex(shownIndex_) ||
-        WinDisplayCanvas1->pageState() != WinDisplayCanvas::PageState::Rendered)
-        return;
-    const QImage& render = WinDisplayCanvas1->OriginalPagePic();
-    QImage stamped = render
-                         .scaled(QSize(ThumbNailWidth, ThumbNailHeight), Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation)
-                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QSizeF points = doc_->page(shownIndex_)->displayedSize();
-    if (points.width() > 0) {
-        QPainter g(&stamped);
-        pageview::PaintStamps(g, *doc_->stamps(shownIndex_), QPoint(0, 0),
-                              stamped.width() / points.width(), state_);
-    }
-    ThumbNailUpdate(shownIndex_, stamped);
-}
-
-QImage CCVavUdo::ThumbNailBuild(const QImage& page) const {
-    if (page.isNull())
-        return {};
-    return page.scaled(QSize(ThumbNailWidth, ThumbNailHeight), Qt::KeepAspectRatio,
-                       Qt::SmoothTransformation);
-}
-
-void CCVavUdo::ThumbNailUpdate(int index, const QImage& stampedPage) {
-    if (!doc_)
-        return;
-    const PageEntry* entry = doc_->entry(index);
-    if (!entry)
-        return; // logged by the model
-    doc_->setThumbnail(entry->id, ThumbNailBuild(stampedPage), entry->revision);
 }

@@ -17,8 +17,8 @@ QString PageRenderer::keyOf(const Request& request) {
         .arg(request.pixelsPerPoint, 0, 'g', 10);
 }
 
-std::optional<platform::PdfRenderResult>
-PageRenderer::request(const Request& request, const platform::PdfPage& page, int timeLimitMs) {
+std::optional<platform::PdfRenderResult> PageRenderer::request(const Request& request,
+                                                               const platform::PdfPage& page) {
     cancel();
     if (const QImage* cached = cache_.object(keyOf(request)))
         return platform::PdfRenderResult{platform::PdfRenderOutcome::Rendered, *cached};
@@ -27,8 +27,8 @@ PageRenderer::request(const Request& request, const platform::PdfPage& page, int
                             [this, generation, request](const platform::PdfRenderResult& result) {
                                 arrived(generation, request, result);
                             },
-                            {timeLimitMs});
-    if (auto quick = job_->waitFor(kQuickRenderMs)) {
+                            {waits_.limitMs});
+    if (auto quick = job_->waitFor(waits_.quickMs)) {
         // Taken here: the delivery that follows finds its generation gone.
         ++generation_;
         job_.reset();

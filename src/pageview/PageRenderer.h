@@ -31,6 +31,14 @@ namespace pageview {
 // as being rendered and lets the render arrive later.
 inline constexpr int kQuickRenderMs = 250;
 
+// The two waits of a page's render: the short one on the interface thread,
+// and the limit past which the render is given up (the page then shows as
+// one that could not be drawn).
+struct RenderWaits {
+    int quickMs = kQuickRenderMs;
+    int limitMs = platform::kPdfRenderTimeLimitMs;
+};
+
 class PageRenderer : public QObject {
     Q_OBJECT
 
@@ -47,9 +55,9 @@ public:
     // The render of `page` for `request`: from the cache, or rendered now
     // when that is quick; nothing when it is still being rendered (then
     // `rendered` follows, once).
-    std::optional<platform::PdfRenderResult>
-    request(const Request& request, const platform::PdfPage& page,
-            int timeLimitMs = platform::kPdfRenderTimeLimitMs);
+    std::optional<platform::PdfRenderResult> request(const Request& request,
+                                                     const platform::PdfPage& page);
+    void setWaits(const RenderWaits& waits) { waits_ = waits; }
     // Drops the render in progress: nothing arrives for it.
     void cancel();
     // Drops every cached render of page `id`.
@@ -69,6 +77,7 @@ private:
     QCache<QString, QImage> cache_{48 * 1024};
     std::shared_ptr<platform::PdfRenderJob> job_;
     quint64 generation_ = 0;
+    RenderWaits waits_;
 };
 
 } // namespace pageview

@@ -3,9 +3,11 @@
 // What the page view asks of the window that embeds it: the few things that
 // live in the window (its page field and total-pages label, its counter
 // field, its toolbar, its View menu marks, its stamp-and-split window, its
-// progress window). The view reads and edits the document itself through the
+// progress window, its password prompt). The view reads and edits the document itself through the
 // DocumentModel; everything here is a call back into the window, and any
 // callback left empty is simply not made (a bare test window sets none).
+
+#include "platform/pdf/PdfDocument.h"
 
 #include <QString>
 
@@ -31,4 +33,8 @@ struct PageViewHost {
     std::function<void(int maximum, const QString& label)> ProgressStart;
     std::function<void(int value)> ProgressStep;
     std::function<void()> ProgressEnd;
+    // Asks the user for the password of an encrypted PDF file dropped on the
+    // page list; without it such a file is left out, as when the user
+    // cancels.
+    platform::PdfPasswordPrompt AskPassword;
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr int kSliderHeight = 23;
 constexpr int kListTop = 25;
 constexpr int kBarHeight = 20;
-constexpr int kBarGap = 4;
+constexpr int kBarGap = 2;
 // A page that cannot be rendered still gets a picture, so that it is not
 // tried again at every change and its row shows where it is.
 const QColor kUnrenderable(0xdd, 0xdd, 0xdd);

@@ -7,9 +7,6 @@
 
 #include "pageview/ThumbNailsPanel.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QUrl>
 
 using namespace pltest;
@@ -49,16 +46,7 @@ protected:
     }
 
     // Sends a drag that enters, moves and drops `data` at `pos`.
-    void drop(QMimeData& data, QPoint pos) {
-        QWidget* target = list().viewport();
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent dropped(QPointF(pos), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &dropped);
-    }
+    void drop(QMimeData& data, QPoint pos) { SendDrop(*list().viewport(), data, pos); }
 
     void dragRow(int from, int toRow) {
         std::unique_ptr<QMimeData> data(list().mimeData({list().item(from)}));

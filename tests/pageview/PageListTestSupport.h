@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -50,6 +52,18 @@ inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 120000) {
 inline void Settle() {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+// A drag that enters `target`, moves and drops `data` at `pos`, as the window
+// system delivers one.
+inline void SendDrop(QWidget& target, QMimeData& data, QPoint pos) {
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    QDragMoveEvent move(pos, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &move);
+    QDropEvent dropped(QPointF(pos), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &dropped);
 }
 
 inline bool Near(QRgb a, QColor b, int tolerance = 40) {

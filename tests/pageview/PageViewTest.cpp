@@ -1,6 +1,8 @@
 // The page view over generated documents, in a bare window: the first page
-// on opening, navigation, zoom around the view's centre, and a grab that
-// shows the page.
+// on opening, navigation, zoom around the view's centre, a grab that shows
+// the page, the view modes' layout, and a page slow to render (its frame
+// first, then the page; past the render limit, a page that says it could not
+// be drawn).
 
 #include "PageViewTestSupport.h"
 
@@ -8,8 +10,7 @@
 #include "pageview/PageZoom.h"
 #include "pageview/VerticalScroll.h"
 
-#include <QListWidget>
-#include <QTreeWidget>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -131,16 +132,21 @@ TEST_F(PageViewTest, ViewModesLayTheColumnsOut) {
     CCVavUdo& v = show(writeDocument(3));
     const int W = v.width();
     v.HandleViewMenu(0);
-    EXPECT_TRUE(v.LB->isHidden());
-    EXPECT_TRUE(v.LBTOC->isHidden());
+    EXPECT_FALSE(v.LB->isVisible());
+    EXPECT_FALSE(v.Slider1->isVisible());
+    EXPECT_FALSE(v.LBTOC->isVisible());
     EXPECT_EQ(v.WinDisplayCanvas1->x(), 0);
     EXPECT_EQ(v.WinDisplayCanvas1->width(), W - v.vScrollBar->width() - 21);
     EXPECT_EQ(v.vScrollBar->x(), W - 16);
 
     app.Pref_ThumbNailSliderValue = 140; // the slider's own minimum applies too
     v.HandleViewMenu(1);
-    EXPECT_FALSE(v.LB->isHidden());
-    EXPECT_TRUE(v.LBTOC->isHidden());
+    EXPECT_TRUE(v.LB->isVisible());
+    EXPECT_TRUE(v.Slider1->isVisible());
+    EXPECT_FALSE(v.LBTOC->isVisible());
+    // The column's places: slider (20, 7), list (20, 32, 140 x 735).
+    EXPECT_EQ(v.Slider1->mapTo(&v, QPoint(0, 0)), QPoint(20, 7));
+    EXPECT_EQ(QRect(v.LB->mapTo(&v, QPoint(0, 0)), v.LB->size()), QRect(20, 32, 140, 735));
     EXPECT_EQ(v.WinDisplayCanvas1->x(), 160);
     EXPECT_EQ(v.hScrollBar->x(), 169);
     EXPECT_EQ(v.vScrollBarInside->x(), 160 + v.WinDisplayCanvas1->width() + 3);
@@ -148,8 +154,9 @@ TEST_F(PageViewTest, ViewModesLayTheColumnsOut) {
     EXPECT_EQ(v.LB->currentRow(), 2);
 
     v.HandleViewMenu(2);
-    EXPECT_FALSE(v.LBTOC->isHidden());
-    EXPECT_TRUE(v.LB->isHidden());
+    EXPECT_TRUE(v.LBTOC->isVisible());
+    EXPECT_FALSE(v.LB->isVisible());
+    EXPECT_FALSE(v.Slider1->isVisible());
     EXPECT_EQ(v.LBTOC->x(), 20);
     EXPECT_EQ(v.WinDisplayCanvas1->x(), 280);
 
@@ -175,6 +182,77 @@ TEST_F(PageViewTest, ResizingFollowsTheAnchorsAndKeepsTheOffsetsInRange) {
     v.SetScaleFactor(0.5);
     EXPECT_TRUE(v.vScrollBarInside->isHidden());
     EXPECT_EQ(canvas().TheTop(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Page content that keeps the renderer busy for a while (most of a second):
+// many thin curves across the page.
+QString HeavyContent(int curves) {
+    QString ops = QStringLiteral("0.1 0.1 0.4 RG 0.3 w ");
+    for (int i = 0; i < curves; ++i)
+        ops += QStringLiteral("%1 %2 m %3 %4 %5 %6 %7 %8 c S ")
+                   .arg(i % 290 + 5)
+                   .arg(i % 390 + 5)
+                   .arg((i * 7) % 290 + 5)
+                   .arg((i * 13) % 390 + 5)
+                   .arg((i * 17) % 290 + 5)
+                   .arg((i * 3) % 390 + 5)
+                   .arg((i * 11) % 290 + 5)
+                   .arg((i * 5) % 390 + 5);
+    return ops;
+}
+
+// The columns of `area` that hold placeholder text (mid grey) on the white
+// page: how wide the message is.
+int TextColumns(const QImage& img, const QRect& area) {
+    int columns = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool text = false;
+        for (int y = area.top(); y <= area.bottom() && !text; ++y)
+            text = pvtest::Near(img.pixel(x, y), 0x808080u, 50);
+        columns += text ? 1 : 0;
+    }
+    return columns;
+}
+
+TEST_F(PageViewTest, ASlowPageShowsItsFrameWhileRenderingAndOnePastTheLimitSaysSo) {
+    fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(3, 300, 400);
+    for (auto& page : fixture.pages)
+        page.fill = QColor(pvtest::kPageColour);
+    fixture.pages[1].content = fixture.pages[2].content = HeavyContent(1000);
+    const QString path = dir.filePath("heavy.pdf");
+    ASSERT_TRUE(fixtures::WritePdfFixture(path, fixture));
+    CCVavUdo& v = show(path);
+    // The view's short wait is over before any render could be done.
+    v.setRenderWaits({1, platform::kPdfRenderTimeLimitMs});
+    ASSERT_TRUE(v.GoToPage(2));
+    EXPECT_EQ(canvas().pageState(), WinDisplayCanvas::PageState::Rendering);
+    EXPECT_EQ(canvas().PagePicSize(), QSize(305, 405)); // the page's place at once
+    const QRect page(pageCorner(), QSize(300, 400));
+    QImage img = grab();
+    EXPECT_TRUE(pvtest::Near(img.pixel(page.left() + 20, page.top() + 20), 0xFFFFFFu, 5));
+    const int rendering = TextColumns(img, page);
+    EXPECT_GT(rendering, 20);
+    EXPECT_EQ(pageField, 2);
+    waitForPage();
+    img = grab();
+    EXPECT_TRUE(pvtest::Near(img.pixel(page.left() + 2, page.top() + 2), pvtest::kPageColour));
+
+    // A render that passes the limit is given up: the page says it could
+    // not be drawn.
+    v.setRenderWaits({1, 20});
+    ASSERT_TRUE(v.GoToPage(3));
+    EXPECT_EQ(canvas().pageState(), WinDisplayCanvas::PageState::Rendering);
+    ASSERT_TRUE(pvtest::WaitUntil(
+        [&] { return canvas().pageState() == WinDisplayCanvas::PageState::Failed; }));
+    img = grab();
+    EXPECT_TRUE(pvtest::Near(img.pixel(page.left() + 20, page.top() + 20), 0xFFFFFFu, 5));
+    // "This page could not be drawn." is a longer message than "Rendering…".
+    EXPECT_GT(TextColumns(img, page), rendering * 3 / 2);
+    EXPECT_TRUE(app.AppCommandLineResult.Text().contains("page 2 could not be drawn"));
 }
 
 } // namespace

@@ -160,12 +160,18 @@ TEST_F(PageViewTest, DeleteRemovesEverySelectedStampWithARecordEach) {
 
 TEST_F(PageViewTest, TheShownPagesThumbnailCarriesItsStamps) {
     CCVavUdo& v = show(writeDocument(2));
+    v.HandleViewMenu(1);
+    ASSERT_TRUE(pvtest::WaitUntil([&] { return model->pagesWantingThumbnails().empty(); }));
     v.CreateNewPic_Sub(0, 0, 0, 0, 0, QRectF(0, 0, 300, 400), 0); // covers the page
     ASSERT_TRUE(pvtest::WaitUntil([&] { return !model->entry(0)->thumbnailStale(); }));
     const QImage thumb = model->entry(0)->thumbnail;
     EXPECT_TRUE(
         pvtest::Near(thumb.pixel(thumb.width() / 2, thumb.height() / 2), pvtest::kStampColour));
-    EXPECT_LE(thumb.width(), v.ThumbNailWidth);
+    EXPECT_LE(thumb.width(), v.ThumbNailWidth());
+    // The other page's thumbnail shows the bare page.
+    const QImage other = model->entry(1)->thumbnail;
+    EXPECT_TRUE(
+        pvtest::Near(other.pixel(other.width() / 2, other.height() / 2), pvtest::kPageColour));
 }
 
 TEST_F(PageViewTest, StampingTheFollowingPagesMakesOneNewGroup) {
