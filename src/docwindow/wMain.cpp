@@ -60,6 +60,9 @@ void wMain::Event_Open() {
         Event_EnableMenuItems();
     });
     LabelTotPage1->setText(QStringLiteral("/ ") + QString::number(doc_->pageCount()));
+    // The fields show the shared preset before the window is first in front.
+    showPresetValues();
+    UpdateTF();
     if (view_->MacInitCC())
         fitToFirstPage();
     UpdateAll();
