@@ -215,7 +215,7 @@ private:
     void RunCommandLine();
     void RunCommandLineDocument(const QString& path);
     void ProcessCommandLineDocument(const QString& path);
-    ExitCode StampSaveAndPrint(const QString& path);
+    ExitCode StampSaveAndPrint(const QString& path, const QString& password);
     bool StoreCommandLineResult();
     void Fail(ExitCode code);
     void StartupFailed(const QString& message, bool databaseReady);

@@ -20,10 +20,12 @@
 //   wMain_Menus.cpp        activation, menu handlers and menu enabling
 //   wMain_Stamping.cpp     stamp one page, the following pages, the preset
 //                          menu and the counter, prefix and suffix fields
+//   wMain_CommandLine.cpp  the silent command-line run over a hidden window
 //   wMain_Groups.cpp       groups of placed stamps and the stamp-and-split
 //                          hand-off
 //   StampGroups.h          the widget-free walk over the groups
 
+#include "core/ExitCode.h"
 #include "docwindow/StampGroups.h"
 
 #include <QImage>
@@ -45,6 +47,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class TheCommandLine;
 class ToolTimer;
 struct DocumentToOpen;
 
@@ -138,7 +141,11 @@ public:
 
     // ---- Stamping (wMain_Stamping.cpp)
     void CCTampon_Action();
+    // Stamps the page of the page field, the date taken now.
     void BStampOneAction();
+    // The same with the date the command in progress took; false, with the
+    // reason told, when nothing was placed.
+    bool StampPageOfPageField();
     void IncrementCounter();
     void AddDefaultPos(int page, const QString& position, qint64 x, qint64 y);
     void CCTampon_ActionMenu(qint64 presetId, const QString& presetName);
@@ -148,6 +155,13 @@ public:
     void CCTamponMultiple_Action();
     // Goes to the page whose number or label is typed in the page field.
     void TFNumPageChange(const QString& text);
+
+    // ---- Command-line run (wMain_CommandLine.cpp)
+    // Opens `path` in a window that is never shown, stamps the pages the
+    // options name, saves to their destination and ends; the status says
+    // what could not be done. Every message goes to the run log.
+    static ExitCode StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options,
+                                      const QString& path, const QString& password);
 
     // ---- Groups and the stamp-and-split hand-off (wMain_Groups.cpp)
     StampGroups TM_GetNb() const;

@@ -44,6 +44,11 @@ qint64 wMain::pageFieldIndex() const {
 }
 
 void wMain::BStampOneAction() {
+    app_.d = QDateTime::currentDateTime();
+    StampPageOfPageField();
+}
+
+bool wMain::StampPageOfPageField() {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     const qint64 p = pageFieldIndex();
     if (!preset || !doc_->isValidIndex(static_cast<int>(p))) {
@@ -51,9 +56,8 @@ void wMain::BStampOneAction() {
                                       TFNumPage->text());
         app_.ShowMessage(preset ? tr("There is no page %1 in this document.").arg(TFNumPage->text())
                                 : tr("No stamp is chosen."));
-        return;
+        return false;
     }
-    app_.d = QDateTime::currentDateTime();
     const qint64 dx = app_.Pref_DocListX, dy = app_.Pref_DocListY;
     const QString position = Marquillo::GetTheStampingPosition(app_);
     const int page = static_cast<int>(p);
@@ -69,7 +73,7 @@ void wMain::BStampOneAction() {
     rect = QRectF(rect.left() + dx, rect.top() + dy, StampySizesModule::TamponWidth,
                   StampySizesModule::TamponHeight);
     if (!view_->CreateNewPic_Sub(0, 0, page, 0, 0, rect, 0))
-        return; // the page view said why; nothing was placed
+        return false; // the page view said why; nothing was placed
     AddDefaultPos(page, position, dx, dy);
     view_->WinDisplayCanvas1->update();
     IncrementCounter();
@@ -82,6 +86,7 @@ void wMain::BStampOneAction() {
     UpdateTamponMultiple();
     setDocIsModified(true);
     SoundUtil::PlaySound(false, app_);
+    return true;
 }
 
 void wMain::IncrementCounter() {
