@@ -11,11 +11,16 @@
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 void wMain::UpdateAll() {
     PrefModule::UpdateBackDrop(content_);
     PrefModule::UpdateControlInWindow(this);
+    // The theme's font may be wider than the design's: a label grows to show
+    // its whole text, never shrinks below its design width.
+    for (QLabel* label : {LCompteur, LPage})
+        label->resize(std::max(54, label->sizeHint().width()), label->height());
     CCTamponMultiple->Enable(GetNumberOfStampsInDoc() != 0);
     // The page shown is the one reloaded, never page 1 under page k's stamps.
     if (view_ && view_->CurrentPage() >= 0)

@@ -7,6 +7,7 @@
 #include "../pageview/PageViewTestSupport.h"
 
 #include "controls/AlertModule.h"
+#include "controls/PrefModule.h"
 #include "core/App.h"
 #include "doclist/BatchTiming.h"
 #include "docwindow/wMain.h"
@@ -27,6 +28,7 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         BatchTiming::SetPausesTaken(false);
+        PrefModule::ByDefault(); // the theme that start-up applies
         AlertModule::SetResponder([this](int, const QString& message, const QString&) {
             alerts << message;
             return alertAnswer;
