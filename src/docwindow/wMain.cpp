@@ -55,10 +55,17 @@ void wMain::Event_Open() {
     setUpPageView();
     connect(doc_.get(), &DocumentModel::modifiedChanged, this,
             [this](bool modified) { setWindowModified(modified); });
-    connect(doc_.get(), &DocumentModel::stampsChanged, this, [this] {
+    // The toolbar and the menus follow every change of the stamps and the
+    // pages (never from a paint event).
+    const auto refresh = [this] {
         UpdateButtons();
-        Event_EnableMenuItems();
-    });
+        if (isFrontWindow())
+            Event_EnableMenuItems();
+    };
+    connect(doc_.get(), &DocumentModel::stampsChanged, this, refresh);
+    connect(doc_.get(), &DocumentModel::pageRemoved, this, refresh);
+    connect(doc_.get(), &DocumentModel::pagesInserted, this, refresh);
+    connect(doc_.get(), &DocumentModel::pagesMoved, this, refresh);
     LabelTotPage1->setText(QStringLiteral("/ ") + QString::number(doc_->pageCount()));
     // The fields show the shared preset before the window is first in front.
     showPresetValues();

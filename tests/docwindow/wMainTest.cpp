@@ -262,3 +262,22 @@ TEST_F(DocWindowTest, ClosingAModifiedWindowAsksAndCancelKeepsIt) {
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }
+
+TEST_F(DocWindowTest, DeletingThePageShownAsksFirstAndKeepsTheLastPage) {
+    wMain& window = open(writePlain(3));
+    stampPage(window, 1);
+    alertAnswer = AlertModule::kCancelButton;
+    window.CCDeletePage_Action();
+    EXPECT_EQ(window.doc().pageCount(), 3);
+    alertAnswer = AlertModule::kActionButton;
+    window.CCDeletePage_Action(); // the first page, with its stamp
+    EXPECT_EQ(window.doc().pageCount(), 2);
+    EXPECT_EQ(window.GetNumberOfStampsInDoc(), 0);
+    window.CCDeletePage_Action();
+    EXPECT_EQ(window.doc().pageCount(), 1);
+    EXPECT_FALSE(window.CCDeletePage->isEnabled());
+    alerts.clear();
+    window.CCDeletePage_Action();
+    EXPECT_EQ(window.doc().pageCount(), 1);
+    EXPECT_TRUE(alerts.isEmpty());
+}
