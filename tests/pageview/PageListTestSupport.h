@@ -81,30 +81,37 @@ inline int CountNear(const QImage& image, const QRect& area, QColor colour, int 
     return n;
 }
 
+// Writes a file of `count` pages, each filled with PageColour(first + i),
+// page i `base` + i points wide (so that pages are told apart by width too),
+// with a black square in its top-left corner (so that a turned page shows it
+// elsewhere).
+inline bool WriteColouredPages(const QString& path, int count, int base = 300, int first = 0,
+                               std::vector<fixtures::PdfFixtureLabel> labels = {},
+                               std::optional<long long> rotateSecond = {}) {
+    fixtures::PdfFixture fixture;
+    fixture.pages.clear();
+    for (int i = 0; i < count; ++i) {
+        fixtures::PdfFixturePage page;
+        page.width = base + i;
+        page.height = 400;
+        page.fill = PageColour(first + i);
+        page.content = QString("0 0 0 rg 0 %1 80 80 re f\n").arg(page.height - 80);
+        if (i == 1 && rotateSecond)
+            page.rotate = rotateSecond;
+        fixture.pages.push_back(page);
+    }
+    fixture.labels = std::move(labels);
+    return fixtures::WritePdfFixture(path, fixture);
+}
+
 class PageListTest : public ::testing::Test {
 protected:
-    // A file of `count` pages, each filled with PageColour(first + i), page i
-    // `base` + i points wide (so that pages are told apart by width too),
-    // with a black square in its top-left corner (so that a turned page
-    // shows it elsewhere).
+    // WriteColouredPages, into the test's folder.
     QString writeFile(const QString& name, int count, int base = 300, int first = 0,
                       std::vector<fixtures::PdfFixtureLabel> labels = {},
                       std::optional<long long> rotateSecond = {}) {
-        fixtures::PdfFixture fixture;
-        fixture.pages.clear();
-        for (int i = 0; i < count; ++i) {
-            fixtures::PdfFixturePage page;
-            page.width = base + i;
-            page.height = 400;
-            page.fill = PageColour(first + i);
-            page.content = QString("0 0 0 rg 0 %1 80 80 re f\n").arg(page.height - 80);
-            if (i == 1 && rotateSecond)
-                page.rotate = rotateSecond;
-            fixture.pages.push_back(page);
-        }
-        fixture.labels = std::move(labels);
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(fixtures::WritePdfFixture(path, fixture));
+        EXPECT_TRUE(WriteColouredPages(path, count, base, first, std::move(labels), rotateSecond));
         return path;
     }
 

@@ -43,22 +43,14 @@ protected:
         app.Pref_ThumbNailSliderValue = 140; // five rows fit the list
     }
 
-    // `count` pages, page i `base` + i points wide and filled with
-    // PageColour(first + i); labelled i, ii, iii… unless `first` is given.
+    // Pages told apart by colour and width (WriteColouredPages), labelled i,
+    // ii, iii… unless `first` is given.
     QString colouredDocument(const QString& name, int count, int base = 300, int first = 0) {
-        fixtures::PdfFixture fixture;
-        if (first == 0)
-            fixture.labels = {{0, 'r', "", 1}};
-        fixture.pages.clear();
-        for (int i = 0; i < count; ++i) {
-            fixtures::PdfFixturePage page;
-            page.width = base + i;
-            page.height = 400;
-            page.fill = PageColour(first + i);
-            fixture.pages.push_back(page);
-        }
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(fixtures::WritePdfFixture(path, fixture));
+        std::vector<fixtures::PdfFixtureLabel> labels;
+        if (first == 0)
+            labels = {{0, 'r', "", 1}};
+        EXPECT_TRUE(pltest::WriteColouredPages(path, count, base, first, labels));
         return path;
     }
 
