@@ -53,6 +53,7 @@ App::App(int& argc, char** argv)
             &App::OpenNewDoc);
     connect(MenuBar1::instance()->Item(QStringLiteral("MenuHelp")), &QAction::triggered, this,
             &App::OpenHelpDoc);
+    InstallDocumentWindow();
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));
 

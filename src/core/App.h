@@ -18,6 +18,7 @@
 //   App_Help.cpp         the help documents
 //   App_Clipboard.cpp    opening what the clipboard holds
 //   App_DocList.cpp      the document list window
+//   App_DocWindow.cpp    the document window behind OpenDocumentWindow
 
 #include "core/AppPrefs.h"
 #include "core/ExitCode.h"
@@ -142,6 +143,8 @@ public:
     // user why). Set by the document window; until it is set, a document
     // that passed every check is logged as one no window can show.
     std::function<QWidget*(const DocumentToOpen&)> OpenDocumentWindow;
+    // Sets OpenDocumentWindow to make a document window (App_DocWindow.cpp).
+    void InstallDocumentWindow();
 
     // The route every interface opening takes (arguments, another start,
     // File > Open, help, clipboard): a document already open is brought
@@ -212,7 +215,7 @@ private:
     void RunCommandLine();
     void RunCommandLineDocument(const QString& path);
     void ProcessCommandLineDocument(const QString& path);
-    ExitCode StampSaveAndPrint(const QString& path);
+    ExitCode StampSaveAndPrint(const QString& path, const QString& password);
     bool StoreCommandLineResult();
     void Fail(ExitCode code);
     void StartupFailed(const QString& message, bool databaseReady);

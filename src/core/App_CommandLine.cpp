@@ -10,6 +10,7 @@
 #include "core/AppServices.h"
 #include "core/ScopedValue.h"
 #include "core/TheCommandLine.h"
+#include "docwindow/wMain.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
 
@@ -90,16 +91,10 @@ void App::ProcessCommandLineDocument(const QString& path) {
     }
 }
 
-ExitCode App::StampSaveAndPrint(const QString& path) {
-    // The document window (display, stamping, saving, printing) is not part
-    // of this build yet: nothing asked of the document can be done.
-    WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpendADoc : no document window for ") +
-                             path);
-    const TheCommandLine& line = *AppCommandLine;
-    if (line.StampDoc || !line.TheDestiPath.isEmpty()) {
-        return ExitCode::SaveFailed;
-    }
-    return line.PrintDoc ? ExitCode::PrintFailed : ExitCode::Success;
+ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
+    // The document is stamped and saved in a document window that is never
+    // shown.
+    return wMain::StampSaveAndPrint(*this, *AppCommandLine, path, password);
 }
 
 bool App::StoreCommandLineResult() {

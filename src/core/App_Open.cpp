@@ -118,7 +118,7 @@ void App::OpenDocument(const QString& path, bool readOnly) {
 ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& password,
                         bool readOnly) {
     if (commandLine) {
-        return StampSaveAndPrint(path);
+        return StampSaveAndPrint(path, password);
     }
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpenADoc Opening "));
     const QFileInfo file(path);

@@ -304,7 +304,12 @@ TEST_F(Program, AnOrdinaryStartRunsUntilAskedToQuitAndSavesThePreferences) {
         program.start(ProgramPath(), {});
         ASSERT_TRUE(program.waitForStarted(20000));
         QByteArray err;
-        while (!err.contains("Corvelle : AppInit Done") && program.waitForReadyRead(60000)) {
+        // The first start shows the help document in its window; the next
+        // one is an ordinary start.
+        const QByteArray settled =
+            start == 0 ? "Corvelle : Doc opened" : "App NewDocument : Enter Handle Open";
+        while (!(err.contains("Corvelle : AppInit Done") && err.contains(settled)) &&
+               program.waitForReadyRead(60000)) {
             err += program.readAllStandardError();
         }
         ASSERT_EQ(program.state(), QProcess::Running) << err.toStdString();
@@ -313,11 +318,10 @@ TEST_F(Program, AnOrdinaryStartRunsUntilAskedToQuitAndSavesThePreferences) {
         err += program.readAllStandardError();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
-        // No help document could be shown (there is no document window to
-        // show it in), so the first launch is not behind: the next start is
-        // the first launch again.
-        EXPECT_TRUE(err.contains("App NewDocument : First launch"));
-        EXPECT_EQ(Pref("Pref_FirstLaunch").toLongLong(), 0);
+        // The help document was shown at the first start, so the first
+        // launch is behind from then on.
+        EXPECT_EQ(err.contains("App NewDocument : First launch"), start == 0);
+        EXPECT_EQ(Pref("Pref_FirstLaunch").toLongLong(), 1);
         // The preset that the start made current was stored at the quit.
         EXPECT_NE(Pref("StampyToUseID").toLongLong(), 0);
     }

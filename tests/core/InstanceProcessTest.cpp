@@ -98,8 +98,7 @@ TEST_F(Instances, ALaterStartHandsItsDocumentsToTheRunningOneAndEnds) {
     EXPECT_FALSE(secondErr.contains("Corvelle : AppInit Done"));
     EXPECT_TRUE(WaitForLine(*first, err,
                             QStringLiteral("Corvelle : received from another start : ") + pdf_));
-    EXPECT_TRUE(
-        WaitForLine(*first, err, QStringLiteral("Corvelle : no document window can show ") + pdf_));
+    EXPECT_TRUE(WaitForLine(*first, err, QStringLiteral("Corvelle : Doc opened")));
 
     // A start without documents asks the running one to come forward.
     EXPECT_EQ(Run({}).first, 0);
@@ -152,8 +151,7 @@ TEST_F(Instances, AStartAfterAnAbruptEndTakesOver) {
     const std::unique_ptr<QProcess> next = Launch({pdf_});
     QByteArray nextErr;
     ASSERT_TRUE(WaitForLine(*next, nextErr, QStringLiteral("Corvelle : AppInit Done")));
-    EXPECT_TRUE(WaitForLine(*next, nextErr,
-                            QStringLiteral("Corvelle : no document window can show ") + pdf_));
+    EXPECT_TRUE(WaitForLine(*next, nextErr, QStringLiteral("Corvelle : Doc opened")));
     EXPECT_EQ(Run({pdf_}).first, 0); // and it is now the one that takes documents
     Quit(*next);
 }

@@ -1,0 +1,185 @@
+// The document window's life: the document is opened before the window is
+// made (a document that cannot be opened makes no window), the page view is
+// set up over it, the window fits itself to the first page; closing asks to
+// save unsaved stamps and takes the note windows with it.
+
+#include "docwindow/wMain.h"
+
+#include "common/Strings.h"
+#include "controls/AlertModule.h"
+#include "core/App.h"
+#include "document/DocumentModel.h"
+#include "pageview/CCVavUdo.h"
+#include "pageview/WinDisplayCanvas.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+
+wMain* wMain::Open(AppPrefs& app, const DocumentToOpen& document) {
+    DocumentOpenResult opened =
+        DocumentModel::open(document.path, document.password,
+                            [&app](const QString& line) { app.WriteCommandLineDebugLog(line); });
+    if (!opened.ok) {
+        if (!opened.message.isEmpty())
+            app.ShowMessage(opened.message);
+        return nullptr;
+    }
+    return new wMain(app, std::move(opened.model), document);
+}
+
+wMain::wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document)
+    : app_(app), doc_(std::move(model)), sourceFile_(document.path), ThePassword(document.password),
+      readOnly_(document.readOnly) {
+    // Closing ends the window, its page view, its note windows and its model.
+    setAttribute(Qt::WA_DeleteOnClose);
+    WIndowIndice = 0;
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    Event_Open();
+}
+
+wMain::~wMain() {
+    // The password leaves memory with the window.
+    ThePassword.fill(QLatin1Char('\0'));
+    ThePassword.clear();
+}
+
+void wMain::Event_Open() {
+    setUpPageView();
+    connect(doc_.get(), &DocumentModel::modifiedChanged, this,
+            [this](bool modified) { setWindowModified(modified); });
+    // The toolbar and the menus follow every change of the stamps and the
+    // pages (never from a paint event).
+    const auto refresh = [this] {
+        UpdateButtons();
+        if (isFrontWindow())
+            Event_EnableMenuItems();
+    };
+    connect(doc_.get(), &DocumentModel::stampsChanged, this, refresh);
+    connect(doc_.get(), &DocumentModel::pageRemoved, this, refresh);
+    connect(doc_.get(), &DocumentModel::pagesInserted, this, refresh);
+    connect(doc_.get(), &DocumentModel::pagesMoved, this, refresh);
+    LabelTotPage1->setText(QStringLiteral("/ ") + QString::number(doc_->pageCount()));
+    // The fields show the shared preset before the window is first in front.
+    showPresetValues();
+    UpdateTF();
+    if (view_->MacInitCC())
+        fitToFirstPage();
+    UpdateAll();
+    UpdateButtons();
+}
+
+void wMain::setUpPageView() {
+    view_ = new CCVavUdo(app_, Content());
+    view_->setObjectName(QStringLiteral("MyMacPdfCC"));
+    PageViewHost host;
+    host.DisplayPageNumber = [this](int page, int count) {
+        TFNumPage->setText(QString::number(page));
+        LabelTotPage1->setText(QStringLiteral(" / ") + QString::number(count));
+    };
+    host.ShowCounter = [this](qint64 counter) { LCounter->setText(QString::number(counter)); };
+    host.UpdateButtons = [this] { UpdateButtons(); };
+    host.UpdateTamponMultiple = [this] { UpdateTamponMultiple(); };
+    host.HandleStampAnSplitWIndow = [this](bool) { HandleStampAnSplitWIndow(); };
+    host.MenuChecked = [this](int mode) {
+        static const char* const kItems[] = {"PresentationContents", "PresentationThumNail",
+                                             "PresentationTOC"};
+        if (mode >= 0 && mode <= 2 && isFrontWindow())
+            MenuChecked(QLatin1String(kItems[mode]));
+    };
+    view_->setDocument(doc_.get(), host);
+    placeAnchored();
+}
+
+void wMain::fitToFirstPage() {
+    const QSize picture = view_->WinDisplayCanvas1->PagePicSize();
+    const QSize screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry().size()
+                             : QSize();
+    const QSize candidate(picture.width() + 120, picture.height() + 115);
+    QSize size = Content()->size();
+    if (candidate.width() < screen.width() && candidate.height() < screen.height())
+        size = candidate;
+    size.setWidth(std::max(size.width(), kMinimumSize.width()));
+    size.setHeight(std::max(size.height(), kMinimumSize.height()));
+    Content()->resize(size);
+    resize(size + QSize(0, menuBar() ? menuBar()->sizeHint().height() : 0));
+    view_->HandleViewMenu(static_cast<int>(std::clamp<qint64>(app_.Pref_ViewNumber, 0, 2)));
+    view_->SetScaleFactor(view_->ScaleFactor());
+}
+
+bool wMain::DocIsModified() const {
+    return doc_->isModified();
+}
+
+void wMain::setDocIsModified(bool modified) {
+    doc_->setModified(modified);
+    // The mark is set on every set, also when the value does not change.
+    setWindowModified(modified);
+}
+
+std::vector<PicturesToDraw> wMain::ThePicturesToDraw() const {
+    std::vector<PicturesToDraw> pages;
+    pages.reserve(static_cast<std::size_t>(doc_->pageCount()));
+    for (int i = 0; i < doc_->pageCount(); ++i)
+        pages.push_back(*doc_->stamps(i));
+    return pages;
+}
+
+QStringList wMain::ThePageLabels() const {
+    return doc_->pageLabels();
+}
+
+bool wMain::SaveFileMac(const QString& path) {
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString source = QFileInfo(sourceFile_).absoluteFilePath();
+    if (readOnly_ && (target == source || QFileInfo(path).canonicalFilePath() == source)) {
+        app_.ShowMessage(tr("This document cannot be saved over: save a copy under another "
+                            "name."));
+        return false;
+    }
+    const auto written = doc_->pdf().write(target, doc_->picturesForOutput(), {});
+    if (!written.ok) {
+        app_.ShowMessage(written.message);
+        return false;
+    }
+    setDocIsModified(false);
+    return true;
+}
+
+void wMain::Event_Close() {
+    view_->AnnotationsClose();
+}
+
+bool wMain::Event_CancelClose() {
+    view_->AnnotationsClose();
+    if (!DocIsModified() || AlertModule::IsSilent())
+        return false;
+    const int answer =
+        AlertModule::Alert(AlertModule::Caution, Strings::kSaveMessage(), QString(),
+                           Strings::kSave(), Strings::kCancel(), Strings::kDontSave(), this);
+    if (answer == AlertModule::kAlternateButton)
+        return false;
+    if (answer != AlertModule::kActionButton)
+        return true;
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("PDF (*.pdf)"));
+    return chosen.isEmpty() || !SaveFileMac(chosen);
+}
+
+void wMain::closeEvent(QCloseEvent* event) {
+    if (!closeChecked_ && Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
+    closeChecked_ = true;
+    Event_Close();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,101 @@
+// The silent command-line run over a document: the document opens in a
+// window that is never shown, the pages the options name are stamped from
+// the current preset, the result is written to the destination (a temporary
+// file beside it, renamed over it only when complete) and the window goes.
+//
+// The date the stamps print is taken once, when the run starts stamping. A
+// page number outside the document is skipped and logged; a run that was
+// asked to stamp and could stamp nothing is a failure, and nothing is
+// written then.
+
+#include "core/App.h"
+#include "core/TheCommandLine.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
+#include "pageview/CCVavUdo.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+
+namespace {
+
+void Log(AppPrefs& app, const QString& line) {
+    app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpendADoc : ") + line);
+}
+
+// Stamps page number `page` (from 1); false when nothing was placed.
+bool StampPage(wMain& window, qint64 page) {
+    window.TFNumPage->setText(QString::number(page));
+    window.MyMacPdfCC()->MacCurrentPage = static_cast<int>(page);
+    return window.StampPageOfPageField();
+}
+
+// The whole document: the first page, then every following page as one
+// group. The number of pages stamped.
+int StampEveryPage(AppPrefs& app, wMain& window) {
+    if (!StampPage(window, 1))
+        return 0;
+    Log(app, QStringLiteral("Stamping done"));
+    if (window.doc().pageCount() > 1) {
+        window.MyMacPdfCC()->MacCurrentPage = 2;
+        window.MyMacPdfCC()->DuplicateStamps(true);
+        Log(app, QStringLiteral("Duplicate Stamps done"));
+    }
+    int stamped = 0;
+    for (int i = 0; i < window.doc().pageCount(); ++i)
+        stamped += window.doc().stamps(i)->ThePictures.empty() ? 0 : 1;
+    return stamped;
+}
+
+// The pages `first` to `last`; those outside the document are skipped.
+int StampRange(AppPrefs& app, wMain& window, qint64 first, qint64 last) {
+    int stamped = 0;
+    for (qint64 page = first; page <= last; ++page) {
+        if (page < 1 || page > window.doc().pageCount()) {
+            Log(app, QStringLiteral("page %1 is not in the document; skipped").arg(page));
+            continue;
+        }
+        if (StampPage(window, page)) {
+            ++stamped;
+            Log(app, QStringLiteral("Stamping page %1 done").arg(page));
+        }
+    }
+    return stamped;
+}
+
+} // namespace
+
+ExitCode wMain::StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options, const QString& path,
+                                  const QString& password) {
+    const std::unique_ptr<wMain> window(wMain::Open(app, DocumentToOpen{path, password, false, 0}));
+    if (!window) {
+        Log(app, QStringLiteral("unable to open ") + path);
+        return ExitCode::DocumentUnreadable;
+    }
+    if (options.StampDoc) {
+        app.d = QDateTime::currentDateTime(); // one date for the whole run
+        const bool whole = options.FirstPageToStamp == 0 && options.LastPageToStamp == 0;
+        const int stamped =
+            whole ? StampEveryPage(app, *window)
+                  : StampRange(app, *window, options.FirstPageToStamp, options.LastPageToStamp);
+        if (stamped == 0) {
+            Log(app, QStringLiteral("no page could be stamped; nothing saved"));
+            return ExitCode::SaveFailed;
+        }
+    }
+    if (!options.TheDestiPath.isEmpty()) {
+        const auto written =
+            window->doc().pdf().write(options.TheDestiPath, window->doc().picturesForOutput(), {});
+        if (!written.ok) {
+            Log(app, QStringLiteral("Saving doc failed : ") + written.message);
+            return ExitCode::SaveFailed;
+        }
+        window->setDocIsModified(false);
+        Log(app, QStringLiteral("Saving doc done"));
+    }
+    if (options.PrintDoc) {
+        Log(app, QStringLiteral("Printing is not available; the document was not printed"));
+        return ExitCode::PrintFailed;
+    }
+    return ExitCode::Success;
+}

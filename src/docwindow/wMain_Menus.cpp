@@ -1,0 +1,222 @@
+// Activation and the shared menu bar. Every window shows the one MenuBar1;
+// the items it binds run in the front document window only. While a
+// document window is in front its enabling pass sets the items it serves
+// from its own state, and keeps the items whose commands are still to come
+// disabled, so that no item is enabled without doing anything. The page
+// commands of the toolbar (zoom, rotate, delete the page) are here too.
+
+#include "common/Strings.h"
+#include "controls/AlertModule.h"
+#include "controls/CC1Button.h"
+#include "controls/StampyMenu.h"
+#include "core/AppServices.h"
+#include "core/MenuBar1.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
+#include "pageview/CCVavUdo.h"
+#include "pageview/WinDisplayCanvas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+// The View items, by the page view's mode (0 page only, 1 thumbnails, 2 table
+// of contents).
+const char* const kViewItems[] = {"PresentationContents", "PresentationThumNail",
+                                  "PresentationTOC"};
+
+// Items whose commands come with later work: disabled while a document
+// window is in front.
+const char* const kItemsToCome[] = {"MenuSave",         "MenuPrint",          "MenuInformations",
+                                    "MenuSelectStamps", "MenuReNumberStamps", "EditCut",
+                                    "EditCopy",         "EditPaste",          "EditSelectAll"};
+
+void SetEnabled(const char* name, bool enabled) {
+    if (QAction* item = wMain::MenuItem(QLatin1String(name)))
+        item->setEnabled(enabled);
+}
+
+} // namespace
+
+QAction* wMain::MenuItem(const QString& name) {
+    return MenuBar1::instance()->Item(name);
+}
+
+bool wMain::isFrontWindow() const {
+    return QApplication::activeWindow() == this;
+}
+
+void wMain::AddMenuHandlers() {
+    const auto bind = [this](const char* name, auto handler) {
+        if (QAction* item = MenuItem(QLatin1String(name))) {
+            connect(item, &QAction::triggered, this, [this, handler] {
+                if (isFrontWindow())
+                    (this->*handler)();
+            });
+        }
+    };
+    bind("MenuEditUndo", &wMain::_MenuEditUndo_Action);
+    bind("MenuEditRedo", &wMain::_MenuEditRedo_Action);
+    bind("PresentationContents", &wMain::_PresentationContents_Action);
+    bind("PresentationThumNail", &wMain::_PresentationThumNail_Action);
+    bind("PresentationTOC", &wMain::_PresentationTOC_Action);
+    bind("MenuStampOne", &wMain::BStampOneAction);
+    bind("MenuClose", &wMain::close);
+    bind("EditClear", &wMain::EditClear_Action);
+    for (const char* name : kViewItems) {
+        if (QAction* item = MenuItem(QLatin1String(name)))
+            item->setCheckable(true);
+    }
+    // The menus are set for this window each time they open.
+    for (const char* menu : {"EditMenu", "PresentationMenu", "FileMenu"}) {
+        if (QMenu* shown = MenuBar1::instance()->Menu(QLatin1String(menu))) {
+            connect(shown, &QMenu::aboutToShow, this, [this] {
+                if (isFrontWindow())
+                    Event_EnableMenuItems();
+            });
+        }
+    }
+}
+
+void wMain::Event_Activate() {
+    if (const auto& preset = StampyModule_Shared::TheCurrentStamp) {
+        // Another window may have changed the shared preset's values.
+        LCounter->setText(QString::number(preset->Counter));
+        TFPrefix->setText(preset->CounterPrefix);
+        TFSuffix->setText(preset->CounterSuffix);
+        AppServices::MakePresetCurrent(AppServices::FindPreset(preset->ID));
+    }
+    SetFocusToCCVavUdo();
+    UpdateTF();
+    markViewMode();
+    StampyModule::BtnLoadStampyMenu(*CCTampon);
+    Event_EnableMenuItems();
+}
+
+void wMain::Event_EnableMenuItems() {
+    for (const char* name : kViewItems)
+        SetEnabled(name, true);
+    const UndoManager& undo = doc_->TheUndoManager();
+    const auto last = static_cast<qint64>(undo.UndoActionArray().size()) - 1;
+    SetEnabled("MenuEditUndo", last >= 0);
+    SetEnabled("MenuEditRedo", last >= 0 && undo.UndoCurrentIndice() < last);
+    bool selected = false;
+    for (int i = 0; i < doc_->pageCount() && !selected; ++i) {
+        for (const auto& stamp : doc_->stamps(i)->ThePictures)
+            selected = selected || (stamp && stamp->IsSelected);
+    }
+    SetEnabled("EditClear", selected);
+    SetEnabled("MenuStampOne", true);
+    SetEnabled("MenuClose", true);
+    for (const char* name : kItemsToCome)
+        SetEnabled(name, false);
+}
+
+void wMain::markViewMode() {
+    const int mode = std::clamp(view_->ViewNumber, 0, 2);
+    MenuChecked(QLatin1String(kViewItems[mode]));
+}
+
+void wMain::MenuChecked(const QString& itemName) {
+    for (const char* name : kViewItems) {
+        if (QAction* item = MenuItem(QLatin1String(name)))
+            item->setChecked(itemName == QLatin1String(name));
+    }
+}
+
+bool wMain::_MenuEditUndo_Action() {
+    doc_->TheUndoManager().UndoAction();
+    view_->update();
+    view_->WinDisplayCanvas1->update();
+    Event_EnableMenuItems();
+    return true;
+}
+
+bool wMain::_MenuEditRedo_Action() {
+    doc_->TheUndoManager().RedoAction();
+    view_->update();
+    view_->WinDisplayCanvas1->update();
+    Event_EnableMenuItems();
+    return true;
+}
+
+bool wMain::_PresentationContents_Action() {
+    view_->HandleViewMenu(0);
+    MenuChecked(QLatin1String(kViewItems[0]));
+    return true;
+}
+
+bool wMain::_PresentationThumNail_Action() {
+    view_->HandleViewMenu(1);
+    MenuChecked(QLatin1String(kViewItems[1]));
+    return true;
+}
+
+bool wMain::_PresentationTOC_Action() {
+    view_->HandleViewMenu(2);
+    MenuChecked(QLatin1String(kViewItems[2]));
+    return true;
+}
+
+void wMain::EditClear_Action() {
+    // The page view deletes every selected stamp of the page, recorded for
+    // undo, as the Delete key does.
+    view_->Event_KeyDown(Qt::Key_Delete, Qt::NoModifier);
+    Event_EnableMenuItems();
+}
+
+void wMain::SetFocusToCCVavUdo() {
+    view_->WinDisplayCanvas1->setFocus(Qt::OtherFocusReason);
+}
+
+void wMain::CCZoom_Action(int segment) {
+    const double scale = view_->ScaleFactor();
+    if (segment == 1)
+        view_->SetScaleFactor(scale * 1.1);
+    else if (segment == 2)
+        view_->SetScaleFactor(1.0);
+    else if (segment == 3)
+        view_->SetScaleFactor(scale / 1.1);
+}
+
+void wMain::CCPivoter_Action() {
+    view_->RotatePage();
+}
+
+void wMain::CCDeletePage_Action() {
+    const int shown = view_->CurrentPage();
+    if (doc_->pageCount() <= 1 || !doc_->isValidIndex(shown))
+        return;
+    const int answer = AlertModule::Alert(AlertModule::Caution, Strings::kDeletePage(), QString(),
+                                          Strings::kDelete(), Strings::kCancel(), QString(), this);
+    if (answer != AlertModule::kActionButton)
+        return;
+    doc_->removePage(shown);
+    UpdateButtons();
+    if (ShowStampAndSplit)
+        HandleStampAnSplitWIndow();
+}
+
+void wMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    else if (event->type() == QEvent::WindowTitleChange)
+        keepTitleMark();
+}
+
+void wMain::keepTitleMark() {
+    // A title given by the opener (the file's name) gets the place of the
+    // unsaved-changes mark; a file name's control characters are dropped.
+    QString title = windowTitle();
+    title.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    if (!title.contains(QLatin1String("[*]")))
+        title += QLatin1String("[*]");
+    if (title != windowTitle())
+        setWindowTitle(title);
+}

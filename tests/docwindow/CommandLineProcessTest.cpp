@@ -1,0 +1,196 @@
+// The program run from the command line on generated documents: it stamps
+// the pages asked, writes a sound PDF and ends with the status of what
+// happened, without a window or a dialog.
+
+#include "PdfFixtures.h"
+
+#include "core/ExitCode.h"
+#include "platform/sql/RowSet.h"
+#include "platform/sql/SqlDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kKey = QByteArrayLiteral("docwindow-process-key");
+
+struct RunResult {
+    int exitCode = -1;
+    QString err;
+};
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        // A first run makes the database; the stamps then count on.
+        ASSERT_EQ(Start({QStringLiteral("--")}).exitCode, static_cast<int>(ExitCode::NoDocument));
+        platform::SqlDatabase db;
+        ASSERT_TRUE(db.Connect(DatabasePath(), kKey));
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("update Prefs set IncrementAuto = 1")));
+    }
+
+    RunResult Start(const QStringList& arguments) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
+        env.insert(QStringLiteral("MARQUILLO_DB_KEY"), QString::fromLatin1(kKey));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo"),
+                      arguments);
+        RunResult run;
+        if (!program.waitForStarted(20000) || !program.waitForFinished(180000)) {
+            program.kill();
+            program.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            return run;
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        run.exitCode = program.exitCode();
+        run.err = QString::fromUtf8(program.readAllStandardError());
+        return run;
+    }
+
+    QString DatabasePath() const {
+        return QDir(home_.path()).filePath(QStringLiteral("com.corvelle.Marquillo/Marquillo.db"));
+    }
+    qint64 StoredCounter() const {
+        platform::SqlDatabase db;
+        EXPECT_TRUE(db.Connect(DatabasePath(), kKey));
+        return db.SQLSelect(QStringLiteral("select Counter from Prefs where Id = 1"))
+            ->IntegerValue(1);
+    }
+    QString File(const QString& name) const { return QDir(home_.path()).filePath(name); }
+
+    // Pages of every rotation, with media boxes away from (0, 0).
+    QString WriteMixed(int count) const {
+        fixtures::PdfFixture fixture;
+        fixture.pages.clear();
+        const long long rotations[] = {0, 90, 180, 270, -90, 450};
+        for (int i = 0; i < count; ++i) {
+            fixtures::PdfFixturePage page;
+            page.width = 400 + 20 * i;
+            page.height = 500;
+            page.origin = QPointF(30 + i, -40);
+            page.rotate = rotations[i % 6];
+            fixture.pages.push_back(page);
+        }
+        const QString path = File(QStringLiteral("in%1.pdf").arg(count));
+        EXPECT_TRUE(fixtures::WritePdfFixture(path, fixture));
+        return path;
+    }
+
+    static bool QpdfChecks(const QString& path) {
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+        return qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit &&
+               qpdf.exitCode() == 0;
+    }
+
+    // The number of pictures drawn on each page of `path`.
+    static std::vector<int> PicturesPerPage(const QString& path, int pages) {
+        std::vector<int> counts;
+        for (int i = 0; i < pages; ++i)
+            counts.push_back(static_cast<int>(fixtures::PdfPageXObjectNames(path, i).size()));
+        return counts;
+    }
+
+    QTemporaryDir home_;
+};
+
+TEST_F(CommandLineRun, EveryPageIsStampedWithConsecutiveCountersAndTheResultIsSound) {
+    for (int pages : {1, 8}) {
+        const QString in = WriteMixed(pages);
+        const QString out = File(QStringLiteral("out%1.pdf").arg(pages));
+        const qint64 before = StoredCounter();
+        const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(QpdfChecks(out)) << pages;
+        // The writer may draw a stamp in bands, sharing the bands that
+        // stamps have in common: every page carries the same drawing.
+        const std::vector<int> pictures = PicturesPerPage(out, pages);
+        ASSERT_GT(pictures.front(), 0);
+        EXPECT_EQ(pictures, std::vector<int>(std::size_t(pages), pictures.front())) << pages;
+        // One stamp per page, each with the next counter.
+        EXPECT_EQ(StoredCounter(), before + pages);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Corvelle : mOpendADoc : Saving doc done")));
+    }
+}
+
+TEST_F(CommandLineRun, ARangeStampsThosePagesAlone) {
+    const QString in = WriteMixed(8);
+    const struct {
+        const char* range;
+        std::vector<int> pictures;
+    } cases[] = {{"2-4", {0, 1, 1, 1, 0, 0, 0, 0}},
+                 {"3", {0, 0, 1, 0, 0, 0, 0, 0}},
+                 {"7-12", {0, 0, 0, 0, 0, 0, 1, 1}}};
+    for (const auto& c : cases) {
+        const QString out = File(QStringLiteral("range.pdf"));
+        const RunResult run =
+            Start({in, QStringLiteral("--t"), QLatin1String(c.range), QStringLiteral("--d"), out});
+        ASSERT_EQ(run.exitCode, 0) << c.range << run.err.toStdString();
+        EXPECT_TRUE(QpdfChecks(out)) << c.range;
+        const std::vector<int> pictures = PicturesPerPage(out, 8);
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_EQ(pictures[i] > 0, c.pictures[i] > 0) << c.range << " page " << i + 1;
+    }
+    const RunResult beyond = Start({
+        in,
+        QStringLiteral("--t"),
+        QStringLiteral("7-12"),
+        QStringLiteral("--d"),
+        File(QStringLiteral("b.pdf")),
+    });
+    EXPECT_TRUE(beyond.err.contains(
+        QStringLiteral("Corvelle : mOpendADoc : page 9 is not in the document; skipped")));
+}
+
+TEST_F(CommandLineRun, NoValidPageIsAnErrorAndTheDestinationStaysAsItWas) {
+    const QString in = WriteMixed(3);
+    const QString out = File(QStringLiteral("kept.pdf"));
+    {
+        QFile existing(out);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's own file");
+    }
+    for (const char* range : {"20", "5-9", "4-2"}) {
+        const RunResult run =
+            Start({in, QStringLiteral("--t"), QLatin1String(range), QStringLiteral("--d"), out});
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << range;
+        QFile kept(out);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the user's own file")) << range;
+    }
+}
+
+TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {
+    fixtures::PdfFixture locked = fixtures::PdfFixtureOfPages(2);
+    locked.userPassword = QStringLiteral("secret");
+    const QString in = File(QStringLiteral("locked.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, locked));
+    const QString out = File(QStringLiteral("never.pdf"));
+    const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::WrongPassword));
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Stamping done")));
+}
+
+TEST_F(CommandLineRun, PrintingIsReportedAsNotDoneAfterTheSave) {
+    const QString in = WriteMixed(2);
+    const QString out = File(QStringLiteral("printed.pdf"));
+    const RunResult run =
+        Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out, QStringLiteral("--p")});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::PrintFailed));
+    EXPECT_TRUE(QpdfChecks(out));
+}
+
+} // namespace

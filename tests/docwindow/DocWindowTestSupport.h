@@ -1,0 +1,123 @@
+#pragma once
+
+// A document window over a generated document, in a program of its own, with
+// a current preset whose stamps are a solid colour (so that a grab shows
+// exactly where a stamp is), and the alerts answered and recorded.
+
+#include "../pageview/PageViewTestSupport.h"
+
+#include "controls/AlertModule.h"
+#include "controls/PrefModule.h"
+#include "core/App.h"
+#include "doclist/BatchTiming.h"
+#include "docwindow/wMain.h"
+#include "pageview/CCVavUdo.h"
+#include "pageview/WinDisplayCanvas.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace dwtest {
+
+using pvtest::Near;
+using pvtest::WaitUntil;
+
+class DocWindowTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        BatchTiming::SetPausesTaken(false);
+        PrefModule::ByDefault(); // the theme that start-up applies
+        AlertModule::SetResponder([this](int, const QString& message, const QString&) {
+            alerts << message;
+            return alertAnswer;
+        });
+        app.Pref_DocDPI = 144;
+        app.Pref_ViewNumber = 0;
+        app.Pref_IncrementAuto = true;
+        app.Pref_SoundsOn = false;
+        preset = AddPreset(7, QStringLiteral("Green"), 0x0000C000u);
+        StampyModule_Shared::TheCurrentStamp = preset;
+        preset->CopyToAppPref(app);
+        Marquillo::SetTamponSize(app);
+    }
+    void TearDown() override {
+        for (const QPointer<wMain>& window : windows)
+            delete window.data();
+        AlertModule::SetResponder({});
+        ProgramFixture::TearDown();
+    }
+
+    // A preset of the library whose stamps are a solid 40 x 20 block.
+    std::shared_ptr<Stampy> AddPreset(qint64 id, const QString& name, QRgb colour) {
+        auto made = std::make_shared<Stampy>();
+        made->ID = id;
+        made->StampyName = name;
+        made->Counter = 5;
+        made->CounterAutoIncrement = true;
+        made->TheText = QStringLiteral(" ");
+        made->TextFont = QStringLiteral("DejaVu Sans");
+        made->TextSize = 10;
+        made->BKColorOn = true;
+        made->PicBKColor = QStringLiteral("&h") +
+                           QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
+        made->FinalPicSize = QStringLiteral("dw");
+        if (StampySizesModule::CustomSizesArray.empty())
+            StampySizesModule::CustomSizesArray.push_back(
+                std::make_shared<CustomSize>(QStringLiteral("dw"), 40, 20));
+        StampyModule::TheStampies.push_back(made);
+        return made;
+    }
+
+    // A document of pages described by `pages`, each filled with the page
+    // colour.
+    QString writeDocument(std::vector<fixtures::PdfFixturePage> pages,
+                          const QString& password = {}) {
+        fixtures::PdfFixture fixture;
+        fixture.pages = std::move(pages);
+        for (auto& page : fixture.pages)
+            page.fill = QColor(pvtest::kPageColour);
+        fixture.userPassword = password;
+        const QString path = dir.filePath(QStringLiteral("doc%1.pdf").arg(files++));
+        EXPECT_TRUE(fixtures::WritePdfFixture(path, fixture));
+        return path;
+    }
+    QString writePlain(int count, double width = 300, double height = 400) {
+        fixtures::PdfFixturePage page;
+        page.width = width;
+        page.height = height;
+        return writeDocument(
+            std::vector<fixtures::PdfFixturePage>(static_cast<std::size_t>(count), page));
+    }
+
+    // Opens `path` in a document window, shown, its first page on the canvas.
+    wMain& open(const QString& path, const QString& password = {}, bool readOnly = false) {
+        wMain* window = wMain::Open(app, DocumentToOpen{path, password, readOnly, 0});
+        EXPECT_NE(window, nullptr);
+        windows << window;
+        window->show();
+        EXPECT_TRUE(WaitUntil([window] {
+            return window->MyMacPdfCC()->WinDisplayCanvas1->pageState() ==
+                   WinDisplayCanvas::PageState::Rendered;
+        }));
+        return *window;
+    }
+
+    // Stamps page `number` (from 1) through the page field.
+    void stampPage(wMain& window, int number) {
+        window.TFNumPage->setText(QString::number(number));
+        window.BStampOneAction();
+    }
+
+    const PicturesToDraw& stamps(wMain& window, int page) { return *window.doc().stamps(page); }
+
+    QTemporaryDir dir;
+    int files = 0;
+    std::shared_ptr<Stampy> preset;
+    QList<QPointer<wMain>> windows;
+    QStringList alerts;
+    int alertAnswer = AlertModule::kActionButton;
+};
+
+} // namespace dwtest

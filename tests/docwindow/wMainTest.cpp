@@ -1,0 +1,283 @@
+// The document window's life, layout, toolbar state and menus.
+
+#include "DocWindowTestSupport.h"
+
+#include "controls/CC1Button.h"
+#include "controls/CC3Button.h"
+#include "core/MenuBar1.h"
+#include "document/DocumentModel.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using namespace dwtest;
+
+namespace {
+
+// Types `text` into `field` key by key, as the user would.
+void TypeText(QWidget& field, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&field, &press);
+    }
+}
+
+bool Enabled(const char* item) {
+    return wMain::MenuItem(QLatin1String(item))->isEnabled();
+}
+
+} // namespace
+
+TEST_F(DocWindowTest, OpensItsDocumentWithOneEmptyStampListPerPage) {
+    wMain& window = open(writePlain(3));
+    EXPECT_EQ(window.doc().pageCount(), 3);
+    const auto pages = window.ThePicturesToDraw();
+    ASSERT_EQ(pages.size(), 3u);
+    for (const auto& page : pages)
+        EXPECT_TRUE(page.ThePictures.empty());
+    EXPECT_EQ(window.ThePageLabels(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(window.TFNumPage->text(), QStringLiteral("1"));
+    EXPECT_TRUE(window.LabelTotPage1->text().endsWith(QStringLiteral("/ 3")));
+    EXPECT_FALSE(window.DocIsModified());
+}
+
+TEST_F(DocWindowTest, ADocumentThatCannotBeOpenedMakesNoWindowAndSaysWhy) {
+    const QString path = dir.filePath(QStringLiteral("not.pdf"));
+    ASSERT_TRUE(fixtures::WriteNotPdf(path));
+    EXPECT_EQ(wMain::Open(app, DocumentToOpen{path, {}, false, 0}), nullptr);
+    EXPECT_EQ(app.messages.size(), 1);
+}
+
+TEST_F(DocWindowTest, AProtectedDocumentOpensWithThePasswordGivenAndNeverShowsIt) {
+    const QString secret = QStringLiteral("s3cr3t-pw");
+    wMain& window = open(writeDocument({fixtures::PdfFixturePage{}}, secret), secret);
+    EXPECT_EQ(window.doc().pageCount(), 1);
+    window.setWindowTitle(QStringLiteral("locked.pdf"));
+    EXPECT_FALSE(window.windowTitle().contains(secret));
+    EXPECT_FALSE(app.AppCommandLineResult.Text().contains(secret));
+    EXPECT_FALSE(window.doc().mainSource().path.contains(secret));
+}
+
+TEST_F(DocWindowTest, TheTitleCarriesTheUnsavedChangesMark) {
+    wMain& window = open(writePlain(2));
+    window.setWindowTitle(QStringLiteral("a.pdf"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("a.pdf[*]"));
+    EXPECT_FALSE(window.isWindowModified());
+    stampPage(window, 1);
+    EXPECT_TRUE(window.DocIsModified());
+    EXPECT_TRUE(window.isWindowModified());
+    window.setDocIsModified(false);
+    EXPECT_FALSE(window.isWindowModified());
+}
+
+TEST_F(DocWindowTest, AReadOnlyDocumentRefusesToBeSavedOverButSavesACopy) {
+    const QString path = writePlain(2);
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    wMain& window = open(path, {}, true);
+    stampPage(window, 1);
+    EXPECT_FALSE(window.SaveFileMac(path));
+    EXPECT_EQ(app.messages.size(), 1);
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), before);
+    const QString copy = dir.filePath(QStringLiteral("copy.pdf"));
+    EXPECT_TRUE(window.SaveFileMac(copy));
+    EXPECT_EQ(fixtures::ReadPdfStructure(copy).images, 1);
+    EXPECT_FALSE(window.DocIsModified());
+}
+
+TEST_F(DocWindowTest, TheToolbarKeepsItsPlacesAndTheRulesFollowTheSize) {
+    wMain& window = open(writePlain(1));
+    const std::vector<std::pair<QWidget*, QRect>> places = {
+        {window.CCZoom, QRect(10, 9, 120, 55)},
+        {window.CCTampon, QRect(396, 9, 86, 55)},
+        {window.CCTamponMultiple, QRect(490, 9, 86, 55)},
+        {window.CCPivoter, QRect(581, 9, 86, 55)},
+        {window.CCDeletePage, QRect(671, 9, 86, 55)},
+        {window.CCPrint, QRect(762, 9, 86, 55)},
+        {window.CCInfos, QRect(853, 9, 86, 55)},
+        {window.CCIndex, QRect(951, 9, 86, 55)},
+        {window.LCounter, QRect(255, 13, 80, 20)},
+        {window.TFNumPage, QRect(205, 40, 40, 20)}};
+    for (const auto& [control, place] : places)
+        EXPECT_EQ(control->geometry(), place) << control->objectName().toStdString();
+    window.Content()->resize(1300, 1000);
+    for (const auto& [control, place] : places)
+        EXPECT_EQ(control->geometry(), place) << control->objectName().toStdString();
+    EXPECT_EQ(window.BottomRect->y(), 1000 - 20);
+    EXPECT_EQ(window.UpRect->width(), 1300 + 44);
+    EXPECT_EQ(window.MyMacPdfCC()->geometry(), QRect(0, 72, 1295, 1000 - 72 - 15));
+    EXPECT_FALSE(window.TextAreaResultat->isVisible());
+}
+
+TEST_F(DocWindowTest, TheCounterFieldTakesNineDigitsAtMost) {
+    wMain& window = open(writePlain(1));
+    window.LCounter->clear();
+    TypeText(*window.LCounter, QStringLiteral("12a34567890"));
+    EXPECT_EQ(window.LCounter->text(), QStringLiteral("123456789"));
+}
+
+TEST_F(DocWindowTest, ToolbarStateFollowsTheStamps) {
+    struct Case {
+        const char* name;
+        int pages;
+        std::vector<int> stamped; // page numbers
+        bool following;
+        bool deletePage;
+    };
+    const Case cases[] = {
+        {"one page, no stamp", 1, {}, false, false},
+        {"two pages, no stamp", 2, {}, false, true},
+        {"stamp on the first of three", 3, {1}, true, true},
+        {"stamp on the last page", 3, {3}, false, true},
+        {"stamps on 1 and 2 of three", 3, {1, 2}, true, true},
+    };
+    alertAnswer = AlertModule::kAlternateButton; // closing: "Don't save"
+    for (const Case& c : cases) {
+        wMain& window = open(writePlain(c.pages));
+        for (int page : c.stamped)
+            stampPage(window, page);
+        window.UpdateButtons();
+        EXPECT_EQ(window.CCTamponMultiple->isEnabled(), c.following) << c.name;
+        EXPECT_EQ(window.CCDeletePage->isEnabled(), c.deletePage) << c.name;
+        // Commands still to come are never enabled without doing anything.
+        EXPECT_FALSE(window.CCPrint->isEnabled()) << c.name;
+        EXPECT_FALSE(window.CCIndex->isEnabled()) << c.name;
+        window.close();
+    }
+}
+
+TEST_F(DocWindowTest, DocumentQueriesTellNoStampFromStampsOnTheFirstPage) {
+    wMain& window = open(writePlain(3));
+    EXPECT_EQ(window.GetNumberOfStampsInDoc(), 0);
+    EXPECT_EQ(window.GetPageforLastStamp(), 0);
+    stampPage(window, 1);
+    EXPECT_EQ(window.GetNumberOfStampsInDoc(), 1);
+    EXPECT_EQ(window.GetPageforLastStamp(), 0);
+    stampPage(window, 3);
+    stampPage(window, 3);
+    EXPECT_EQ(window.GetNumberOfStampsInDoc(), 3);
+    EXPECT_EQ(window.GetPageforLastStamp(), 2);
+}
+
+TEST_F(DocWindowTest, MenuEnablingFollowsTheUndoListAndTheSelection) {
+    wMain& window = open(writePlain(2));
+    UndoManager& undo = window.doc().TheUndoManager();
+    const auto addRecorded = [&](int page) {
+        auto stamp = std::make_shared<CustomPic>(8, 8);
+        stamp->TheRect = QRectF(10, 10, 20, 20);
+        const int index = window.doc().addStamp(page, stamp);
+        undo.AddUndoAction(1, page, index, stamp->TheRect, 0, 0, stamp);
+        return stamp;
+    };
+    struct Row {
+        const char* state;
+        std::function<void()> reach;
+        bool undoOn, redoOn, clearOn;
+    };
+    std::shared_ptr<CustomPic> second;
+    const Row rows[] = {
+        {"empty list", [] {}, false, false, false},
+        {"one action done", [&] { addRecorded(0); }, true, false, false},
+        {"two actions, one undone",
+         [&] {
+             second = addRecorded(1);
+             undo.UndoAction();
+         },
+         true, true, false},
+        {"two actions, both undone", [&] { undo.UndoAction(); }, true, true, false},
+        {"redone to the end",
+         [&] {
+             undo.RedoAction();
+             undo.RedoAction();
+         },
+         true, false, false},
+        {"a stamp of the last page selected", [&] { second->IsSelected = true; }, true, false,
+         true},
+    };
+    for (const Row& row : rows) {
+        row.reach();
+        window.Event_EnableMenuItems();
+        EXPECT_EQ(Enabled("MenuEditUndo"), row.undoOn) << row.state;
+        EXPECT_EQ(Enabled("MenuEditRedo"), row.redoOn) << row.state;
+        EXPECT_EQ(Enabled("EditClear"), row.clearOn) << row.state;
+        for (const char* item : {"PresentationContents", "PresentationThumNail", "PresentationTOC",
+                                 "MenuStampOne", "MenuClose"})
+            EXPECT_TRUE(Enabled(item)) << row.state << " " << item;
+        for (const char* item : {"MenuSave", "MenuPrint", "MenuInformations", "EditCut"})
+            EXPECT_FALSE(Enabled(item)) << row.state << " " << item;
+    }
+}
+
+TEST_F(DocWindowTest, TheViewItemOfThePageViewsModeIsMarked) {
+    wMain& window = open(writePlain(2));
+    const struct {
+        bool (wMain::*choose)();
+        const char* marked;
+        int mode;
+    } cases[] = {{&wMain::_PresentationThumNail_Action, "PresentationThumNail", 1},
+                 {&wMain::_PresentationTOC_Action, "PresentationTOC", 2},
+                 {&wMain::_PresentationContents_Action, "PresentationContents", 0}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE((window.*c.choose)());
+        EXPECT_EQ(window.MyMacPdfCC()->ViewNumber, c.mode);
+        for (const char* item : {"PresentationContents", "PresentationThumNail", "PresentationTOC"})
+            EXPECT_EQ(wMain::MenuItem(QLatin1String(item))->isChecked(),
+                      QLatin1String(item) == QLatin1String(c.marked))
+                << c.marked << " " << item;
+    }
+}
+
+TEST_F(DocWindowTest, ActivationShowsTheCounterAnotherWindowChanged) {
+    wMain& first = open(writePlain(1));
+    wMain& second = open(writePlain(1));
+    app.Pref_DisplayCounterPrefixAndSuffix = true;
+    first.Event_Activate();
+    first.LCounter->setText(QStringLiteral("42"));
+    first.TFPrefix->setText(QStringLiteral("A-"));
+    second.Event_Activate();
+    EXPECT_EQ(second.LCounter->text(), QStringLiteral("42"));
+    EXPECT_EQ(second.TFPrefix->text(), QStringLiteral("A-"));
+    EXPECT_TRUE(second.TFPrefix->isVisibleTo(&second));
+    app.Pref_DisplayCounterPrefixAndSuffix = false;
+    second.Event_Activate();
+    EXPECT_FALSE(second.TFPrefix->isVisibleTo(&second));
+    EXPECT_EQ(second.TFPrefix->text(), QStringLiteral("A-"));
+}
+
+TEST_F(DocWindowTest, ClosingAModifiedWindowAsksAndCancelKeepsIt) {
+    QPointer<wMain> window = &open(writePlain(2));
+    stampPage(*window, 1);
+    alertAnswer = AlertModule::kCancelButton;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(alerts.size(), 1);
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save"
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+}
+
+TEST_F(DocWindowTest, DeletingThePageShownAsksFirstAndKeepsTheLastPage) {
+    wMain& window = open(writePlain(3));
+    stampPage(window, 1);
+    alertAnswer = AlertModule::kCancelButton;
+    window.CCDeletePage_Action();
+    EXPECT_EQ(window.doc().pageCount(), 3);
+    alertAnswer = AlertModule::kActionButton;
+    window.CCDeletePage_Action(); // the first page, with its stamp
+    EXPECT_EQ(window.doc().pageCount(), 2);
+    EXPECT_EQ(window.GetNumberOfStampsInDoc(), 0);
+    window.CCDeletePage_Action();
+    EXPECT_EQ(window.doc().pageCount(), 1);
+    EXPECT_FALSE(window.CCDeletePage->isEnabled());
+    alerts.clear();
+    window.CCDeletePage_Action();
+    EXPECT_EQ(window.doc().pageCount(), 1);
+    EXPECT_TRUE(alerts.isEmpty());
+}
