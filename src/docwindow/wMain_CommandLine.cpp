@@ -11,11 +11,14 @@
 #include "core/App.h"
 #include "core/TheCommandLine.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentPrint.h"
+#include "document/DocumentSave.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -84,8 +87,9 @@ ExitCode wMain::StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options, 
         }
     }
     if (!options.TheDestiPath.isEmpty()) {
-        const auto written =
-            window->doc().pdf().write(options.TheDestiPath, window->doc().picturesForOutput(), {});
+        // The same save job as the interface's, never with a filter: a silent
+        // run uses none of the choices made in a save panel.
+        const DocumentSaveResult written = DocumentSave(window->doc(), options.TheDestiPath).run();
         if (!written.ok) {
             Log(app, QStringLiteral("Saving doc failed : ") + written.message);
             return ExitCode::SaveFailed;
@@ -94,8 +98,15 @@ ExitCode wMain::StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options, 
         Log(app, QStringLiteral("Saving doc done"));
     }
     if (options.PrintDoc) {
-        Log(app, QStringLiteral("Printing is not available; the document was not printed"));
-        return ExitCode::PrintFailed;
+        // The default printer, with its own settings: a silent run asks
+        // nothing.
+        const DocumentPrintResult printed =
+            DocumentPrintOnPrinter(window->doc(), QPrinterInfo::defaultPrinter(), app.TempFolder);
+        if (!printed.ok) {
+            Log(app, QStringLiteral("Printing doc failed : ") + printed.message);
+            return ExitCode::PrintFailed;
+        }
+        Log(app, QStringLiteral("Printing doc done"));
     }
     return ExitCode::Success;
 }
