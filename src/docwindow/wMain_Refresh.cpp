@@ -21,6 +21,13 @@ void wMain::UpdateAll() {
     // its whole text, never shrinks below its design width.
     for (QLabel* label : {LCompteur, LPage})
         label->resize(std::max(54, label->sizeHint().width()), label->height());
+    // The theme colours labels for the light backdrop; these stand on the
+    // dark toolbar and take the toolbar buttons' caption colour instead.
+    for (QLabel* label : {LCompteur, LPage, LabelTotPage1}) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, PrefModule::ButtonTextColor);
+        label->setPalette(palette);
+    }
     CCTamponMultiple->Enable(GetNumberOfStampsInDoc() != 0);
     // The page shown is the one reloaded, never page 1 under page k's stamps.
     if (view_ && view_->CurrentPage() >= 0)
