@@ -5,6 +5,7 @@
 // crash or hang: each file has a time bound, and one that passes it ends the
 // run with its name.
 
+#include "CorpusFiles.h"
 #include "PdfTestSupport.h"
 
 #include "platform/pdf/PdfDocument.h"
@@ -27,35 +28,9 @@ using namespace platform;
 
 namespace {
 
-// MARQUILLO_CORPUS names the corpus (INDEX.tsv and pdf/) or its pdf/ folder.
-QString corpusRoot() {
-    const QString root = qEnvironmentVariable("MARQUILLO_CORPUS");
-    if (root.isEmpty())
-        return {};
-    return QDir(root).exists("pdf") ? root : QDir(root).filePath("..");
-}
-
-QString corpusFolder() {
-    const QString root = corpusRoot();
-    return root.isEmpty() ? QString() : QDir(root).filePath("pdf");
-}
-
-std::vector<std::string> corpusFiles() {
-    const QString folder = corpusFolder();
-    std::vector<std::string> files;
-    if (!folder.isEmpty()) {
-        for (const QString& name :
-             QDir(folder).entryList({"*.pdf", "*.PDF"}, QDir::Files, QDir::Name))
-            files.push_back(name.toStdString());
-    }
-    if (files.empty())
-        files.push_back(""); // one test that says the corpus is missing
-    return files;
-}
-
 // The file's row of INDEX.tsv, by column name.
 QMap<QString, QString> indexRow(const QString& name) {
-    QFile index(QDir(corpusRoot()).filePath("INDEX.tsv"));
+    QFile index(QDir(corpus::Root()).filePath("INDEX.tsv"));
     if (!index.open(QIODevice::ReadOnly))
         return {};
     const QStringList header = QString::fromUtf8(index.readLine()).trimmed().split('\t');
@@ -121,7 +96,7 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
     if (GetParam().empty())
         GTEST_SKIP() << "MARQUILLO_CORPUS is not set or holds no PDF";
     const QString name = QString::fromStdString(GetParam());
-    const QString file = QDir(corpusFolder()).filePath(name);
+    const QString file = QDir(corpus::Folder()).filePath(name);
     const Watchdog watchdog(GetParam());
 
     PdfOpenResult result = PdfDocument::open(file);
@@ -182,15 +157,7 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
     EXPECT_EQ(reopened.document->pageCount(), doc.pageCount());
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-    std::string name = info.param.empty() ? "missing" : info.param;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, PdfCorpusTest, ::testing::ValuesIn(corpusFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, PdfCorpusTest, ::testing::ValuesIn(corpus::Files()),
+                         corpus::TestName);
 
 } // namespace

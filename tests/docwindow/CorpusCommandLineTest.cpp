@@ -1,0 +1,58 @@
+// Every file of the shared corpus given to the program on the command line,
+// to be stamped on every page and saved: the run ends with status 0 (stamped
+// and saved), 3 (refused as unreadable, with its message) or 4 (it needs a
+// password), never with a crash, and within a bound that a hang would pass.
+
+#include "CorpusFiles.h"
+
+#include "core/ExitCode.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CorpusCommandLine : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusCommandLine, StampsAndSavesOrIsRefused) {
+    if (GetParam().empty())
+        GTEST_SKIP() << "MARQUILLO_CORPUS is not set or holds no PDF";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    const QString out = QDir(home.path()).filePath(QStringLiteral("out.pdf"));
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo"),
+                  {QDir(corpus::Folder()).filePath(QString::fromStdString(GetParam())),
+                   QStringLiteral("--t"), QStringLiteral("--d"), out});
+    ASSERT_TRUE(program.waitForStarted(20000));
+    // A bound against a hang, not a speed figure.
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        FAIL() << GetParam() << " did not end";
+    }
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << GetParam() << " crashed";
+    const int status = program.exitCode();
+    EXPECT_TRUE(status == static_cast<int>(ExitCode::Success) ||
+                status == static_cast<int>(ExitCode::DocumentUnreadable) ||
+                status == static_cast<int>(ExitCode::WrongPassword))
+        << GetParam() << " ended with status " << status;
+    // Only a run that saved leaves a result.
+    EXPECT_EQ(QFile::exists(out), status == static_cast<int>(ExitCode::Success)) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCommandLine, ::testing::ValuesIn(corpus::Files()),
+                         corpus::TestName);
+
+} // namespace
