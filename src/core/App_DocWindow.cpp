@@ -4,8 +4,15 @@
 #include "core/App.h"
 #include "docwindow/wMain.h"
 
+#include <QTimer>
+
 void App::InstallDocumentWindow() {
     OpenDocumentWindow = [this](const DocumentToOpen& document) -> QWidget* {
-        return wMain::Open(*this, document);
+        wMain* window = wMain::Open(*this, document);
+        // Once the window shows, a document that could not be saved is said
+        // so before the user stamps it.
+        if (window && !document.readOnly)
+            QTimer::singleShot(0, window, &wMain::CheckSavable);
+        return window;
     };
 }

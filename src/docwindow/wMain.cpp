@@ -9,10 +9,12 @@
 #include "controls/AlertModule.h"
 #include "core/App.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentSave.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTemporaryFile>
 
 wMain* wMain::Open(AppPrefs& app, const DocumentToOpen& document) {
     DocumentOpenResult opened =
@@ -145,13 +148,29 @@ bool wMain::SaveFileMac(const QString& path) {
                             "name."));
         return false;
     }
-    const auto written = doc_->pdf().write(target, doc_->picturesForOutput(), {});
+    const DocumentSaveResult written = DocumentSave(*doc_, target).run();
     if (!written.ok) {
         app_.ShowMessage(written.message);
         return false;
     }
     setDocIsModified(false);
     return true;
+}
+
+bool wMain::CheckSavable() {
+    // A trial write of the document as it opened, into the temporary folder:
+    // a document that can be shown but not written is said so now, before
+    // the user has stamped anything, not at the first save.
+    QTemporaryFile trial(QDir(app_.TempFolder).filePath(QStringLiteral("trial-XXXXXX.pdf")));
+    if (app_.TempFolder.isEmpty() || !trial.open())
+        return true; // nowhere to try: the save itself will tell
+    trial.close();
+    const DocumentSaveResult written = DocumentWriteStamped(*doc_, trial.fileName());
+    if (written.ok)
+        return true;
+    app_.ShowMessage(tr("This document can be shown and stamped, but it cannot be saved:") +
+                     QLatin1Char('\n') + written.message);
+    return false;
 }
 
 void wMain::Event_Close() {

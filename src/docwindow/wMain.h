@@ -110,6 +110,9 @@ public:
     // when the path is the read-only source or the writing failed. Never
     // writes over the source of a read-only window.
     bool SaveFileMac(const QString& path);
+    // Tries a write of the document into the temporary folder and tells the
+    // user when it cannot be saved; true when it can (or cannot be tried).
+    bool CheckSavable();
 
     // ---- Backdrop and toolbar state (wMain_Refresh.cpp)
     void UpdateAll();

@@ -1,6 +1,7 @@
 // The document window's life, layout, toolbar state and menus.
 
 #include "DocWindowTestSupport.h"
+#include "FileSizeLimit.h"
 
 #include "controls/CC1Button.h"
 #include "controls/CC3Button.h"
@@ -8,6 +9,7 @@
 #include "document/DocumentModel.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,6 +92,25 @@ TEST_F(DocWindowTest, AReadOnlyDocumentRefusesToBeSavedOverButSavesACopy) {
     const QString copy = dir.filePath(QStringLiteral("copy.pdf"));
     EXPECT_TRUE(window.SaveFileMac(copy));
     EXPECT_EQ(fixtures::ReadPdfStructure(copy).images, 1);
+    EXPECT_FALSE(window.DocIsModified());
+}
+
+TEST_F(DocWindowTest, ADocumentThatCannotBeSavedIsSaidSoBeforeItIsStamped) {
+    const QString path = writePlain(2);
+    wMain& window = open(path);
+    app.TempFolder = dir.filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(app.TempFolder));
+    EXPECT_TRUE(window.CheckSavable());
+    EXPECT_TRUE(app.messages.isEmpty());
+    EXPECT_TRUE(QDir(app.TempFolder).isEmpty()); // the trial leaves nothing behind
+    {
+        // A write that cannot be completed, as on a full disk.
+        const fixtures::FileSizeLimit full(64);
+        EXPECT_FALSE(window.CheckSavable());
+    }
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages.first().contains(QStringLiteral("cannot be saved")));
+    EXPECT_TRUE(QDir(app.TempFolder).isEmpty());
     EXPECT_FALSE(window.DocIsModified());
 }
 
