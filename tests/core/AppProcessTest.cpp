@@ -1,6 +1,7 @@
 // The program seen from outside: bin/marquillo started on a fresh data
 // folder, as another program or the user would start it.
 
+#include "ProgramProcess.h"
 #include "core/ExitCode.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
@@ -35,36 +36,23 @@ protected:
     }
 
     QProcessEnvironment Environment(const QByteArray& key = kKey) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
-        // An interface start listens in the runtime folder: a private one.
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
-        env.insert(QStringLiteral("MARQUILLO_DB_KEY"), QString::fromLatin1(key));
-        return env;
+        return programtest::Environment(home_.path(), key);
     }
 
     RunResult Start(const QStringList& arguments, const QByteArray& key = kKey) const {
-        QProcess program;
-        program.setProcessEnvironment(Environment(key));
-        program.start(ProgramPath(), arguments);
+        const programtest::Result result = programtest::Run(arguments, Environment(key));
         RunResult run;
-        if (!program.waitForStarted(20000) || !program.waitForFinished(120000)) {
-            program.kill();
-            program.waitForFinished();
+        if (!result.ended) {
             ADD_FAILURE() << "the program did not end";
             return run;
         }
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        run.exitCode = program.exitCode();
-        run.stderrLines =
-            QString::fromUtf8(program.readAllStandardError()).split(QLatin1Char('\n'));
+        EXPECT_FALSE(result.crashed);
+        run.exitCode = result.exitCode;
+        run.stderrLines = result.err.split(QLatin1Char('\n'));
         return run;
     }
 
-    static QString ProgramPath() {
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo");
-    }
+    static QString ProgramPath() { return programtest::ProgramPath(); }
     QString DataFolder() const {
         return QDir(home_.path()).filePath(QStringLiteral("com.corvelle.Marquillo"));
     }

@@ -3,6 +3,7 @@
 // happened, without a window or a dialog.
 
 #include "PdfFixtures.h"
+#include "ProgramProcess.h"
 
 #include "core/ExitCode.h"
 #include "platform/sql/RowSet.h"
@@ -37,28 +38,18 @@ protected:
     }
 
     RunResult Start(const QStringList& arguments) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home_.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
-        env.insert(QStringLiteral("MARQUILLO_DB_KEY"), QString::fromLatin1(kKey));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo"),
-                      arguments);
+        const programtest::Result result =
+            programtest::Run(arguments, programtest::Environment(home_.path(), kKey), 180000);
         RunResult run;
-        if (!program.waitForStarted(20000) || !program.waitForFinished(180000)) {
-            program.kill();
-            program.waitForFinished();
+        if (!result.ended) {
             ADD_FAILURE() << "the program did not end";
             return run;
         }
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        run.exitCode = program.exitCode();
-        run.err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_FALSE(result.crashed);
+        run.exitCode = result.exitCode;
+        run.err = result.err;
         return run;
     }
-
     QString DatabasePath() const {
         return QDir(home_.path()).filePath(QStringLiteral("com.corvelle.Marquillo/Marquillo.db"));
     }

@@ -4,13 +4,12 @@
 // password), never with a crash, and within a bound that a hang would pass.
 
 #include "CorpusFiles.h"
+#include "ProgramProcess.h"
 
 #include "core/ExitCode.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,26 +23,14 @@ TEST_P(CorpusCommandLine, StampsAndSavesOrIsRefused) {
         GTEST_SKIP() << "MARQUILLO_CORPUS is not set or holds no PDF";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     const QString out = QDir(home.path()).filePath(QStringLiteral("out.pdf"));
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/marquillo"),
-                  {QDir(corpus::Folder()).filePath(QString::fromStdString(GetParam())),
-                   QStringLiteral("--t"), QStringLiteral("--d"), out});
-    ASSERT_TRUE(program.waitForStarted(20000));
-    // A bound against a hang, not a speed figure.
-    if (!program.waitForFinished(120000)) {
-        program.kill();
-        program.waitForFinished();
-        FAIL() << GetParam() << " did not end";
-    }
-    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << GetParam() << " crashed";
-    const int status = program.exitCode();
+    const programtest::Result run =
+        programtest::Run({QDir(corpus::Folder()).filePath(QString::fromStdString(GetParam())),
+                          QStringLiteral("--t"), QStringLiteral("--d"), out},
+                         programtest::Environment(home.path()));
+    ASSERT_TRUE(run.ended) << GetParam() << " did not end";
+    ASSERT_FALSE(run.crashed) << GetParam() << " crashed";
+    const int status = run.exitCode;
     EXPECT_TRUE(status == static_cast<int>(ExitCode::Success) ||
                 status == static_cast<int>(ExitCode::DocumentUnreadable) ||
                 status == static_cast<int>(ExitCode::WrongPassword))
