@@ -177,6 +177,9 @@ TEST_F(Program, ADamagedDatabaseEndsTheStartAndIsLeftAsItWas) {
     const RunResult run = Start({QStringLiteral("--")});
     EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::StartupFailed));
     EXPECT_TRUE(run.stderrLines.join(QLatin1Char('\n')).contains(QStringLiteral("Database Error")));
+    // A run with options is silent: the message is written as an alert line,
+    // never shown in a dialog that would wait for a click.
+    EXPECT_FALSE(run.stderrLines.filter(QStringLiteral("Alert : Database Error")).isEmpty());
     EXPECT_EQ(Hash(DatabasePath()), before);
 }
 
