@@ -3,12 +3,21 @@
 
 #include "core/App.h"
 #include "docwindow/wMain.h"
+#include "tools/wStampSplit.h"
 
 #include <QTimer>
 
 void App::InstallDocumentWindow() {
     OpenDocumentWindow = [this](const DocumentToOpen& document) -> QWidget* {
         wMain* window = wMain::Open(*this, document);
+        if (window) {
+            // The Index button hands the document's groups to the window's
+            // own stamp-and-split window.
+            window->ShowStampAndSplit = [this](wMain& caller, const StampGroups& groups) {
+                wStampSplit::HandleStampAnSplitWIndow(*this, caller, groups);
+            };
+            window->UpdateButtons();
+        }
         // Once the window shows, a document that could not be saved is said
         // so before the user stamps it.
         if (window && !document.readOnly)

@@ -90,7 +90,7 @@ void wMain::setUpPageView() {
     host.ShowCounter = [this](qint64 counter) { LCounter->setText(QString::number(counter)); };
     host.UpdateButtons = [this] { UpdateButtons(); };
     host.UpdateTamponMultiple = [this] { UpdateTamponMultiple(); };
-    host.HandleStampAnSplitWIndow = [this](bool) { HandleStampAnSplitWIndow(); };
+    host.HandleStampAnSplitWIndow = [this](bool show) { HandleStampAnSplitWIndow(show); };
     host.MenuChecked = [this](int mode) {
         static const char* const kItems[] = {"PresentationContents", "PresentationThumNail",
                                              "PresentationTOC"};
@@ -174,6 +174,7 @@ bool wMain::CheckSavable() {
 }
 
 void wMain::Event_Close() {
+    CloseStampAndSplitWindow();
     view_->AnnotationsClose();
 }
 

@@ -169,11 +169,15 @@ public:
     // ---- Groups and the stamp-and-split hand-off (wMain_Groups.cpp)
     StampGroups TM_GetNb() const;
     void CCIndex_Action();
-    void HandleStampAnSplitWIndow();
+    // Hands the groups to the stamp-and-split window; without `show`, only
+    // when that window is open (a page deleted, a stamp removed).
+    void HandleStampAnSplitWIndow(bool show = true);
+    // Closes the stamp-and-split window with the document window.
+    void CloseStampAndSplitWindow();
     // Receives the document's groups each time they are handed off to the
     // stamp-and-split window (which makes its rows with MakeStampSplitRows);
-    // that window sets it. While none is set, the Index button stays
-    // disabled.
+    // the application sets it on every document window. While none is set,
+    // the Index button stays disabled.
     std::function<void(wMain& caller, const StampGroups& groups)> ShowStampAndSplit;
 
 signals:

@@ -4,6 +4,7 @@
 #include "common/RunLog.h"
 #include "controls/CC1Button.h"
 #include "docwindow/wMain.h"
+#include "tools/wStampSplit.h"
 
 StampGroups wMain::TM_GetNb() const {
     return ::TM_GetNb(ThePicturesToDraw());
@@ -19,7 +20,14 @@ void wMain::CCIndex_Action() {
     HandleStampAnSplitWIndow();
 }
 
-void wMain::HandleStampAnSplitWIndow() {
+void wMain::CloseStampAndSplitWindow() {
+    if (wStampSplit* window = wStampSplit::MyStampAndSplitWindow(*this))
+        window->close();
+}
+
+void wMain::HandleStampAnSplitWIndow(bool show) {
+    if (!show && !wStampSplit::MyStampAndSplitWindow(*this))
+        return; // nothing open to refresh
     const StampGroups groups = TM_GetNb();
     if (ShowStampAndSplit)
         ShowStampAndSplit(*this, groups);

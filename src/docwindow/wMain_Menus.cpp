@@ -199,7 +199,7 @@ void wMain::CCDeletePage_Action() {
     doc_->removePage(shown);
     UpdateButtons();
     if (ShowStampAndSplit)
-        HandleStampAnSplitWIndow();
+        HandleStampAnSplitWIndow(false);
 }
 
 void wMain::changeEvent(QEvent* event) {

@@ -1,0 +1,207 @@
+#pragma once
+
+// The stamp-and-split window: it serves one document window, of which it is a
+// floating window (the document window owns it and closes it when it
+// closes). It lists the document's groups of placed stamps as numbered
+// pieces (number, first page, last page, title), lets the user choose the
+// numbering (from a typed first number, or the stamps' own counters), the
+// combined document's name, the outputs of a split and the documents list's
+// header fields, writes edited titles back into the stamps, and starts the
+// split with its Save button. Its output choices are kept in the
+// preferences from one window to the next.
+//
+// The document window hands its groups to HandleStampAnSplitWIndow, which
+// makes the window the first time and refreshes it on every call.
+//
+// Bodies, by concern:
+//   wStampSplit.cpp           lifecycle: making, placing, open, activate,
+//                             close, the document window's hand-off
+//   wStampSplit_Controls.cpp  the controls with their design values, anchors
+//   wStampSplit_Pieces.cpp    the pieces list, its numbering, the combined
+//                             name, the title write-back and key filter
+//   wStampSplit_Options.cpp   the output check boxes, the Save button's state
+//   wStampSplit_Run.cpp       the Save button's run
+
+#include "doclist/Anchors.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+struct AppPrefs;
+class BevelButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class wMain;
+struct StampGroups;
+
+class wStampSplit : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize kDesignSize{635, 714};
+    static constexpr QSize kMinimumSize{520, 200};
+    static constexpr QSize kMaximumSize{2000, 1000};
+    // Columns of LBTitle.
+    enum Column { ColNumber = 0, ColFrom = 1, ColTo = 2, ColTitle = 3 };
+
+    // Binds the window to its document window and places it beside it (or
+    // over it when there is no room); the window is then open.
+    wStampSplit(AppPrefs& app, wMain& caller);
+    ~wStampSplit() override;
+
+    // The document window's hand-off: makes its window the first time (when
+    // `show`), refills the pieces from `groups`, shows the window, rebuilds
+    // the name and opens the last row's title for editing. Without `show`, only
+    // an open window is refreshed.
+    static void HandleStampAnSplitWIndow(AppPrefs& app, wMain& caller, const StampGroups& groups,
+                                         bool show = true);
+    // The open stamp-and-split window of a document window; nullptr when none.
+    static wStampSplit* MyStampAndSplitWindow(const wMain& caller);
+
+    // ---- Properties
+    QPointer<wMain> WCaller;
+    bool UpdateLB = false;
+    QImage BackDropPic;
+
+    // ---- Controls, in creation order
+    QGroupBox* GroupBox2() const { return groupBox2_; }
+    QLabel* LDocNumber() const { return lDocNumber_; }
+    QLineEdit* TFDocNumber() const { return tfDocNumber_; }
+    QCheckBox* CBUseStampCounter() const { return cbUseStampCounter_; }
+    QLabel* LOr() const { return lOr_; }
+    QLabel* LDocName() const { return lDocName_; }
+    QLineEdit* TFDocName() const { return tfDocName_; }
+    QTreeWidget* LBTitle() const { return lbTitle_; }
+    BevelButton* bSave() const { return bSave_; }
+    QCheckBox* CBGenerateAllFiles() const { return cbGenerateAllFiles_; }
+    QGroupBox* GroupBox3() const { return groupBox3_; }
+    QGroupBox* GroupBox4() const { return groupBox4_; }
+    QCheckBox* CBTxt() const { return cbTxt_; }
+    QCheckBox* CBBCP() const { return cbBCP_; }
+    QCheckBox* CBRTF() const { return cbRTF_; }
+    QLabel* LJuridiction() const { return lJuridiction_; }
+    QLabel* LNumDossier() const { return lNumDossier_; }
+    QLabel* LAffaire() const { return lAffaire_; }
+    QLabel* LDate() const { return lDate_; }
+    QLabel* LDesti() const { return lDesti_; }
+    QLabel* LResponsable() const { return lResponsable_; }
+    QLineEdit* TFDate() const { return tfDate_; }
+    QLineEdit* TFJuridiction() const { return tfJuridiction_; }
+    QLineEdit* TFNumDos() const { return tfNumDos_; }
+    QLineEdit* TFDestinataire() const { return tfDestinataire_; }
+    QLineEdit* TFResponsable() const { return tfResponsable_; }
+    QLineEdit* TFAffaire() const { return tfAffaire_; }
+    QCheckBox* CBNumberPages() const { return cbNumberPages_; }
+    QCheckBox* CBGenerateDoc() const { return cbGenerateDoc_; }
+
+    // ---- Events (wStampSplit.cpp)
+    void Event_Open();
+    void Event_Activate();
+    void Event_Close();
+    // Where the window goes beside a document window of frame `caller` on a
+    // screen whose free area is `screen`: 12 points to its right and 60
+    // lower when the window fits there; nothing when it does not.
+    static std::optional<QPoint> PlaceBeside(const QRect& caller, QSize window,
+                                             const QRect& screen);
+
+    // ---- Pieces (wStampSplit_Pieces.cpp)
+    // Empties, refills and numbers LBTitle from the document's groups.
+    void ComputeDocNumber();
+    void FillPieces(const StampGroups& groups);
+    // Rebuilds TFDocName from the first and last piece numbers.
+    void HandleDocName();
+    // The combined name for the first and last piece numbers as the list
+    // shows them: "Documents n° 3 à 5", or "Document n° 7" when both read
+    // the same; `word` is the localized "Document".
+    static QString CombinedName(const QString& first, const QString& last, const QString& word);
+    // The text without the characters a file name must not hold.
+    static QString WithoutFileNameCharacters(const QString& text);
+    static bool IsFileNameCharacter(QChar c);
+    void LBTitle_CellLostFocus(int row, int column);
+    void LBTitle_Change();
+
+    // ---- Options (wStampSplit_Options.cpp)
+    void UpdateCB();
+    void HandlebSave();
+    void TFDocNumber_TextChange();
+    void CBUseStampCounter_Action();
+    void CBGenerateDoc_Action();
+    void CBRTF_Action();
+    void CBBCP_Action();
+    void CBGenerateAllFiles_Action();
+    void CBTxt_Action();
+    void CBNumberPages_Action();
+
+    // ---- Run (wStampSplit_Run.cpp)
+    void bSave_Action();
+    // Starts a split from the Save button.
+    void SplittingThreadLaunch();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // wStampSplit_Controls.cpp
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void CreatePiecesList();
+    void BindControls();
+    void AnchorControls();
+    void SetTabOrder();
+    QLineEdit* MakeField(const QString& name, const QRect& geometry, const QString& hint);
+    QLabel* MakeLabel(const QString& name, const QRect& geometry, const QString& text);
+    QCheckBox* MakeCheckBox(const QString& name, const QRect& geometry, const QString& text);
+    // wStampSplit.cpp
+    void WritePreferences();
+    // wStampSplit_Pieces.cpp
+    void InstallTitleEditor();
+    void OpenLastTitle();
+
+    AppPrefs& app_;
+    std::unique_ptr<Anchors> anchors_;
+    bool closed_ = false;
+    bool filling_ = false;
+
+    QGroupBox* groupBox2_ = nullptr;
+    QLabel* lDocNumber_ = nullptr;
+    QLineEdit* tfDocNumber_ = nullptr;
+    QCheckBox* cbUseStampCounter_ = nullptr;
+    QLabel* lOr_ = nullptr;
+    QLabel* lDocName_ = nullptr;
+    QLineEdit* tfDocName_ = nullptr;
+    QTreeWidget* lbTitle_ = nullptr;
+    BevelButton* bSave_ = nullptr;
+    QCheckBox* cbGenerateAllFiles_ = nullptr;
+    QGroupBox* groupBox3_ = nullptr;
+    QGroupBox* groupBox4_ = nullptr;
+    QCheckBox* cbTxt_ = nullptr;
+    QCheckBox* cbBCP_ = nullptr;
+    QCheckBox* cbRTF_ = nullptr;
+    QLabel* lJuridiction_ = nullptr;
+    QLabel* lNumDossier_ = nullptr;
+    QLabel* lAffaire_ = nullptr;
+    QLabel* lDate_ = nullptr;
+    QLabel* lDesti_ = nullptr;
+    QLabel* lResponsable_ = nullptr;
+    QLineEdit* tfDate_ = nullptr;
+    QLineEdit* tfJuridiction_ = nullptr;
+    QLineEdit* tfNumDos_ = nullptr;
+    QLineEdit* tfDestinataire_ = nullptr;
+    QLineEdit* tfResponsable_ = nullptr;
+    QLineEdit* tfAffaire_ = nullptr;
+    QCheckBox* cbNumberPages_ = nullptr;
+    QCheckBox* cbGenerateDoc_ = nullptr;
+};
