@@ -143,8 +143,11 @@ void wStampSplit::closeEvent(QCloseEvent* event) {
 void wStampSplit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    if (!BackDropPic.isNull())
-        painter.drawImage(QPoint(0, 0), BackDropPic);
+    // The gradient spans the whole window at every size.
+    if (!BackDropPic.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), BackDropPic);
+    }
 }
 
 void wStampSplit::resizeEvent(QResizeEvent* event) {

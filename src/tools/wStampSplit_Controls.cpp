@@ -21,17 +21,17 @@
 
 namespace {
 
-// "SmallSystem" at its default size: a step below the interface font.
-QFont SmallSystem() {
+// The design's sizes are points of a 72-per-inch screen, one pixel each: the
+// fonts take the same pixel sizes, so that every caption fits its control as
+// designed. "SmallSystem" at its default size is 11 of them.
+QFont FontOf(int points) {
     QFont font = QApplication::font();
-    font.setPointSizeF(std::max(8.0, font.pointSizeF() - 1));
+    font.setPixelSize(points);
     return font;
 }
 
-QFont FontOf(int points) {
-    QFont font = QApplication::font();
-    font.setPointSize(points);
-    return font;
+QFont SmallSystem() {
+    return FontOf(11);
 }
 
 } // namespace
@@ -100,7 +100,6 @@ void wStampSplit::_CreateControls0() {
     cbUseStampCounter_->setFont(FontOf(11));
     cbUseStampCounter_->setChecked(true);
     lOr_ = MakeLabel(QStringLiteral("LOr"), {354, 99, 21, 20}, Strings::kOr());
-    lOr_->setAutoFillBackground(true);
     lDocName_ = MakeLabel(QStringLiteral("LDocName"), {33, 136, 209, 20}, Strings::kDocumentName());
     lDocName_->setFont(FontOf(11));
     tfDocName_ = MakeField(QStringLiteral("TFDocName"), {257, 136, 339, 22}, QString());
@@ -137,8 +136,6 @@ void wStampSplit::_CreateControls0() {
     lDesti_ = MakeLabel(QStringLiteral("LDesti"), {59, 403, 118, 20}, Strings::kDestinataire());
     lResponsable_ =
         MakeLabel(QStringLiteral("LResponsable"), {59, 370, 118, 20}, Strings::kResponsible());
-    for (QLabel* label : {lJuridiction_, lNumDossier_, lAffaire_, lDate_, lDesti_, lResponsable_})
-        label->setAutoFillBackground(true);
     tfDate_ =
         MakeField(QStringLiteral("TFDate"), {204, 436, 141, 22}, QStringLiteral("_DateEdition"));
     tfJuridiction_ = MakeField(QStringLiteral("TFJuridiction"), {204, 337, 141, 22},
@@ -161,7 +158,6 @@ void wStampSplit::_CreateControls1() {
     cbGenerateDoc_ =
         MakeCheckBox(QStringLiteral("CBGenerateDoc"), {34, 70, 314, 20}, Strings::kGenerateFile());
     cbGenerateDoc_->setFont(FontOf(11));
-    cbGenerateDoc_->setAutoFillBackground(true);
 }
 
 void wStampSplit::CreatePiecesList() {
