@@ -300,3 +300,16 @@ TEST_F(StampSplitTest, ResizingMovesOnlyTheControlsTiedToTheRightEdge) {
     ASSERT_TRUE(WaitUntil([&] { return split.height() == 400; }));
     EXPECT_EQ(split.LBTitle()->geometry(), QRect(20, 502, 595, 170));
 }
+
+TEST_F(StampSplitTest, ClosingWhileATitleIsEditedDropsTheEdit) {
+    wMain* document = nullptr;
+    wStampSplit& split = openTenPages(document);
+    // The hand-off opened the last row's title for editing.
+    auto* editor = split.LBTitle()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Not kept"));
+    QPointer<wStampSplit> closing(&split);
+    split.close();
+    EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }));
+    EXPECT_TRUE(stamps(*document, 7).ThePictures.front()->TheDocTitle.isEmpty());
+}
