@@ -109,6 +109,16 @@ TEST_F(LinkModuleTest, AFolderThatIsNotAnOutputFolderOfItsOwnIsRefusedAndKeepsEv
     const Case cases[] = {
         {"home", [&] { return outputFolder("."); }, {}, {}},
         {"above home", [&] { return outputFolder(".."); }, {}, {}},
+        {"a link to home",
+         [&] {
+             outputFolder(".");
+             const QString link = QDir(root.path()).filePath("results-link");
+             QFile::link(homePath, link);
+             app.Pref_OutputDirPath = link;
+             return link;
+         },
+         {},
+         {}},
         {"desktop",
          [&] {
              // The desktop of the fake home; never a real one.
