@@ -9,6 +9,10 @@
 void App::InstallDocumentWindow() {
     OpenDocumentWindow = [this](const DocumentToOpen& document) -> QWidget* {
         wMain* window = wMain::Open(*this, document);
+        // The window shows the file it was saved to from then on.
+        if (window)
+            connect(window, &wMain::documentSaved, this,
+                    [this, window](const QString& path) { DocumentMoved(window, path); });
         // Once the window shows, a document that could not be saved is said
         // so before the user stamps it.
         if (window && !document.readOnly)
