@@ -7,6 +7,7 @@
 #include "model/Stampy.h"
 
 #include <algorithm>
+#include <tuple>
 
 int ClearSelectedStamps(DocumentModel& model, const std::function<void(int page)>& pageDone,
                         const std::function<void(int page, int index)>& removed) {

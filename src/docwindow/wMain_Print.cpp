@@ -106,8 +106,8 @@ bool wMain::PrintMac(const QString& file, bool withDialogs) {
     // Landscape when the first page is wider than high, in whole points;
     // pages of several sizes start in portrait until a setup was accepted.
     const bool landscape = FirstPageLandscape(*doc_);
-    printer.setPageOrientation(landscape && CheckPagesWandHMac() ? QPageLayout::Landscape
-                                                                 : QPageLayout::Portrait);
+    printer.setPageOrientation(DocumentPrintStartsLandscape(*doc_) ? QPageLayout::Landscape
+                                                                   : QPageLayout::Portrait);
     if (withDialogs) {
         if (!app_.PrinterSettings.isEmpty()) {
             ApplySettings(printer, app_.PrinterSettings);

@@ -65,6 +65,13 @@ void wReNumberStamps::Layout() {
             [this](int row) { PBOk->setEnabled(row >= 0); });
 }
 
+void wReNumberStamps::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int top = height() - (210 - 170);
+    PBCancel->move(PBCancel->x(), top);
+    PBOk->move(PBOk->x(), top);
+}
+
 void wReNumberStamps::Event_Open() {
     // Each row carries its preset's ID: two presets of one name stay apart.
     for (const auto& preset : StampyModule::TheStampies) {

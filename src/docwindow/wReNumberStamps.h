@@ -47,6 +47,10 @@ public:
     void PBOk_Action();
     void PBCancel_Action();
 
+protected:
+    // OK and Cancel keep their distance to the bottom edge.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void Layout();
     QLabel* MakeLabel(const QRect& geometry, const QString& text);

@@ -1,6 +1,7 @@
 // The commands over the stamps and pages of a window: Edit > Clear,
 // renumbering one preset's stamps over a range through wReNumberStamps, and
-// the page field with the focus given back to the page.
+// the page field with the focus given back to the page, the zoom control and
+// the rotation of the page shown.
 
 #include "DocWindowTestSupport.h"
 
@@ -9,6 +10,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
@@ -201,6 +204,41 @@ TEST_F(RenumberTest, ThePageFieldGoesToTheNearestPageAndGivesTheFocusBack) {
     EXPECT_EQ(window.TheToolTimer->ActionType, 1);
     EXPECT_TRUE(WaitUntil([&] { return window.focusWidget() == view.WinDisplayCanvas1; }));
     EXPECT_FALSE(window.TFNumPage_KeyDown(Qt::Key_Tab));
+}
+
+} // namespace
+
+namespace {
+
+using namespace dwtest;
+
+TEST_F(DocWindowTest, TheZoomControlStepsByATenthWithinItsRange) {
+    wMain& window = open(writePlain(1));
+    CCVavUdo& view = *window.MyMacPdfCC();
+    for (int i = 0; i < 24; ++i)
+        window.CCZoom_Action(1);
+    EXPECT_NEAR(view.ScaleFactor(), std::pow(1.1, 24), 1e-9);
+    window.CCZoom_Action(1); // about 10.83: beyond the range, nothing changes
+    EXPECT_NEAR(view.ScaleFactor(), std::pow(1.1, 24), 1e-9);
+    window.CCZoom_Action(0); // a divider
+    EXPECT_NEAR(view.ScaleFactor(), std::pow(1.1, 24), 1e-9);
+    window.CCZoom_Action(2);
+    EXPECT_EQ(view.ScaleFactor(), 1.0);
+    for (int i = 0; i < 25; ++i)
+        window.CCZoom_Action(3);
+    EXPECT_NEAR(view.ScaleFactor(), std::pow(1.1, -24), 1e-9);
+}
+
+TEST_F(DocWindowTest, RotatingTurnsThePageShownAndMarksTheDocument) {
+    wMain& window = open(writePlain(3));
+    window.TFNumPageChange(QStringLiteral("2"));
+    const int rotations[] = {90, 180, 270, 0};
+    for (int expected : rotations) {
+        window.CCPivoter_Action();
+        EXPECT_EQ(window.doc().rotation(1), expected);
+        EXPECT_EQ(window.doc().rotation(0), 0);
+    }
+    EXPECT_TRUE(window.DocIsModified());
 }
 
 } // namespace
