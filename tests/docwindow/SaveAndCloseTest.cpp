@@ -5,6 +5,7 @@
 
 #include "DocWindowTestSupport.h"
 #include "PdfFixtures.h"
+#include "PdfOutlineFixtures.h"
 
 #include "common/Strings.h"
 #include "docwindow/NSPAnelModule.h"
@@ -128,6 +129,21 @@ TEST_F(SaveWindowTest, ASilentSaveWritesItsDestinationWithoutAPanel) {
     EXPECT_TRUE(panels.isEmpty());
     EXPECT_EQ(window.TheSourceFile(), target);
     EXPECT_FALSE(window.DocIsModified());
+}
+
+TEST_F(SaveWindowTest, PagesDroppedFromAnotherFileBringTheirFilledFields) {
+    const QString source = writePlain(2);
+    ASSERT_TRUE(fixtures::AddPdfFixtureTextField(source, 0, "client", "Dupont"));
+    const QString dropped = writePlain(1);
+    ASSERT_TRUE(fixtures::AddPdfFixtureTextField(dropped, 0, "court", "Paris"));
+    wMain& window = open(source);
+    ASSERT_TRUE(window.doc().insertFile(dropped, 1, {}).ok);
+    stampPage(window, 2);
+    answer = {1, dir.filePath("merged.pdf"), kSaveFilterNone};
+    ASSERT_TRUE(window.SaveDoc());
+    EXPECT_EQ(fixtures::ReadPdfFixtureFields(dir.filePath("merged.pdf")),
+              (std::vector<QString>{"client=Dupont", "court=Paris"}));
+    EXPECT_EQ(fixtures::ReadPdfFixtureFormFieldCount(dir.filePath("merged.pdf")), 2);
 }
 
 TEST(SavePanelChoice, TheChosenRowNamesItsFilterAndNoneNamesNone) {

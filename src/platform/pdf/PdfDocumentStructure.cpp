@@ -399,9 +399,14 @@ void PdfDocumentStructure::adoptFieldDefaults(PdfSource& source, QPDFObjectHandl
     }
 }
 
-// The fonts of another file's form that the output's form lacks, by name.
+// The fonts of another file's form that the output's form lacks, by name;
+// and a form whose fields a viewer must draw itself stays one.
 void PdfDocumentStructure::adoptFormResources(PdfSource& source, QPDFObjectHandle form) {
-    QPDFObjectHandle theirs = source.qpdf().getRoot().getKey("/AcroForm").getKeyIfDict("/DR");
+    QPDFObjectHandle theirForm = source.qpdf().getRoot().getKey("/AcroForm");
+    QPDFObjectHandle redraw = theirForm.getKeyIfDict("/NeedAppearances");
+    if (redraw.isBool() && redraw.getBoolValue())
+        form.replaceKey("/NeedAppearances", QPDFObjectHandle::newBool(true));
+    QPDFObjectHandle theirs = theirForm.getKeyIfDict("/DR");
     QPDFObjectHandle theirFonts = theirs.getKeyIfDict("/Font");
     if (!theirFonts.isDictionary())
         return;
