@@ -271,6 +271,7 @@ private:
     void fitToFirstPage();
     // wMain_Save.cpp
     bool Event_CancelClose(bool appQuitting);
+    QString proposedFolder() const;
     void savedAs(const QString& path);
     // wMain_Print.cpp
     bool printPages(const QString& file, QPrinter& printer);

@@ -20,8 +20,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 bool wMain::_MenuSave_Action() {
     SaveDoc();
@@ -32,10 +34,9 @@ bool wMain::SaveDoc(bool silent, const QString& destination) {
     QString file = destination;
     std::optional<platform::PdfFilter> filter; // a silent save is never filtered
     if (!silent || destination.isEmpty()) {
-        // The panel proposes the document's own folder and name.
         const QFileInfo source(sourceFile_);
         const auto choice =
-            NSPAnelModule::SavePanelRun(this, source.absolutePath(), source.fileName(),
+            NSPAnelModule::SavePanelRun(this, proposedFolder(), source.fileName(),
                                         [this](const QString& text) { app_.ShowMessage(text); });
         file = choice ? choice->file : QString();
         filter = choice ? choice->filter : std::nullopt;
@@ -63,6 +64,18 @@ bool wMain::SaveDoc(bool silent, const QString& destination) {
     }
     savedAs(QFileInfo(file).absoluteFilePath());
     return true;
+}
+
+QString wMain::proposedFolder() const {
+    // The document's own folder, unless it lies in the temporary folder (a
+    // document made from the clipboard): that folder is emptied at quit, so
+    // a file saved there would be lost.
+    const QString folder = QFileInfo(sourceFile_).absolutePath();
+    const QString temp = QDir(app_.TempFolder).absolutePath();
+    if (!app_.TempFolder.isEmpty() &&
+        (folder == temp || folder.startsWith(temp + QLatin1Char('/'))))
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
 }
 
 void wMain::savedAs(const QString& path) {

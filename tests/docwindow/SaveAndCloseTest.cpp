@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStandardPaths>
 
 namespace {
 
@@ -95,6 +96,17 @@ TEST_F(SaveWindowTest, ASaveThatWritesNothingLeavesTheWindowAsItWas) {
         EXPECT_FALSE(QFileInfo::exists("/nonexistent-folder/out.pdf"));
     }
     EXPECT_EQ(app.messages.value(0), QStringLiteral("Result: 2"));
+}
+
+TEST_F(SaveWindowTest, ADocumentOfTheTemporaryFolderIsProposedElsewhere) {
+    app.TempFolder = dir.path(); // where a document made from the clipboard lies
+    const QString source = writePlain(1);
+    wMain& window = open(source);
+    answer = {0, {}, kSaveFilterNone};
+    window.SaveDoc();
+    ASSERT_EQ(panels.size(), 1);
+    EXPECT_EQ(panels[0], QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "|" +
+                             QFileInfo(source).fileName());
 }
 
 TEST_F(SaveWindowTest, ANameOfAnotherTypeIsSavedAsAPdf) {
