@@ -1,7 +1,7 @@
 // The commands over the stamps and pages of a window: Edit > Clear,
 // renumbering one preset's stamps over a range through wReNumberStamps, and
-// the page field with the focus given back to the page, the zoom control and
-// the rotation of the page shown.
+// the page field with the focus given back to the page, the zoom control,
+// the rotation of the page shown and each window's view mode.
 
 #include "DocWindowTestSupport.h"
 
@@ -239,6 +239,35 @@ TEST_F(DocWindowTest, RotatingTurnsThePageShownAndMarksTheDocument) {
         EXPECT_EQ(window.doc().rotation(0), 0);
     }
     EXPECT_TRUE(window.DocIsModified());
+}
+
+} // namespace
+
+namespace {
+
+using namespace dwtest;
+
+TEST_F(DocWindowTest, EachWindowKeepsItsViewModeAndMarksItWhenActivated) {
+    wMain& first = open(writePlain(2));
+    wMain& second = open(writePlain(2));
+    EXPECT_TRUE(first._PresentationThumNail_Action());
+    EXPECT_TRUE(second._PresentationTOC_Action());
+    const auto checked = [] {
+        QStringList marked;
+        for (const char* item : {"PresentationContents", "PresentationThumNail", "PresentationTOC"})
+            if (wMain::MenuItem(QLatin1String(item))->isChecked())
+                marked << QLatin1String(item);
+        return marked;
+    };
+    first.Event_Activate();
+    EXPECT_EQ(checked(), QStringList{"PresentationThumNail"});
+    second.Event_Activate();
+    EXPECT_EQ(checked(), QStringList{"PresentationTOC"});
+    // A new window opens in the mode of the preference, not the last chosen.
+    app.Pref_ViewNumber = 0;
+    wMain& third = open(writePlain(1));
+    EXPECT_EQ(third.MyMacPdfCC()->ViewNumber, 0);
+    EXPECT_EQ(first.MyMacPdfCC()->ViewNumber, 1);
 }
 
 } // namespace
