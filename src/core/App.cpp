@@ -6,6 +6,7 @@
 #include "controls/StampyMenu.h"
 #include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
+#include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
 
 #include <QAction>
@@ -47,8 +48,12 @@ App::App(int& argc, char** argv)
 
     // The menu bar exists before any window; the application's own commands
     // (Quit, Open, Help) are bound here, the others by their subsystems.
-    connect(MenuBar1::instance()->Item(QStringLiteral("MenuQuit")), &QAction::triggered, this,
-            [] { QCoreApplication::exit(0); });
+    // A quit asks each document window about its unsaved work first; one
+    // that stays open (cancelled, or its save failed) stops the quit.
+    connect(MenuBar1::instance()->Item(QStringLiteral("MenuQuit")), &QAction::triggered, this, [] {
+        if (wMain::CloseAllForQuit())
+            QCoreApplication::exit(0);
+    });
     connect(MenuBar1::instance()->Item(QStringLiteral("MenuOpen")), &QAction::triggered, this,
             &App::OpenNewDoc);
     connect(MenuBar1::instance()->Item(QStringLiteral("MenuHelp")), &QAction::triggered, this,

@@ -153,6 +153,9 @@ public:
     void OpenDocument(const QString& path, bool readOnly = false);
     // The window showing the document at `path`, or nullptr.
     QWidget* OpenWindowOf(const QString& path) const;
+    // `window` now shows the file at `path` (it was saved there): opening
+    // that file brings it forward, and its former file opens anew.
+    void DocumentMoved(QWidget* window, const QString& path);
 
     // Opens a PDF in a document window; on the command-line path also stamps,
     // saves and prints it as the options ask. The status tells what failed.

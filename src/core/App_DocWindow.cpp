@@ -17,6 +17,9 @@ void App::InstallDocumentWindow() {
                 wStampSplit::HandleStampAnSplitWIndow(*this, caller, groups);
             };
             window->UpdateButtons();
+            // The window shows the file it was saved to from then on.
+            connect(window, &wMain::documentSaved, this,
+                    [this, window](const QString& path) { DocumentMoved(window, path); });
         }
         // Once the window shows, a document that could not be saved is said
         // so before the user stamps it.

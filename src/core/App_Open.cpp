@@ -78,6 +78,16 @@ QWidget* App::OpenWindowOf(const QString& path) const {
     return canonical.isEmpty() || found == openDocuments_.end() ? nullptr : found->second.data();
 }
 
+void App::DocumentMoved(QWidget* window, const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (auto it = openDocuments_.begin(); it != openDocuments_.end();) {
+        it = it->second == window ? openDocuments_.erase(it) : std::next(it);
+    }
+    if (!canonical.isEmpty() && window) {
+        openDocuments_[canonical] = window;
+    }
+}
+
 void App::BringForward(QWidget* window) {
     if (window->isMinimized()) {
         window->showNormal();

@@ -49,7 +49,7 @@ bool UndoManager::UndoAction() {
         const ::UndoAction& record = records_[static_cast<size_t>(current_)];
         --current_;
         if (apply(record, true))
-            return true;
+            return changed();
     }
     return false;
 }
@@ -58,9 +58,16 @@ bool UndoManager::RedoAction() {
     while (canRedo()) {
         ++current_;
         if (apply(records_[static_cast<size_t>(current_)], false))
-            return true;
+            return changed();
     }
     return false;
+}
+
+// The stamps differ from what was saved: a save followed by an undo must
+// still ask before the window closes.
+bool UndoManager::changed() {
+    model_.setModified(true);
+    return true;
 }
 
 // Whether `record` can be undone (or redone) on `stamps`: its stamp must be

@@ -15,7 +15,8 @@
 // record drops the undone ones, so it is always the last and current one.
 //
 // Undo and redo change the page's stamps through the model (which signals
-// the change) and nothing else: not the modified flag, not the counters.
+// the change) and mark the document modified when they changed a stamp;
+// nothing else: not the counters, not the pages.
 
 #include <QRectF>
 
@@ -73,6 +74,7 @@ public:
     qint64 UndoCurrentIndice() const { return current_; }
 
 private:
+    bool changed();
     static bool applies(const ::UndoAction& record, const PicturesToDraw& stamps, bool undoing);
     bool apply(const ::UndoAction& record, bool undoing);
 

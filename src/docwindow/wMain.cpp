@@ -1,7 +1,7 @@
 // The document window's life: the document is opened before the window is
 // made (a document that cannot be opened makes no window), the page view is
-// set up over it, the window fits itself to the first page; closing asks to
-// save unsaved stamps and takes the note windows with it.
+// set up over it, the window fits itself to the first page; closing takes
+// the note windows with it (the save question is wMain_Save.cpp's).
 
 #include "docwindow/wMain.h"
 
@@ -13,9 +13,7 @@
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
 
-#include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -140,7 +138,8 @@ QStringList wMain::ThePageLabels() const {
     return doc_->pageLabels();
 }
 
-bool wMain::SaveFileMac(const QString& path) {
+bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFilter>& filter,
+                        const std::function<void(int percent)>& progress) {
     const QString target = QFileInfo(path).absoluteFilePath();
     const QString source = QFileInfo(sourceFile_).absoluteFilePath();
     if (readOnly_ && (target == source || QFileInfo(path).canonicalFilePath() == source)) {
@@ -148,7 +147,10 @@ bool wMain::SaveFileMac(const QString& path) {
                             "name."));
         return false;
     }
-    const DocumentSaveResult written = DocumentSave(*doc_, target).run();
+    DocumentSave save(*doc_, target, filter);
+    if (progress)
+        save.setProgress([&progress](int percent, const QString&) { progress(percent); });
+    const DocumentSaveResult written = save.run();
     if (!written.ok) {
         app_.ShowMessage(written.message);
         return false;
@@ -176,30 +178,4 @@ bool wMain::CheckSavable() {
 void wMain::Event_Close() {
     CloseStampAndSplitWindow();
     view_->AnnotationsClose();
-}
-
-bool wMain::Event_CancelClose() {
-    view_->AnnotationsClose();
-    if (!DocIsModified() || AlertModule::IsSilent())
-        return false;
-    const int answer =
-        AlertModule::Alert(AlertModule::Caution, Strings::kSaveMessage(), QString(),
-                           Strings::kSave(), Strings::kCancel(), Strings::kDontSave(), this);
-    if (answer == AlertModule::kAlternateButton)
-        return false;
-    if (answer != AlertModule::kActionButton)
-        return true;
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("PDF (*.pdf)"));
-    return chosen.isEmpty() || !SaveFileMac(chosen);
-}
-
-void wMain::closeEvent(QCloseEvent* event) {
-    if (!closeChecked_ && Event_CancelClose()) {
-        event->ignore();
-        return;
-    }
-    closeChecked_ = true;
-    Event_Close();
-    QMainWindow::closeEvent(event);
 }

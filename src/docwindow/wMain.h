@@ -23,10 +23,19 @@
 //   wMain_CommandLine.cpp  the silent command-line run over a hidden window
 //   wMain_Groups.cpp       groups of placed stamps and the stamp-and-split
 //                          hand-off
+//   wMain_Save.cpp         saving through the save panel, the save question
+//                          and closing (hiding a working window)
+//   wMain_Print.cpp        the print copy, page setup and print dialogs
+//   wMain_Pages.cpp        deleting the page shown, the page field and the
+//                          tool timer
+//   wMain_Undo.cpp         Clear, and renumbering through wReNumberStamps
 //   StampGroups.h          the widget-free walk over the groups
+//   NSPAnelModule.h        the save panel with its filter pop-up
+//   wReNumberStamps.h      the renumber-stamps dialog
 
 #include "core/ExitCode.h"
 #include "docwindow/StampGroups.h"
+#include "platform/pdf/PdfFilter.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -34,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AppPrefs;
@@ -47,6 +57,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrinter;
+class DocumentPrintCopy;
 class TheCommandLine;
 class ToolTimer;
 struct DocumentToOpen;
@@ -70,6 +82,8 @@ public:
     bool WorkingWindowCloseMe = false;
     const QString& TheSourceFile() const { return sourceFile_; }
     bool ReadOnly() const { return readOnly_; }
+    // The program state the window works with (its dialogs use it too).
+    AppPrefs& app() const { return app_; }
     DocumentModel& doc() { return *doc_; }
     const DocumentModel& doc() const { return *doc_; }
     CCVavUdo* MyMacPdfCC() const { return view_; }
@@ -106,10 +120,13 @@ public:
     // ---- Lifecycle (wMain.cpp)
     void Event_Open();
     void Event_Close();
-    // Writes the stamped document to `path`; false, with the reason told,
-    // when the path is the read-only source or the writing failed. Never
-    // writes over the source of a read-only window.
-    bool SaveFileMac(const QString& path);
+    // Writes the stamped document to `path` (through `filter` when given);
+    // false, with the reason told, when the path is the read-only source or
+    // the writing failed. Never writes over the source of a read-only window.
+    // `progress` hears of the pages written.
+    bool SaveFileMac(const QString& path,
+                     const std::optional<platform::PdfFilter>& filter = std::nullopt,
+                     const std::function<void(int percent)>& progress = {});
     // Tries a write of the document into the temporary folder and tells the
     // user when it cannot be saved; true when it can (or cannot be tried).
     bool CheckSavable();
@@ -139,7 +156,7 @@ public:
     // Deletes the page shown, after the user confirms; a document keeps its
     // last page.
     void CCDeletePage_Action();
-    // Edit > Clear: deletes the selected stamps of the page shown.
+    // Edit > Clear: ClearStamps, then the toolbar and menu states.
     void EditClear_Action();
 
     // ---- Stamping (wMain_Stamping.cpp)
@@ -158,6 +175,66 @@ public:
     void CCTamponMultiple_Action();
     // Goes to the page whose number or label is typed in the page field.
     void TFNumPageChange(const QString& text);
+
+    // ---- Saving and closing (wMain_Save.cpp)
+    // Saves the document: to `destination` without a panel when `silent`
+    // and one is given, else to the file and through the filter chosen in
+    // the save panel, with the progress window unless `silent`. Only after
+    // the file is written do the window's file, title and modified mark
+    // follow it (and documentSaved tell the Window menu and the document
+    // list). False when nothing was written (panel cancelled, write failed:
+    // the window is unchanged).
+    bool SaveDoc(bool silent = false, const QString& destination = {});
+    bool _MenuSave_Action();
+    // The save question: 1 save, 0 don't save, -1 cancel.
+    int HandleModifedDoc();
+    // A working window's unsaved state, for its row of the document list.
+    void UpdateStatusInDocList();
+    // Closes every document window for a quit, asking about unsaved work;
+    // false, with every window still open, as soon as one refuses.
+    static bool CloseAllForQuit();
+    // Tells the document list of a working window's state (row key, whether
+    // modified, stamps in the document); the list sets it.
+    std::function<void(const wMain& window)> DocListStatusChanged;
+
+    // ---- Printing (wMain_Print.cpp)
+    // The stamped print copy in the temporary folder, deleted with the
+    // object; null, with "Unable to save the file" told, when it cannot be
+    // written.
+    std::unique_ptr<DocumentPrintCopy> SaveFileMacForPrinting();
+    // True when every page has the media-box size of the first one.
+    bool CheckPagesWandHMac() const;
+    // The toolbar's Print button: the print dialog, then the copy, fitted.
+    void CCPrint_Action();
+    // File > Print: page setup and print dialogs, the pages of the range.
+    bool _MenuPrint_Action();
+    void PrintTheDoc();
+    // Prints the PDF `file` (a print copy of this window); with the page
+    // setup and print dialogs when `withDialogs`, else on the default
+    // printer. False when nothing was printed.
+    bool PrintMac(const QString& file, bool withDialogs);
+    void PrintTheDocMac(const QString& file);
+    // The page setup and print dialogs: true when the user accepted. Tests
+    // answer them (and print to a file) in place of the user.
+    struct PrintDialogs {
+        std::function<bool(QPrinter& printer, QWidget* parent)> PageSetup;
+        std::function<bool(QPrinter& printer, QWidget* parent, int pageCount)> Print;
+    };
+    static PrintDialogs& PrintHooks();
+
+    // ---- Pages (wMain_Pages.cpp)
+    // The delete confirmation: 1 delete, -1 cancel, 0 otherwise.
+    int DeletePageConfirmationMessage();
+    bool TFNumPage_KeyDown(int key);
+    void TFNumPage_LostFocus();
+    void TheToolTimerSetFocus();
+    void TheToolTimer_Action();
+
+    // ---- Clear and renumber (wMain_Undo.cpp)
+    // Edit > Clear: removes the selected stamps of every page, one undo
+    // record each.
+    void ClearStamps();
+    bool _MenuReNumberStamps_Action();
 
     // ---- Command-line run (wMain_CommandLine.cpp)
     // Opens `path` in a window that is never shown, stamps the pages the
@@ -183,6 +260,8 @@ public:
 signals:
     // The groups were handed off to the stamp-and-split window.
     void stampGroupsHandedOff();
+    // The document was saved to `path`, which the window now shows.
+    void documentSaved(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -194,7 +273,14 @@ private:
     // wMain.cpp
     void setUpPageView();
     void fitToFirstPage();
-    bool Event_CancelClose();
+    // wMain_Save.cpp
+    bool Event_CancelClose(bool appQuitting);
+    QString proposedFolder() const;
+    void savedAs(const QString& path);
+    // wMain_Print.cpp
+    bool printPages(const QString& file, QPrinter& printer);
+    // wMain_Pages.cpp
+    void deletePageShown();
     // wMain_Controls.cpp
     void Layout();
     void CreateControls();
@@ -223,6 +309,7 @@ private:
     QString ThePassword;
     bool readOnly_ = false;
     bool closeChecked_ = false;
+    bool quitting_ = false;
     CCVavUdo* view_ = nullptr;
     DocListContent* content_ = nullptr;
     QImage BackDropPic;

@@ -178,8 +178,11 @@ void wMain::BindControls() {
     connect(LCounter, &QLineEdit::textChanged, this, &wMain::LCounter_TextChange);
     connect(TFPrefix, &QLineEdit::textChanged, this, &wMain::TFPrefix_TextChange);
     connect(TFSuffix, &QLineEdit::textChanged, this, &wMain::TFSuffix_TextChange);
-    connect(TFNumPage, &QLineEdit::editingFinished, this,
-            [this] { TFNumPageChange(TFNumPage->text()); });
+    connect(CCPrint, &CC1Button::Action, this, &wMain::CCPrint_Action);
+    // Return and leaving the field both apply the number, then the page
+    // takes the keyboard focus back.
+    connect(TFNumPage, &QLineEdit::editingFinished, this, &wMain::TFNumPage_LostFocus);
+    connect(TheToolTimer, &QTimer::timeout, this, &wMain::TheToolTimer_Action);
 }
 
 void wMain::placeAnchored() {

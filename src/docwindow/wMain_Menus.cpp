@@ -32,9 +32,8 @@ const char* const kViewItems[] = {"PresentationContents", "PresentationThumNail"
 
 // Items whose commands come with later work: disabled while a document
 // window is in front.
-const char* const kItemsToCome[] = {"MenuSave",         "MenuPrint",          "MenuInformations",
-                                    "MenuSelectStamps", "MenuReNumberStamps", "EditCut",
-                                    "EditCopy",         "EditPaste",          "EditSelectAll"};
+const char* const kItemsToCome[] = {"MenuInformations", "MenuSelectStamps", "EditCut",
+                                    "EditCopy",         "EditPaste",        "EditSelectAll"};
 
 void SetEnabled(const char* name, bool enabled) {
     if (QAction* item = wMain::MenuItem(QLatin1String(name)))
@@ -68,6 +67,9 @@ void wMain::AddMenuHandlers() {
     bind("MenuStampOne", &wMain::BStampOneAction);
     bind("MenuClose", &wMain::close);
     bind("EditClear", &wMain::EditClear_Action);
+    bind("MenuSave", &wMain::_MenuSave_Action);
+    bind("MenuPrint", &wMain::_MenuPrint_Action);
+    bind("MenuReNumberStamps", &wMain::_MenuReNumberStamps_Action);
     for (const char* name : kViewItems) {
         if (QAction* item = MenuItem(QLatin1String(name)))
             item->setCheckable(true);
@@ -113,6 +115,9 @@ void wMain::Event_EnableMenuItems() {
     SetEnabled("EditClear", selected);
     SetEnabled("MenuStampOne", true);
     SetEnabled("MenuClose", true);
+    SetEnabled("MenuSave", true);
+    SetEnabled("MenuPrint", true);
+    SetEnabled("MenuReNumberStamps", GetNumberOfStampsInDoc() >= 2);
     for (const char* name : kItemsToCome)
         SetEnabled(name, false);
 }
@@ -164,9 +169,8 @@ bool wMain::_PresentationTOC_Action() {
 }
 
 void wMain::EditClear_Action() {
-    // The page view deletes every selected stamp of the page, recorded for
-    // undo, as the Delete key does.
-    view_->Event_KeyDown(Qt::Key_Delete, Qt::NoModifier);
+    ClearStamps();
+    UpdateTamponMultiple();
     Event_EnableMenuItems();
 }
 
@@ -189,17 +193,7 @@ void wMain::CCPivoter_Action() {
 }
 
 void wMain::CCDeletePage_Action() {
-    const int shown = view_->CurrentPage();
-    if (doc_->pageCount() <= 1 || !doc_->isValidIndex(shown))
-        return;
-    const int answer = AlertModule::Alert(AlertModule::Caution, Strings::kDeletePage(), QString(),
-                                          Strings::kDelete(), Strings::kCancel(), QString(), this);
-    if (answer != AlertModule::kActionButton)
-        return;
-    doc_->removePage(shown);
-    UpdateButtons();
-    if (ShowStampAndSplit)
-        HandleStampAnSplitWIndow(false);
+    deletePageShown();
 }
 
 void wMain::changeEvent(QEvent* event) {

@@ -37,9 +37,9 @@ void wMain::UpdateAll() {
 void wMain::UpdateButtons() {
     UpdateTamponMultiple();
     CCDeletePage->Enable(doc_->pageCount() != 1);
-    // Printing and the information window come with their own commands; the
-    // Index button waits for the stamp-and-split window.
-    CCPrint->Enable(false);
+    // Printing is always at hand; the information window comes with its own
+    // command; the Index button waits for the stamp-and-split window.
+    CCPrint->Enable(true);
     CCInfos->Enable(false);
     CCIndex->Enable(static_cast<bool>(ShowStampAndSplit));
 }

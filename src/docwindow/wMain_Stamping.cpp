@@ -149,10 +149,14 @@ void wMain::TFSuffix_TextChange() {
 
 void wMain::TFNumPageChange(const QString& text) {
     int index = doc_->pageIndexForLabel(text.trimmed());
+    // A number outside the document goes to its first or last page.
     if (index < 0)
-        index = static_cast<int>(WholeVal(text)) - 1;
+        index = static_cast<int>(std::clamp<qint64>(WholeVal(text), 1, doc_->pageCount())) - 1;
     if (doc_->isValidIndex(index))
         view_->GoToPage(index + 1);
+    // The field reads the page shown, also when the page did not change.
+    if (view_->CurrentPage() >= 0)
+        TFNumPage->setText(QString::number(view_->CurrentPage() + 1));
 }
 
 QRectF wMain::followingRect(int page, const QRectF& model, int modelPage, const QString& position,

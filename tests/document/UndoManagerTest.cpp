@@ -162,14 +162,17 @@ TEST_F(UndoScript, StepsBackAndForth) {
     }
 }
 
-TEST_F(UndoScript, UndoAndRedoLeaveTheModifiedFlagAlone) {
+TEST_F(UndoScript, AnUndoOrRedoThatChangesAStampMarksTheDocumentModified) {
     run("add A a; nudge A a 3 3");
     ASSERT_FALSE(model->isModified());
-    run("undo; undo; redo");
-    EXPECT_FALSE(model->isModified());
-    model->setModified(true);
     run("undo");
+    EXPECT_TRUE(model->isModified()); // after a save, the undone nudge is unsaved work
+    model->setModified(false);
+    run("redo");
     EXPECT_TRUE(model->isModified());
+    model->setModified(false);
+    run("redo"); // nothing left to redo: nothing changes
+    EXPECT_FALSE(model->isModified());
 }
 
 TEST_F(UndoScript, SkippedRecordsAreLoggedAndChangeNothing) {
@@ -197,7 +200,8 @@ TEST_F(UndoScript, UndoSignalsTheStampsOfItsPage) {
     ModelSignals emitted(*model);
     run("undo; redo");
     const QString changed = QString("stamps %1").arg(model->idAt(1));
-    EXPECT_EQ(emitted.events, (QStringList{changed, changed}));
+    // The first change also marks the document modified.
+    EXPECT_EQ(emitted.events, (QStringList{changed, "modified 1", changed}));
 }
 
 } // namespace

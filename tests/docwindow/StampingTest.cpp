@@ -211,7 +211,7 @@ TEST_F(DocWindowTest, ThePresetMenuChoosesByNameAndFillsTheFields) {
     EXPECT_FALSE(twin->ID == StampyModule_Shared::TheCurrentStamp->ID);
 }
 
-TEST_F(DocWindowTest, UndoAndRedoStepThroughRecordedStampsWithoutTouchingTheModifiedFlag) {
+TEST_F(DocWindowTest, UndoAndRedoStepThroughRecordedStamps) {
     wMain& window = open(writePlain(2));
     CCVavUdo& view = *window.MyMacPdfCC();
     ASSERT_TRUE(view.CreateNewPic(0, 0, 0, 0, 0, QRectF(20, 20, 40, 20), 0));

@@ -168,8 +168,9 @@ TEST_F(DocWindowTest, ToolbarStateFollowsTheStamps) {
         window.UpdateButtons();
         EXPECT_EQ(window.CCTamponMultiple->isEnabled(), c.following) << c.name;
         EXPECT_EQ(window.CCDeletePage->isEnabled(), c.deletePage) << c.name;
-        // Commands still to come are never enabled without doing anything.
-        EXPECT_FALSE(window.CCPrint->isEnabled()) << c.name;
+        // Printing is always at hand; commands still to come are never
+        // enabled without doing anything.
+        EXPECT_TRUE(window.CCPrint->isEnabled()) << c.name;
         EXPECT_FALSE(window.CCIndex->isEnabled()) << c.name;
         window.close();
     }
@@ -230,9 +231,9 @@ TEST_F(DocWindowTest, MenuEnablingFollowsTheUndoListAndTheSelection) {
         EXPECT_EQ(Enabled("MenuEditRedo"), row.redoOn) << row.state;
         EXPECT_EQ(Enabled("EditClear"), row.clearOn) << row.state;
         for (const char* item : {"PresentationContents", "PresentationThumNail", "PresentationTOC",
-                                 "MenuStampOne", "MenuClose"})
+                                 "MenuStampOne", "MenuClose", "MenuSave", "MenuPrint"})
             EXPECT_TRUE(Enabled(item)) << row.state << " " << item;
-        for (const char* item : {"MenuSave", "MenuPrint", "MenuInformations", "EditCut"})
+        for (const char* item : {"MenuInformations", "EditCut"})
             EXPECT_FALSE(Enabled(item)) << row.state << " " << item;
     }
 }

@@ -262,3 +262,39 @@ TEST(PdfPageLabelRangesFor, ReadsBackAsGivenInFewRanges) {
 }
 
 } // namespace
+
+// Pages dropped in from another file bring their filled fields into the
+// form; a name the form already has is made unique, so each keeps its value.
+TEST_F(PdfWriteStructureTest, FieldsOfPagesFromAnotherFileJoinTheForm) {
+    auto doc = pdftest::OpenOk(richSource());
+    ASSERT_TRUE(doc);
+    const QString other = path("other.pdf");
+    ASSERT_TRUE(WritePdfFixture(other, PdfFixtureOfPages(2)));
+    ASSERT_TRUE(AddPdfFixtureTextField(other, 0, "court", "Paris"));
+    ASSERT_TRUE(AddPdfFixtureTextField(other, 1, "client", "Durand"));
+    auto second = pdftest::OpenOk(other);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(doc->insertPage(1, *second->page(0)));
+    ASSERT_TRUE(doc->insertPage(6, *second->page(1)));
+    write(*doc, path("out.pdf"));
+    const std::vector<QString> fields = ReadPdfFixtureFields(path("out.pdf"));
+    EXPECT_EQ(fields, (std::vector<QString>{"client=Dupont", "court=Paris", "client+1=Durand"}));
+    // Listed by the form itself, as viewers read it, not only reachable
+    // from the pages.
+    EXPECT_EQ(ReadPdfFixtureFormFieldCount(path("out.pdf")), 3);
+}
+
+TEST_F(PdfWriteStructureTest, FieldsOfAnotherFileMakeAFormWhenTheDocumentHasNone) {
+    ASSERT_TRUE(WritePdfFixture(path("plain.pdf"), PdfFixtureOfPages(1)));
+    auto doc = pdftest::OpenOk(path("plain.pdf"));
+    ASSERT_TRUE(doc);
+    const QString other = path("other.pdf");
+    ASSERT_TRUE(WritePdfFixture(other, PdfFixtureOfPages(1)));
+    ASSERT_TRUE(AddPdfFixtureTextField(other, 0, "court", "Paris"));
+    auto second = pdftest::OpenOk(other);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(doc->insertPage(1, *second->page(0)));
+    write(*doc, path("out.pdf"));
+    EXPECT_EQ(ReadPdfFixtureFields(path("out.pdf")), std::vector<QString>{"court=Paris"});
+    EXPECT_EQ(ReadPdfFixtureFormFieldCount(path("out.pdf")), 1);
+}

@@ -311,6 +311,13 @@ std::vector<QString> ReadPdfFixtureFields(const QString& path) {
     });
 }
 
+int ReadPdfFixtureFormFieldCount(const QString& path) {
+    return readFixture<int>(path, -1, [](QPDF& pdf) {
+        QPDFObjectHandle fields = pdf.getRoot().getKey("/AcroForm").getKeyIfDict("/Fields");
+        return fields.isArray() ? fields.getArrayNItems() : -1;
+    });
+}
+
 QString ReadPdfFixtureMetadata(const QString& path) {
     return readFixture<QString>(path, {}, [](QPDF& pdf) {
         QPDFObjectHandle stream = pdf.getRoot().getKey("/Metadata");

@@ -72,6 +72,9 @@ std::vector<int> ReadPdfFixtureLinks(const QString& path, int page);
 int ReadPdfFixtureAnnotationCount(const QString& path, int page, const QString& subtype);
 // Form field name and value pairs ("name=value"), in field order.
 std::vector<QString> ReadPdfFixtureFields(const QString& path);
+// The number of fields the form itself lists (/AcroForm /Fields), as viewers
+// read them; -1 when the file has no form.
+int ReadPdfFixtureFormFieldCount(const QString& path);
 // The catalogue's metadata stream as text, empty when none.
 QString ReadPdfFixtureMetadata(const QString& path);
 // The number of named destinations in the catalogue's name tree.

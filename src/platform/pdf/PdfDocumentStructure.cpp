@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfOutline.h"
 #include "platform/pdf/PdfSource.h"
 
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -192,6 +193,7 @@ void PdfDocumentStructure::copyDocumentLevel(bool keepInfo) {
                 outRoot.replaceKey(key, copyValue(root.getKey(key)));
         });
     }
+    tolerate("form fields of the pages from other files", [&] { joinForeignFields(); });
     tolerate("form", [&] { pruneFields(); });
     tolerate("outline", [&] { copyOutline(); });
     tolerate("named destinations", [&] { copyNames(); });
@@ -338,6 +340,88 @@ QPDFObjectHandle PdfDocumentStructure::prunedDests(QPDFObjectHandle dests) {
             copy.replaceKey(name, rewritten);
     }
     return copy;
+}
+
+// The fields of every page written from another file than the main one
+// join the output's form: copying a page copies its widgets and their
+// fields, but only the form lists a field, and a field it does not list is
+// not filled in or printed by viewers. A name the form already has gets a
+// suffix (qpdf's renaming), so that two files' "name" fields keep their own
+// values; the defaults a field took from its own form (appearance, fonts)
+// come with it.
+void PdfDocumentStructure::joinForeignFields() {
+    std::vector<QPDFObjectHandle> fields;
+    std::set<QPDFObjGen> seen;
+    std::set<PdfSource*> sources;
+    for (WrittenPage& page : written_) {
+        if (page.source == &main_)
+            continue;
+        QPDFObjectHandle annotations = page.local.getKey("/Annots");
+        if (!annotations.isArray())
+            continue;
+        for (QPDFObjectHandle field : annotations.aitems()) {
+            if (!field.isDictionary() || !field.getKey("/Subtype").isNameAndEquals("/Widget"))
+                continue;
+            for (int depth = 0;
+                 depth < kPdfOutlineMaxDepth && field.getKey("/Parent").isDictionary(); ++depth)
+                field = field.getKey("/Parent");
+            if (!field.isIndirect() || !seen.insert(field.getObjGen()).second)
+                continue;
+            adoptFieldDefaults(*page.source, field);
+            fields.push_back(field);
+            sources.insert(page.source);
+        }
+    }
+    if (fields.empty())
+        return;
+    QPDFObjectHandle root = out_.getRoot();
+    QPDFObjectHandle form = root.getKey("/AcroForm");
+    if (!form.isDictionary()) {
+        form = out_.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        root.replaceKey("/AcroForm", form);
+    }
+    if (!form.getKey("/Fields").isArray())
+        form.replaceKey("/Fields", QPDFObjectHandle::newArray());
+    for (PdfSource* source : sources)
+        adoptFormResources(*source, form);
+    QPDFAcroFormDocumentHelper(out_).addAndRenameFormFields(fields);
+}
+
+// A field that relied on its own form's default appearance keeps it.
+void PdfDocumentStructure::adoptFieldDefaults(PdfSource& source, QPDFObjectHandle field) {
+    QPDFObjectHandle form = source.qpdf().getRoot().getKey("/AcroForm");
+    if (!form.isDictionary())
+        return;
+    for (const char* key : {"/DA", "/Q"}) {
+        QPDFObjectHandle value = form.getKey(key);
+        if (!field.hasKey(key) && (value.isString() || value.isInteger()))
+            field.replaceKey(key, value.shallowCopy());
+    }
+}
+
+// The fonts of another file's form that the output's form lacks, by name;
+// and a form whose fields a viewer must draw itself stays one.
+void PdfDocumentStructure::adoptFormResources(PdfSource& source, QPDFObjectHandle form) {
+    QPDFObjectHandle theirForm = source.qpdf().getRoot().getKey("/AcroForm");
+    QPDFObjectHandle redraw = theirForm.getKeyIfDict("/NeedAppearances");
+    if (redraw.isBool() && redraw.getBoolValue())
+        form.replaceKey("/NeedAppearances", QPDFObjectHandle::newBool(true));
+    QPDFObjectHandle theirs = theirForm.getKeyIfDict("/DR");
+    QPDFObjectHandle theirFonts = theirs.getKeyIfDict("/Font");
+    if (!theirFonts.isDictionary())
+        return;
+    QPDFObjectHandle resources = form.getKey("/DR");
+    resources =
+        resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle fonts = resources.getKey("/Font");
+    fonts = fonts.isDictionary() ? fonts.shallowCopy() : QPDFObjectHandle::newDictionary();
+    for (auto [name, font] : theirFonts.ditems()) {
+        if (!fonts.hasKey(name))
+            fonts.replaceKey(name,
+                             font.isIndirect() ? out_.copyForeignObject(font) : font.shallowCopy());
+    }
+    resources.replaceKey("/Font", fonts);
+    form.replaceKey("/DR", resources);
 }
 
 void PdfDocumentStructure::pruneFields() {

@@ -17,7 +17,9 @@
 //   inert or pointed at the right copy (links of every source, not only the
 //   main one);
 // - a form field whose widgets are all on pages that are not written leaves
-//   the form.
+//   the form;
+// - the fields of pages from other files join the form (renamed when the
+//   form already has their name).
 // Outlines and name trees are untrusted: every entry is taken once and the
 // walk is bounded (kPdfOutlineMaxItems, kPdfOutlineMaxDepth).
 
@@ -73,6 +75,9 @@ private:
     QPDFObjectHandle outlineItem(QPDFObjectHandle foreign);
     void linkSiblings(QPDFObjectHandle parent, std::vector<QPDFObjectHandle> items);
     void copyNames();
+    void joinForeignFields();
+    void adoptFieldDefaults(PdfSource& source, QPDFObjectHandle field);
+    void adoptFormResources(PdfSource& source, QPDFObjectHandle form);
     void pruneFields();
     QPDFObjectHandle keptFields(QPDFObjectHandle fields, const std::set<QPDFObjGen>& widgets,
                                 std::set<QPDFObjGen>& seen, int& budget, int depth);

@@ -1,0 +1,119 @@
+#include "document/DocumentStampCommands.h"
+
+#include "common/ProgramState.h"
+#include "document/DocumentModel.h"
+#include "engine/Marquillo.h"
+#include "model/CustomPic.h"
+#include "model/Stampy.h"
+
+#include <algorithm>
+#include <tuple>
+
+int ClearSelectedStamps(DocumentModel& model, const std::function<void(int page)>& pageDone,
+                        const std::function<void(int page, int index)>& removed) {
+    int count = 0;
+    for (int page = 0; page < model.pageCount(); ++page) {
+        const auto& list = model.stamps(page)->ThePictures;
+        for (int k = static_cast<int>(list.size()) - 1; k >= 0; --k) {
+            const std::shared_ptr<CustomPic> stamp = list[static_cast<size_t>(k)];
+            if (!stamp || !stamp->IsSelected)
+                continue;
+            model.TheUndoManager().AddUndoAction(3, page, k, stamp->TheRect, 0, 0, stamp);
+            model.removeStamp(page, k);
+            model.setModified(true);
+            ++count;
+            if (removed)
+                removed(page, k);
+        }
+        if (pageDone)
+            pageDone(page);
+    }
+    return count;
+}
+
+std::pair<int, int> RenumberRange(const DocumentModel& model, const RenumberRequest& request) {
+    // Pages outside the document are clipped away, never indexed.
+    const qint64 first = std::max<qint64>(request.fromPage, 1) - 1;
+    const qint64 last = std::min<qint64>(request.toPage, model.pageCount()) - 1;
+    if (first > last)
+        return {0, -1};
+    return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+namespace {
+
+bool Matches(const std::shared_ptr<CustomPic>& stamp, qint64 presetId) {
+    return stamp && stamp->StampyId == presetId;
+}
+
+// A stamp of `preset` numbered `counter`, made now, at `rect`.
+std::shared_ptr<CustomPic> MadeAfresh(const ProgramState& state, const Stampy& preset,
+                                      qint64 counter, const QRectF& rect) {
+    auto stamp = std::make_shared<CustomPic>();
+    stamp->TheRect = rect;
+    stamp->TheText = preset.TheText;
+    stamp->ThePrefix = preset.CounterPrefix;
+    stamp->TheSuffix = preset.CounterSuffix;
+    stamp->TheDate = preset.GetFormattedDate(state.d);
+    stamp->TheTime = preset.GetFormattedTime(state.d);
+    stamp->StampyId = preset.ID;
+    stamp->Multiple = 0;
+    if (!Marquillo::RecomposeStamp(state, *stamp, preset, counter))
+        return nullptr;
+    stamp->AddDefaultStampingPos(Marquillo::GetTheStampingPosition(state), 0, 0);
+    return stamp;
+}
+
+} // namespace
+
+int RenumberCount(const DocumentModel& model, const RenumberRequest& request) {
+    const auto [first, last] = RenumberRange(model, request);
+    int count = 0;
+    for (int page = first; page <= last; ++page) {
+        const auto& list = model.stamps(page)->ThePictures;
+        count += static_cast<int>(std::count_if(
+            list.begin(), list.end(), [&](const auto& s) { return Matches(s, request.presetId); }));
+    }
+    return count;
+}
+
+RenumberResult RenumberStamps(const ProgramState& state, DocumentModel& model, Stampy& preset,
+                              const RenumberRequest& request,
+                              const std::function<void(int page)>& stepped) {
+    RenumberResult result;
+    std::tie(result.firstIndex, result.lastIndex) = RenumberRange(model, request);
+    qint64 running = request.counter;
+    for (int page = result.firstIndex; page <= result.lastIndex; ++page) {
+        // The stamps present when the page is reached, each made afresh once.
+        std::vector<std::shared_ptr<CustomPic>> matching;
+        for (const auto& stamp : model.stamps(page)->ThePictures) {
+            if (Matches(stamp, preset.ID))
+                matching.push_back(stamp);
+        }
+        for (const auto& old : matching) {
+            preset.Counter = running;
+            auto made = MadeAfresh(state, preset, running, old->TheRect);
+            if (!made) {
+                model.log(QStringLiteral("Renumber: the preset %1 could not be composed; the "
+                                         "stamp keeps its number")
+                              .arg(preset.ID));
+                continue;
+            }
+            model.editStamps(page, [&](PicturesToDraw& list) {
+                auto& stamps = list.ThePictures;
+                stamps.erase(std::find(stamps.begin(), stamps.end(), old));
+                stamps.push_back(made);
+            });
+            ++running;
+            ++result.recreated;
+            if (stepped)
+                stepped(page);
+        }
+    }
+    if (preset.CounterAutoIncrement)
+        preset.Counter = running;
+    result.nextCounter = running;
+    if (result.recreated > 0)
+        model.setModified(true);
+    return result;
+}

@@ -1,0 +1,166 @@
+// Saving a document window through the save panel, and closing it: the save
+// question, a save that must succeed before the window closes, and the
+// working windows of the document list, which hide instead of closing.
+//
+// What the window shows follows the saved file only once the file is
+// written: a cancelled panel or a failed write leaves the title, the file the
+// window names and the unsaved mark as they were, and keeps a closing window
+// open (a quit stops with it).
+
+#include "common/RunLog.h"
+#include "common/Strings.h"
+#include "controls/AlertModule.h"
+#include "core/AppPrefs.h"
+#include "doclist/WaitScope.h"
+#include "doclist/wWait.h"
+#include "document/DocumentModel.h"
+#include "docwindow/NSPAnelModule.h"
+#include "docwindow/wMain.h"
+#include "pageview/CCVavUdo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+bool wMain::_MenuSave_Action() {
+    SaveDoc();
+    return true;
+}
+
+bool wMain::SaveDoc(bool silent, const QString& destination) {
+    QString file = destination;
+    std::optional<platform::PdfFilter> filter; // a silent save is never filtered
+    if (!silent || destination.isEmpty()) {
+        const QFileInfo source(sourceFile_);
+        const auto choice =
+            NSPAnelModule::SavePanelRun(this, proposedFolder(), source.fileName(),
+                                        [this](const QString& text) { app_.ShowMessage(text); });
+        file = choice ? choice->file : QString();
+        filter = choice ? choice->filter : std::nullopt;
+    }
+    if (file.isEmpty()) {
+        RunLog::SystemLog(QStringLiteral("App.saveDoc : SavingPath is nil "));
+        return false;
+    }
+    bool saved = false;
+    {
+        WaitScope wait;
+        if (!silent) {
+            wait.HideBar();
+            wait.SetHeading(Strings::kSavingDocument());
+            wait.ShowWithin(this);
+            if (wait.window())
+                wait.window()->repaint(); // drawn before the write holds the thread
+        }
+        saved = SaveFileMac(file, filter);
+    }
+    if (!saved) {
+        if (WorkingWindow)
+            UpdateStatusInDocList();
+        return false;
+    }
+    savedAs(QFileInfo(file).absoluteFilePath());
+    return true;
+}
+
+QString wMain::proposedFolder() const {
+    // The document's own folder, unless it lies in the temporary folder (a
+    // document made from the clipboard): that folder is emptied at quit, so
+    // a file saved there would be lost.
+    const QString folder = QFileInfo(sourceFile_).absolutePath();
+    const QString temp = QDir(app_.TempFolder).absolutePath();
+    if (!app_.TempFolder.isEmpty() &&
+        (folder == temp || folder.startsWith(temp + QLatin1Char('/'))))
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folder;
+}
+
+void wMain::savedAs(const QString& path) {
+    // The pages are still read from the file as it was opened: the window
+    // only names the new file, so that a later save draws each stamp once.
+    sourceFile_ = path;
+    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*]"));
+    setDocIsModified(false);
+    app_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : SaveDoc return ") + path);
+    emit documentSaved(path);
+}
+
+int wMain::HandleModifedDoc() {
+    const int answer = AlertModule::Alert(AlertModule::Caution, Strings::kSaveMessage(),
+                                          Strings::kSaveExplanation(), Strings::kSave(),
+                                          Strings::kCancel(), Strings::kDontSave(), this);
+    switch (answer) {
+    case AlertModule::kActionButton:
+        return 1;
+    case AlertModule::kCancelButton:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+void wMain::UpdateStatusInDocList() {
+    if (DocListStatusChanged && DocIsModified())
+        DocListStatusChanged(*this);
+}
+
+bool wMain::Event_CancelClose(bool appQuitting) {
+    view_->AnnotationsClose();
+    if (!WorkingWindow) {
+        // A silent run shows no question: its windows close as they are.
+        if (!DocIsModified() || AlertModule::IsSilent())
+            return false;
+        switch (HandleModifedDoc()) {
+        case 1:
+            return !SaveDoc(); // unsaved work never goes with the window
+        case -1:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (WorkingWindowCloseMe)
+        return false;
+    // A working window belongs to the document list: it keeps its edits,
+    // hidden, whatever the answer; a quit closes it all the same.
+    if (DocIsModified() && !AlertModule::IsSilent()) {
+        if (HandleModifedDoc() != 1 || !SaveDoc())
+            UpdateStatusInDocList();
+    }
+    hide();
+    return !appQuitting;
+}
+
+void wMain::closeEvent(QCloseEvent* event) {
+    if (!closeChecked_ && Event_CancelClose(quitting_)) {
+        event->ignore();
+        return;
+    }
+    closeChecked_ = true;
+    Event_Close();
+    QMainWindow::closeEvent(event);
+}
+
+bool wMain::CloseAllForQuit() {
+    QList<QPointer<wMain>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<wMain*>(widget))
+            windows << window;
+    }
+    for (const QPointer<wMain>& window : windows) {
+        if (!window)
+            continue;
+        window->quitting_ = true;
+        if (!window->close()) {
+            for (const QPointer<wMain>& other : windows) {
+                if (other)
+                    other->quitting_ = false;
+            }
+            return false;
+        }
+    }
+    return true;
+}
