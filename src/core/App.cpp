@@ -8,7 +8,6 @@
 #include "core/TheCommandLine.h"
 #include "platform/InstanceChannel.h"
 
-#include <QAction>
 #include <QTimer>
 
 namespace {
@@ -45,14 +44,9 @@ App::App(int& argc, char** argv)
         return StampyModule::LibraryPresetMenu(Pref_StampyToUseID);
     };
 
-    // The menu bar exists before any window; the application's own commands
-    // (Quit, Open, Help) are bound here, the others by their subsystems.
-    connect(MenuBar1::instance()->Item(QStringLiteral("MenuQuit")), &QAction::triggered, this,
-            [] { QCoreApplication::exit(0); });
-    connect(MenuBar1::instance()->Item(QStringLiteral("MenuOpen")), &QAction::triggered, this,
-            &App::OpenNewDoc);
-    connect(MenuBar1::instance()->Item(QStringLiteral("MenuHelp")), &QAction::triggered, this,
-            &App::OpenHelpDoc);
+    // The menu bar exists before any window; the application's table of
+    // commands is bound once, here.
+    AddMenuHandlers();
     InstallDocumentWindow();
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));

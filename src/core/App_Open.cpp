@@ -13,6 +13,7 @@
 
 #include "common/FileTypes.h"
 #include "common/L10n.h"
+#include "core/GestionMenuFenetre.h"
 #include "core/TheCommandLine.h"
 
 #include <QFileDialog>
@@ -137,6 +138,7 @@ ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& pa
     CurrentSourceFileIndice = TheSourceFile.size() - 1;
     openDocuments_[document.path] = window;
     window->setWindowTitle(file.fileName());
+    GestionMenuFenetre::AddWindowInMenu(window);
     BringForward(window);
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : Doc opened"));
     return ExitCode::Success;
