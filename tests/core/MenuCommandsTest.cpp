@@ -104,10 +104,11 @@ TEST_F(MenuAppTest, ItemsFollowTheFrontWindowAndItsState) {
     EXPECT_EQ(States(), "111111110111001000") << "a dialog in front: the window behind decides";
     floating->close();
 
+    EXPECT_TRUE(Item("PresentationContents")->isChecked()) << "the window's view mode";
     app->OpenDocList();
     activate(*app->wDocList);
     EXPECT_EQ(States(), "111000000001001000") << "the empty document list in front";
-    EXPECT_FALSE(Item("PresentationTOC")->isChecked());
+    EXPECT_FALSE(Item("PresentationContents")->isChecked());
 
     wRoundStamp* designer = wRoundStamp::instance();
     activate(*designer);
