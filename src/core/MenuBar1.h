@@ -89,6 +89,7 @@ private:
     // every change of the windows start the enabling pass.
     void ConnectCommands();
     bool IsShortcutOfAnItem(const QKeyEvent& key) const;
+    bool AnsweredWith(const QString& name, const MenuHandlers* window) const;
 
     MenuHandlers* application_ = nullptr;
     // The named command items (no menu, no separator, no Window menu entry).

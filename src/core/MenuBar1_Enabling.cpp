@@ -34,9 +34,19 @@ void MenuBar1::ConnectCommands() {
     qApp->installEventFilter(this);
 }
 
+namespace {
+
+const MenuHandlers* FrontWindowHandlers() {
+    return MenuHandlers::Of(WindowRegistry::instance().FrontMostDocumentWindow());
+}
+
+} // namespace
+
 bool MenuBar1::Answered(const QString& name) const {
-    const MenuHandlers* window =
-        MenuHandlers::Of(WindowRegistry::instance().FrontMostDocumentWindow());
+    return AnsweredWith(name, FrontWindowHandlers());
+}
+
+bool MenuBar1::AnsweredWith(const QString& name, const MenuHandlers* window) const {
     return TextFieldFor(name) != nullptr || (window && window->Answers(name)) ||
            application_->Answers(name);
 }
@@ -45,10 +55,9 @@ void MenuBar1::EnableMenuItems() {
     if (enabling_)
         return; // a step of the pass that starts it again changes nothing
     const ScopedValue<bool> running(enabling_, true);
+    const MenuHandlers* window = FrontWindowHandlers();
     for (QAction* item : std::as_const(commands_))
-        item->setEnabled(Answered(item->objectName()));
-    const MenuHandlers* window =
-        MenuHandlers::Of(WindowRegistry::instance().FrontMostDocumentWindow());
+        item->setEnabled(AnsweredWith(item->objectName(), window));
     if (application_->EnableMenuItems)
         application_->EnableMenuItems();
     if (window && window->EnableMenuItems)
