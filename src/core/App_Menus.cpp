@@ -33,15 +33,15 @@ MenuEnabling::Front FrontOf(const QWidget* window) {
     using MenuEnabling::Front;
     if (!window)
         return Front::None;
-    if (window->inherits("wMain"))
+    if (WindowRegistry::IsA(window, "wMain"))
         return Front::DocWindow;
-    if (window->inherits("wRoundStamp"))
+    if (WindowRegistry::IsA(window, "wRoundStamp"))
         return Front::RoundStamp;
-    if (window->inherits("wStamps"))
+    if (WindowRegistry::IsA(window, "wStamps"))
         return Front::StampLibrary;
-    if (window->inherits("wPicConverter"))
+    if (WindowRegistry::IsA(window, "wPicConverter"))
         return Front::PicConverter;
-    if (window->inherits("wTheDocList"))
+    if (WindowRegistry::IsA(window, "wTheDocList"))
         return Front::DocList;
     return Front::Other;
 }
@@ -64,7 +64,7 @@ void App::AddMenuHandlers() {
     const auto frontIs = [this](const char* className) {
         return [this, className] {
             const QWidget* front = GetFrontMostDocumentWindow();
-            return front && front->inherits(className);
+            return front && WindowRegistry::IsA(front, className);
         };
     };
     bind("MenuAbout", &App::_MenuAbout_Action, hooked(MakeAboutWindow));
@@ -144,7 +144,7 @@ bool App::_MenuClose_Action() {
     QWidget* target = windows.first();
     // The floating information window heads the list while the user works
     // in the window behind it: that window is the one to close.
-    if (target->inherits("wInfo") && !target->isActiveWindow())
+    if (WindowRegistry::IsA(target, "wInfo") && !target->isActiveWindow())
         target = windows.size() > 1 ? windows.at(1) : nullptr;
     // The window's own close handling runs (a document with unsaved changes
     // asks first, and may stay open).
@@ -267,7 +267,7 @@ void App::Event_EnableMenuItems() {
     facts.front = FrontOf(front);
     if (!front) {
         const QWidget* head = WindowRegistry::instance().Head();
-        facts.headIsPreferences = head && head->inherits("wPalette");
+        facts.headIsPreferences = head && WindowRegistry::IsA(head, "wPalette");
     } else if (const auto* window = qobject_cast<const wMain*>(front)) {
         facts.stampCount = window->GetNumberOfStampsInDoc();
         facts.helpDocument = UnableToSaveHelpDoc(*window);

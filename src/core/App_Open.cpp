@@ -15,6 +15,7 @@
 #include "common/L10n.h"
 #include "core/GestionMenuFenetre.h"
 #include "core/TheCommandLine.h"
+#include "core/WindowRegistry.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,12 +81,7 @@ QWidget* App::OpenWindowOf(const QString& path) const {
 }
 
 void App::BringForward(QWidget* window) {
-    if (window->isMinimized()) {
-        window->showNormal();
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    WindowRegistry::BringForward(window);
 }
 
 void App::OpenDocument(const QString& path, bool readOnly) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <cstring>
+
 namespace {
 
 // The classes of the windows of document kind.
@@ -95,7 +97,7 @@ QWidget* WindowRegistry::FrontMostDocumentWindow() const {
 
 QWidget* WindowRegistry::FrontMost(const char* className) const {
     for (QWidget* window : Windows()) {
-        if (IsDocumentKind(window) && window->inherits(className))
+        if (IsDocumentKind(window) && IsA(window, className))
             return window;
     }
     return nullptr;
@@ -103,7 +105,7 @@ QWidget* WindowRegistry::FrontMost(const char* className) const {
 
 QWidget* WindowRegistry::FirstOf(const char* className) const {
     for (QWidget* window : Windows()) {
-        if (window->inherits(className))
+        if (IsA(window, className))
             return window;
     }
     return nullptr;
@@ -113,7 +115,18 @@ bool WindowRegistry::IsDocumentKind(const QObject* window) {
     if (!window)
         return false;
     for (const char* kind : kDocumentKinds) {
-        if (window->inherits(kind))
+        if (IsA(window, kind))
+            return true;
+    }
+    return false;
+}
+
+bool WindowRegistry::IsA(const QObject* object, const char* className) {
+    for (const QMetaObject* meta = object ? object->metaObject() : nullptr; meta;
+         meta = meta->superClass()) {
+        const char* name = meta->className();
+        const char* scope = std::strrchr(name, ':');
+        if (std::strcmp(scope ? scope + 1 : name, className) == 0)
             return true;
     }
     return false;

@@ -42,6 +42,9 @@ public:
 
     // Whether the window is of document kind.
     static bool IsDocumentKind(const QObject* window);
+    // Whether the object is of the class `className` or derives from it; a
+    // class is known by its name without its namespace.
+    static bool IsA(const QObject* object, const char* className);
     // Makes the window visible (restoring a minimised one), brings it to the
     // front and makes it the active window.
     static void BringForward(QWidget* window);
