@@ -24,7 +24,7 @@
 #include "pageview/WinDisplayCanvas.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 
 namespace {
