@@ -9,7 +9,6 @@
 #include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
 
-#include <QAction>
 #include <QTimer>
 
 namespace {
@@ -46,18 +45,9 @@ App::App(int& argc, char** argv)
         return StampyModule::LibraryPresetMenu(Pref_StampyToUseID);
     };
 
-    // The menu bar exists before any window; the application's own commands
-    // (Quit, Open, Help) are bound here, the others by their subsystems.
-    // A quit asks each document window about its unsaved work first; one
-    // that stays open (cancelled, or its save failed) stops the quit.
-    connect(MenuBar1::instance()->Item(QStringLiteral("MenuQuit")), &QAction::triggered, this, [] {
-        if (wMain::CloseAllForQuit())
-            QCoreApplication::exit(0);
-    });
-    connect(MenuBar1::instance()->Item(QStringLiteral("MenuOpen")), &QAction::triggered, this,
-            &App::OpenNewDoc);
-    connect(MenuBar1::instance()->Item(QStringLiteral("MenuHelp")), &QAction::triggered, this,
-            &App::OpenHelpDoc);
+    // The menu bar exists before any window; the application's table of
+    // commands is bound once, here.
+    AddMenuHandlers();
     InstallDocumentWindow();
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));

@@ -19,6 +19,8 @@
 //   App_Clipboard.cpp    opening what the clipboard holds
 //   App_DocList.cpp      the document list window
 //   App_DocWindow.cpp    the document window behind OpenDocumentWindow
+//   App_Menus.cpp        the menu commands, the front windows and the
+//                        application's step of the menu enabling
 
 #include "core/AppPrefs.h"
 #include "core/ExitCode.h"
@@ -60,6 +62,8 @@ struct DocumentToOpen {
 namespace platform {
 class InstanceServer;
 }
+class QDialog;
+class wMain;
 
 class App : public QApplication, public AppPrefs {
     Q_OBJECT
@@ -205,6 +209,70 @@ public:
     // Shows the message of a printing error code.
     void HandleGeneralError(int code);
     static QString GeneralErrorText(int code);
+
+    // ---- Menus (App_Menus.cpp) ----
+    // Binds the application's menu commands to their item names and its
+    // enabling step; once, while the application object is made.
+    void AddMenuHandlers();
+    // The commands of the menu bar, one per item name; each returns true
+    // when it handled the choice.
+    bool _MenuAbout_Action();
+    bool _MenuPref_Action();
+    bool _MenuClose_Action();
+    bool _MenuOpen_Action();
+    bool _MenuHelp_Action();
+    bool _MenuDocList_Action();
+    bool _MenuCheckForUpdate_Action();
+    bool _MenuSelectStamps_Action();
+    bool _MenuQuit_Action();
+    bool _MenuInformations_Action();
+    bool _MenuRoundStamp_Action();
+    bool _MenuGestionTampon_Action();
+    bool _MenuStampOne_Action();
+    bool _MenuPicConverter_Action();
+    bool _EditClear_Action();
+    bool _MenuReNumberStamps_Action();
+
+    // The frontmost visible window of document kind, whatever its class.
+    QWidget* GetFrontMostDocumentWindow() const;
+    // The frontmost visible document window (wMain); tool windows in front
+    // of it are passed over.
+    wMain* GetFrontMostMainWindow() const;
+    // The open Preferences window, or nullptr.
+    QWidget* IsPrefWindowOpen() const;
+    // Whether Save must stay off for the window: it shows one of the help
+    // documents that come with the program.
+    static bool UnableToSaveHelpDoc(const wMain& window);
+
+    // The application's enabling step: sets the items that depend on the
+    // class of the front document window and on its stamps.
+    void Event_EnableMenuItems();
+
+    // The keyboard modifiers held at this moment (Shift turns "Select all
+    // stamps" into "Select no stamp"). Tests replace it.
+    std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
+
+    // The windows that some menu commands open and that come with their own
+    // work. Until its hook is set, the item that opens the window is
+    // disabled (it is never enabled to do nothing).
+    // About: makes a new About window, built hidden; the command places it
+    // over the front document window and shows it modally.
+    std::function<QDialog*()> MakeAboutWindow;
+    // Preferences: makes a new Preferences window, which shows itself; the
+    // command shows the open one instead when there is one.
+    std::function<void()> MakePreferencesWindow;
+    // Informations: shows the document-information window and fills it from
+    // the front document window.
+    std::function<void()> ShowInformations;
+    // Stamps Library: shows the one stamp manager.
+    std::function<void()> ShowStampLibrary;
+    // Pictures to Pdf: shows the one pictures-to-PDF window.
+    std::function<void()> ShowPicConverter;
+    // Check for update: starts the check; true tells the user also when
+    // the version in use is current.
+    std::function<void(bool withMessage)> TestForUpdate;
+    // Re-Number stamps: opens a new renumbering dialog for the window.
+    std::function<void(wMain& window)> ShowReNumberStamps;
 
 private:
     // One step of the start-up: false when the start-up cannot go on.

@@ -13,7 +13,9 @@
 
 #include "common/FileTypes.h"
 #include "common/L10n.h"
+#include "core/GestionMenuFenetre.h"
 #include "core/TheCommandLine.h"
+#include "core/WindowRegistry.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -89,12 +91,7 @@ void App::DocumentMoved(QWidget* window, const QString& path) {
 }
 
 void App::BringForward(QWidget* window) {
-    if (window->isMinimized()) {
-        window->showNormal();
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    WindowRegistry::BringForward(window);
 }
 
 void App::OpenDocument(const QString& path, bool readOnly) {
@@ -147,6 +144,7 @@ ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& pa
     CurrentSourceFileIndice = TheSourceFile.size() - 1;
     openDocuments_[document.path] = window;
     window->setWindowTitle(file.fileName());
+    GestionMenuFenetre::AddWindowInMenu(window);
     BringForward(window);
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : Doc opened"));
     return ExitCode::Success;

@@ -4,6 +4,7 @@
 #include "common/MenuStrings.h"
 #include "common/Strings.h"
 #include "core/App.h"
+#include "core/MenuHandlers.h"
 
 #include <QAction>
 #include <QMenu>
@@ -74,6 +75,8 @@ MenuBar1::MenuBar1() {
     Untitled3();
     Untitled4();
     Untitled5();
+    application_ = new MenuHandlers(this);
+    ConnectCommands();
 }
 
 void MenuBar1::Untitled0() {
@@ -112,10 +115,13 @@ void MenuBar1::Untitled2() {
 }
 
 void MenuBar1::Untitled3() {
-    BuildMenu(this, "PresentationMenu", Strings::kView(),
-              {{"PresentationContents", Text(Strings::kContents), ""},
-               {"PresentationThumNail", Text(Strings::kThumbNails), ""},
-               {"PresentationTOC", Text(Strings::kTableOfContents), ""}});
+    QMenu* view = BuildMenu(this, "PresentationMenu", Strings::kView(),
+                            {{"PresentationContents", Text(Strings::kContents), ""},
+                             {"PresentationThumNail", Text(Strings::kThumbNails), ""},
+                             {"PresentationTOC", Text(Strings::kTableOfContents), ""}});
+    // A one-of-three choice: the front document window marks its view mode.
+    for (QAction* item : view->actions())
+        item->setCheckable(true);
 }
 
 void MenuBar1::Untitled4() {

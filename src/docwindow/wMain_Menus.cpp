@@ -1,16 +1,21 @@
-// Activation and the shared menu bar. Every window shows the one MenuBar1;
-// the items it binds run in the front document window only. While a
-// document window is in front its enabling pass sets the items it serves
-// from its own state, and keeps the items whose commands are still to come
-// disabled, so that no item is enabled without doing anything. The page
-// commands of the toolbar (zoom, rotate, delete the page) are here too.
+// Activation and the shared menu bar. Every window shows the one MenuBar1.
+// The window binds the items it answers in its own table (AddMenuHandlers),
+// which the menu bar asks only while this window is the front document
+// window; an item that nothing answers is disabled by the menus' automatic
+// state, so no item is enabled without doing anything. The window's own
+// enabling step (Event_EnableMenuItems) runs last in every enabling pass
+// while it is in front, and sets the items it serves from its own state. The
+// page commands of the toolbar (zoom, rotate, delete the page) are here too.
 
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
 #include "controls/CC1Button.h"
 #include "controls/StampyMenu.h"
 #include "core/AppServices.h"
+#include "core/GestionMenuFenetre.h"
 #include "core/MenuBar1.h"
+#include "core/MenuHandlers.h"
+#include "core/WindowRegistry.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
@@ -19,9 +24,8 @@
 #include "pageview/WinDisplayCanvas.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
-#include <QMenu>
 
 namespace {
 
@@ -29,11 +33,6 @@ namespace {
 // of contents).
 const char* const kViewItems[] = {"PresentationContents", "PresentationThumNail",
                                   "PresentationTOC"};
-
-// Items whose commands come with later work: disabled while a document
-// window is in front.
-const char* const kItemsToCome[] = {"MenuInformations", "MenuSelectStamps", "EditCut",
-                                    "EditCopy",         "EditPaste",        "EditSelectAll"};
 
 void SetEnabled(const char* name, bool enabled) {
     if (QAction* item = wMain::MenuItem(QLatin1String(name)))
@@ -47,42 +46,25 @@ QAction* wMain::MenuItem(const QString& name) {
 }
 
 bool wMain::isFrontWindow() const {
-    return QApplication::activeWindow() == this;
+    return WindowRegistry::instance().FrontMostDocumentWindow() == this;
 }
 
 void wMain::AddMenuHandlers() {
-    const auto bind = [this](const char* name, auto handler) {
-        if (QAction* item = MenuItem(QLatin1String(name))) {
-            connect(item, &QAction::triggered, this, [this, handler] {
-                if (isFrontWindow())
-                    (this->*handler)();
-            });
-        }
+    auto* handlers = new MenuHandlers(this);
+    // Each item this window answers, by name; a handler's result is not
+    // looked at: the window answered the item.
+    const auto bind = [this, handlers](const char* name, auto handler) {
+        handlers->Bind(QLatin1String(name), [this, handler] { (this->*handler)(); });
     };
     bind("MenuEditUndo", &wMain::_MenuEditUndo_Action);
     bind("MenuEditRedo", &wMain::_MenuEditRedo_Action);
     bind("PresentationContents", &wMain::_PresentationContents_Action);
     bind("PresentationThumNail", &wMain::_PresentationThumNail_Action);
     bind("PresentationTOC", &wMain::_PresentationTOC_Action);
-    bind("MenuStampOne", &wMain::BStampOneAction);
-    bind("MenuClose", &wMain::close);
-    bind("EditClear", &wMain::EditClear_Action);
     bind("MenuSave", &wMain::_MenuSave_Action);
     bind("MenuPrint", &wMain::_MenuPrint_Action);
     bind("MenuReNumberStamps", &wMain::_MenuReNumberStamps_Action);
-    for (const char* name : kViewItems) {
-        if (QAction* item = MenuItem(QLatin1String(name)))
-            item->setCheckable(true);
-    }
-    // The menus are set for this window each time they open.
-    for (const char* menu : {"EditMenu", "PresentationMenu", "FileMenu"}) {
-        if (QMenu* shown = MenuBar1::instance()->Menu(QLatin1String(menu))) {
-            connect(shown, &QMenu::aboutToShow, this, [this] {
-                if (isFrontWindow())
-                    Event_EnableMenuItems();
-            });
-        }
-    }
+    handlers->EnableMenuItems = [this] { Event_EnableMenuItems(); };
 }
 
 void wMain::Event_Activate() {
@@ -93,6 +75,7 @@ void wMain::Event_Activate() {
         TFSuffix->setText(preset->CounterSuffix);
         AppServices::MakePresetCurrent(AppServices::FindPreset(preset->ID));
     }
+    GestionMenuFenetre::CheckWindowInMenu(this);
     SetFocusToCCVavUdo();
     UpdateTF();
     markViewMode();
@@ -112,14 +95,11 @@ void wMain::Event_EnableMenuItems() {
         for (const auto& stamp : doc_->stamps(i)->ThePictures)
             selected = selected || (stamp && stamp->IsSelected);
     }
-    SetEnabled("EditClear", selected);
-    SetEnabled("MenuStampOne", true);
-    SetEnabled("MenuClose", true);
-    SetEnabled("MenuSave", true);
-    SetEnabled("MenuPrint", true);
+    // A text field with a selection answers Clear as well.
+    SetEnabled("EditClear", selected || MenuBar1::TextFieldFor(QStringLiteral("EditClear")));
+    // The window answers Re-Number itself: there is something to renumber
+    // from two stamps on.
     SetEnabled("MenuReNumberStamps", GetNumberOfStampsInDoc() >= 2);
-    for (const char* name : kItemsToCome)
-        SetEnabled(name, false);
 }
 
 void wMain::markViewMode() {

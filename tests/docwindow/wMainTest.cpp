@@ -224,17 +224,24 @@ TEST_F(DocWindowTest, MenuEnablingFollowsTheUndoListAndTheSelection) {
         {"a stamp of the last page selected", [&] { second->IsSelected = true; }, true, false,
          true},
     };
+    // The window's own step sets its items and touches no other: the
+    // application's items keep whatever state they had before it.
+    const char* const applicationItems[] = {"MenuStampOne", "MenuClose",        "MenuSave",
+                                            "MenuPrint",    "MenuInformations", "EditCut"};
+    bool before = false;
     for (const Row& row : rows) {
         row.reach();
+        before = !before;
+        for (const char* item : applicationItems)
+            wMain::MenuItem(QLatin1String(item))->setEnabled(before);
         window.Event_EnableMenuItems();
         EXPECT_EQ(Enabled("MenuEditUndo"), row.undoOn) << row.state;
         EXPECT_EQ(Enabled("MenuEditRedo"), row.redoOn) << row.state;
         EXPECT_EQ(Enabled("EditClear"), row.clearOn) << row.state;
-        for (const char* item : {"PresentationContents", "PresentationThumNail", "PresentationTOC",
-                                 "MenuStampOne", "MenuClose", "MenuSave", "MenuPrint"})
+        for (const char* item : {"PresentationContents", "PresentationThumNail", "PresentationTOC"})
             EXPECT_TRUE(Enabled(item)) << row.state << " " << item;
-        for (const char* item : {"MenuInformations", "EditCut"})
-            EXPECT_FALSE(Enabled(item)) << row.state << " " << item;
+        for (const char* item : applicationItems)
+            EXPECT_EQ(Enabled(item), before) << row.state << " " << item;
     }
 }
 
