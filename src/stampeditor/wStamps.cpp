@@ -1,0 +1,99 @@
+#include "stampeditor/wStamps.h"
+
+#include "common/Strings.h"
+#include "controls/PrefModule.h"
+#include "core/AppPrefs.h"
+#include "core/MenuBar1.h"
+#include "model/StampyModule_Shared.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextEdit>
+
+namespace {
+
+// The one editor; a closed editor deletes itself and the pointer clears.
+QPointer<wStamps>& Instance() {
+    static QPointer<wStamps> instance;
+    return instance;
+}
+
+} // namespace
+
+wStamps::wStamps(AppPrefs& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    Event_Open();
+}
+
+wStamps::~wStamps() = default;
+
+wStamps* wStamps::instance() {
+    if (!Instance()) {
+        Instance() = new wStamps(CurrentApp());
+        Instance()->show();
+    }
+    return Instance();
+}
+
+wStamps* wStamps::existing() {
+    return Instance();
+}
+
+void wStamps::Layout() {
+    setWindowTitle(Strings::kStampLibrary());
+    setMenuBar(MenuBar1::instance()->AttachTo(this));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setMinimumSize(64, 64);
+    setMaximumSize(2000, 1000);
+    resize(1034, 805 + menuBar()->sizeHint().height());
+}
+
+Stampy* wStamps::Current() const {
+    return StampyModule_Shared::TheCurrentStamp.get();
+}
+
+void wStamps::UpdateAll() {
+    PrefModule::UpdateBackDrop(this);
+    PrefModule::UpdateControlInWindow(this);
+}
+
+void wStamps::setBackdrop(const QImage& backdrop) {
+    backdrop_ = backdrop;
+    update();
+}
+
+void wStamps::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !opened_)
+        return;
+    if (isActiveWindow())
+        Event_Activate();
+    else
+        Event_Deactivate();
+}
+
+void wStamps::closeEvent(QCloseEvent* event) {
+    Event_Close();
+    event->accept();
+}
+
+// The scale is taken when its field loses the focus; the text area's menu is
+// the editor's own.
+bool wStamps::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TFReduction && event->type() == QEvent::FocusOut) {
+        TFReduction_LostFocus();
+    } else if (watched == TextArea1 && event->type() == QEvent::ContextMenu) {
+        QMenu menu(TextArea1);
+        TextArea1_ConstructContextualMenu(&menu);
+        if (QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos()))
+            TextArea1_ContextualMenuAction(chosen->text());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
