@@ -53,6 +53,12 @@ CCScroll::MenuFn& CCScroll::PopupMenu() {
 }
 
 void CCScroll::resizeEvent(QResizeEvent*) {
+    LayoutChildren();
+}
+
+// Also run before a picture is set: a view not yet shown has its size but
+// has not had its resize event.
+void CCScroll::LayoutChildren() {
     const int W = width();
     const int H = height();
     canvas_->setGeometry(0, 0, std::max(0, W - kBar), std::max(0, H - kBar));
@@ -63,7 +69,7 @@ void CCScroll::resizeEvent(QResizeEvent*) {
 
 void CCScroll::SetThePic(const QImage& picture) {
     canvas_->ThePic = picture;
-    UpdateRanges();
+    LayoutChildren();
 }
 
 // A picture that fits gives a range of 0 (a negative maximum would drag the

@@ -48,6 +48,7 @@ private:
     void hScrollBar_ValueChanged(int value);
     void ShowContextualMenu(const QPoint& globalPos);
     void UpdateRanges();
+    void LayoutChildren();
 
     CanvasScroller* canvas_;
     QScrollBar* vBar_;
