@@ -3,6 +3,7 @@
 
 #include "stampeditor/wStamps.h"
 
+#include "common/MessageSink.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
 #include "core/AppPrefs.h"
@@ -69,9 +70,30 @@ void wStamps::LBCheckOrdreTri() {
         TheStampies[i]->OrdreTri = qint64(i);
 }
 
-// Every preset is tried; the list then shows the IDs that new presets got.
+namespace {
+
+// Keeps the first message of a run of failures.
+class FirstMessage final : public MessageSink {
+public:
+    void ShowMessage(const QString& text) override {
+        if (first.isEmpty())
+            first = text;
+    }
+    QString first;
+};
+
+} // namespace
+
+// Every preset is tried and the first failure reported once; the list then
+// shows the IDs that new presets got.
 void wStamps::SaveAllStampies() {
+    MessageSink& shown = app_.messages();
+    FirstMessage collected;
+    app_.SetMessageSink(&collected);
     StampyModule::SaveAllStampiesToTable(app_);
+    app_.SetMessageSink(&shown);
+    if (!collected.first.isEmpty())
+        shown.ShowMessage(collected.first);
     for (int row = 0; row < LbStamp->rowCount(); ++row)
         UpdateLbStamps(row);
 }

@@ -232,3 +232,36 @@ TEST_F(StampEditorTest, TextAreaMenuOffersTheEditingCommandsOnly) {
     editor.TextArea1_ContextualMenuAction(QStringLiteral("Cut"));
     EXPECT_EQ(StampyModule_Shared::TheCurrentStamp->TheText, QStringLiteral("ac"));
 }
+
+TEST_F(StampEditorTest, PrefLoadShowsThePreferencesAndWritesNothing) {
+    MakeLibrary(1);
+    wStamps& editor = Editor();
+    const Stampy before = *StampyModule_Shared::TheCurrentStamp;
+    editor.TextLeft->click();
+    app.Pref_TextAlignement = 2;
+    app.Pref_PictureScale = 0;
+    app.Pref_Counter = 77;
+    app.Pref_TextSize = 15;
+    app.Pref_TheText = QStringLiteral("from the preferences");
+    editor.PrefLoad();
+    EXPECT_TRUE(editor.TextCenter->isChecked());
+    EXPECT_FALSE(editor.TextLeft->isChecked());
+    EXPECT_EQ(editor.TFReduction->text(), QStringLiteral("0"));
+    EXPECT_EQ(editor.TFCounter->text(), QStringLiteral("77"));
+    EXPECT_EQ(editor.PMSize->currentText(), QStringLiteral("15"));
+    EXPECT_EQ(editor.TextArea1->toPlainText(), QStringLiteral("from the preferences"));
+    EXPECT_EQ(editor.TFName->text(), before.StampyName);
+    const Stampy& after = *StampyModule_Shared::TheCurrentStamp;
+    EXPECT_EQ(after.Counter, before.Counter);
+    EXPECT_EQ(after.TheText, before.TheText);
+    EXPECT_EQ(after.TextSize, before.TextSize);
+}
+
+TEST_F(StampEditorTest, SavingTriesEveryPresetAndReportsTheFirstFailureOnce) {
+    MakeLibrary(3);
+    wStamps& editor = Editor();
+    ASSERT_TRUE(app.ZRDB->SQLExecute(QStringLiteral("drop table Stamps")));
+    app.messages.clear();
+    editor.Event_Deactivate();
+    EXPECT_EQ(app.messages.size(), 1);
+}
