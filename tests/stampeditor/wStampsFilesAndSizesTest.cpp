@@ -247,3 +247,30 @@ TEST_F(StampEditorTest, RemovingEveryCustomSizeGoesBackToTheBuiltInSizeOrTheFirs
     EXPECT_EQ(StampyModule_Shared::TheCurrentStamp->FinalPicSize,
               StampySizesModule::BuiltInSizeArray.at(0));
 }
+
+TEST_F(StampEditorTest, CustomSizeDialogOpensQuietAndFollowsTheTypedSizes) {
+    StampySizesModule::CreateCustomSize(QStringLiteral("A"), 10, 20);
+    StampySizesModule::CreateCustomSize(QStringLiteral("B"), 595, 842);
+    StampySizesModule::CreateCustomSize(QStringLiteral("C"), 30, 40);
+    wCustomSize dialog;
+    ASSERT_EQ(dialog.LbSize->rowCount(), 3);
+    EXPECT_EQ(dialog.LbSize->item(1, 1)->text(), QStringLiteral("595"));
+    EXPECT_TRUE(dialog.BtnOK->isEnabled());
+    EXPECT_TRUE(dialog.AddRemoveButtons1->AddEnabled());
+    EXPECT_FALSE(dialog.AddRemoveButtons1->RemoveEnabled());
+    // Typing before any row is chosen changes nothing.
+    dialog.TESizeW->setText(QStringLiteral("35"));
+    EXPECT_TRUE(dialog.lWidthMm->isHidden());
+    dialog.LbSize->selectRow(1);
+    EXPECT_EQ(dialog.TEName->text(), QStringLiteral("B"));
+    EXPECT_TRUE(dialog.AddRemoveButtons1->RemoveEnabled());
+    dialog.TESizeW->setText(QStringLiteral("0595"));
+    EXPECT_EQ(dialog.lWidthMm->text(), QStringLiteral("209.90 mm"));
+    EXPECT_FALSE(dialog.lWidthMm->isHidden());
+    EXPECT_EQ(dialog.LbSize->item(1, 1)->text(), QStringLiteral("0595"));
+    EXPECT_EQ(StampySizesModule::CustomSizesArray[1]->TheWidth, 595);
+    dialog.TEName->setText(QStringLiteral("a"));
+    EXPECT_FALSE(dialog.BtnOK->isEnabled()); // "a" and "A"
+    dialog.TEName->setText(QStringLiteral("B2"));
+    EXPECT_TRUE(dialog.BtnOK->isEnabled());
+}

@@ -11,9 +11,12 @@
 #include "stampeditor/CCScroll.h"
 #include "stampeditor/CanvasScroller.h"
 #include "stampeditor/DateTimeButton.h"
+#include "stampeditor/RoundStampHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -264,4 +267,20 @@ TEST_F(StampEditorTest, SavingTriesEveryPresetAndReportsTheFirstFailureOnce) {
     app.messages.clear();
     editor.Event_Deactivate();
     EXPECT_EQ(app.messages.size(), 1);
+}
+
+TEST_F(StampEditorTest, TheDesignerAsksAboutTheEditorWithoutMakingIt) {
+    MakeLibrary(1);
+    RoundStampHooks::RestoreDefaults();
+    EXPECT_FALSE(RoundStampHooks::Editor().IsOpen());
+    EXPECT_EQ(wStamps::existing(), nullptr);
+    RoundStampHooks::Editor().Show();
+    window = wStamps::existing();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(RoundStampHooks::Editor().IsOpen());
+    RoundStampHooks::Editor().Close();
+    // A closed editor deletes itself.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(wStamps::existing(), nullptr);
 }
