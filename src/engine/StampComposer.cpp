@@ -19,6 +19,18 @@ void DrawText(QPainter& painter, const QString& text, const StampRecipe& r, qrea
     DrawStampText(painter, text, r.style, width, x, y, heightLimit, r.fullSize);
 }
 
+// The text from the top, or along the diagonal when the recipe asks for it
+// (the layouts that give the text the whole canvas).
+void DrawTextOrDiagonal(QPainter& painter, const QString& text, const StampRecipe& r, qreal width,
+                        qreal heightLimit) {
+    if (r.diagonal) {
+        const QSize canvas(painter.device()->width(), painter.device()->height());
+        DrawDiagonalText(painter, text, r.style, canvas, r.factor, r.diagonalFit);
+    } else {
+        DrawText(painter, text, r, width, 0, 0, heightLimit);
+    }
+}
+
 // The pixel size at which the text spans the diagonal: from 7 points up, one
 // point a step, until it reaches `length`, stops growing, or the cap.
 qreal FittedDiagonalSize(const QString& text, const TextStyle& style, int factor, qreal length) {
@@ -207,13 +219,11 @@ ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (at < 0 || r.pictureBehindText) { // text only, or over the picture
-            if (at >= 0)
-                DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, 0, W);
-            if (r.diagonal)
-                DrawDiagonalText(painter, out, r.style, canvas.size(), r.factor, r.diagonalFit);
-            else
-                DrawText(painter, out, r, wrap, 0, 0, H);
+        if (at < 0) { // text only
+            DrawTextOrDiagonal(painter, out, r, wrap, H);
+        } else if (r.pictureBehindText) {
+            DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, 0, W);
+            DrawTextOrDiagonal(painter, out, r, wrap, H);
         } else if (at == out.size()) { // picture last (or the text is only the picture)
             DrawText(painter, out, r, wrap, 0, 0, H);
             DrawAlignedPicture(painter, r.picture, r.picAlignment, 0,
