@@ -7,11 +7,8 @@
 #include "model/StampyModule_Shared.h"
 
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QTextEdit>
 
 namespace {
 
@@ -83,17 +80,9 @@ void wStamps::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// The scale is taken when its field loses the focus; the text area's menu is
-// the editor's own.
+// The scale is taken when its field loses the focus (not on Return).
 bool wStamps::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TFReduction && event->type() == QEvent::FocusOut) {
+    if (watched == TFReduction && event->type() == QEvent::FocusOut)
         TFReduction_LostFocus();
-    } else if (watched == TextArea1 && event->type() == QEvent::ContextMenu) {
-        QMenu menu(TextArea1);
-        TextArea1_ConstructContextualMenu(&menu);
-        if (QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos()))
-            TextArea1_ContextualMenuAction(chosen->text());
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }

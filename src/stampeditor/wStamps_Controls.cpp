@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -231,8 +232,7 @@ void wStamps::CreateTextGroup() {
     TextArea1->setAcceptRichText(false);
     TextArea1->setTabChangesFocus(true);
     TextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TextArea1->setContextMenuPolicy(Qt::DefaultContextMenu);
-    TextArea1->installEventFilter(this);
+    TextArea1->setContextMenuPolicy(Qt::CustomContextMenu);
     GroupBox5 = Group(Canvas1, Strings::kDateAndTime(), 534, 231, 460, 70, "GroupBox5");
     BTTime = Make<DateTimeButton>(GroupBox5, 828, 263, 150, 22, "BTTime");
     BTDate = Make<DateTimeButton>(GroupBox5, 554, 263, 150, 22, "BTDate");
@@ -316,6 +316,12 @@ void wStamps::ConnectTextHandlers() {
     connect(TextCenter, &QToolButton::clicked, this, &wStamps::TextCenter_Action);
     connect(TextRight, &QToolButton::clicked, this, &wStamps::TextRight_Action);
     connect(TextArea1, &QTextEdit::textChanged, this, &wStamps::TextArea1_TextChange);
+    connect(TextArea1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(TextArea1);
+        TextArea1_ConstructContextualMenu(&menu);
+        if (QAction* chosen = menu.exec(TextArea1->viewport()->mapToGlobal(at)))
+            TextArea1_ContextualMenuAction(chosen->text());
+    });
     connect(BTTime, &DateTimeButton::Action, this, &wStamps::BTTime_Action);
     connect(BTDate, &DateTimeButton::Action, this, &wStamps::BTDate_Action);
     connect(CBTextInDiagonal, &QCheckBox::toggled, this, &wStamps::CBTextInDiagonal_Action);
