@@ -284,3 +284,31 @@ TEST_F(StampEditorTest, TheDesignerAsksAboutTheEditorWithoutMakingIt) {
     EXPECT_FALSE(window);
     EXPECT_EQ(wStamps::existing(), nullptr);
 }
+
+TEST_F(StampEditorTest, AFreshWindowAfterClosingRebuildsItsPopupsOnce) {
+    MakeLibrary(1);
+    const int families = Editor().PMFont->count();
+    EXPECT_EQ(Editor().PMFont->itemText(0), QStringLiteral("System"));
+    EXPECT_EQ(Editor().minimumSize(), QSize(64, 64));
+    EXPECT_EQ(Editor().maximumSize(), QSize(2000, 1000));
+    Editor().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window);
+    wStamps& again = Editor();
+    EXPECT_EQ(again.PMFont->count(), families);
+    EXPECT_EQ(again.PmPosition->count(), 5);
+    EXPECT_TRUE(again.ShouldDraw);
+    EXPECT_TRUE(again.RefreshLBStamps);
+}
+
+TEST_F(StampEditorTest, ActivationWithAPresetOutsideTheLibraryStillShowsIt) {
+    MakeLibrary(2);
+    wStamps& editor = Editor();
+    auto orphan = MakePreset(QStringLiteral("Orphan"), 9);
+    orphan->ID = 424242;
+    StampyModule_Shared::TheCurrentStamp = orphan;
+    editor.Event_Activate();
+    EXPECT_EQ(editor.TheCurrentStampInd, -1);
+    EXPECT_TRUE(editor.LbStamp->selectedRanges().isEmpty());
+    EXPECT_EQ(editor.TFName->text(), QStringLiteral("Orphan"));
+}
