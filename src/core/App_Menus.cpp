@@ -21,6 +21,7 @@
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
 #include "stampeditor/wRoundStamp.h"
+#include "stampeditor/wStamps.h"
 
 #include <QAction>
 #include <QDialog>
@@ -50,6 +51,8 @@ MenuEnabling::Front FrontOf(const QWidget* window) {
 
 void App::AddMenuHandlers() {
     KeyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
+    // The stamp editor: the one editor window, made on first use.
+    ShowStampLibrary = [] { WindowRegistry::BringForward(wStamps::instance()); };
     MenuHandlers& table = MenuBar1::instance()->ApplicationHandlers();
     const auto bind = [this, &table](const char* name, bool (App::*command)(),
                                      std::function<bool()> available = {}) {

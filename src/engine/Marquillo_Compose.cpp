@@ -178,6 +178,8 @@ StampRecipe RecipeForPreset(const ProgramState& state, const Stampy& preset, qin
     r.borderColor = ColorOr(preset.PicBorderColor, Qt::black);
     r.stampSize = SizeForName(preset.FinalPicSize);
     r.factor = factor;
+    r.diagonal = preset.TextDiagonal;
+    r.diagonalFit = preset.TextDiagonalAutoAdjust;
     const Stampy* current = CurrentPreset();
     if (r.hasPicturePath && current && current->ID == preset.ID) {
         r.picture = ScaledThePic;

@@ -1,5 +1,6 @@
 #include "engine/StampComposer.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,7 +19,72 @@ void DrawText(QPainter& painter, const QString& text, const StampRecipe& r, qrea
     DrawStampText(painter, text, r.style, width, x, y, heightLimit, r.fullSize);
 }
 
+// The text from the top, or along the diagonal when the recipe asks for it
+// (the layouts that give the text the whole canvas).
+void DrawTextOrDiagonal(QPainter& painter, const QString& text, const StampRecipe& r, qreal width,
+                        qreal heightLimit) {
+    if (r.diagonal) {
+        const QSize canvas(painter.device()->width(), painter.device()->height());
+        DrawDiagonalText(painter, text, r.style, canvas, r.factor, r.diagonalFit);
+    } else {
+        DrawText(painter, text, r, width, 0, 0, heightLimit);
+    }
+}
+
+// The pixel size at which the text spans the diagonal: from 7 points up, one
+// point a step, until it reaches `length`, stops growing, or the cap.
+qreal FittedDiagonalSize(const QString& text, const TextStyle& style, int factor, qreal length) {
+    TextStyle trial = style;
+    qreal previous = -1;
+    for (int points = 7; points <= kMaxDiagonalPoints; ++points) {
+        trial.pixelSize = qreal(points) * factor;
+        const qreal width = QFontMetricsF(FontForStyle(trial)).horizontalAdvance(text);
+        if (width >= length || width <= previous)
+            return trial.pixelSize;
+        previous = width;
+    }
+    return qreal(kMaxDiagonalPoints) * factor;
+}
+
 } // namespace
+
+qreal DrawDiagonalText(QPainter& painter, const QString& text, const TextStyle& style,
+                       QSize canvasSize, int factor, bool fit) {
+    const qreal W = canvasSize.width();
+    const qreal H = canvasSize.height();
+    if (W < 1 || H < 1)
+        return 0;
+    const qreal length = std::sqrt(W * W + H * H);
+    const qreal angle = std::atan(H / W) * 180.0 / M_PI;
+    // One line along the diagonal: line ends become blanks.
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (fit)
+        line += QLatin1Char(' ');
+    TextStyle drawn = style;
+    if (fit)
+        drawn.pixelSize = FittedDiagonalSize(line, style, std::max(1, factor), length);
+    const QFont font = FontForStyle(drawn);
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(line);
+    qreal left = -width / 2; // centred on the diagonal
+    if (style.alignment == 1)
+        left = -length / 2;
+    else if (style.alignment == 3)
+        left = length / 2 - width;
+    painter.save();
+    painter.translate(W / 2, H / 2);
+    painter.rotate(angle);
+    painter.setFont(font);
+    painter.setPen(drawn.color);
+    // Centred across the diagonal: the baseline half the text's height
+    // below it, less the descent.
+    const qreal baseline = (metrics.ascent() - metrics.descent()) / 2;
+    painter.drawText(QPointF(left, baseline), line);
+    painter.restore();
+    return drawn.pixelSize;
+}
 
 ComposeError CanvasSizeError(QSize stampSize, int factor) {
     if (stampSize.width() < 1 || stampSize.height() < 1 || factor < 1) {
@@ -154,10 +220,10 @@ ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (at < 0) { // text only
-            DrawText(painter, out, r, wrap, 0, 0, H);
+            DrawTextOrDiagonal(painter, out, r, wrap, H);
         } else if (r.pictureBehindText) {
             DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, 0, W);
-            DrawText(painter, out, r, wrap, 0, 0, H);
+            DrawTextOrDiagonal(painter, out, r, wrap, H);
         } else if (at == out.size()) { // picture last (or the text is only the picture)
             DrawText(painter, out, r, wrap, 0, 0, H);
             DrawAlignedPicture(painter, r.picture, r.picAlignment, 0,

@@ -48,6 +48,12 @@ struct StampRecipe {
     // text block starts 10 pixels lower and the border pen is 4 pixels at
     // full size; at 1x each measured line counts 2 pixels more.
     bool fullSize = true;
+    // The text runs along the diagonal from the top-left to the bottom-right
+    // corner (in the text-only and picture-behind layouts), at the style's
+    // size or, with diagonalFit, at the first whole point size from 7 up at
+    // which it spans the diagonal.
+    bool diagonal = false;
+    bool diagonalFit = false;
 };
 
 // Why a composition could not be made: a size below 1 point, or a canvas too
@@ -91,6 +97,19 @@ void DrawBorderFrame(QImage& canvas, const QColor& color, int pen);
 // 1 its pure white pixels (0xFFFFFF) become fully transparent, every other
 // pixel stays opaque; with 0 it is copied opaque.
 QImage WithTransparencyInAlpha(const StampImage& stamp);
+
+// The largest point size the diagonal fit tries.
+inline constexpr int kMaxDiagonalPoints = 1000;
+
+// Draws a text along the diagonal of a canvas of `canvasSize` pixels: turned
+// by atan(H / W) about the canvas centre, aligned on the diagonal by
+// style.alignment (1 from the top-left corner, 3 to the bottom-right one,
+// anything else centred), centred across it. With `fit` the size is the
+// first whole point size from 7 up (times `factor` pixels) at which the text
+// and one space reach the diagonal's length, kMaxDiagonalPoints at most, or
+// the size at which the text stops growing. Returns the pixel size used.
+qreal DrawDiagonalText(QPainter& painter, const QString& text, const TextStyle& style,
+                       QSize canvasSize, int factor, bool fit);
 
 // Composes the whole stamp: text, picture in one of its layouts, border,
 // background and transparency value.

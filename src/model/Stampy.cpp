@@ -2,6 +2,7 @@
 
 #include "common/Prefs.h"
 #include "common/Strings.h"
+#include "model/StampDateTime.h"
 
 #include <QLocale>
 
@@ -57,43 +58,11 @@ void Stampy::IncrementCounter(Prefs& prefs) {
     ++prefs.Pref_Counter;
 }
 
-namespace {
-
-// The abbreviated date: the long form with short month and day names.
-QString AbbreviatedDateFormat(const QLocale& locale) {
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.replace(QLatin1String("MMMM"), QLatin1String("MMM"));
-    format.replace(QLatin1String("dddd"), QLatin1String("ddd"));
-    return format;
-}
-
-} // namespace
-
 // Stamps print the moment the program holds, not the clock's.
 QString Stampy::GetFormattedDate(const QDateTime& d) const {
-    const QLocale locale = QLocale::system();
-    const QDate date = d.date();
-    switch (DateSetting) {
-    case 0:
-        return locale.toString(date, QLocale::ShortFormat);
-    case 1:
-        return locale.toString(date, QLocale::LongFormat);
-    case 2:
-        return locale.toString(date, AbbreviatedDateFormat(locale));
-    default:
-        return QString();
-    }
+    return StampDateTime::Date(d, DateSetting);
 }
 
 QString Stampy::GetFormattedTime(const QDateTime& d) const {
-    const QLocale locale = QLocale::system();
-    const QTime time = d.time();
-    switch (TimeSetting) {
-    case 0:
-        return locale.toString(time, QLocale::ShortFormat);
-    case 1:
-        return locale.toString(time, QLocale::LongFormat);
-    default:
-        return QString();
-    }
+    return StampDateTime::Time(d, TimeSetting);
 }

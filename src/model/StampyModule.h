@@ -62,6 +62,11 @@ qint64 SaveAllStampiesToTable(ProgramState& state);
 // or no such row) or -12. The deletion is committed.
 qint64 DeleteStampFromTable(ProgramState& state, const QString& id);
 
+// Deletes a preset's row of table Stamps and its stored pictures together,
+// in one transaction: both go or neither does. 0 (an ID of 0 has nothing
+// stored), or kDeleteFailed after the database's message.
+qint64 DeletePresetWithPicture(ProgramState& state, qint64 id);
+
 // Writes a preset's picture file as PNG, complete or not at all.
 bool WritePictureFile(const QImage& picture, const QString& path);
 

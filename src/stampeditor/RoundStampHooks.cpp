@@ -1,6 +1,7 @@
 #include "stampeditor/RoundStampHooks.h"
 
 #include "common/FileTypes.h"
+#include "stampeditor/wStamps.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -39,8 +40,19 @@ bool DefaultRevealFolder(const QString& folder) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
+// Asking never makes an editor; closing one saves everything it holds;
+// showing makes one when none is open, which reloads the library.
 StampEditor DefaultEditor() {
-    return {[] { return false; }, [] {}, [] {}};
+    return {[] { return wStamps::existing() && wStamps::existing()->isVisible(); },
+            [] {
+                if (wStamps* editor = wStamps::existing())
+                    editor->close();
+            },
+            [] {
+                wStamps* editor = wStamps::instance();
+                editor->show();
+                editor->raise();
+            }};
 }
 
 } // namespace

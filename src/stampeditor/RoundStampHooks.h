@@ -6,8 +6,8 @@
 // showing the stamp editor. Each goes through a replaceable function, so that
 // tests answer in place of the user and never block or launch anything.
 //
-// The stamp editor hooks do nothing until the stamp editor exists; asking
-// whether it is open never creates it.
+// The stamp editor hooks reach the stamp editor (wStamps); asking whether it
+// is open never creates it.
 
 #include <QString>
 

@@ -136,4 +136,18 @@ qint64 DeleteStampFromTable(ProgramState& state, const QString& id) {
     return 0;
 }
 
+qint64 DeletePresetWithPicture(ProgramState& state, qint64 id) {
+    if (id == 0)
+        return 0; // never saved: nothing stored
+    platform::SqlDatabase& db = *state.ZRDB;
+    platform::SqlTransaction transaction(db);
+    if (!db.SQLExecute(QStringLiteral("delete from ThePics where StampId = ?"), {id}) ||
+        !db.SQLExecute(QStringLiteral("delete from Stamps where Id = ?"), {id}) ||
+        !transaction.Commit()) {
+        state.ShowMessage(db.ErrorMessage());
+        return kDeleteFailed;
+    }
+    return 0;
+}
+
 } // namespace StampyModule

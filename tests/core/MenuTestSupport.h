@@ -23,6 +23,7 @@
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
 #include "stampeditor/wRoundStamp.h"
+#include "stampeditor/wStamps.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -71,6 +72,9 @@ protected:
         ASSERT_NE(app, nullptr);
         app->AppIsLaunching = false;
         app->InstallDocumentWindow(); // real document windows
+        // The windows of later work are stood in for by each test that needs
+        // them; the program's own editor hook is set aside here.
+        app->ShowStampLibrary = nullptr;
         previousSink = &app->messages();
         app->SetMessageSink(&sink);
         AlertModule::SetResponder([this](int, const QString& message, const QString&) {
@@ -107,6 +111,7 @@ protected:
         for (const QPointer<QWidget>& window : std::as_const(windows))
             delete window.data();
         delete wRoundStamp::existing();
+        delete wStamps::existing();
         delete app->wDocList.data();
         app->MakeAboutWindow = nullptr;
         app->MakePreferencesWindow = nullptr;

@@ -1,0 +1,83 @@
+// The stamp editor's preview redraw: a keystroke in the stamp text composes
+// the preview again, on the default preset with its picture. Target: at
+// most 10 ms a keystroke, so that typing never lags.
+//
+// With "--screenshot <file.png>" it shows the editor on the default preset
+// instead, saves a picture of the window and ends (scripts/
+// screenshot-stampeditor runs it under a virtual X server).
+//
+// Both run on a database of their own in a temporary data folder.
+
+#include "controls/PrefModule.h"
+#include "core/AppPrefs.h"
+#include "model/StampyModule.h"
+#include "model/StampyModule_Shared.h"
+#include "stampeditor/wStamps.h"
+#include "storage/DB.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <cstdio>
+
+namespace {
+
+// A program with a new database and its default preset current.
+bool StartProgram(AppPrefs& app) {
+    InstallCurrentApp(&app);
+    app.TabPositionInit();
+    if (DB::StartDatabase(app) != DB::StartResult::Ready)
+        return false;
+    StampyModule_Shared::LoadAllStampiesFromTable(app);
+    return StampyModule::SelectDefaultStampy(app);
+}
+
+int Screenshot(const QString& path) {
+    PrefModule::ByDefault(); // the theme as the program's start-up leaves it
+    AppPrefs app;
+    if (!StartProgram(app))
+        return 1;
+    auto* window = new wStamps(app);
+    window->show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const bool saved = window->grab().save(path, "PNG");
+    delete window;
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    QApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--screenshot"))
+        return Screenshot(args.at(2));
+    AppPrefs app;
+    if (!StartProgram(app))
+        return 1;
+    auto* window = new wStamps(app);
+    window->DrawCanvas(); // first composition outside the clock (font caches)
+    constexpr int kRuns = 200;
+    const int before = window->PreviewCompositions;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kRuns; ++i)
+        window->TextArea1->setPlainText(QStringLiteral("Exhibit <Counter> %1 <Picture>").arg(i));
+    const double perKeystroke = double(clock.nsecsElapsed()) / 1e6 / kRuns;
+    std::printf("stamp editor preview per keystroke: %.2f ms (%d runs, %d compositions)\n",
+                perKeystroke, kRuns, window->PreviewCompositions - before);
+    std::printf("target: <= 10 ms\n");
+    delete window;
+    return perKeystroke <= 10.0 ? 0 : 1;
+}
