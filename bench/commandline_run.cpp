@@ -56,10 +56,19 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString program = QCoreApplication::applicationDirPath() + "/marquillo";
-    QTemporaryDir dir;
+    // `--keep DIR`: the input, the data folder and the outputs go to DIR and
+    // stay there (to run the program again by hand, under a profiler).
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype keep = args.indexOf("--keep");
+    QTemporaryDir temporary;
+    struct Folder {
+        QString path;
+        QString filePath(const QString& name) const { return path + "/" + name; }
+    } dir{keep > 0 && keep + 1 < args.size() ? args[keep + 1] : temporary.path()};
+    QDir().mkpath(dir.path);
     const QString in = dir.filePath("in.pdf");
     const QString stampFile = dir.filePath("stamp.pdf");
-    if (!stampbench::writeInput(in) || !stampbench::writeStampFile(dir.path(), stampFile)) {
+    if (!stampbench::writeInput(in) || !stampbench::writeStampFile(dir.path, stampFile)) {
         std::fprintf(stderr, "cannot make the input\n");
         return 1;
     }
