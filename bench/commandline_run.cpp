@@ -19,6 +19,7 @@ namespace {
 struct Run {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0; // processor time, user and system
     double peakMiB = 0;
 };
 
@@ -34,6 +35,7 @@ Run RunProgram(const QString& program, const QString& home, const QString& in, c
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess process;
     process.setProcessEnvironment(env);
+    const double cpuBefore = stampbench::cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     process.start(program, {in, "--t", "--d", out});
@@ -43,6 +45,7 @@ Run RunProgram(const QString& program, const QString& home, const QString& in, c
         return run;
     }
     run.seconds = timer.elapsed() / 1000.0;
+    run.cpuSeconds = stampbench::cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -56,10 +59,19 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString program = QCoreApplication::applicationDirPath() + "/marquillo";
-    QTemporaryDir dir;
+    // `--keep DIR`: the input, the data folder and the outputs go to DIR and
+    // stay there (to run the program again by hand, under a profiler).
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype keep = args.indexOf("--keep");
+    QTemporaryDir temporary;
+    struct Folder {
+        QString path;
+        QString filePath(const QString& name) const { return path + "/" + name; }
+    } dir{keep > 0 && keep + 1 < args.size() ? args[keep + 1] : temporary.path()};
+    QDir().mkpath(dir.path);
     const QString in = dir.filePath("in.pdf");
     const QString stampFile = dir.filePath("stamp.pdf");
-    if (!stampbench::writeInput(in) || !stampbench::writeStampFile(dir.path(), stampFile)) {
+    if (!stampbench::writeInput(in) || !stampbench::writeStampFile(dir.path, stampFile)) {
         std::fprintf(stderr, "cannot make the input\n");
         return 1;
     }
@@ -70,19 +82,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the first run failed\n");
         return 1;
     }
-    std::printf("%d pages: marquillo --t --d | qpdf --overlay | ratio | peak | KiB/page\n",
+    std::printf("%d pages: marquillo --t --d | qpdf --overlay | ratio | peak | KiB/page | "
+                "processor time: ours, qpdf\n",
                 stampbench::kPages);
     for (int round = 0; round < 3; ++round) {
         const QString ours = dir.filePath(QString("ours%1.pdf").arg(round));
         const Run run = RunProgram(program, home, in, ours);
+        const double qpdfCpuBefore = stampbench::cpuSeconds(RUSAGE_CHILDREN);
         const double reference =
             stampbench::referenceRun(in, stampFile, dir.filePath(QString("ref%1.pdf").arg(round)));
+        const double qpdfCpu = stampbench::cpuSeconds(RUSAGE_CHILDREN) - qpdfCpuBefore;
         if (!run.ok || reference <= 0) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
-        std::printf("%.3f s | %.3f s | %.2f | %.0f MiB | %.1f\n", run.seconds, reference,
-                    run.seconds / reference, run.peakMiB, stampbench::kibPerPage(ours, in));
+        std::printf("%.3f s | %.3f s | %.2f | %.0f MiB | %.1f | %.2f s, %.2f s\n", run.seconds,
+                    reference, run.seconds / reference, run.peakMiB,
+                    stampbench::kibPerPage(ours, in), run.cpuSeconds, qpdfCpu);
     }
     return 0;
 }

@@ -93,7 +93,10 @@ void TheCommandLine::ApplyPages(const QString& value) {
     StampDoc = true;
     FirstPageToStamp = 0;
     LastPageToStamp = 0;
-    if (value.isEmpty()) {
+    // Only "t" alone (or followed by blanks) asks for every page; a value,
+    // even one that reads as page 0, is a range of pages.
+    StampEveryPage = value.trimmed().isEmpty();
+    if (StampEveryPage) {
         return;
     }
     const qsizetype dash = value.indexOf(QLatin1Char('-'));

@@ -13,7 +13,9 @@
 // the text from its third character on:
 //   p       the whole piece is "p": print after saving
 //   t [a[-b]] stamp pages a to b (one number: that page; none: the first page
-//           and then every following page)
+//           and then every following page). A page outside the document,
+//           page 0 included, is skipped: "--t 0" names page 0, which no
+//           document has, never the whole document (Part 4.105)
 //   d path  save the document to that file
 //   s id    make the preset with that ID current
 //   c n     set the current preset's counter
@@ -64,6 +66,9 @@ public:
     QString ModePath;
     qint64 FirstPageToStamp = 0;
     qint64 LastPageToStamp = 0;
+    // "t" without a range (both page numbers are then 0): the first page and
+    // every following page. A range of 0 ("t 0", "t 0-0") is a range.
+    bool StampEveryPage = false;
     // The command-line mode is silent: no dialog is ever shown.
     bool SilentMode = false;
 

@@ -62,6 +62,9 @@ class DocumentPrintCopy;
 class TheCommandLine;
 class ToolTimer;
 struct DocumentToOpen;
+namespace platform {
+class RowSharedImage;
+} // namespace platform
 
 class wMain : public QMainWindow {
     Q_OBJECT
@@ -173,6 +176,15 @@ public:
     void TFPrefix_TextChange();
     void TFSuffix_TextChange();
     void CCTamponMultiple_Action();
+    // Stamps every page after the last stamped one as one group, with the
+    // date the command in progress took: the pictures are composed on worker
+    // threads and share their common rows. The number of pages stamped.
+    int StampFollowingPages();
+    // Stamps each page of `pages` (indexes, in order) as stamp one page
+    // does, with the date the command in progress took, in one batch; page
+    // by page when a stamp of the current preset is already placed (the
+    // later ones may need renumbering). The number of pages stamped.
+    int StampPages(const std::vector<int>& pages);
     // Goes to the page whose number or label is typed in the page field.
     void TFNumPageChange(const QString& text);
 
@@ -302,6 +314,14 @@ private:
     qint64 pageFieldIndex() const;
     QRectF followingRect(int page, const QRectF& model, int modelPage, const QString& position,
                          qint64 x, qint64 y) const;
+    // A stamp's rectangle at the named position of the page, offset by x, y.
+    QRectF defaultRect(int page, const QString& position, qint64 x, qint64 y) const;
+    // Places a stamp of the current preset on each of `pages`, composed in
+    // one batch, at rectOf(page), with the group `group`; an undo step each
+    // when `undoable`. The pictures share their rows with `like` when it has
+    // their size. The number placed.
+    int placeBatch(const std::vector<int>& pages, const std::function<QRectF(int)>& rectOf,
+                   qint64 group, bool undoable, const platform::RowSharedImage& like);
 
     AppPrefs& app_;
     std::unique_ptr<DocumentModel> doc_;

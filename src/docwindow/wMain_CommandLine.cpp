@@ -33,35 +33,57 @@ bool StampPage(wMain& window, qint64 page) {
     return window.StampPageOfPageField();
 }
 
-// The whole document: the first page, then every following page as one
-// group. The number of pages stamped.
-int StampEveryPage(AppPrefs& app, wMain& window) {
-    if (!StampPage(window, 1))
-        return 0;
-    Log(app, QStringLiteral("Stamping done"));
-    if (window.doc().pageCount() > 1) {
-        window.MyMacPdfCC()->MacCurrentPage = 2;
-        window.MyMacPdfCC()->DuplicateStamps(true);
-        Log(app, QStringLiteral("Duplicate Stamps done"));
-    }
+int StampedPages(const wMain& window) {
     int stamped = 0;
     for (int i = 0; i < window.doc().pageCount(); ++i)
         stamped += window.doc().stamps(i)->ThePictures.empty() ? 0 : 1;
     return stamped;
 }
 
-// The pages `first` to `last`; those outside the document are skipped.
+// The whole document: the first page, then every following page as one
+// group (composed in one batch). The number of pages stamped.
+int StampEveryPage(AppPrefs& app, wMain& window) {
+    if (!StampPage(window, 1))
+        return 0;
+    Log(app, QStringLiteral("Stamping done"));
+    if (window.doc().pageCount() > 1) {
+        window.TFNumPage->setText(QStringLiteral("2"));
+        window.MyMacPdfCC()->MacCurrentPage = 2;
+        window.StampFollowingPages();
+        Log(app, QStringLiteral("Duplicate Stamps done"));
+    }
+    return StampedPages(window);
+}
+
+// The pages `first` to `last`, in one batch; those outside the document are
+// skipped (page 0 included: it names no page, never the whole document).
 int StampRange(AppPrefs& app, wMain& window, qint64 first, qint64 last) {
-    int stamped = 0;
+    std::vector<int> pages;
     for (qint64 page = first; page <= last; ++page) {
         if (page < 1 || page > window.doc().pageCount()) {
             Log(app, QStringLiteral("page %1 is not in the document; skipped").arg(page));
+            // Past the document every later page is outside too: one line
+            // for each would only make an enormous range slow.
+            if (page > window.doc().pageCount()) {
+                if (page < last)
+                    Log(app, QStringLiteral("pages %1 to %2 are not in the document; skipped")
+                                 .arg(page + 1)
+                                 .arg(last));
+                break;
+            }
             continue;
         }
-        if (StampPage(window, page)) {
-            ++stamped;
-            Log(app, QStringLiteral("Stamping page %1 done").arg(page));
-        }
+        pages.push_back(static_cast<int>(page) - 1);
+    }
+    if (pages.empty())
+        return 0;
+    window.StampPages(pages);
+    int stamped = 0;
+    for (const int index : pages) {
+        if (window.doc().stamps(index)->ThePictures.empty())
+            continue;
+        ++stamped;
+        Log(app, QStringLiteral("Stamping page %1 done").arg(index + 1));
     }
     return stamped;
 }
@@ -77,7 +99,7 @@ ExitCode wMain::StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options, 
     }
     if (options.StampDoc) {
         app.d = QDateTime::currentDateTime(); // one date for the whole run
-        const bool whole = options.FirstPageToStamp == 0 && options.LastPageToStamp == 0;
+        const bool whole = options.StampEveryPage;
         const int stamped =
             whole ? StampEveryPage(app, *window)
                   : StampRange(app, *window, options.FirstPageToStamp, options.LastPageToStamp);

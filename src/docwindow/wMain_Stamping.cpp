@@ -20,6 +20,8 @@
 #include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
+#include "engine/StampComposerBatch.h"
+#include "model/CustomPic.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
@@ -167,49 +169,154 @@ QRectF wMain::followingRect(int page, const QRectF& model, int modelPage, const 
         target->mediaWidth() <= source->mediaWidth() &&
         target->mediaHeight() <= source->mediaHeight())
         return model; // a copy: each stamp holds its own rectangle
+    return defaultRect(page, position, x, y);
+}
+
+QRectF wMain::defaultRect(int page, const QString& position, qint64 x, qint64 y) const {
+    const auto target = doc_->page(page);
     const QRectF named = Marquillo::NewGetTheStampingRect(
         position, target->mediaWidth(), target->mediaHeight(), doc_->rotation(page));
     return QRectF(named.left() + x, named.top() + y, StampySizesModule::TamponWidth,
                   StampySizesModule::TamponHeight);
 }
 
+// ---- Batches: the following pages, and pages stamped in one go
+//
+// A batch takes its values on this thread (the recipes, one per page with the
+// counter that page gets), has the pictures composed on worker threads, then
+// places the stamps in page order here. Each picture keeps only the rows in
+// which it differs from the stamp the batch follows (its counter), so that a
+// thousand stamped pages hold a few tens of kilobytes each.
+
+int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(int)>& rectOf,
+                      qint64 group, bool undoable, const platform::RowSharedImage& like) {
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset || pages.empty())
+        return 0;
+    // The counters as placing one stamp after the other gives them.
+    const bool counts = app_.Pref_IncrementAuto && preset->CounterAutoIncrement;
+    const std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(
+        app_, preset->Counter, counts ? 1 : 0, static_cast<int>(pages.size()));
+    if (recipes.empty()) {
+        app_.ShowMessage(Marquillo::NoPresetMessage());
+        return 0;
+    }
+    const std::vector<Marquillo::PlacingPicture> pictures =
+        Marquillo::ComposeStampsForPlacing(recipes, like);
+    if (pictures.front().error != Marquillo::ComposeError::None) {
+        app_.ShowMessage(Marquillo::CompositionMessage(pictures.front().error));
+        return 0;
+    }
+    const QString position = Marquillo::GetTheStampingPosition(app_);
+    const qint64 x = app_.Pref_DocListX, y = app_.Pref_DocListY;
+    const QString date = preset->GetFormattedDate(app_.d);
+    const QString time = preset->GetFormattedTime(app_.d);
+    int placed = 0;
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const int page = pages[k];
+        if (!doc_->isValidIndex(page) || pictures[k].picture.isNull())
+            break; // the pages before keep their stamps
+        auto stamp = std::make_shared<CustomPic>();
+        stamp->Picture = pictures[k].picture;
+        stamp->TheRect = rectOf(page);
+        stamp->TheCounter = preset->Counter;
+        stamp->ThePrefix = preset->CounterPrefix;
+        stamp->TheSuffix = preset->CounterSuffix;
+        stamp->TheDate = date;
+        stamp->TheTime = time;
+        stamp->TheText = preset->TheText;
+        stamp->Multiple = group;
+        stamp->StampyId = preset->ID;
+        stamp->AddDefaultStampingPos(position, x, y);
+        const QRectF rect = stamp->TheRect;
+        const int index = doc_->addStamp(page, stamp);
+        if (undoable)
+            doc_->TheUndoManager().AddUndoAction(1, page, index, rect, 0, 0, stamp);
+        if (app_.Pref_IncrementAuto)
+            preset->IncrementCounter(app_);
+        ++placed;
+    }
+    if (app_.Pref_IncrementAuto && placed > 0)
+        LCounter->setText(QString::number(app_.Pref_Counter)); // as each stamp's increment does
+    return placed;
+}
+
+int wMain::StampPages(const std::vector<int>& pages) {
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset || pages.empty())
+        return 0;
+    // Stamping before a later stamp of the preset renumbers it: page by page.
+    const std::vector<PicturesToDraw> lists = ThePicturesToDraw();
+    if (Marquillo::GetLastCounterUsed(lists, *preset) != 0) {
+        int stamped = 0;
+        for (const int page : pages) {
+            TFNumPage->setText(QString::number(page + 1));
+            stamped += StampPageOfPageField() ? 1 : 0;
+        }
+        return stamped;
+    }
+    const QString position = Marquillo::GetTheStampingPosition(app_);
+    const qint64 x = app_.Pref_DocListX, y = app_.Pref_DocListY;
+    const int placed = placeBatch(
+        pages, [&](int page) { return defaultRect(page, position, x, y); }, 0, false, {});
+    if (placed == 0)
+        return 0;
+    view_->WinDisplayCanvas1->update();
+    UpdateTamponMultiple();
+    setDocIsModified(true);
+    SoundUtil::PlaySound(false, app_);
+    return placed;
+}
+
 void wMain::CCTamponMultiple_Action() {
     RunLog::SystemLog(QStringLiteral("Corvelle : Duplicate Stamps "));
+    app_.d = QDateTime::currentDateTime();
+    StampFollowingPages();
+}
+
+int wMain::StampFollowingPages() {
     if (GetNumberOfStampsInDoc() == 0 || !StampyModule_Shared::TheCurrentStamp)
-        return;
+        return 0;
     const int source = GetPageforLastStamp();
     const int last = doc_->pageCount() - 1;
     if (source >= last)
-        return; // no page follows the last stamped one: nothing to do
-    app_.d = QDateTime::currentDateTime();
+        return 0; // no page follows the last stamped one: nothing to do
     const qint64 runId = TM_GetNb().NextGroupId();
-    const QRectF model = doc_->stamps(source)->ThePictures.back()->TheRect;
+    const std::shared_ptr<CustomPic> model = doc_->stamps(source)->ThePictures.back();
     const QString position = Marquillo::GetTheStampingPosition(app_);
     const qint64 x = app_.Pref_DocListX, y = app_.Pref_DocListY;
+    std::vector<int> pages;
+    for (int i = source + 1; i <= last; ++i)
+        pages.push_back(i);
+    int placed = 0;
     QPointer<wMain> self(this);
     {
+        // The window shows while the pictures are composed; the stamps are
+        // then placed without a pause between pages.
         WaitScope wait;
-        wait.SetMaximum(last - source);
+        wait.SetMaximum(static_cast<int>(pages.size()));
         wait.SetHeading(Strings::kInsertingStamps());
-        if (!AlertModule::IsSilent())
+        if (!AlertModule::IsSilent()) {
             wait.ShowWithin(this);
-        for (int i = source + 1; i <= last && self; ++i) {
-            view_->GoToPage(i + 1);
-            const QRectF rect = followingRect(i, model, source, position, x, y);
-            if (!view_->CreateNewPic(static_cast<int>(x), static_cast<int>(y), i, 0, 0, rect, 0))
-                break; // the message said why; the pages before keep their stamps
-            AddDefaultPos(i, position, x, y);
-            doc_->editStamps(
-                i, [runId](PicturesToDraw& list) { list.ThePictures.front()->Multiple = runId; });
-            view_->WinDisplayCanvas1->repaint();
-            wait.Step();
+            wait.Yield(); // it is drawn before the work starts
         }
+        if (!self)
+            return 0;
+        placed = placeBatch(
+            pages,
+            [&](int page) { return followingRect(page, model->TheRect, source, position, x, y); },
+            runId, true, model->Picture);
+        wait.SetValue(placed);
     }
-    if (!self)
-        return;
-    view_->GoToPage(last + 1);
+    if (placed == 0)
+        return 0;
+    // The last page stamped is shown; a window that shows nothing (a
+    // command-line run) has no page to render.
+    if (isVisible())
+        view_->GoToPage(pages[static_cast<size_t>(placed) - 1] + 1);
     HandleStampAnSplitWIndow();
     view_->WinDisplayCanvas1->update();
     setDocIsModified(true);
     SoundUtil::PlaySound(true, app_);
+    return placed;
 }

@@ -41,6 +41,7 @@
 #include "engine/StampComposer.h"
 #include "engine/StampGeometry.h"
 #include "engine/StampText.h"
+#include "platform/RowSharedImage.h"
 
 #include <QImage>
 #include <QPointF>
@@ -139,6 +140,21 @@ struct CompositionResult {
 };
 CompositionResult ComputeTheDrawingPic(const ProgramState& state);
 
+// The values ComputeTheDrawingPic composes, with `counter` as the counter
+// (the current preset's look from the stamp preferences of `state`, the
+// current stamp size, the date and time of state.d): a value that a worker
+// thread may compose (ComposeStamp). None when no preset is current. Read on
+// the thread that owns the module state.
+std::optional<StampRecipe> CurrentPresetRecipe(const ProgramState& state, qint64 counter);
+// `count` of them, with the counters firstCounter, firstCounter + step, …;
+// none when no preset is current.
+std::vector<StampRecipe> CurrentPresetRecipes(const ProgramState& state, qint64 firstCounter,
+                                              qint64 step, int count);
+// What ComputeTheDrawingPic says for a composition error, and when no preset
+// is current.
+QString CompositionMessage(ComposeError error);
+QString NoPresetMessage();
+
 // The values of one composition of `preset`: its look, size and picture (the
 // loaded picture for the current preset, for another the one stored in the
 // database of `state`, none when no database is open), with the given text,
@@ -151,6 +167,10 @@ StampRecipe RecipeForPreset(const ProgramState& state, const Stampy& preset, qin
 // with its transparency in its alpha channel (pure white see-through when the
 // stamp's transparency value is 1).
 QImage PictureForPlacing(const StampImage& stamp);
+// The same, keeping only the rows in which it differs from `like` (a placed
+// stamp's picture: the stamp it replaces, or the first of its batch).
+platform::RowSharedImage PictureForPlacingLike(const StampImage& stamp,
+                                               const platform::RowSharedImage& like);
 
 // ---- Styled text (Marquillo_Text.cpp) ----
 

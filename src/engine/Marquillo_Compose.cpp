@@ -60,6 +60,11 @@ QImage PresetPicture(const ProgramState& state, const Stampy& preset) {
     return picture;
 }
 
+// What the counter tag stands for.
+QString CounterText(qint64 counter, const QString& prefix, const QString& suffix) {
+    return prefix + QString::number(counter) + suffix;
+}
+
 StampTags TagsFor(qint64 counter, const QString& prefix, const QString& suffix,
                   const QString& dateText, const QString& timeText) {
     StampTags tags;
@@ -69,7 +74,7 @@ StampTags TagsFor(qint64 counter, const QString& prefix, const QString& suffix,
     tags.pictureName = Strings::kPicture();
     tags.dateText = dateText;
     tags.timeText = timeText;
-    tags.counterText = prefix + QString::number(counter) + suffix;
+    tags.counterText = CounterText(counter, prefix, suffix);
     return tags;
 }
 
@@ -189,21 +194,18 @@ StampRecipe RecipeForPreset(const ProgramState& state, const Stampy& preset, qin
     return r;
 }
 
-CompositionResult ComputeTheDrawingPic(const ProgramState& state) {
-    CompositionResult result;
+std::optional<StampRecipe> CurrentPresetRecipe(const ProgramState& state, qint64 counter) {
     const Stampy* preset = CurrentPreset();
     if (!preset) {
-        result.message = Tr("No stamp preset is ready: choose a stamp first.");
-        return result;
+        return std::nullopt;
     }
     if (ScaledThePic.isNull() && !ThePic.isNull()) {
         ScaleThePic(state); // a picture loaded without its scaled copy
     }
     const Prefs& prefs = state.prefs();
-    StampRecipe r =
-        RecipeForPreset(state, *preset, preset->Counter, preset->TheText, preset->CounterPrefix,
-                        preset->CounterSuffix, preset->GetFormattedDate(state.d),
-                        preset->GetFormattedTime(state.d));
+    StampRecipe r = RecipeForPreset(state, *preset, counter, preset->TheText, preset->CounterPrefix,
+                                    preset->CounterSuffix, preset->GetFormattedDate(state.d),
+                                    preset->GetFormattedTime(state.d));
     // The stamp preferences hold the current preset's look; the size is the
     // current stamp size.
     r.stampSize = CurrentStampSize();
@@ -214,16 +216,58 @@ CompositionResult ComputeTheDrawingPic(const ProgramState& state) {
     r.style.underline = prefs.Pref_TextUnderline;
     r.style.bold = r.style.bold || prefs.Pref_TextBold;
     r.style.italic = r.style.italic || prefs.Pref_TextItalic;
-    switch (ComposeStampInto(DrawingPic, r)) {
+    return r;
+}
+
+std::vector<StampRecipe> CurrentPresetRecipes(const ProgramState& state, qint64 firstCounter,
+                                              qint64 step, int count) {
+    std::vector<StampRecipe> recipes;
+    const Stampy* preset = CurrentPreset();
+    std::optional<StampRecipe> first = CurrentPresetRecipe(state, firstCounter);
+    if (!preset || !first || count <= 0) {
+        return recipes;
+    }
+    // One recipe made in full; the others differ in their counter alone.
+    recipes.reserve(static_cast<size_t>(count));
+    recipes.push_back(std::move(*first));
+    for (int k = 1; k < count; ++k) {
+        StampRecipe r = recipes.front();
+        r.tags.counterText =
+            CounterText(firstCounter + step * k, preset->CounterPrefix, preset->CounterSuffix);
+        recipes.push_back(std::move(r));
+    }
+    return recipes;
+}
+
+QString CompositionMessage(ComposeError error) {
+    switch (error) {
     case ComposeError::None:
         break;
     case ComposeError::NoSize:
-        result.message = Tr("The stamp size is too small: a stamp must be at least one point "
-                            "wide and high.");
-        return result;
+        return Tr("The stamp size is too small: a stamp must be at least one point "
+                  "wide and high.");
     case ComposeError::TooLarge:
-        result.message = Tr("The stamp size is too large: its picture cannot be made. Choose "
-                            "a smaller stamp size.");
+        return Tr("The stamp size is too large: its picture cannot be made. Choose "
+                  "a smaller stamp size.");
+    }
+    return {};
+}
+
+QString NoPresetMessage() {
+    return Tr("No stamp preset is ready: choose a stamp first.");
+}
+
+CompositionResult ComputeTheDrawingPic(const ProgramState& state) {
+    CompositionResult result;
+    const Stampy* preset = CurrentPreset();
+    const std::optional<StampRecipe> r =
+        preset ? CurrentPresetRecipe(state, preset->Counter) : std::nullopt;
+    if (!r) {
+        result.message = NoPresetMessage();
+        return result;
+    }
+    if (const ComposeError error = ComposeStampInto(DrawingPic, *r); error != ComposeError::None) {
+        result.message = CompositionMessage(error);
         return result;
     }
     result.picture = &DrawingPic;
@@ -232,6 +276,11 @@ CompositionResult ComputeTheDrawingPic(const ProgramState& state) {
 
 QImage PictureForPlacing(const StampImage& stamp) {
     return stamp.isNull() ? QImage() : WithTransparencyInAlpha(stamp);
+}
+
+platform::RowSharedImage PictureForPlacingLike(const StampImage& stamp,
+                                               const platform::RowSharedImage& like) {
+    return platform::RowSharedImage::SharingRowsWith(PictureForPlacing(stamp), like);
 }
 
 } // namespace Marquillo

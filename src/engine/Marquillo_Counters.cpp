@@ -69,7 +69,8 @@ bool RecomposeStamp(const ProgramState& state, CustomPic& stamp, const Stampy& p
     if (composed.error != ComposeError::None) {
         return false;
     }
-    stamp.Picture = PictureForPlacing(composed.stamp);
+    // Only the rows that the new number changes are the stamp's own.
+    stamp.Picture = PictureForPlacingLike(composed.stamp, stamp.Picture);
     return true;
 }
 

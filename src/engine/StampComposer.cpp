@@ -163,10 +163,15 @@ QImage WithTransparencyInAlpha(const StampImage& stamp) {
     if (stamp.transparent != 1) {
         return out;
     }
-    // Every placed stamp passes here: one pass over the scan lines.
-    for (int y = 0; y < out.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+    // Every placed stamp passes here: one pass over the pixels, the sizes
+    // read once (QImage's accessors are calls the loop could not hoist).
+    const int w = out.width();
+    const int h = out.height();
+    const qsizetype stride = out.bytesPerLine();
+    uchar* bits = out.bits();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = 0; x < w; ++x) {
             if ((line[x] & 0x00FFFFFF) == 0x00FFFFFF) {
                 line[x] = 0x00FFFFFF;
             }

@@ -3,6 +3,13 @@
 // One stamp placed on one page of an open document: the composed stamp
 // picture, where it lies on the page (in PDF points), and the values it was
 // made with, which the engine reads when it renumbers the stamps of a preset.
+//
+// The picture is kept compactly: the stamps of one batch (the following
+// pages, every page, a range) keep only the rows in which they differ from
+// the batch's first stamp (their counter), the other rows are shared. It is
+// assigned from a QImage; Picture.toImage() gives the whole picture to draw.
+
+#include "platform/RowSharedImage.h"
 
 #include <QImage>
 #include <QRectF>
@@ -13,9 +20,10 @@ public:
     CustomPic() = default;
     // A blank stamp picture of that many pixels, 32 bits deep.
     CustomPic(int width, int height)
-        : Picture(width, height, QImage::Format_ARGB32_Premultiplied) {}
+        : Picture(QImage(width, height, QImage::Format_ARGB32_Premultiplied)) {}
 
-    QImage Picture;          // the composed stamp, at the engine's resolution factor
+    // The composed stamp, at the engine's resolution factor.
+    platform::RowSharedImage Picture;
     QRectF TheRect;          // left, top, width, height in points on its page
     bool IsSelected = false; // selected in the page view
     qint64 TheCounter = 0;

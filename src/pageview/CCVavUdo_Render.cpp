@@ -3,6 +3,7 @@
 #include "pageview/CCVavUdo.h"
 
 #include "common/ProgramState.h"
+#include "controls/AlertModule.h"
 #include "document/DocumentModel.h"
 #include "pageview/HorizontalScroll.h"
 #include "pageview/PageRenderer.h"
@@ -38,7 +39,13 @@ void CCVavUdo::MacLoadPage(int index, double factor) {
     const auto page = doc_->page(index);
     const int dpi = static_cast<int>(std::min<double>(DocDPI * factor, pageview::kMaxDocDPI));
     const double ppp = pageview::RenderPixelsPerPoint(page->displayedSize(), dpi);
-    if (auto result = renderer_->request({shownId_, page->rotation(), ppp}, *page)) {
+    if (AlertModule::IsSilent()) {
+        // A silent run (the command line) shows nothing: the page has its
+        // place, no pixels are rendered for it.
+        WinDisplayCanvas1->SetPage({}, WinDisplayCanvas::PageState::Rendering, zoomOf(index));
+        GestionhScrollBar();
+        GestionvScrollBar();
+    } else if (auto result = renderer_->request({shownId_, page->rotation(), ppp}, *page)) {
         SetThePic(*result);
     } else {
         // The page's place at once; its pixels when the render arrives.

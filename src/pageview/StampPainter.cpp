@@ -25,13 +25,11 @@ void PaintStamps(QPainter& g, const PicturesToDraw& stamps, QPoint origin, doubl
         const QRect target = StampCanvasRect(stamp->TheRect, origin, scale);
         if (target.isEmpty())
             continue;
-        if (stamp->IsSelected) {
-            QImage marked = stamp->Picture.copy();
-            Marquillo::DrawSelectionCadre(prefs, marked);
-            g.drawImage(target, marked);
-        } else {
-            g.drawImage(target, stamp->Picture);
-        }
+        // The whole picture, made of its shared rows and its own.
+        QImage picture = stamp->Picture.toImage();
+        if (stamp->IsSelected)
+            Marquillo::DrawSelectionCadre(prefs, picture); // on a copy: detached here
+        g.drawImage(target, picture);
     }
     g.restore();
 }

@@ -69,7 +69,7 @@ QImage ThumbPageImage(const QImage& render, const QSizeF& pagePoints,
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(size.width() / pagePoints.width(), size.height() / pagePoints.height());
     for (const ThumbStamp& stamp : stamps)
-        painter.drawImage(stamp.rect, stamp.picture);
+        painter.drawImage(stamp.rect, stamp.picture.toImage());
     return image;
 }
 

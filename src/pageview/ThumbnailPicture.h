@@ -11,6 +11,7 @@
 // painted, so that a label always tells the page's current place.
 
 #include "model/PicturesToDraw.h"
+#include "platform/RowSharedImage.h"
 
 #include <QImage>
 #include <QRectF>
@@ -45,7 +46,7 @@ struct ThumbNailSizes {
 // One stamp as a thumbnail needs it: its picture and its rectangle in points
 // of the displayed page. Values only, so that a worker may hold them.
 struct ThumbStamp {
-    QImage picture;
+    platform::RowSharedImage picture; // made whole only when drawn, on the worker
     QRectF rect;
 };
 

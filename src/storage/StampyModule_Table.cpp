@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace StampyModule {
 
 namespace {
@@ -100,14 +102,21 @@ qint64 CreateRoundStampy(ProgramState& state) {
 }
 
 // Every preset is tried, so that one failure does not lose the changes of
-// the presets after it.
+// the presets after it. The saves are savepoints of one transaction: one
+// commit (one write to disk) for the library rather than one per preset; a
+// preset whose save fails has its own savepoint rolled back.
 qint64 SaveAllStampiesToTable(ProgramState& state) {
+    std::optional<platform::SqlTransaction> all;
+    if (state.ZRDB)
+        all.emplace(*state.ZRDB);
     qint64 first = 0;
     for (const auto& preset : TheStampies) {
         const qint64 result = preset->SaveToStampTable(state, false);
         if (result != 0 && first == 0)
             first = result;
     }
+    if (all && all->IsOpen())
+        all->Commit();
     return first;
 }
 

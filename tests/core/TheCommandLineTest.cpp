@@ -14,6 +14,7 @@ struct TextCase {
     bool stamp;
     qint64 first;
     qint64 last;
+    bool every; // "t" without a range: the first page and every following one
     const char* dest;
     bool changeStamp;
     qint64 stampId;
@@ -33,6 +34,7 @@ TEST_P(CommandText, FillsTheOptionFields) {
     EXPECT_EQ(line.StampDoc, c.stamp);
     EXPECT_EQ(line.FirstPageToStamp, c.first);
     EXPECT_EQ(line.LastPageToStamp, c.last);
+    EXPECT_EQ(line.StampEveryPage, c.every);
     EXPECT_EQ(line.TheDestiPath, QString::fromUtf8(c.dest));
     EXPECT_EQ(line.ChangeStamp, c.changeStamp);
     EXPECT_EQ(line.TheNewStampId, c.stampId);
@@ -42,34 +44,41 @@ TEST_P(CommandText, FillsTheOptionFields) {
     EXPECT_EQ(line.ModeToUse, -1);
 }
 
-// text, selector, p, t, first, last, d, s, id, c, counter
+// text, selector, p, t, first, last, every, d, s, id, c, counter
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandText,
     ::testing::Values(
-        TextCase{"/usr/bin/marquillo doc.pdf", false, false, false, 0, 0, "", false, 0, false, 0},
-        TextCase{"marquillo --", true, false, false, 0, 0, "", false, 0, false, 0},
-        TextCase{"marquillo --p", true, true, false, 0, 0, "", false, 0, false, 0},
-        TextCase{"marquillo --P", true, true, false, 0, 0, "", false, 0, false, 0},
-        TextCase{"marquillo --p --t 1", true, false, true, 1, 1, "", false, 0, false, 0},
-        TextCase{"marquillo --p--t 1", true, true, true, 1, 1, "", false, 0, false, 0},
-        TextCase{"marquillo --t", true, false, true, 0, 0, "", false, 0, false, 0},
-        TextCase{"marquillo --t 3", true, false, true, 3, 3, "", false, 0, false, 0},
-        TextCase{"marquillo --T 2-5", true, false, true, 2, 5, "", false, 0, false, 0},
-        TextCase{"marquillo --t 5-", true, false, true, 5, 0, "", false, 0, false, 0},
-        TextCase{"marquillo --t -4", true, false, true, 0, 4, "", false, 0, false, 0},
-        TextCase{"marquillo --t2-5", true, false, true, 0, 5, "", false, 0, false, 0},
-        TextCase{"marquillo --d /tmp/my out.pdf", true, false, false, 0, 0, "/tmp/my out.pdf",
-                 false, 0, false, 0},
-        TextCase{"marquillo --d /o.pdf --p", true, true, false, 0, 0, "/o.pdf ", false, 0, false,
-                 0},
-        TextCase{"marquillo --s abc", true, false, false, 0, 0, "", true, 0, false, 0},
-        TextCase{"marquillo --s 3--s 7", true, false, false, 0, 0, "", true, 7, false, 0},
-        TextCase{"marquillo --c 12.9", true, false, false, 0, 0, "", false, 0, true, 12},
-        TextCase{"marquillo --c -3.7", true, false, false, 0, 0, "", false, 0, true, -3},
-        TextCase{"marquillo --c 99999999999999999999", true, false, false, 0, 0, "", false, 0, true,
-                 0},
-        TextCase{"marquillo --x whatever", true, false, false, 0, 0, "", false, 0, false, 0},
-        TextCase{"/opt/a--b/marquillo", true, false, false, 0, 0, "", false, 0, false, 0}));
+        TextCase{"/usr/bin/marquillo doc.pdf", false, false, false, 0, 0, false, "", false, 0,
+                 false, 0},
+        TextCase{"marquillo --", true, false, false, 0, 0, false, "", false, 0, false, 0},
+        TextCase{"marquillo --p", true, true, false, 0, 0, false, "", false, 0, false, 0},
+        TextCase{"marquillo --P", true, true, false, 0, 0, false, "", false, 0, false, 0},
+        TextCase{"marquillo --p --t 1", true, false, true, 1, 1, false, "", false, 0, false, 0},
+        TextCase{"marquillo --p--t 1", true, true, true, 1, 1, false, "", false, 0, false, 0},
+        TextCase{"marquillo --t", true, false, true, 0, 0, true, "", false, 0, false, 0},
+        TextCase{"marquillo --t 3", true, false, true, 3, 3, false, "", false, 0, false, 0},
+        TextCase{"marquillo --T 2-5", true, false, true, 2, 5, false, "", false, 0, false, 0},
+        TextCase{"marquillo --t 5-", true, false, true, 5, 0, false, "", false, 0, false, 0},
+        TextCase{"marquillo --t -4", true, false, true, 0, 4, false, "", false, 0, false, 0},
+        TextCase{"marquillo --t2-5", true, false, true, 0, 5, false, "", false, 0, false, 0},
+        TextCase{"marquillo --d /tmp/my out.pdf", true, false, false, 0, 0, false,
+                 "/tmp/my out.pdf", false, 0, false, 0},
+        TextCase{"marquillo --d /o.pdf --p", true, true, false, 0, 0, false, "/o.pdf ", false, 0,
+                 false, 0},
+        TextCase{"marquillo --s abc", true, false, false, 0, 0, false, "", true, 0, false, 0},
+        TextCase{"marquillo --s 3--s 7", true, false, false, 0, 0, false, "", true, 7, false, 0},
+        TextCase{"marquillo --c 12.9", true, false, false, 0, 0, false, "", false, 0, true, 12},
+        TextCase{"marquillo --c -3.7", true, false, false, 0, 0, false, "", false, 0, true, -3},
+        TextCase{"marquillo --c 99999999999999999999", true, false, false, 0, 0, false, "", false,
+                 0, true, 0},
+        TextCase{"marquillo --x whatever", true, false, false, 0, 0, false, "", false, 0, false, 0},
+        // Page 0 names no page of any document: a range, never the whole
+        // document (Part 4.105).
+        TextCase{"marquillo --t 0", true, false, true, 0, 0, false, "", false, 0, false, 0},
+        TextCase{"marquillo --t 0-0", true, false, true, 0, 0, false, "", false, 0, false, 0},
+        TextCase{"marquillo --t 0 --t", true, false, true, 0, 0, true, "", false, 0, false, 0},
+        TextCase{"marquillo --t --t 0", true, false, true, 0, 0, false, "", false, 0, false, 0},
+        TextCase{"/opt/a--b/marquillo", true, false, false, 0, 0, false, "", false, 0, false, 0}));
 
 TEST(CommandText, KeepsEachPieceUnchangedAndCountsEmptyOnes) {
     TheCommandLine line = TheCommandLine::FromText(QStringLiteral("prog --t 1 ----p"));

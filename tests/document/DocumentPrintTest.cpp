@@ -39,7 +39,7 @@ protected:
         EXPECT_TRUE(WritePdfFixture(path, fixture));
         auto model = openModel(path);
         auto blue = std::make_shared<CustomPic>(40, 40);
-        blue->Picture.fill(QColor(Qt::blue));
+        blue->Picture = Filled(blue->Picture.size(), QColor(Qt::blue));
         blue->TheRect = QRectF(300, 500, 40, 40);
         EXPECT_EQ(model->addStamp(0, blue), 0);
         model->setModified(true);

@@ -94,10 +94,18 @@ protected:
         return out;
     }
 
+    // A stamp picture of one colour.
+    static QImage Filled(QSize size, const QColor& colour) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colour);
+        return picture;
+    }
+
     static std::shared_ptr<CustomPic> stamp(double left, double top) {
         auto pic = std::make_shared<CustomPic>(40, 20);
         // Each stamp its own colour, so that the writer shares no picture.
-        pic->Picture.fill(QColor::fromHsv(static_cast<int>(left * 7 + top) % 360, 200, 200));
+        pic->Picture = Filled(pic->Picture.size(),
+                              QColor::fromHsv(static_cast<int>(left * 7 + top) % 360, 200, 200));
         pic->TheRect = QRectF(left, top, 10, 5);
         return pic;
     }

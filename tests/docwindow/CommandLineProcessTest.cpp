@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 namespace {
 
 const QByteArray kKey = QByteArrayLiteral("docwindow-process-key");
@@ -61,16 +64,17 @@ protected:
     }
     QString File(const QString& name) const { return QDir(home_.path()).filePath(name); }
 
-    // Pages of every rotation, with media boxes away from (0, 0).
+    // Pages of every rotation, with media boxes away from (0, 0), of eight
+    // sizes.
     QString WriteMixed(int count) const {
         fixtures::PdfFixture fixture;
         fixture.pages.clear();
         const long long rotations[] = {0, 90, 180, 270, -90, 450};
         for (int i = 0; i < count; ++i) {
             fixtures::PdfFixturePage page;
-            page.width = 400 + 20 * i;
+            page.width = 400 + 20 * (i % 8);
             page.height = 500;
-            page.origin = QPointF(30 + i, -40);
+            page.origin = QPointF(30 + i % 8, -40);
             page.rotate = rotations[i % 6];
             fixture.pages.push_back(page);
         }
@@ -116,6 +120,37 @@ TEST_F(CommandLineRun, EveryPageIsStampedWithConsecutiveCountersAndTheResultIsSo
     }
 }
 
+TEST_F(CommandLineRun, AThousandPagesOfEveryRotationAreStampedInOneRun) {
+    // The benchmark's run (bench_commandline_run) as a test: every page of a
+    // large document stamped, each with its own counter, the result sound.
+    constexpr int kPages = 1000;
+    const QString in = WriteMixed(kPages);
+    const QString out = File(QStringLiteral("thousand.pdf"));
+    const qint64 before = StoredCounter();
+    const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QpdfChecks(out));
+    // Counters consecutive: one number per page, the next one stored.
+    EXPECT_EQ(StoredCounter(), before + kPages);
+    // Every page draws one stamp, cut alike on every page (the parts its
+    // stamp shares with the others, and its own band): its own band is its
+    // alone, so that the 1000 stamps, each with its number, are 1000
+    // different pictures.
+    const std::vector<std::vector<int>> pages = fixtures::PdfPagesXObjectNumbers(out);
+    ASSERT_EQ(pages.size(), std::size_t(kPages));
+    std::map<int, int> pagesDrawing;
+    for (const std::vector<int>& page : pages) {
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(page.size(), pages.front().size());
+        for (int object : std::set<int>(page.begin(), page.end()))
+            ++pagesDrawing[object];
+    }
+    int ownParts = 0;
+    for (const auto& [object, count] : pagesDrawing)
+        ownParts += count == 1 ? 1 : 0;
+    EXPECT_GE(ownParts, kPages - 1); // the first page's stamp may be drawn whole
+}
+
 TEST_F(CommandLineRun, ARangeStampsThosePagesAlone) {
     const QString in = WriteMixed(8);
     const struct {
@@ -153,10 +188,17 @@ TEST_F(CommandLineRun, NoValidPageIsAnErrorAndTheDestinationStaysAsItWas) {
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
         existing.write("the user's own file");
     }
-    for (const char* range : {"20", "5-9", "4-2"}) {
+    // "--t 0" names page 0, which no document has: a bad page like any page
+    // outside the document, never the whole document (Part 4.105).
+    for (const char* range : {"20", "5-9", "4-2", "0", "0-0"}) {
         const RunResult run =
             Start({in, QStringLiteral("--t"), QLatin1String(range), QStringLiteral("--d"), out});
         EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << range;
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Stamping page"))) << range;
+        if (range[0] == '0') {
+            EXPECT_TRUE(run.err.contains(
+                QStringLiteral("Corvelle : mOpendADoc : page 0 is not in the document; skipped")));
+        }
         QFile kept(out);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("the user's own file")) << range;

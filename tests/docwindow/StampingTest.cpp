@@ -130,6 +130,73 @@ TEST_F(DocWindowTest, FollowingPagesStampEveryPageAfterTheLastStampedOneAsOneGro
     EXPECT_EQ(stamps(window, 3).ThePictures.size(), 1u);
 }
 
+TEST_F(DocWindowTest, FollowingPagesKeepOnlyTheRowsOfTheirCounter) {
+    // A counter stamp on six pages: each following page's picture is the one
+    // stamping it alone gives, but it keeps only the rows in which it differs
+    // from the first page's; the others are shared.
+    preset->TheText = QStringLiteral("N <Counter>");
+    preset->TextSize = 6;
+    preset->BKColorOn = false;
+    preset->CopyToAppPref(app);
+    wMain& window = open(writePlain(6));
+    stampPage(window, 1);
+    window.CCTamponMultiple_Action();
+    const platform::RowSharedImage first = stamps(window, 0).ThePictures.front()->Picture;
+    for (int page = 1; page < 6; ++page) {
+        const CustomPic& stamp = *stamps(window, page).ThePictures.front();
+        EXPECT_EQ(stamp.Picture.sharedRows().cacheKey(), first.sharedRows().cacheKey()) << page;
+        EXPECT_LT(stamp.Picture.ownBytes(), first.ownBytes() / 2) << page;
+        preset->Counter = stamp.TheCounter;
+        const auto alone = Marquillo::ComputeTheDrawingPic(app);
+        ASSERT_TRUE(alone.ok());
+        EXPECT_EQ(stamp.Picture.toImage(), Marquillo::PictureForPlacing(*alone.picture)) << page;
+    }
+}
+
+TEST_F(DocWindowTest, PagesStampedInOneGoAreStampedAsOnePageAfterTheOther) {
+    // A range of the command line: the stamps of one batch are those that
+    // stamping the pages one after the other places, composed on workers.
+    preset->TheText = QStringLiteral("N <Counter>");
+    preset->TextSize = 6;
+    preset->CopyToAppPref(app);
+    std::vector<fixtures::PdfFixturePage> pages(5);
+    pages[3].rotate = 90;
+    pages[4].width = 500, pages[4].origin = QPointF(20, -30);
+    const QString path = writeDocument(pages);
+    app.d = QDateTime(QDate(2026, 12, 17), QTime(18, 55));
+    wMain& batch = open(path);
+    EXPECT_EQ(batch.StampPages({1, 3, 4}), 3);
+    EXPECT_EQ(preset->Counter, 8);
+    wMain& single = open(path);
+    preset->Counter = app.Pref_Counter = 5;
+    for (int page : {2, 4, 5}) {
+        single.TFNumPage->setText(QString::number(page));
+        ASSERT_TRUE(single.StampPageOfPageField());
+    }
+    for (int page = 0; page < 5; ++page) {
+        ASSERT_EQ(stamps(batch, page).ThePictures.size(), stamps(single, page).ThePictures.size());
+        if (stamps(single, page).ThePictures.empty())
+            continue;
+        const CustomPic& a = *stamps(batch, page).ThePictures.front();
+        const CustomPic& b = *stamps(single, page).ThePictures.front();
+        EXPECT_EQ(a.TheCounter, b.TheCounter) << page;
+        EXPECT_EQ(a.TheRect, b.TheRect) << page;
+        EXPECT_EQ(a.Multiple, 0) << page;
+        EXPECT_EQ(a.TheDate, b.TheDate) << page;
+        EXPECT_EQ(a.TheTime, b.TheTime) << page;
+        EXPECT_EQ(a.DefaultStampingPos, b.DefaultStampingPos) << page;
+        EXPECT_EQ(a.StampyId, b.StampyId) << page;
+        EXPECT_EQ(a.Picture.toImage(), b.Picture.toImage()) << page;
+    }
+    EXPECT_TRUE(batch.DocIsModified());
+    // With stamps of the preset placed, a later batch goes page by page (a
+    // stamp before them renumbers them): page 1 takes number 5 here.
+    preset->Counter = app.Pref_Counter = 5;
+    EXPECT_EQ(batch.StampPages({0}), 1);
+    EXPECT_EQ(Counters(stamps(batch, 0)), std::vector<qint64>{5});
+    EXPECT_EQ(Counters(stamps(batch, 1)), std::vector<qint64>{6});
+}
+
 TEST_F(DocWindowTest, FollowingPagesOfAnotherSizeOrTurnTakeTheNamedPosition) {
     std::vector<fixtures::PdfFixturePage> pages(4);
     pages[0].width = 300, pages[0].height = 400;

@@ -217,7 +217,7 @@ TEST_F(PageNumberTest, SecondStampReplacesTheFirst) {
     EXPECT_EQ(number.TheRect.top(), 0);
     EXPECT_EQ(number.TheRect.right(), 842); // the displayed page's right edge
     // White is see-through, the text is not.
-    EXPECT_EQ(qAlpha(number.Picture.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(number.Picture.toImage().pixel(1, 1)), 0);
 }
 
 TEST_F(PageNumberTest, LabelInItsColourOnSeeThroughWhiteOnFractionalPages) {
@@ -250,7 +250,7 @@ TEST_F(PageNumberTest, LabelInItsColourOnSeeThroughWhiteOnFractionalPages) {
 
         // The label's pixels are opaque and red; the white around them is
         // see-through.
-        const QImage& img = stamp.Picture;
+        const QImage img = stamp.Picture.toImage();
         ASSERT_EQ(img.size(),
                   QSize(static_cast<int>(4 * m.horizontalAdvance(label) + 5), 4 * (A + 10) + 5));
         int ink = 0;

@@ -132,7 +132,9 @@ protected:
     static std::shared_ptr<CustomPic> stamp(QColor colour, QRectF rect) {
         auto pic = std::make_shared<CustomPic>(static_cast<int>(rect.width() * 4),
                                                static_cast<int>(rect.height() * 4));
-        pic->Picture.fill(colour);
+        QImage picture(pic->Picture.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colour);
+        pic->Picture = picture;
         pic->TheRect = rect;
         return pic;
     }

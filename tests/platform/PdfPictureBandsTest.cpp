@@ -8,6 +8,7 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPictureEncoder.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -107,9 +108,9 @@ TEST(PdfPictureBandsTest, CounterStampsShareEverythingButTheirBand) {
         EXPECT_GT(rows[1].second, rows[2].first);
         // Each piece holds exactly its picture's rows.
         for (const PdfPicturePart& part : parts) {
-            const QImage& piece = cuts.pieces[size_t(part.candidate)].image;
-            EXPECT_EQ(piece,
-                      pictures[k].image.copy(0, part.firstRow, kStampPixels.width(), part.rows));
+            const QImage piece = cuts.pieces[size_t(part.candidate)].image.toImage();
+            EXPECT_EQ(piece, pictures[k].image.toImage().copy(0, part.firstRow,
+                                                              kStampPixels.width(), part.rows));
         }
     }
 }
@@ -274,7 +275,7 @@ TEST_P(PdfPictureBandsWriteTest, CutStampsRenderAsTheirPictures) {
     EXPECT_EQ(s.images, 5); // above and below once, a band per page
     EXPECT_EQ(s.jpegImages, 0);
     for (size_t i = 0; i < pages.size(); ++i) {
-        const QImage& stamp = pages[i][0].image;
+        const QImage stamp = pages[i][0].image.toImage();
         // At 4 device pixels per picture pixel the renderer copies pixels
         // without resampling: the page shows the picture exactly, but for
         // the device row below a part's lower edge, which the renderer
@@ -325,6 +326,33 @@ TEST_P(PdfPictureBandsWriteTest, CutStampsReadUprightOnTurnedPages) {
         // or turned part would differ by far more.
         EXPECT_LT(meanDifference(shown, expected), 1.0) << rotate;
     }
+}
+
+TEST_P(PdfPictureBandsWriteTest, PicturesSharingRowsAreWrittenAsTheSamePicturesWhole) {
+    // Placed stamps of a batch keep only the rows in which they differ from
+    // the first (RowSharedImage): the writer reads their rows where they are
+    // and writes the very bytes it writes for the whole pictures.
+    const PdfPictureMask mask = GetParam();
+    const QRectF at(12.5, 10, 60, 40);
+    std::vector<QImage> stamps;
+    for (int counter : {1, 48, 1000, 48, 3})
+        stamps.push_back(withAlpha(counterStamp(counter), 255));
+    stamps.push_back(flipped(stamps[1])); // different all over: kept whole
+    PdfPagePictures whole, shared;
+    const RowSharedImage first(stamps.front());
+    for (const QImage& stamp : stamps) {
+        whole.push_back({{stamp, at, mask}});
+        const RowSharedImage picture =
+            shared.empty() ? first : RowSharedImage::SharingRowsWith(stamp, first);
+        shared.push_back({{picture, at, mask}});
+    }
+    ASSERT_LT(shared[1][0].image.ownBytes(), stamps[1].sizeInBytes() / 2);
+    ASSERT_TRUE(written("whole.pdf", whole));
+    ASSERT_TRUE(written("shared.pdf", shared));
+    QFile a(path("whole.pdf")), b(path("shared.pdf"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(a.readAll() == b.readAll());
+    EXPECT_GE(ReadPdfStructure(path("shared.pdf")).images, 2 + 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, PdfPictureBandsWriteTest,

@@ -239,4 +239,20 @@ std::vector<QString> PdfPageKeys(const QString& path, int index) {
     return keysOf(pageOf(pdf, path, index).getObjectHandle());
 }
 
+std::vector<std::vector<int>> PdfPagesXObjectNumbers(const QString& path) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData());
+    std::vector<std::vector<int>> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        std::vector<int> numbers;
+        QPDFObjectHandle xobjects = page.getAttribute("/Resources", false).getKey("/XObject");
+        if (xobjects.isDictionary()) {
+            for (const auto& key : xobjects.getKeys())
+                numbers.push_back(xobjects.getKey(key).getObjectID());
+        }
+        pages.push_back(std::move(numbers));
+    }
+    return pages;
+}
+
 } // namespace fixtures

@@ -105,5 +105,8 @@ PdfStructure ReadPdfStructure(const QString& path);
 std::vector<QString> PdfPageXObjectNames(const QString& path, int index);
 // Page `index`'s own keys (/MediaBox, /CropBox …) present, read with qpdf.
 std::vector<QString> PdfPageKeys(const QString& path, int index);
+// For every page, in order, the object numbers of the images its content
+// draws (its /Resources /XObject entries), the file read once.
+std::vector<std::vector<int>> PdfPagesXObjectNumbers(const QString& path);
 
 } // namespace fixtures

@@ -24,6 +24,7 @@
 // filters run after a write. PdfFromPictures.h makes new documents of
 // pictures.
 
+#include "platform/RowSharedImage.h"
 #include "platform/pdf/PdfGeometry.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfPageLabels.h"
@@ -92,10 +93,12 @@ enum class PdfPictureMask {
 // A picture to draw on a page of the written document.
 struct PdfPicture {
     PdfPicture() = default;
-    PdfPicture(QImage image, QRectF rect, PdfPictureMask mask = PdfPictureMask::OwnAlpha)
+    PdfPicture(RowSharedImage image, QRectF rect, PdfPictureMask mask = PdfPictureMask::OwnAlpha)
         : image(std::move(image)), rect(rect), mask(mask) {}
 
-    QImage image;
+    // A QImage, or a picture sharing most of its rows with others (stamps of
+    // one batch): the writer reads the rows where they are.
+    RowSharedImage image;
     // Where, in the displayed page's frame: points from the displayed
     // top-left corner of the media box, y downwards, the page's rotation
     // applied. The whole image is stretched over the rectangle and reads

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -256,21 +257,20 @@ PdfEncodedPicture PdfEncodePicture(const QImage& source, PdfPictureMask mask) {
 }
 
 PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures) {
-    // The same QImage handed for many pages is recognised here, for free;
+    // The same picture handed for many pages is recognised here, for free;
     // pictures made apart but equal are found once encoded (canonical()).
     std::vector<int> distinctOf(pictures.size(), -1);
-    QHash<QPair<qint64, int>, int> byKey;
+    std::map<std::pair<RowSharedImage::Key, int>, int> byKey;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const PdfPicture* picture = pictures[i];
         if (!picture || picture->image.isNull())
             continue;
-        const auto key = qMakePair(picture->image.cacheKey(), static_cast<int>(picture->mask));
-        auto found = byKey.constFind(key);
-        if (found == byKey.constEnd()) {
-            found = byKey.insert(key, static_cast<int>(pictures_.size()));
+        const auto [found, added] =
+            byKey.try_emplace({picture->image.key(), static_cast<int>(picture->mask)},
+                              static_cast<int>(pictures_.size()));
+        if (added)
             pictures_.push_back({picture->image, picture->mask});
-        }
-        distinctOf[i] = *found;
+        distinctOf[i] = found->second;
     }
     PdfPictureCuts cuts = PdfCutIntoBands(pictures_);
     candidates_ = std::move(cuts.pieces);
@@ -281,7 +281,9 @@ PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictu
     }
     future_ = QtConcurrent::mapped(candidates_, [](const Candidate& c) {
         Encoded result;
-        result.picture = PdfEncodePicture(c.image, c.mask);
+        // A piece whose rows lie in several images becomes one here, for
+        // the time of its encoding only.
+        result.picture = PdfEncodePicture(c.image.toImage(), c.mask);
         result.hash = encodedHash(result.picture);
         return result;
     });

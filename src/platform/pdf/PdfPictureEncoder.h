@@ -50,9 +50,9 @@ struct PdfPicturePart {
 };
 
 // Encodes the pictures given on worker threads, from the constructor on.
-// Pictures sharing one QImage are encoded once; pictures made apart but
-// equal are recognised once encoded, so that the caller can make one object
-// for them (canonical()). The pictures must outlive the encoder.
+// Copies of one picture (one QImage, or one RowSharedImage) are encoded once; pictures made apart
+// but equal are recognised once encoded, so that the caller can make one object for them
+// (canonical()). The pictures must outlive the encoder.
 class PdfPictureEncoder {
 public:
     explicit PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures);
@@ -73,7 +73,7 @@ public:
     int canonical(int candidate);
 
     struct Candidate {
-        QImage image;
+        RowSharedImage image;
         PdfPictureMask mask;
     };
 
@@ -94,8 +94,9 @@ private:
 
 // Pictures as cut for writing: the pictures to encode, and for each picture
 // given the parts that draw it (one part, the whole picture, unless it was
-// cut into bands). The pieces cut share the pixels of the pictures given,
-// which must outlive them.
+// cut into bands). The pieces cut read the pixels of the pictures given,
+// which must outlive them; a piece whose rows a picture shares with others
+// is made one image only when it is encoded, on a worker thread.
 struct PdfPictureCuts {
     std::vector<PdfPictureEncoder::Candidate> pieces;
     std::vector<std::vector<PdfPicturePart>> partsOf;

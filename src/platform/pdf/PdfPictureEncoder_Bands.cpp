@@ -35,7 +35,7 @@ struct Difference {
     int end = 0;
 };
 
-bool hasFourBytesPerPixel(const QImage& image) {
+bool hasFourBytesPerPixel(const RowSharedImage& image) {
     const QImage::Format f = image.format();
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
            f == QImage::Format_ARGB32_Premultiplied;
@@ -64,7 +64,10 @@ Difference differingRows(const Candidate& c, const Candidate& reference) {
     const int h = c.image.height();
     const size_t bytes = static_cast<size_t>(c.image.width()) * 4;
     auto same = [&](int y) {
-        return std::memcmp(c.image.constScanLine(y), reference.image.constScanLine(y), bytes) == 0;
+        // Rows that two pictures share are the same row.
+        const uchar* a = c.image.constScanLine(y);
+        const uchar* b = reference.image.constScanLine(y);
+        return a == b || std::memcmp(a, b, bytes) == 0;
     };
     int first = 0;
     while (first < h && same(first))
@@ -78,9 +81,8 @@ Difference differingRows(const Candidate& c, const Candidate& reference) {
 }
 
 // Rows of a picture, sharing its pixels (the pictures outlive the encoder).
-QImage rowsOf(const QImage& image, int first, int rows) {
-    return QImage(image.constScanLine(first), image.width(), rows, image.bytesPerLine(),
-                  image.format());
+RowSharedImage rowsOf(const RowSharedImage& image, int first, int rows) {
+    return image.rows(first, rows);
 }
 
 // Pictures that can be compared row by row: one size, one pixel format and
@@ -133,7 +135,7 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
     std::map<GroupKey, std::vector<size_t>> groups;
     std::vector<size_t> referenceOf(pictures.size());
     for (size_t k = 0; k < pictures.size(); ++k) {
-        const QImage& image = pictures[k].image;
+        const RowSharedImage& image = pictures[k].image;
         referenceOf[k] = k;
         if (!hasFourBytesPerPixel(image) || image.height() < kMinimumRows)
             continue;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -32,6 +33,27 @@ std::unique_ptr<QPDF> newReader() {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     return pdf;
+}
+
+// A file of at most this size is read into memory at once: qpdf then reads
+// its objects without a seek and a read of the file for each (on a document
+// of a thousand pages those took most of the time of opening and of writing
+// it). A larger file is read as it is needed, so that its size is never held
+// in memory.
+constexpr qint64 kWholeFileLimit = qint64(64) * 1024 * 1024;
+
+// The file read whole, under the name qpdf gives a file it reads itself;
+// nothing when it is larger than the limit or cannot be read at once.
+std::shared_ptr<InputSource> wholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kWholeFileLimit)
+        return nullptr;
+    const auto size = static_cast<size_t>(file.size());
+    auto buffer = std::make_unique<Buffer>(size);
+    if (file.read(reinterpret_cast<char*>(buffer->getBuffer()), file.size()) != file.size())
+        return nullptr;
+    return std::make_shared<BufferInputSource>(path.toLocal8Bit().toStdString(), buffer.release(),
+                                               true);
 }
 
 // "N G R" for the last object that holds "/Catalog" (the newest catalogue
@@ -298,7 +320,10 @@ std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& pa
     QString detail;
     try {
         auto pdf = newReader();
-        pdf->processFile(path.toLocal8Bit().constData(), password.c_str());
+        if (const std::shared_ptr<InputSource> input = wholeFile(path))
+            pdf->processInputSource(input, password.c_str());
+        else
+            pdf->processFile(path.toLocal8Bit().constData(), password.c_str());
         return pdf;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)

@@ -1,0 +1,139 @@
+#include "engine/StampComposerBatch.h"
+
+#include "engine/Marquillo.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+
+namespace Marquillo {
+
+namespace {
+
+// What a worker reuses from one stamp to the next: the canvas and the picture
+// with its transparency in alpha. Fresh pictures of this size would cost an
+// allocation and its page faults each.
+struct Scratch {
+    StampImage canvas;
+    QImage keyed;
+};
+
+// A row of an opaque canvas as WithTransparencyInAlpha makes it: opaque
+// pixels, pure white made see-through when `keyWhite`. (The loops see only
+// locals, so that they are vectorised.)
+void KeyRow(const QRgb* __restrict from, QRgb* __restrict to, int w, bool keyWhite) {
+    if (keyWhite) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = from[x] | 0xFF000000u;
+            to[x] = p == 0xFFFFFFFFu ? 0x00FFFFFFu : p;
+        }
+    } else {
+        for (int x = 0; x < w; ++x)
+            to[x] = from[x] | 0xFF000000u;
+    }
+}
+
+// WithTransparencyInAlpha(canvas) into `scratch.keyed`, reused when no
+// picture kept it: the same pixels (an opaque canvas made ARGB32, pure white
+// made see-through when the canvas asks for it).
+const QImage& Keyed(Scratch& scratch) {
+    const QImage& in = scratch.canvas.image;
+    if (in.format() != QImage::Format_RGB32) {
+        scratch.keyed = WithTransparencyInAlpha(scratch.canvas);
+        return scratch.keyed;
+    }
+    QImage& out = scratch.keyed;
+    if (out.size() != in.size() || out.format() != QImage::Format_ARGB32 || !out.isDetached()) {
+        out = QImage(in.size(), QImage::Format_ARGB32);
+        if (out.isNull()) {
+            return out; // no memory for it
+        }
+    }
+    out.setDotsPerMeterX(in.dotsPerMeterX());
+    out.setDotsPerMeterY(in.dotsPerMeterY());
+    out.setDevicePixelRatio(in.devicePixelRatio());
+    const bool keyWhite = scratch.canvas.transparent == 1;
+    const int w = in.width();
+    const int h = in.height();
+    for (int y = 0; y < h; ++y) {
+        KeyRow(reinterpret_cast<const QRgb*>(in.constScanLine(y)),
+               reinterpret_cast<QRgb*>(out.scanLine(y)), w, keyWhite);
+    }
+    return out;
+}
+
+PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedImage& like,
+                          Scratch& scratch) {
+    PlacingPicture out;
+    out.error = ComposeStampInto(scratch.canvas, recipe);
+    if (out.error != ComposeError::None) {
+        return out;
+    }
+    const QImage& canvas = scratch.canvas.image;
+    if (canvas.format() == QImage::Format_RGB32 && like.size() == canvas.size() &&
+        like.format() == QImage::Format_ARGB32) {
+        // Made row by row: the rows it shares with `like` are only compared.
+        const bool keyWhite = scratch.canvas.transparent == 1;
+        const int w = canvas.width();
+        out.picture = platform::RowSharedImage::SharingRowsWith(like, [&](int y, uchar* line) {
+            KeyRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)),
+                   reinterpret_cast<QRgb*>(line), w, keyWhite);
+        });
+        if (out.picture.isNull()) {
+            out.error = ComposeError::TooLarge;
+        }
+        return out;
+    }
+    const QImage& keyed = Keyed(scratch);
+    if (keyed.isNull()) {
+        out.error = ComposeError::TooLarge;
+        return out;
+    }
+    // A picture kept whole takes the scratch picture with it; the next stamp
+    // then gets a new one.
+    out.picture = like.isNull() ? platform::RowSharedImage(keyed)
+                                : platform::RowSharedImage::SharingRowsWith(keyed, like);
+    return out;
+}
+
+} // namespace
+
+std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecipe>& recipes,
+                                                    platform::RowSharedImage like) {
+    std::vector<PlacingPicture> out(recipes.size());
+    if (recipes.empty()) {
+        return out;
+    }
+    size_t next = 0;
+    const StampRecipe& first = recipes.front();
+    if (like.size() != first.stampSize * first.factor) {
+        // The first stamp is made first: the others share its rows.
+        Scratch scratch;
+        out.front() = ComposeOne(first, {}, scratch);
+        like = out.front().picture;
+        next = 1;
+    }
+    // A few runs of consecutive stamps per thread, each with its scratch
+    // pictures. Each stamp is written to its own entry: the order is the
+    // recipes', whatever order the workers end in.
+    struct Run {
+        size_t begin;
+        size_t end;
+    };
+    const size_t left = out.size() - next;
+    const size_t runs = std::min<size_t>(
+        left,
+        4 * static_cast<size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
+    std::vector<Run> work;
+    for (size_t r = 0; r < runs; ++r)
+        work.push_back({next + left * r / runs, next + left * (r + 1) / runs});
+    QtConcurrent::blockingMap(work, [&](const Run& run) {
+        Scratch scratch;
+        for (size_t i = run.begin; i < run.end; ++i)
+            out[i] = ComposeOne(recipes[i], like, scratch);
+    });
+    return out;
+}
+
+} // namespace Marquillo

@@ -1,0 +1,117 @@
+// The stamps of a batch composed on worker threads: each the very picture
+// that composing it alone gives, in the order of the recipes, keeping only
+// the rows in which it differs from the stamp the batch follows.
+
+#include "EngineModelFixture.h"
+
+#include "engine/StampComposerBatch.h"
+
+namespace {
+
+using BatchTest = EngineModelTest;
+using platform::RowSharedImage;
+
+constexpr qsizetype kStampPictureBytes = 648 * 236 * 4;
+
+// The picture stamp one page places for the current preset with `counter`.
+QImage AloneWith(const ProgramState& state, Stampy& preset, qint64 counter) {
+    const qint64 kept = preset.Counter;
+    preset.Counter = counter;
+    const auto composed = Marquillo::ComputeTheDrawingPic(state);
+    preset.Counter = kept;
+    return composed.ok() ? Marquillo::PictureForPlacing(*composed.picture) : QImage();
+}
+
+class StampBatchTest : public BatchTest {
+protected:
+    std::shared_ptr<Stampy> Exhibit() {
+        auto preset = AddPreset(1, 7);
+        preset->TheText = QStringLiteral("EXHIBIT <Counter>\n<Date>");
+        preset->TextSize = 14;
+        preset->FinalPicSize = QStringLiteral("57mm x 21mm"); // 162 x 59 points
+        preset->PicBorder = true;
+        preset->PicBorderColor = QStringLiteral("&h00B40000");
+        return preset;
+    }
+};
+
+TEST_F(StampBatchTest, EachPictureIsTheStampComposedAloneInTheOrderOfTheCounters) {
+    auto preset = Exhibit();
+    MakeCurrent(preset);
+    const std::vector<Marquillo::StampRecipe> recipes =
+        Marquillo::CurrentPresetRecipes(state, 98, 1, 40); // 98, 99, 100 … 137
+    ASSERT_EQ(recipes.size(), 40u);
+    const auto pictures = Marquillo::ComposeStampsForPlacing(recipes);
+    ASSERT_EQ(pictures.size(), recipes.size());
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        ASSERT_EQ(pictures[k].error, Marquillo::ComposeError::None) << k;
+        const QImage alone = AloneWith(state, *preset, 98 + static_cast<qint64>(k));
+        ASSERT_EQ(alone.size(), QSize(648, 236));
+        EXPECT_EQ(pictures[k].picture.toImage(), alone) << k;
+    }
+    // The first keeps its whole picture; the others only their counter's
+    // rows, sharing the rest with it.
+    EXPECT_EQ(pictures[0].picture.ownBytes(), kStampPictureBytes);
+    for (size_t k = 1; k < pictures.size(); ++k) {
+        EXPECT_EQ(pictures[k].picture.sharedRows().cacheKey(),
+                  pictures[0].picture.sharedRows().cacheKey());
+        EXPECT_LE(pictures[k].picture.ownBytes(), kStampPictureBytes / 3) << k;
+    }
+}
+
+TEST_F(StampBatchTest, PicturesShareTheRowsOfTheStampTheBatchFollows) {
+    for (const bool background : {false, true}) {
+        auto preset = Exhibit();
+        preset->BKColorOn = background; // opaque, or white made see-through
+        MakeCurrent(preset);
+        const RowSharedImage like(AloneWith(state, *preset, 1));
+        const auto pictures = Marquillo::ComposeStampsForPlacing(
+            Marquillo::CurrentPresetRecipes(state, 2, 1, 12), like);
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            EXPECT_EQ(pictures[k].picture.toImage(),
+                      AloneWith(state, *preset, 2 + static_cast<qint64>(k)))
+                << background << " " << k;
+            EXPECT_EQ(pictures[k].picture.sharedRows().cacheKey(), like.sharedRows().cacheKey());
+            EXPECT_LE(pictures[k].picture.ownBytes(), kStampPictureBytes / 3);
+        }
+        Reset();
+    }
+}
+
+TEST_F(StampBatchTest, TheWorkersReadTheRecipesAloneNotTheModuleState) {
+    auto preset = Exhibit();
+    MakeCurrent(preset);
+    const std::vector<Marquillo::StampRecipe> recipes =
+        Marquillo::CurrentPresetRecipes(state, 1, 0, 3); // no automatic count: 1, 1, 1
+    std::vector<QImage> expected;
+    for (int k = 0; k < 3; ++k)
+        expected.push_back(AloneWith(state, *preset, 1));
+    // The interface thread changes the module state meanwhile: no matter.
+    auto other = AddPreset(2, 500);
+    MakeCurrent(other);
+    QImage green(30, 30, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    Marquillo::ScaledThePic = green;
+    const auto pictures = Marquillo::ComposeStampsForPlacing(recipes);
+    for (size_t k = 0; k < pictures.size(); ++k)
+        EXPECT_EQ(pictures[k].picture.toImage(), expected[k]) << k;
+    EXPECT_NE(pictures[1].picture.key(), pictures[2].picture.key());
+    EXPECT_EQ(pictures[1].picture.ownRowCount(), 0); // equal to the first: all shared
+}
+
+TEST_F(StampBatchTest, ASizeThatCannotBeMadeIsRefusedForEveryStamp) {
+    auto preset = AddPreset(1, 1);
+    MakeCurrent(preset);
+    std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(state, 1, 1, 4);
+    for (auto& recipe : recipes)
+        recipe.stampSize = QSize(0, 20);
+    for (const auto& picture : Marquillo::ComposeStampsForPlacing(recipes)) {
+        EXPECT_EQ(picture.error, Marquillo::ComposeError::NoSize);
+        EXPECT_TRUE(picture.picture.isNull());
+    }
+    EXPECT_TRUE(Marquillo::ComposeStampsForPlacing({}).empty());
+    StampyModule_Shared::TheCurrentStamp.reset();
+    EXPECT_TRUE(Marquillo::CurrentPresetRecipes(state, 1, 1, 4).empty());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// Pictures that keep only the rows in which they differ from another one: the
+// same pixels as the whole picture, read where they are, with the identity of
+// a QImage (copies are one picture, pictures made apart are two).
+
+#include "platform/RowSharedImage.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using platform::RowSharedImage;
+
+constexpr QSize kSize(160, 80);
+
+// A framed picture with a number in a band across its middle.
+QImage Numbered(int number, QImage::Format format = QImage::Format_ARGB32) {
+    QImage image(kSize, format);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, kSize.width(), 6, Qt::darkRed);
+    painter.fillRect(0, kSize.height() - 6, kSize.width(), 6, Qt::darkRed);
+    painter.fillRect(20 + (number % 7) * 10, 30, 12 + number % 5, 14, Qt::black);
+    return image;
+}
+
+bool SameRows(const RowSharedImage& picture, const QImage& image) {
+    if (picture.size() != image.size())
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        if (std::memcmp(picture.constScanLine(y), image.constScanLine(y),
+                        static_cast<size_t>(image.width()) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+TEST(RowSharedImageTest, AWholePictureIsItsQImage) {
+    const QImage image = Numbered(1);
+    const RowSharedImage picture(image);
+    EXPECT_EQ(picture.size(), kSize);
+    EXPECT_EQ(picture.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(picture.toImage().cacheKey(), image.cacheKey());
+    EXPECT_EQ(picture.ownBytes(), image.sizeInBytes());
+    EXPECT_EQ(picture.ownRowCount(), 0);
+    EXPECT_TRUE(RowSharedImage().isNull());
+}
+
+TEST(RowSharedImageTest, APictureLikeAnotherKeepsOnlyTheRowsThatDiffer) {
+    const RowSharedImage first(Numbered(1));
+    const QImage second = Numbered(2);
+    const RowSharedImage shared = RowSharedImage::SharingRowsWith(second, first);
+    EXPECT_EQ(shared.toImage(), second);
+    EXPECT_TRUE(SameRows(shared, second));
+    // Rows 30 to 43 hold the number; the frame and the white are shared.
+    EXPECT_EQ(shared.ownFirstRow(), 30);
+    EXPECT_EQ(shared.ownRowCount(), 14);
+    EXPECT_EQ(shared.ownBytes(), 14 * kSize.width() * 4);
+    EXPECT_EQ(shared.sharedRows().cacheKey(), first.sharedRows().cacheKey());
+    for (int y : {0, 29, 44, kSize.height() - 1})
+        EXPECT_EQ(shared.constScanLine(y), first.constScanLine(y)) << y;
+    // A third one made like the second shares the first's rows too.
+    const RowSharedImage third = RowSharedImage::SharingRowsWith(Numbered(3), shared);
+    EXPECT_EQ(third.sharedRows().cacheKey(), first.sharedRows().cacheKey());
+    EXPECT_EQ(third.toImage(), Numbered(3));
+}
+
+TEST(RowSharedImageTest, PicturesMadeApartAreDifferentPicturesEvenWhenEqual) {
+    const RowSharedImage first(Numbered(1));
+    const RowSharedImage a = RowSharedImage::SharingRowsWith(Numbered(1), first);
+    const RowSharedImage b = RowSharedImage::SharingRowsWith(Numbered(1), first);
+    EXPECT_EQ(a.ownRowCount(), 0);
+    EXPECT_EQ(a.toImage(), Numbered(1));
+    EXPECT_NE(a.key(), b.key());
+    EXPECT_NE(a.key(), first.key());
+    const RowSharedImage copy = a;
+    EXPECT_EQ(copy.key(), a.key());
+    EXPECT_NE(RowSharedImage(Numbered(1)).key(), RowSharedImage(Numbered(1)).key());
+}
+
+TEST(RowSharedImageTest, APictureOfAnotherKindOrMostlyDifferentKeepsEveryRow) {
+    const RowSharedImage first(Numbered(1));
+    QImage flipped = Numbered(2).mirrored(false, true);
+    flipped.fill(Qt::blue); // every row differs
+    const QImage others[] = {flipped, Numbered(2, QImage::Format_RGB32),
+                             Numbered(2).scaled(kSize / 2)};
+    for (const QImage& other : others) {
+        const RowSharedImage picture = RowSharedImage::SharingRowsWith(other, first);
+        EXPECT_EQ(picture.toImage().cacheKey(), other.cacheKey());
+        EXPECT_EQ(picture.ownBytes(), other.sizeInBytes());
+    }
+}
+
+TEST(RowSharedImageTest, MadeRowByRowItIsTheSamePicture) {
+    const RowSharedImage first(Numbered(1));
+    for (const QImage& image : {Numbered(2), Numbered(1), Numbered(1).mirrored(true, false)}) {
+        const RowSharedImage expected = RowSharedImage::SharingRowsWith(image, first);
+        int rowsMade = 0;
+        const RowSharedImage made = RowSharedImage::SharingRowsWith(first, [&](int y, uchar* line) {
+            std::memcpy(line, image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+            ++rowsMade;
+        });
+        EXPECT_EQ(made.toImage(), image);
+        EXPECT_EQ(made.ownFirstRow(), expected.ownFirstRow());
+        EXPECT_EQ(made.ownRowCount(), expected.ownRowCount());
+        EXPECT_EQ(made.ownBytes(), expected.ownBytes());
+        EXPECT_GT(rowsMade, 0);
+    }
+    EXPECT_TRUE(RowSharedImage::SharingRowsWith(RowSharedImage(), [](int, uchar*) {}).isNull());
+}
+
+TEST(RowSharedImageTest, RowsReadThePixelsWhereTheyAre) {
+    const RowSharedImage first(Numbered(1));
+    const QImage image = Numbered(4);
+    const RowSharedImage picture = RowSharedImage::SharingRowsWith(image, first);
+    const struct {
+        int first;
+        int count;
+    } cases[] = {{0, 10}, {25, 10}, {30, 14}, {35, 20}, {0, kSize.height()}};
+    for (const auto& c : cases) {
+        const RowSharedImage rows = picture.rows(c.first, c.count);
+        EXPECT_EQ(rows.size(), QSize(kSize.width(), c.count));
+        EXPECT_EQ(rows.toImage(), image.copy(0, c.first, kSize.width(), c.count)) << c.first;
+        EXPECT_EQ(rows.constScanLine(0), picture.constScanLine(c.first)) << c.first;
+    }
+}
+
+} // namespace
