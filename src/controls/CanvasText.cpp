@@ -5,6 +5,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr double kFirstBaseline = 44;
 constexpr double kSecondBaseline = 54;
@@ -27,9 +30,18 @@ void CanvasText::paintTo(QPainter& p, QSize size) const {
         const double left = (size.width() - metrics.horizontalAdvance(text)) * 0.5;
         p.drawText(QPointF(left, baseline), text);
     };
-    drawCentred(Caption, kFirstBaseline);
-    if (!Caption2.isEmpty())
-        drawCentred(Caption2, kSecondBaseline);
+    if (Caption2.isEmpty()) {
+        drawCentred(Caption, kFirstBaseline);
+        return;
+    }
+    // Two lines never overlap: at a font taller than the designed line step
+    // the lines move apart, and up as far as the bottom line needs to show
+    // whole.
+    const double step = std::max(kSecondBaseline - kFirstBaseline, metrics.lineSpacing());
+    const double second =
+        std::min(kFirstBaseline + step, size.height() - std::ceil(metrics.descent()) - 1);
+    drawCentred(Caption, second - step);
+    drawCentred(Caption2, second);
 }
 
 void CanvasText::paintEvent(QPaintEvent*) {

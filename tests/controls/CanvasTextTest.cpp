@@ -6,6 +6,9 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <vector>
+
 using ControlTest::DrawnBounds;
 using ControlTest::HasColourNear;
 using ControlTest::Render;
@@ -41,9 +44,34 @@ TEST_F(CanvasTextPaint, EachLineIsCentredOnItsOwnAtItsBaseline) {
 
     canvas.Caption2 = QStringLiteral("HHHH");
     const QRect both = WhiteBounds();
-    EXPECT_NEAR(both.bottom(), 53, 1);
+    EXPECT_GE(both.bottom(), 53); // the second line lies below the first
+    EXPECT_LT(both.bottom(), canvas.height());
     EXPECT_LT(both.left(), first.left()); // the wider line is centred on its own
     EXPECT_NEAR(both.center().x(), 43, 1.5);
+}
+
+// The rows of the picture where something is drawn over the backdrop.
+std::vector<bool> InkRows(const QImage& img) {
+    std::vector<bool> rows(static_cast<size_t>(img.height()), false);
+    for (int y = 0; y < img.height(); ++y)
+        rows[static_cast<size_t>(y)] = !DrawnBounds(img.copy(0, y, img.width(), 1)).isEmpty();
+    return rows;
+}
+
+TEST_F(CanvasTextPaint, TwoLinesNeverTouchAndBothShowWhole) {
+    // Descenders above, capitals below: the tightest pair of lines.
+    canvas.Caption = QStringLiteral("Multiple");
+    canvas.Caption2 = QStringLiteral("Stamps");
+    for (int size : {10, 12, 14}) {
+        canvas.TextSize = size;
+        const std::vector<bool> rows = InkRows(Render(canvas));
+        const auto first = std::find(rows.begin(), rows.end(), true);
+        const auto last = std::find(rows.rbegin(), rows.rend(), true);
+        ASSERT_NE(first, rows.end()) << size;
+        // A blank row between the two lines, and the lower line inside.
+        EXPECT_NE(std::find(first, last.base(), false), last.base()) << size;
+        EXPECT_FALSE(rows.back()) << size;
+    }
 }
 
 TEST_F(CanvasTextPaint, TextColourComesFromTheThemeAndNotFromMyColor) {
