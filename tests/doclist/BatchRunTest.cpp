@@ -6,11 +6,13 @@
 #include "../docwindow/DocWindowTestSupport.h"
 #include "PdfOutlineFixtures.h"
 
+#include "common/RtfTemplate.h"
 #include "common/Strings.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
+#include "platform/Folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -238,4 +240,50 @@ TEST_F(BatchRunTest, AFailedSaveKeepsItsRowUnsavedWithOneMessageAndVetoesTheClos
     EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
     EXPECT_EQ(list->DocLB()->item(0, ::DocLB::Title)->text(), "Report.pdf");
     EXPECT_TRUE(list->Event_CancelClose());
+}
+
+TEST_F(BatchRunTest, TheRichTextListIsTheTemplateFilledOrLeftAsItIs) {
+    IndexChoices choices;
+    choices.rows = {{"1", "", "", "A"}, {"2", "", "", "B {x}"}};
+    choices.bcp = true;
+    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    const QString written = QDir(out.path()).filePath("Documents List.rtf");
+    const QByteArray installed =
+        ReadAll(QDir(platform::DataFolder()).filePath("Documents List.rtf"));
+    ASSERT_FALSE(installed.isEmpty());
+    EXPECT_EQ(ReadAll(written), installed);
+
+    choices.rtf = true;
+    choices.header.affaire = "Smith }{\\b";
+    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    const QString text = RtfTemplate(ReadAll(written)).PlainText();
+    EXPECT_TRUE(text.contains("Matter:\tSmith }{\\b\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Document No 1 : A\nDocument No 2 : B {x}\n")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("Document note - Case.txt")));
+}
+
+TEST_F(BatchRunTest, RowsAreShadedAlternatelyAndShowTheirStatusIcon) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    list->show();
+    list->DocLB()->clearSelection();
+    list->UpdateStatus(::DocLB::Stamped, 0);
+    const QImage grab = list->DocLB()->viewport()->grab().toImage();
+    const int titleX = list->DocLB()->columnViewportPosition(::DocLB::Title) + 150;
+    EXPECT_EQ(QColor(grab.pixel(titleX, list->DocLB()->rowViewportPosition(0) + 2)),
+              QColor(240, 240, 240));
+    EXPECT_EQ(QColor(grab.pixel(titleX, list->DocLB()->rowViewportPosition(1) + 2)),
+              QColor(Qt::white));
+    // The stamp icon of row 0 holds colour; row 1 (status 0) shows none.
+    const int iconX = list->DocLB()->columnViewportPosition(::DocLB::Status) + 22;
+    auto coloured = [&](int row) {
+        int count = 0;
+        for (int x = iconX; x < iconX + 16; ++x)
+            for (int y = 0; y < 16; ++y) {
+                const QColor c(grab.pixel(x, list->DocLB()->rowViewportPosition(row) + y));
+                count += c.saturation() > 60 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(coloured(0), 10);
+    EXPECT_EQ(coloured(1), 0);
 }
