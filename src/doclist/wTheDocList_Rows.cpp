@@ -54,7 +54,7 @@ bool wTheDocList::AddFileToLB(const QString& file) {
     document.path =
         info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     document.password = *password;
-    wMain* window = wMain::Open(app, document);
+    wMain* window = wMain::Open(app, document, true);
     if (!window)
         return false; // the window told why
     if (window->doc().pageCount() == 0) {

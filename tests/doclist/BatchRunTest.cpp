@@ -8,8 +8,10 @@
 
 #include "common/RtfTemplate.h"
 #include "common/Strings.h"
+#include "controls/CC1Button.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
+#include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "platform/Folders.h"
@@ -21,6 +23,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -286,4 +290,111 @@ TEST_F(BatchRunTest, RowsAreShadedAlternatelyAndShowTheirStatusIcon) {
     };
     EXPECT_GT(coloured(0), 10);
     EXPECT_EQ(coloured(1), 0);
+}
+
+TEST_F(BatchRunTest, TheCounterColumnGivesEachUnprocessedRowItsStart) {
+    list->AddFiles({writePlain(3), writePlain(5), writePlain(4), writePlain(2)});
+    ::DocLB& rows = *list->DocLB();
+    for (int row : {0, 2, 3})
+        rows.item(row, ::DocLB::PerPage)->setCheckState(Qt::Checked);
+    rows.item(1, ::DocLB::PerPage)->setCheckState(Qt::Unchecked);
+    list->UpdateStatus(::DocLB::Stamped, 2);
+    rows.item(2, ::DocLB::Counter)->setText("kept");
+    list->TFCounter()->setText("0010");
+    EXPECT_EQ(app.Pref_Counter, 10);
+    EXPECT_EQ(preset->Counter, 10);
+    QStringList counters;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        counters << rows.item(row, ::DocLB::Counter)->text();
+    EXPECT_EQ(counters, (QStringList{"10", "13", "kept", "14"}));
+    // Page 1 and Per page exclude each other.
+    rows.item(0, ::DocLB::Page1)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(rows.CellTag(0, ::DocLB::PerPage).toBool());
+    EXPECT_EQ(rows.item(1, ::DocLB::Counter)->text(), "11");
+}
+
+TEST_F(BatchRunTest, BatchStampingAdvancesTheCounterPerPageOrPerDocument) {
+    list->AddFiles({writePlain(3), writePlain(3), writePlain(2)});
+    ::DocLB& rows = *list->DocLB();
+    rows.item(0, ::DocLB::PerPage)->setCheckState(Qt::Checked);
+    rows.item(1, ::DocLB::PerPage)->setCheckState(Qt::Unchecked);
+    rows.item(2, ::DocLB::Page1)->setCheckState(Qt::Checked);
+    list->TFCounter()->setText("7");
+    list->BStampAction();
+    auto counters = [&](int row) {
+        QList<qint64> values;
+        const wMain* window = list->WorkingWindowOfRow(row);
+        for (int page = 0; page < window->doc().pageCount(); ++page)
+            for (const auto& stamp : window->doc().stamps(page)->ThePictures)
+                values << stamp->TheCounter;
+        return values;
+    };
+    EXPECT_EQ(counters(0), (QList<qint64>{7, 8, 9}));
+    EXPECT_EQ(counters(1), (QList<qint64>{10, 10, 10}));
+    EXPECT_EQ(counters(2), (QList<qint64>{11}));
+    EXPECT_EQ(list->TFCounter()->text(), "12");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(rows.StatusOf(row), ::DocLB::Stamped);
+    EXPECT_TRUE(list->CCTampon()->isEnabled());
+}
+
+TEST_F(BatchRunTest, ApplyCopiesTheFirstRowsSettingsAsWholeNumbers) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    ::DocLB& rows = *list->DocLB();
+    rows.item(0, ::DocLB::X)->setText("12.7");
+    rows.item(0, ::DocLB::Y)->setText("abc");
+    rows.item(0, ::DocLB::Position)->setText("");
+    rows.item(0, ::DocLB::Page1)->setCheckState(Qt::Checked);
+    list->CCApply_Action();
+    EXPECT_EQ(rows.item(0, ::DocLB::Position)->text(), "Top left");
+    EXPECT_EQ(rows.item(0, ::DocLB::X)->text(), "12.7");
+    EXPECT_EQ(rows.item(1, ::DocLB::X)->text(), "12");
+    EXPECT_EQ(rows.item(1, ::DocLB::Y)->text(), "0");
+    EXPECT_EQ(rows.item(1, ::DocLB::Position)->text(), "Top left");
+    EXPECT_TRUE(rows.CellTag(1, ::DocLB::Page1).toBool());
+    EXPECT_EQ(rows.item(1, ::DocLB::Page1)->checkState(), Qt::Checked);
+}
+
+TEST_F(BatchRunTest, PicturesAreConvertedInOrderAndSavedBesideThemselves) {
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(dir.filePath("scan.png")));
+    QFile bad(dir.filePath("bad.png"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    app.TempFolder = dir.filePath("temp");
+    QDir().mkpath(app.TempFolder);
+    const QString first = writePlain(1);
+    list->AddFiles({first, dir.filePath("bad.png"), dir.filePath("scan.png")});
+    ASSERT_EQ(list->DocLB()->rowCount(), 2);
+    EXPECT_TRUE(app.messages.contains(Strings::kUnableToConvert() + " bad.png"));
+    EXPECT_TRUE(list->DocLB()->RowTag(1).startsWith(app.TempFolder));
+
+    list->BStampAction();
+    saveAllAnswer = QString(); // replace the documents
+    list->RunSaveAll();
+    // The converted row goes beside its picture, never into the temporary
+    // folder that is emptied at every start.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("scan.pdf")));
+    EXPECT_EQ(list->DocLB()->item(1, ::DocLB::Path)->text(), dir.filePath("scan.pdf"));
+    EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::Saved);
+}
+
+TEST_F(BatchRunTest, TheSaveAllSheetOffersOkOnlyForAChoiceThatCanBeCarriedOut) {
+    wSaveAll sheet;
+    EXPECT_TRUE(sheet.CBSuffix()->isChecked());
+    EXPECT_EQ(sheet.TFSuffix()->text(), "_");
+    EXPECT_TRUE(sheet.BtnOK()->isEnabled());
+    for (const QString& suffix : {QString(""), QString("/x"), QString("..\\x")}) {
+        sheet.TFSuffix()->setText(suffix);
+        EXPECT_FALSE(sheet.BtnOK()->isEnabled()) << suffix.toStdString();
+    }
+    sheet.CBReplace()->setChecked(true);
+    EXPECT_TRUE(sheet.BtnOK()->isEnabled());
+    EXPECT_EQ(sheet.Suffix(), QString());
+    sheet.CBSuffix()->setChecked(true);
+    sheet.TFSuffix()->setText(" v2");
+    EXPECT_TRUE(sheet.BtnOK()->isEnabled());
+    EXPECT_EQ(sheet.Suffix(), " v2");
 }
