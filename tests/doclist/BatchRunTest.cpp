@@ -398,3 +398,31 @@ TEST_F(BatchRunTest, TheSaveAllSheetOffersOkOnlyForAChoiceThatCanBeCarriedOut) {
     EXPECT_TRUE(sheet.BtnOK()->isEnabled());
     EXPECT_EQ(sheet.Suffix(), " v2");
 }
+
+TEST_F(BatchRunTest, AShownWorkingWindowIsHiddenWhenClosedAndItsRowTellsWhatItHolds) {
+    list->AddFiles({writePlain(2), writePlain(1)});
+    list->BStampAction();
+    QPointer<wMain> window = list->WorkingWindowOfRow(0);
+    ASSERT_FALSE(window->isVisible());
+    list->DocLB_DoubleClick(0, ::DocLB::Title);
+    ASSERT_TRUE(window->isVisible());
+    // Closing without saving hides it; it stays the row's window.
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save"
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+    // A double-click on the Counter column or beyond shows nothing.
+    list->DocLB_DoubleClick(1, ::DocLB::Counter);
+    EXPECT_FALSE(list->WorkingWindowOfRow(1)->isVisible());
+    // Removing the row closes that very window, and no other.
+    QPointer<wMain> other = list->WorkingWindowOfRow(1);
+    list->DocLB()->selectRow(0);
+    list->CCRemove_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(other);
+    EXPECT_EQ(list->DocLB()->rowCount(), 1);
+    EXPECT_EQ(list->GetWorkingWindowInd(list->DocLB()->WindowIndex(0)), 0);
+}
