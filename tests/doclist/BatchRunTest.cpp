@@ -426,3 +426,10 @@ TEST_F(BatchRunTest, AShownWorkingWindowIsHiddenWhenClosedAndItsRowTellsWhatItHo
     EXPECT_EQ(list->DocLB()->rowCount(), 1);
     EXPECT_EQ(list->GetWorkingWindowInd(list->DocLB()->WindowIndex(0)), 0);
 }
+
+TEST_F(BatchRunTest, APageDeletedInAWorkingWindowUpdatesItsRow) {
+    list->AddFiles({writePlain(3)});
+    ASSERT_TRUE(list->WorkingWindowOfRow(0)->doc().removePage(1));
+    EXPECT_EQ(list->DocLB()->item(0, ::DocLB::NbPages)->text(), "2");
+    EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+}
