@@ -11,6 +11,7 @@
 #include "controls/CC1Button.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
+#include "doclist/RunGuard.h"
 #include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
@@ -432,4 +433,30 @@ TEST_F(BatchRunTest, APageDeletedInAWorkingWindowUpdatesItsRow) {
     ASSERT_TRUE(list->WorkingWindowOfRow(0)->doc().removePage(1));
     EXPECT_EQ(list->DocLB()->item(0, ::DocLB::NbPages)->text(), "2");
     EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+}
+
+TEST_F(BatchRunTest, TheRunGuardPutsTheListBackOnEveryExit) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    // The first row's window holds a stamp, the second's none.
+    list->StampOnePage(*list->WorkingWindowOfRow(0), 0);
+    try {
+        RunGuard guard(*list);
+        list->UpdateTheCounter = false;
+        list->UpdateStatus(::DocLB::BeingProcessed, 0);
+        list->UpdateStatus(::DocLB::BeingProcessed, 1);
+        EXPECT_TRUE(list->RunInProgress());
+        EXPECT_FALSE(list->CCTampon()->isEnabled());
+        EXPECT_FALSE(list->CCAdd()->isEnabled());
+        // Nothing starts a second run meanwhile.
+        list->BStampAction();
+        EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::BeingProcessed);
+        throw std::runtime_error("a failure in the middle of a run");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(list->RunInProgress());
+    EXPECT_TRUE(list->UpdateTheCounter);
+    EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+    EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::NothingDone);
+    EXPECT_TRUE(list->CCTampon()->isEnabled());
+    EXPECT_TRUE(list->CCAdd()->isEnabled());
 }
