@@ -4,6 +4,7 @@
 // names, failures and close check.
 
 #include "../docwindow/DocWindowTestSupport.h"
+#include "../platform/PdfRawFixtures.h"
 #include "PdfOutlineFixtures.h"
 
 #include "common/RtfTemplate.h"
@@ -17,15 +18,18 @@
 #include "document/DocumentModel.h"
 #include "platform/Folders.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -459,4 +463,35 @@ TEST_F(BatchRunTest, TheRunGuardPutsTheListBackOnEveryExit) {
     EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::NothingDone);
     EXPECT_TRUE(list->CCTampon()->isEnabled());
     EXPECT_TRUE(list->CCAdd()->isEnabled());
+}
+
+TEST_F(BatchRunTest, ADocumentWithoutPagesIsRefusedWithItsName) {
+    pdftest::RawPdf empty;
+    empty.add("<< /Type /Catalog /Pages 2 0 R >>");
+    empty.add("<< /Type /Pages /Kids [] /Count 0 >>");
+    ASSERT_TRUE(empty.write(dir.filePath("empty.pdf")));
+    list->AddFiles({dir.filePath("empty.pdf")});
+    EXPECT_EQ(list->DocLB()->rowCount(), 0);
+    EXPECT_TRUE(list->TheWorkingWindows.empty());
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages.front().contains("empty.pdf")) << app.messages.front().toStdString();
+}
+
+TEST_F(BatchRunTest, ADroppedFolderAddsItsOwnDocumentsByName) {
+    QDir(dir.path()).mkpath("drop/sub");
+    ASSERT_TRUE(QFile::copy(writePlain(2), dir.filePath("drop/b.pdf")));
+    ASSERT_TRUE(QFile::copy(writePlain(1), dir.filePath("drop/a.PDF")));
+    ASSERT_TRUE(QFile::copy(writePlain(3), dir.filePath("drop/sub/c.pdf")));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("drop"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->DocLB()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->DocLB()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents(); // the files are added once the drop has ended
+    ASSERT_EQ(list->DocLB()->rowCount(), 2);
+    EXPECT_EQ(list->DocLB()->item(0, ::DocLB::Title)->text(), "a.PDF");
+    EXPECT_EQ(list->DocLB()->item(1, ::DocLB::Title)->text(), "b.pdf");
 }
