@@ -75,14 +75,19 @@ public:
     static constexpr int kPageViewTop = 72;
 
     // Opens the document and makes its window (not shown): nullptr, with the
-    // reason told to the user, when the document cannot be opened.
-    static wMain* Open(AppPrefs& app, const DocumentToOpen& document);
+    // reason told to the user, when the document cannot be opened. A
+    // `hidden` window (a document list's working window, which may never be
+    // shown) draws nothing and renders no page until it is first shown.
+    static wMain* Open(AppPrefs& app, const DocumentToOpen& document, bool hidden = false);
     ~wMain() override;
 
     // ---- Properties
     qint64 WIndowIndice = 0;
     bool WorkingWindow = false;
     bool WorkingWindowCloseMe = false;
+    // Told when the user closed this working window and it was hidden (the
+    // document list updates its row).
+    std::function<void(wMain&)> WorkingWindowHidden;
     const QString& TheSourceFile() const { return sourceFile_; }
     bool ReadOnly() const { return readOnly_; }
     // The program state the window works with (its dialogs use it too).
@@ -278,13 +283,16 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document);
+    wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document,
+          bool hidden);
 
     // wMain.cpp
     void setUpPageView();
     void fitToFirstPage();
+    void showFirstPage();
     // wMain_Save.cpp
     bool Event_CancelClose(bool appQuitting);
     QString proposedFolder() const;
@@ -330,6 +338,7 @@ private:
     bool readOnly_ = false;
     bool closeChecked_ = false;
     bool quitting_ = false;
+    bool viewPending_ = false; // a hidden window's page view, until first shown
     CCVavUdo* view_ = nullptr;
     DocListContent* content_ = nullptr;
     QImage BackDropPic;

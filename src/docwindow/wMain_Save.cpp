@@ -131,6 +131,8 @@ bool wMain::Event_CancelClose(bool appQuitting) {
             UpdateStatusInDocList();
     }
     hide();
+    if (WorkingWindowHidden)
+        WorkingWindowHidden(*this); // the list shows how the row was left
     return !appQuitting;
 }
 
