@@ -1,5 +1,9 @@
 #include "doclist/DocLB.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+
 #include "common/Strings.h"
 
 #include <QApplication>
@@ -258,9 +262,44 @@ int DocLB::MoveRows(QList<int> rows, int before) {
     return before;
 }
 
+// Local files dragged from outside; none for anything else.
+static QStringList DroppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+void DocLB::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->source() != this && !DroppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTableWidget::dragEnterEvent(event);
+}
+
+void DocLB::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->source() != this && !DroppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTableWidget::dragMoveEvent(event);
+}
+
 void DocLB::dropEvent(QDropEvent* event) {
     if (event->source() != this) {
-        event->ignore();
+        const QStringList files = DroppedFiles(event->mimeData());
+        if (files.isEmpty()) {
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        emit filesDropped(files);
         return;
     }
     QList<int> rows;

@@ -53,6 +53,8 @@ public:
 
     static constexpr int kCellTagRole = Qt::UserRole;
     static constexpr int kRowTagRole = Qt::UserRole + 1;
+    // On column 0 of a row made from a converted picture: the picture's path.
+    static constexpr int kPictureRole = Qt::UserRole + 2;
     static constexpr int kRowHeight = 18;
     // The columns' widths; Path (0) takes what the others leave.
     static constexpr std::array<int, ColumnCount> kWidths = {160, 0,  60, 50, 50,  65,
@@ -101,7 +103,13 @@ public:
     // the index of the first moved row.
     int MoveRows(QList<int> rows, int before);
 
+signals:
+    // Local files (or one folder) dropped from outside, in drag order.
+    void filesDropped(const QStringList& files);
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:

@@ -11,9 +11,11 @@
 #include "model/StampyModule_Shared.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 
 wTheDocList::wTheDocList(QWidget* parent) : QMainWindow(parent) {
     // Closing ends the window: the next Open makes a new one.
@@ -25,6 +27,59 @@ wTheDocList::wTheDocList(QWidget* parent) : QMainWindow(parent) {
     DocLB_Open();
     TFCounter_Open();
     Event_Open();
+    ConnectControls();
+}
+
+void wTheDocList::ConnectControls() {
+    connect(ccAdd_, &CC1Button::Action, this, &wTheDocList::CCAdd_Action);
+    connect(ccRemove_, &CC1Button::Action, this, &wTheDocList::CCRemove_Action);
+    connect(ccTampon_, &CC1Button::Action, this, &wTheDocList::BStampAction);
+    connect(ccTampon_, &CC1Button::ActionMenu, this, &wTheDocList::CCTampon_ActionMenu);
+    connect(ccFusion_, &CC1Button::Action, this, &wTheDocList::CCFusion_Action);
+    connect(ccExtraire_, &CC1Button::Action, this, &wTheDocList::CCExtraire_Action);
+    connect(ccFusionIndex_, &CC1Button::Action, this, &wTheDocList::CCFusionIndex_Action);
+    connect(ccSave_, &CC1Button::Action, this, &wTheDocList::CCSave_Action);
+    connect(ccApply_, &CC1Button::Action, this, &wTheDocList::CCApply_Action);
+    connect(tfCounter_, &QLineEdit::textChanged, this, &wTheDocList::TFCounter_TextChange);
+    connect(tfPrefix_, &QLineEdit::textChanged, this, &wTheDocList::TFPrefix_TextChange);
+    connect(tfSuffix_, &QLineEdit::textChanged, this, &wTheDocList::TFSuffix_TextChange);
+    connect(docLB_, &QTableWidget::itemSelectionChanged, this, &wTheDocList::UpdateButtons);
+    connect(
+        docLB_, &::DocLB::filesDropped, this,
+        [this](const QStringList& files) {
+            if (!RunInProgress())
+                AddFiles(files);
+        },
+        Qt::QueuedConnection); // after the drop has ended, not inside it
+    connect(docLB_, &QTableWidget::cellClicked, this, &wTheDocList::DocLB_CellClick);
+    connect(docLB_, &QTableWidget::cellDoubleClicked, this, &wTheDocList::DocLB_DoubleClick);
+    // Per page and Page 1 exclude each other; either changes the counters.
+    connect(docLB_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+        const int column = cell->column();
+        if (column != ::DocLB::PerPage && column != ::DocLB::Page1)
+            return;
+        const bool checked = cell->checkState() == Qt::Checked;
+        docLB_->SetCellTag(cell->row(), column, checked);
+        if (checked) {
+            const int other = column == ::DocLB::PerPage ? ::DocLB::Page1 : ::DocLB::PerPage;
+            if (QTableWidgetItem* otherCell = docLB_->item(cell->row(), other);
+                otherCell && otherCell->checkState() == Qt::Checked)
+                otherCell->setCheckState(Qt::Unchecked);
+        }
+        ComputeLBCounter();
+    });
+    // Remove all is offered where no modifier key is needed.
+    docLB_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(docLB_, &QWidget::customContextMenuRequested, this, [this] {
+        if (RunInProgress() || docLB_->rowCount() == 0)
+            return;
+        QMenu menu(this);
+        const QAction* all = menu.addAction(tr("Remove all"));
+        if (menu.exec(QCursor::pos()) == all) {
+            RemoveAllDoc();
+            UpdateButtons();
+        }
+    });
 }
 
 wTheDocList::~wTheDocList() = default;
@@ -107,7 +162,13 @@ void wTheDocList::changeEvent(QEvent* event) {
 }
 
 void wTheDocList::closeEvent(QCloseEvent* event) {
+    if (RunInProgress() || Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         closing_ = true;
+        RemoveAllDoc();
+    }
 }

@@ -11,14 +11,30 @@
 // all four edges, Apply and its blue strip the right edge, the document count
 // the right and bottom edges.
 //
-// The handlers of the buttons, fields and list, and the batch methods, are
-// not here: they bind to the accessors below.
+// Every listed document is open in a document window of its own that is
+// never shown unless the user double-clicks its row: its working window. All
+// stamping and saving of a listed document goes through that window, so the
+// list reuses the document window's stamps, counters and save. A row and its
+// window share a key (negative, never reused): rows are found by key, never
+// by position.
+//
+// Batch runs (stamping, save-all, merge, merge and index) run on the main
+// loop under a progress window; a RunGuard keeps the user's input away from
+// the buttons and the Stamp menu meanwhile and puts everything back on every
+// exit.
 //
 // Bodies by concern:
 //   wTheDocList.cpp           lifecycle: building, opening, activation, the one window
 //   wTheDocList_Controls.cpp  the controls with their design values
 //   wTheDocList_Size.cpp      the size range, zoom and anchored controls
 //   wTheDocList_Refresh.cpp   button states, document count, fields, theme
+//   wTheDocList_Rows.cpp      rows and their working windows, removal, status
+//   wTheDocList_Add.cpp       the Add dialog, drops, pictures converted
+//   wTheDocList_Settings.cpp  per-row settings, the counter area, Apply
+//   wTheDocList_Stamp.cpp     batch stamping and the preset menu
+//   wTheDocList_SaveAll.cpp   save-all and the close check
+//   wTheDocList_Merge.cpp     merging, exhibit names and the outline
+//   wTheDocList_Index.cpp     the merge-and-index run and the documents list
 
 #include "doclist/Anchors.h"
 
@@ -26,9 +42,16 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CC1Button;
+class RunGuard;
+class WaitScope;
+class wMain;
+struct IndexChoices;
 class DocListContent;
 class CadreCanvas;
 class DocLB;
@@ -83,6 +106,28 @@ public:
     bool CocoaAcceptDrop = false;
     QImage BackDropPic;
 
+    // The working windows, one per row, in the order they were made.
+    std::vector<QPointer<wMain>> TheWorkingWindows;
+    // True while a batch run is in progress (RunGuard).
+    bool RunInProgress() const { return runDepth_ > 0; }
+
+    // ---- Hooks (tests replace them; the defaults show dialogs) ----
+    // The files to add (the Add dialog).
+    std::function<QStringList()> ChooseFilesToAdd;
+    // The merged document's file and the filter tag (the save panel); empty
+    // when cancelled.
+    std::function<std::optional<std::pair<QString, int>>()> ChooseMergeFile;
+    // The save-all sheet: the suffix to use (empty: replace), nothing on
+    // Cancel.
+    std::function<std::optional<QString>()> AskSaveAll;
+    // Opens the merge-and-index window (its issue sets it).
+    std::function<void(wTheDocList&)> ShowIndexWindow;
+    // Opens the page extraction for a row's file and window (its issue sets
+    // it).
+    std::function<void(wTheDocList&, const QString& file, wMain& window)> ShowExtraction;
+    // Shows the interface settings window (its issue sets it).
+    std::function<void()> ShowSettingsWindow;
+
     // ---- Events ----
     void Event_Open();
     void Event_Activate();
@@ -90,6 +135,72 @@ public:
     void CadreCanvas1_Open();
     void DocLB_Open();
     void TFCounter_Open();
+
+    // ---- Rows and working windows (wTheDocList_Rows.cpp) ----
+    // Adds the file as the last row with its working window; false (with a
+    // message naming the file, unless the user cancelled its password) when
+    // it cannot be opened as a PDF or holds no page.
+    bool AddFileToLB(const QString& file);
+    void RemoveAllDoc();
+    void CCRemove_Action();
+    int GetWorkingWindowInd(qint64 key) const;
+    int FindMyWorkingWindow(qint64 key) const;
+    wMain* GetMyWorkingWindow() const;
+    // The working window of a row; null when it has none.
+    wMain* WorkingWindowOfRow(int row) const;
+    void UpdateStatus(int status, int row);
+    // The first selected row in view order, -1 when none.
+    int ListIndex() const;
+
+    // ---- Adding (wTheDocList_Add.cpp) ----
+    void CCAdd_Action();
+    // Adds the files in order: PDFs directly, pictures converted first, a
+    // folder's direct children; the rest is skipped.
+    void AddFiles(const QStringList& files);
+
+    // ---- Settings and counters (wTheDocList_Settings.cpp) ----
+    void ComputeLBCounter();
+    void UpdateCounter();
+    void TFCounter_TextChange();
+    void TFPrefix_TextChange();
+    void TFSuffix_TextChange();
+    void CCApply_Action();
+    void DocLB_CellClick(int row, int column);
+    void DocLB_DoubleClick(int row, int column);
+    // Writes `position` into the row's Position cell (the position menu).
+    void ChoosePosition(int row);
+
+    // ---- Batch stamping (wTheDocList_Stamp.cpp) ----
+    void BStampAction();
+    void StampDoc(WaitScope& wait);
+    void StampOnePage(wMain& window, int row);
+    void CCTampon_ActionMenu(qint64 presetId, const QString& presetName);
+
+    // ---- Save all (wTheDocList_SaveAll.cpp) ----
+    void CCSave_Action();
+    // 1 after a confirmed run, 0 after Cancel.
+    int RunSaveAll();
+    // Writes every row in status 4; true when every write succeeded.
+    bool SaveDocFromDocList(const QString& suffix, WaitScope& wait);
+    // True when the close must not go on (Cancel, or a write failed).
+    bool Event_CancelClose();
+
+    // ---- Merging (wTheDocList_Merge.cpp) ----
+    void CCFusion_Action();
+    // The merged document of every row's working window; true when written.
+    // `outline` (one title per row, empty for none) gives the exhibits'
+    // entries.
+    bool MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
+                  std::optional<int> filterTag, const QStringList& outline = {});
+    QString GetPieceName(qint64 number, const QString& separator) const;
+    void CCExtraire_Action();
+
+    // ---- Merge and index (wTheDocList_Index.cpp) ----
+    void CCFusionIndex_Action();
+    void IndexDoc(const QString& folder, const QString& documentName, const IndexChoices& choices);
+    // Writes the documents list into `folder` in the forms chosen.
+    void SaveBordereau(const QString& folder, const QString& documentName,
+                       const IndexChoices& choices);
 
     // ---- Methods ----
     void UpdateButtons();
@@ -110,6 +221,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void Layout();
@@ -124,7 +237,14 @@ private:
     void ApplyZoomState();
     QSize AvailableContentSize() const;
 
+    friend class RunGuard;
+    void ConnectControls();
+    void CloseWorkingWindow(qint64 key);
+    bool AddPdf(const QString& file);
+    bool AddPicture(const QString& file);
+
     bool closing_ = false;
+    int runDepth_ = 0;
     DocListContent* content_ = nullptr;
     std::unique_ptr<Anchors> anchors_;
     CC1Button* ccAdd_ = nullptr;

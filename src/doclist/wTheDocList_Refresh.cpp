@@ -15,11 +15,18 @@
 
 void wTheDocList::UpdateButtons() {
     const int rows = docLB_->rowCount();
-    // Adding is always possible; everything else needs a document.
-    for (CC1Button* button : BarButtons())
-        button->Enable(button == ccAdd_ || rows > 0);
+    const int selected = ListIndex();
     const QString noun = rows <= 1 ? Strings::kDocument() : Strings::kDocuments();
     labelNbDoc_->setText(QString::number(rows) + QLatin1Char(' ') + noun);
+    if (RunInProgress())
+        return; // the run's guard keeps every button off
+    ccAdd_->Enable(true);
+    ccRemove_->Enable(selected >= 0);
+    ccExtraire_->Enable(selected >= 0);
+    for (CC1Button* button : {ccTampon_, ccSave_, ccApply_})
+        button->Enable(rows >= 1);
+    for (CC1Button* button : {ccFusion_, ccFusionIndex_})
+        button->Enable(rows >= 2);
 }
 
 void wTheDocList::UpdateTF() {

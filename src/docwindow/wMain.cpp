@@ -195,6 +195,17 @@ bool wMain::Event_CancelClose() {
 }
 
 void wMain::closeEvent(QCloseEvent* event) {
+    // A document list's working window is hidden, not closed, unless its
+    // list closes it; its list then learns how it was left.
+    if (WorkingWindow && !WorkingWindowCloseMe) {
+        event->ignore();
+        if (Event_CancelClose())
+            return;
+        hide();
+        if (WorkingWindowHidden)
+            WorkingWindowHidden(*this);
+        return;
+    }
     if (!closeChecked_ && Event_CancelClose()) {
         event->ignore();
         return;

@@ -68,6 +68,9 @@ public:
     qint64 WIndowIndice = 0;
     bool WorkingWindow = false;
     bool WorkingWindowCloseMe = false;
+    // Told when the user closed this working window and it was hidden (the
+    // document list updates its row).
+    std::function<void(wMain&)> WorkingWindowHidden;
     const QString& TheSourceFile() const { return sourceFile_; }
     bool ReadOnly() const { return readOnly_; }
     DocumentModel& doc() { return *doc_; }

@@ -258,6 +258,11 @@ int GetNumPageFromLabel(const QStringList& labels, const QString& label);
 
 // ---- Picture to PDF (Marquillo_PicToPdf.cpp) ----
 
+// The text that every PDF the application makes from other documents or
+// pictures carries as Author and Creator: the product name and its web
+// address.
+QString ProductCredit();
+
 struct PicToPdfResult {
     QString file;    // the PDF written, when ok
     QString message; // for the user, otherwise

@@ -11,17 +11,15 @@
 
 namespace Marquillo {
 
+QString ProductCredit() {
+    return QStringLiteral("Marquillo - www.corvelle.com");
+}
+
 namespace {
 
 // Pictures larger than this many megabytes are refused rather than risking
 // the memory of the whole program.
 constexpr int kMaxPictureMegabytes = 512;
-
-// The text that every PDF the application makes carries as Author and
-// Creator.
-QString ProductCredit() {
-    return QStringLiteral("Marquillo - www.corvelle.com");
-}
 
 // "<base>.pdf" in `folder`, or "<base>-2.pdf", "<base>-3.pdf"… when a file of
 // that name is there already (a picture of the same name with another

@@ -4,10 +4,12 @@
 #include "platform/pdf/PdfOutline.h"
 #include "platform/pdf/PdfSource.h"
 
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
+#include <memory>
 
 namespace platform {
 
@@ -35,7 +37,8 @@ template <typename Step> void tolerate(const char* what, Step step) {
 
 } // namespace
 
-PdfDocumentStructure::PdfDocumentStructure(QPDF& out, PdfSource& main) : out_(out), main_(main) {}
+PdfDocumentStructure::PdfDocumentStructure(QPDF& out, PdfSource& main, bool assembly)
+    : out_(out), main_(main), assembly_(assembly) {}
 
 void PdfDocumentStructure::notePage(PdfSource& source, QPDFObjectHandle foreign,
                                     QPDFObjectHandle local) {
@@ -69,11 +72,13 @@ QPDFObjectHandle PdfDocumentStructure::targetPage(PdfSource* source, QPDFObjectH
 }
 
 // Names are kept for the main file only: a dropped-in file brings no name
-// tree, so its links by name lead nowhere in the output.
+// tree, so its links by name lead nowhere in the output. An assembly keeps no
+// name tree: the names of every source are resolved to their pages.
 QPDFObjectHandle PdfDocumentStructure::namedDestination(PdfSource* source, QPDFObjectHandle name) {
-    if (source != &main_)
+    if (source != &main_ && !assembly_)
         return QPDFObjectHandle::newNull();
-    QPDFObjectHandle root = main_.qpdf().getRoot();
+    QPDF& file = assembly_ ? source->qpdf() : main_.qpdf();
+    QPDFObjectHandle root = file.getRoot();
     QPDFObjectHandle found = QPDFObjectHandle::newNull();
     if (name.isName()) {
         QPDFObjectHandle dests = root.getKey("/Dests");
@@ -82,8 +87,7 @@ QPDFObjectHandle PdfDocumentStructure::namedDestination(PdfSource* source, QPDFO
     } else {
         QPDFObjectHandle tree = root.getKey("/Names").getKeyIfDict("/Dests");
         if (tree.isDictionary())
-            QPDFNameTreeObjectHelper(tree, main_.qpdf(), false)
-                .findObject(name.getUTF8Value(), found);
+            QPDFNameTreeObjectHelper(tree, file, false).findObject(name.getUTF8Value(), found);
     }
     return found;
 }
@@ -107,6 +111,12 @@ QPDFObjectHandle PdfDocumentStructure::rewriteDest(PdfSource* source, QPDFObject
             copy.replaceKey(key, key == "/D" ? rewriteDest(source, dest.getKey(key))
                                              : copyValue(dest.getKey(key)));
         return copy;
+    }
+    if (assembly_) { // no name tree in the output: the destination itself
+        QPDFObjectHandle resolved = namedDestination(source, dest);
+        if (resolved.isDictionary())
+            resolved = resolved.getKey("/D");
+        return resolved.isArray() ? rewriteDest(source, resolved) : QPDFObjectHandle::newNull();
     }
     return copyValue(dest); // a name, kept with its (pruned) name tree
 }
@@ -172,6 +182,21 @@ void PdfDocumentStructure::relinkAnnotation(PdfSource* source, QPDFObjectHandle 
         goTo.replaceKey("/S", QPDFObjectHandle::newName("/GoTo"));
         goTo.replaceKey("/D", dest);
         local.replaceKey("/A", goTo);
+    }
+}
+
+void PdfDocumentStructure::keepFieldsOfEverySource() {
+    QPDFAcroFormDocumentHelper form(out_);
+    std::map<PdfSource*, std::unique_ptr<QPDFAcroFormDocumentHelper>> sourceForms;
+    for (WrittenPage& page : written_) {
+        if (!page.local.getKey("/Annots").isArray())
+            continue;
+        tolerate("form fields", [&] {
+            auto& sourceForm = sourceForms[page.source];
+            if (!sourceForm)
+                sourceForm = std::make_unique<QPDFAcroFormDocumentHelper>(page.source->qpdf());
+            form.fixCopiedAnnotations(page.local, page.foreign, *sourceForm);
+        });
     }
 }
 

@@ -35,8 +35,10 @@ class PdfSource;
 class PdfDocumentStructure {
 public:
     // `out` is the document being written; `main` the file the document was
-    // opened from (its structure is the one kept).
-    PdfDocumentStructure(QPDF& out, PdfSource& main);
+    // opened from (its structure is the one kept). For an `assembly` of
+    // several documents, no document-level structure is kept, and links by
+    // name of every source are resolved to the written page itself.
+    PdfDocumentStructure(QPDF& out, PdfSource& main, bool assembly = false);
 
     // Source page `foreign` (a page object of `source`) was written as
     // `local`. The first output page made from a source page is the one
@@ -50,6 +52,10 @@ public:
     // main file, destinations rewritten; its information only when
     // `keepInfo` (the caller may give its own).
     void copyDocumentLevel(bool keepInfo);
+    // For an assembly, before relinkAnnotations: every written page gets
+    // private copies of its annotations, and the form fields of every source
+    // join the output's form, clashing names made distinct.
+    void keepFieldsOfEverySource();
 
 private:
     struct WrittenPage {
@@ -81,6 +87,7 @@ private:
 
     QPDF& out_;
     PdfSource& main_;
+    bool assembly_ = false;
     std::map<PdfSource*, PageMap> pages_;
     std::vector<WrittenPage> written_;
     std::set<QPDFObjGen> seenOutline_;

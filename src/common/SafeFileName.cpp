@@ -1,0 +1,72 @@
+#include "common/SafeFileName.h"
+
+#include "common/UT.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace SafeFileName {
+
+namespace {
+
+constexpr int kMaxNameBytes = 255;
+
+bool Forbidden(QChar c) {
+    static const QString forbidden = QStringLiteral("/\\?%*:|\"<>") + QChar(0x00A0);
+    return forbidden.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+           c.category() == QChar::Other_Control;
+}
+
+// Whether anything of `stem` would be left once cleaned.
+bool HasStem(const QString& stem) {
+    for (const QChar c : stem) {
+        if (!Forbidden(c) && !c.isSpace() && c != QLatin1Char('.'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString Name(const QString& stem, const QString& extension, const QString& fallback) {
+    // The extension is the program's own (".pdf", ".txt"): kept whole.
+    const int room = kMaxNameBytes - static_cast<int>(extension.toUtf8().size());
+    const QString source = HasStem(stem) || fallback.isEmpty() ? stem : fallback;
+    return UT::FilterChrforFileNames(source, room) + extension;
+}
+
+bool IsSafePart(const QString& part) {
+    if (part.isEmpty())
+        return false;
+    for (const QChar c : part) {
+        if (Forbidden(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace SafeFileName
+
+bool RunTargets::free(const QString& path) const {
+    if (claimed_.contains(path))
+        return false;
+    const QFileInfo info(path);
+    // A link is never written through, a folder never replaced.
+    return !info.isSymLink() && !info.isDir();
+}
+
+QString RunTargets::Claim(const QString& folder, const QString& name) {
+    const QFileInfo dir(folder);
+    if (folder.isEmpty() || !dir.isDir())
+        return {};
+    const QDir base(dir.absoluteFilePath());
+    const QString safe = name.contains(QLatin1Char('/')) ? QFileInfo(name).fileName() : name;
+    QString path = base.filePath(safe);
+    const int dot = safe.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? safe.left(dot) : safe;
+    const QString ext = dot > 0 ? safe.mid(dot) : QString();
+    for (int n = 2; !free(path); ++n)
+        path = base.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext));
+    claimed_.insert(path);
+    return path;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The one road from outside text (a title taken from a file name or typed, a
+// document name, an exhibit pattern, a suffix) to a file name and a path:
+// the characters a file name must not hold and control characters removed,
+// no leading dot, at most 255 bytes with the extension kept, and a path that
+// lies directly in the folder chosen, never written through a link.
+//
+// RunTargets keeps one run's names apart: a second output of the same name
+// in one run gets " (2)", " (3)"… before its extension instead of replacing
+// the first, and a link or a folder in the way is stepped over the same way.
+
+#include <QSet>
+#include <QString>
+
+namespace SafeFileName {
+
+// `stem` made fit for a file name, followed by `extension` (".pdf", or
+// empty); the whole at most 255 bytes of UTF-8. An empty stem becomes
+// `fallback` (cleaned the same way) when given, else the default name.
+QString Name(const QString& stem, const QString& extension, const QString& fallback = {});
+
+// True when `part` (a suffix added to names) is not empty and holds nothing
+// that Name would remove: no separator, no reserved character, no control.
+bool IsSafePart(const QString& part);
+
+} // namespace SafeFileName
+
+class RunTargets {
+public:
+    // The path in `folder` at which to write the file `name` (already made
+    // by SafeFileName::Name): `name` itself unless this run wrote it already
+    // or a link or folder stands there, else the first free "stem (n).ext".
+    // Empty when `folder` is not a folder. The path is claimed for the run.
+    QString Claim(const QString& folder, const QString& name);
+
+    // Forgets a claim whose write failed.
+    void Release(const QString& path) { claimed_.remove(path); }
+
+private:
+    bool free(const QString& path) const;
+
+    QSet<QString> claimed_;
+};

@@ -1,0 +1,120 @@
+// Adding documents: the Add dialog and drops on the list. PDFs are listed as
+// they are; pictures are made into one-page PDFs first, one at a time on a
+// worker thread, so that the rows keep the order of the files.
+
+#include "common/Strings.h"
+#include "core/AppPrefs.h"
+#include "doclist/DocLB.h"
+#include "doclist/WaitScope.h"
+#include "doclist/wTheDocList.h"
+#include "doclist/wWait.h"
+#include "engine/Marquillo.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+enum class Kind { Pdf, Picture, Other };
+
+Kind KindOf(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return Kind::Other;
+    const QString ext = info.suffix().toLower();
+    if (ext == QStringLiteral("pdf"))
+        return Kind::Pdf;
+    static const QStringList pictures = {QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                         QStringLiteral("jpe"),  QStringLiteral("jfif"),
+                                         QStringLiteral("png"),  QStringLiteral("tif"),
+                                         QStringLiteral("tiff"), QStringLiteral("jfx"),
+                                         QStringLiteral("bmp"),  QStringLiteral("dib")};
+    return pictures.contains(ext) ? Kind::Picture : Kind::Other;
+}
+
+// A folder stands for its direct children, by name; links to other folders
+// are not followed.
+QStringList Expanded(const QStringList& files) {
+    if (!files.isEmpty() && QFileInfo(files.front()).isDir()) {
+        QStringList children;
+        const QDir folder(files.front());
+        for (const QFileInfo& child :
+             folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+            children << child.absoluteFilePath();
+        return children;
+    }
+    return files;
+}
+
+} // namespace
+
+void wTheDocList::CCAdd_Action() {
+    if (RunInProgress())
+        return;
+    QStringList files;
+    if (ChooseFilesToAdd) {
+        files = ChooseFilesToAdd();
+    } else {
+        files = QFileDialog::getOpenFileNames(
+            this, QString(), QDir::homePath(),
+            QStringLiteral("PDF and pictures (*.pdf *.PDF *.jpg *.JPG *.jpeg *.JPEG *.jpe *.jfif "
+                           "*.png *.PNG *.tif *.TIF *.tiff *.TIFF *.bmp *.BMP *.dib)"));
+    }
+    AddFiles(files);
+}
+
+void wTheDocList::AddFiles(const QStringList& chosen) {
+    const QStringList files = Expanded(chosen);
+    QStringList wanted;
+    for (const QString& file : files) {
+        if (KindOf(file) != Kind::Other)
+            wanted << file;
+    }
+    if (!wanted.isEmpty()) {
+        WaitScope wait;
+        wait.SetMaximum(static_cast<int>(wanted.size()));
+        wait.SetHeading(Strings::kAddingDocuments());
+        wait.Show();
+        for (const QString& file : wanted) {
+            if (KindOf(file) == Kind::Picture) {
+                wait.SetDetail(Strings::kConverting() + QLatin1Char(' ') +
+                               QFileInfo(file).fileName());
+                AddPicture(file);
+            } else {
+                AddPdf(file);
+            }
+            wait.Step();
+        }
+    }
+    UpdateButtons();
+}
+
+bool wTheDocList::AddPdf(const QString& file) {
+    return AddFileToLB(file);
+}
+
+bool wTheDocList::AddPicture(const QString& file) {
+    AppPrefs& app = CurrentApp();
+    const QString folder = app.TempFolder.isEmpty() ? QDir::tempPath() : app.TempFolder;
+    QFutureWatcher<Marquillo::PicToPdfResult> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(Marquillo::PicToPdfIn, file, folder));
+    if (!watcher.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const Marquillo::PicToPdfResult converted = watcher.result();
+    if (!converted.ok()) {
+        app.ShowMessage(Strings::kUnableToConvert() + QLatin1Char(' ') +
+                        QFileInfo(file).fileName());
+        return false;
+    }
+    if (!AddFileToLB(converted.file))
+        return false;
+    docLB_->item(docLB_->rowCount() - 1, ::DocLB::Title)
+        ->setData(::DocLB::kPictureRole, QFileInfo(file).absoluteFilePath());
+    return true;
+}

@@ -1,0 +1,190 @@
+// The merge-and-index run: every listed document stamped (and numbered page
+// by page when asked) in its working window, then, as chosen, the merged
+// document with one outline entry per exhibit, the documents list, and one
+// PDF per exhibit; and the writer of the documents list.
+//
+// Every output name comes from outside text and goes through SafeFileName;
+// within one run no output replaces another (RunTargets).
+
+#include "common/BordereauTemplate.h"
+#include "common/NumberText.h"
+#include "common/RtfTemplate.h"
+#include "common/SafeFileName.h"
+#include "common/SoundUtil.h"
+#include "common/Strings.h"
+#include "common/UT.h"
+#include "core/AppPrefs.h"
+#include "doclist/DocLB.h"
+#include "doclist/IndexChoices.h"
+#include "doclist/RunGuard.h"
+#include "doclist/WaitScope.h"
+#include "doclist/wTheDocList.h"
+#include "doclist/wWait.h"
+#include "document/DocumentModel.h"
+#include "document/DocumentsList.h"
+#include "docwindow/wMain.h"
+#include "engine/Marquillo.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
+#include "pageview/CCVavUdo.h"
+#include "pageview/WinDisplayCanvas.h"
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// A title without its ".pdf" (the list's titles are file names).
+QString WithoutPdf(const QString& title) {
+    return title.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? title.chopped(4) : title;
+}
+
+// Writes `bytes` to `path` completely or not at all.
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+void wTheDocList::CCFusionIndex_Action() {
+    if (RunInProgress() || docLB_->rowCount() < 2)
+        return;
+    if (ShowIndexWindow)
+        ShowIndexWindow(*this);
+}
+
+void wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
+                           const IndexChoices& choices) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || RunInProgress())
+        return;
+    AppPrefs& app = CurrentApp();
+    RunGuard guard(*this);
+    RunTargets targets;
+    const int n = docLB_->rowCount();
+    WaitScope wait;
+    wait.SetMaximum(2 * n);
+    wait.SetHeading(Strings::kDocProcessing());
+    wait.ShowWithin(this);
+    UpdateTheCounter = false;
+
+    for (int row = 0; row < n; ++row) {
+        wait.Step();
+        UpdateStatus(::DocLB::BeingProcessed, row);
+        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After StampPosition "));
+        const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
+        wMain* window = WorkingWindowOfRow(row);
+        if (!window || !QFileInfo::exists(docLB_->RowTag(row))) {
+            UpdateStatus(::DocLB::Failed, row);
+        } else {
+            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After GetWorkingWindowInd: ") +
+                                         QString::number(window->WIndowIndice));
+            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : DocName : ") +
+                                         QFileInfo(window->TheSourceFile()).fileName());
+            app.WriteCommandLineDebugLog(
+                QStringLiteral("Corvelle : wIndex WorkingWindow.MacCurrentPage : ") +
+                QString::number(window->MyMacPdfCC()->MacCurrentPage));
+            StampOnePage(*window, row);
+            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After StampOnePage: ") +
+                                         QString::number(row));
+            UpdateStatus(::DocLB::Stamped, row);
+            if (choices.numberPages) {
+                DocumentModel& doc = window->doc();
+                const QString label = UT::FilterChrforFileNames(Marquillo::ComputeDocName(
+                    app, docLB_->item(row, ::DocLB::Counter)->text(),
+                    WithoutPdf(docLB_->item(row, ::DocLB::Title)->text())));
+                const int pages = doc.pageCount();
+                app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Tot Pages : ") +
+                                             QString::number(pages));
+                for (int i = 0; i < pages; ++i) {
+                    const auto page = doc.page(i);
+                    doc.editStamps(i, [&](PicturesToDraw& list) {
+                        Marquillo::BuildPageNumberPic(app, label, i + 1, pages, *page, list);
+                    });
+                }
+            }
+            window->setDocIsModified(true);
+            window->MyMacPdfCC()->WinDisplayCanvas1->update();
+        }
+        if (!perPage && StampyModule_Shared::TheCurrentStamp)
+            StampyModule_Shared::TheCurrentStamp->IncrementCounter(app);
+    }
+    UpdateTFCounter();
+    UpdateTheCounter = true;
+
+    if (choices.generateDoc) {
+        QStringList outline;
+        for (const IndexRow& row : choices.rows)
+            outline << GetPieceName(NumberText::LeadingInteger(row.number), QStringLiteral(" : ")) +
+                           row.title;
+        const QString merged = targets.Claim(
+            folder, SafeFileName::Name(WithoutPdf(documentName), QStringLiteral(".pdf"),
+                                       WithoutPdf(Strings::kMergedDocument())));
+        MergeDoc(wait, merged, true, true, std::nullopt, outline);
+        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After MergeDoc : "));
+    }
+    SaveBordereau(folder, documentName, choices);
+
+    if (choices.generateAllFiles) {
+        for (int row = 0; row < n; ++row) {
+            wait.Step();
+            wMain* window = WorkingWindowOfRow(row);
+            if (!window) {
+                UpdateStatus(::DocLB::Failed, row);
+                continue;
+            }
+            const IndexRow piece = static_cast<size_t>(row) < choices.rows.size()
+                                       ? choices.rows[static_cast<size_t>(row)]
+                                       : IndexRow{};
+            const QString name = SafeFileName::Name(
+                Marquillo::ComputeDocName(app, piece.number, WithoutPdf(piece.title)),
+                QStringLiteral(".pdf"));
+            const QString target = targets.Claim(folder, name);
+            if (target.isEmpty() || !window->SaveFileMac(target)) {
+                targets.Release(target);
+                continue;
+            }
+            docLB_->item(row, ::DocLB::Title)->setText(QFileInfo(target).fileName());
+            docLB_->item(row, ::DocLB::Path)->setText(target);
+            UpdateStatus(::DocLB::Saved, row);
+        }
+    }
+    wait.Close();
+    SoundUtil::PlaySound(false, app);
+}
+
+void wTheDocList::SaveBordereau(const QString& folder, const QString& documentName,
+                                const IndexChoices& choices) {
+    AppPrefs& app = CurrentApp();
+    const QByteArray text = DocumentsList::Text(DocumentsList::Lines(app, choices.Entries()));
+    RunTargets targets;
+    if (choices.txt) {
+        const QString path = targets.Claim(folder, DocumentsList::TextFileName(documentName));
+        if (path.isEmpty() || !WriteWhole(path, text))
+            app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
+                            DocumentsList::TextFileName(documentName));
+    }
+    if (!choices.bcp && !choices.rtf)
+        return;
+    const QString form = BordereauTemplate::InstalledForm(app.messages());
+    if (form == QStringLiteral("rtfd")) {
+        // The package form is written by its own layer; none is built here.
+        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : rtfd documents list not written"));
+        return;
+    }
+    QFile source(QDir(platform::DataFolder()).filePath(Strings::kBordereauDocumentRTFName()));
+    if (!source.open(QIODevice::ReadOnly)) {
+        app.ShowMessage(Strings::kBordereauNotFound());
+        return;
+    }
+    RtfTemplate rtf(source.readAll());
+    if (choices.rtf)
+        DocumentsList::Fill(rtf, choices.header, DocumentsList::TextAsRead(text));
+    const QString path = targets.Claim(folder, Strings::kSplitDocResultFileRTF());
+    if (path.isEmpty() || !WriteWhole(path, rtf.Bytes()))
+        app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
+                        Strings::kSplitDocResultFileRTF());
+}

@@ -1,0 +1,121 @@
+// Batch stamping: the current preset on every listed document, in list
+// order, by each row's position, offsets and flags; and the preset menu of
+// the Stamp button.
+
+#include "common/NumberText.h"
+#include "common/SoundUtil.h"
+#include "common/Strings.h"
+#include "core/AppPrefs.h"
+#include "doclist/DocLB.h"
+#include "doclist/RunGuard.h"
+#include "doclist/WaitScope.h"
+#include "doclist/wTheDocList.h"
+#include "doclist/wWait.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
+#include "engine/Marquillo.h"
+#include "model/Stampy.h"
+#include "model/StampyModule.h"
+#include "model/StampyModule_Shared.h"
+#include "model/StampySizesModule.h"
+#include "pageview/CCVavUdo.h"
+#include "pageview/WinDisplayCanvas.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+void wTheDocList::BStampAction() {
+    const int n = docLB_->rowCount();
+    if (n < 1 || RunInProgress())
+        return;
+    RunGuard guard(*this);
+    for (int row = 0; row < n; ++row)
+        UpdateStatus(::DocLB::NothingDone, row);
+    WaitScope wait;
+    wait.SetMaximum(n);
+    wait.SetHeading(Strings::kDocProcessing());
+    wait.ShowWithin(this);
+    StampDoc(wait);
+}
+
+void wTheDocList::StampDoc(WaitScope& wait) {
+    AppPrefs& app = CurrentApp();
+    UpdateTheCounter = false;
+    const int n = docLB_->rowCount();
+    for (int row = 0; row < n; ++row) {
+        wait.Step();
+        UpdateStatus(::DocLB::BeingProcessed, row);
+        const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
+        wMain* window = WorkingWindowOfRow(row);
+        if (window && QFileInfo::exists(docLB_->RowTag(row))) {
+            StampOnePage(*window, row);
+            UpdateStatus(::DocLB::Stamped, row);
+            window->setDocIsModified(true);
+        } else {
+            // The file is gone, or the row lost its window: nothing stamped.
+            UpdateStatus(::DocLB::Failed, row);
+        }
+        if (!perPage && StampyModule_Shared::TheCurrentStamp)
+            StampyModule_Shared::TheCurrentStamp->IncrementCounter(app);
+    }
+    wait.Close();
+    SoundUtil::PlaySound(true, app);
+    UpdateTFCounter();
+    UpdateTheCounter = true;
+}
+
+void wTheDocList::StampOnePage(wMain& window, int row) {
+    AppPrefs& app = CurrentApp();
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset)
+        return;
+    DocumentModel& doc = window.doc();
+    CCVavUdo* view = window.MyMacPdfCC();
+    const QString position = docLB_->item(row, ::DocLB::Position)->text();
+    const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
+    const bool page1 = docLB_->CellTag(row, ::DocLB::Page1).toBool();
+    const qint64 dx = NumberText::LeadingInteger(docLB_->item(row, ::DocLB::X)->text().trimmed());
+    const qint64 dy = NumberText::LeadingInteger(docLB_->item(row, ::DocLB::Y)->text().trimmed());
+    const int n = doc.pageCount();
+    for (int i = 0; i < n; ++i) {
+        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Enter StampOnePage : Page :") +
+                                     QString::number(i));
+        const auto page = doc.page(i);
+        QRectF rect = Marquillo::NewGetTheStampingRect(position, page->mediaWidth(),
+                                                       page->mediaHeight(), doc.rotation(i));
+        rect = QRectF(rect.left() + dx, rect.top() + dy, StampySizesModule::TamponWidth,
+                      StampySizesModule::TamponHeight);
+        if (!view->CreateNewPic_Sub(0, 0, i, 0, 0, rect, 0))
+            return; // the page view said why
+        window.AddDefaultPos(i, position, dx, dy);
+        if (perPage) {
+            preset->IncrementCounter(app);
+            view->MacCurrentPage = std::min(view->MacCurrentPage + 1, n);
+        }
+        if (page1)
+            break;
+        std::vector<PicturesToDraw> pages = window.ThePicturesToDraw();
+        if (Marquillo::UpdateStampsInWindowInsert(app, pages, i, *preset) != -1) {
+            for (int later = i + 1; later < n; ++later)
+                doc.editStamps(later, [](PicturesToDraw&) {}); // composed again
+        }
+    }
+    view->WinDisplayCanvas1->update();
+}
+
+void wTheDocList::CCTampon_ActionMenu(qint64 presetId, const QString& presetName) {
+    Q_UNUSED(presetName); // presets are told apart by their ID
+    if (RunInProgress())
+        return;
+    const auto& library = StampyModule::TheStampies;
+    qint64 index = 0;
+    for (size_t i = 0; i < library.size(); ++i) {
+        if (library[i] && library[i]->ID == presetId) {
+            index = static_cast<qint64>(i);
+            break;
+        }
+    }
+    if (!library.empty())
+        StampyModule::ComputeTheCurrentStampy(CurrentApp(), index);
+    UpdateCounter();
+}

@@ -1,0 +1,81 @@
+#include "document/DocumentsList.h"
+
+#include "common/NumberText.h"
+#include "common/Prefs.h"
+#include "common/SafeFileName.h"
+#include "common/Strings.h"
+#include "engine/Marquillo.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace DocumentsList {
+
+namespace {
+
+constexpr const char* kMacRoman = "macintosh";
+
+} // namespace
+
+QStringList Lines(const Prefs& prefs, const std::vector<Entry>& entries) {
+    QStringList lines;
+    for (const Entry& entry : entries) {
+        const QString number = QString::number(NumberText::LeadingInteger(entry.number));
+        lines << Marquillo::GetPieceName(prefs, number, QStringLiteral(" : ")) + entry.title;
+    }
+    return lines;
+}
+
+QByteArray Text(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QLatin1Char('\r');
+    QStringEncoder encoder(kMacRoman);
+    if (!encoder.isValid()) { // no code-page support: ASCII only
+        QByteArray ascii;
+        for (const QChar c : text)
+            ascii += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
+        return ascii;
+    }
+    QByteArray bytes;
+    // One character at a time: one that does not convert becomes one '?',
+    // whatever its length in UTF-16.
+    for (int i = 0; i < text.size(); ++i) {
+        const int length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder one(kMacRoman);
+        const QByteArray encoded = one(QStringView(text).mid(i, length));
+        bytes += one.hasError() || encoded.isEmpty() ? QByteArray("?") : encoded;
+        i += length - 1;
+    }
+    return bytes;
+}
+
+QString TextAsRead(const QByteArray& text) {
+    QStringDecoder decoder(kMacRoman);
+    return decoder.isValid() ? decoder(text) : QString::fromLatin1(text);
+}
+
+QString TextFileName(const QString& documentName) {
+    const QString base = Strings::kSplitDocResultFile().chopped(4);
+    const QString name =
+        documentName.size() >= 4 ? documentName.chopped(4) : QString(); // its ".pdf"
+    const QString head = base + QStringLiteral(" - ");
+    const QString ext = QStringLiteral(".txt");
+    // An empty name keeps the blank after the dash ("Document note - .txt").
+    if (name.trimmed().isEmpty())
+        return head + ext;
+    const int room = 255 - static_cast<int>((head + ext).toUtf8().size());
+    return head + SafeFileName::Name(name, QString()).left(room) + ext;
+}
+
+void Fill(RtfTemplate& rtf, const Header& header, const QString& list) {
+    rtf.ReplaceAll(QStringLiteral("_NomDossier"), header.affaire);
+    rtf.ReplaceAll(QStringLiteral("_NumDossier"), header.numDos);
+    rtf.ReplaceAll(QStringLiteral("_Juridiction"), header.juridiction);
+    rtf.ReplaceAll(QStringLiteral("_ResponsableDossier"), header.responsable);
+    rtf.ReplaceAll(QStringLiteral("_DateEdition"), header.date);
+    rtf.ReplaceAll(QStringLiteral("_Destinataire"), header.destinataire);
+    rtf.ReplaceAll(QStringLiteral("_ListePieces"), list);
+}
+
+} // namespace DocumentsList

@@ -1,0 +1,133 @@
+#include "platform/pdf/PdfAssembly.h"
+
+#include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfOutput.h"
+#include "platform/pdf/PdfPageWriter.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("platform::PdfAssembly", text);
+}
+
+// The pages and pictures the parts take, in output order, and where each
+// part starts.
+struct Taken {
+    std::vector<std::shared_ptr<PdfPage>> pages;
+    PdfPagePictures pictures;
+    std::vector<int> firstPages;
+};
+
+Taken take(const std::vector<PdfAssemblyPart>& parts) {
+    Taken taken;
+    for (const PdfAssemblyPart& part : parts) {
+        const int count = part.document ? part.document->pageCount() : 0;
+        const int first = std::max(part.firstPage, 0);
+        const int last = part.lastPage < 0 ? count - 1 : std::min(part.lastPage, count - 1);
+        taken.firstPages.push_back(first <= last ? static_cast<int>(taken.pages.size()) : -1);
+        for (int i = first; i <= last; ++i) {
+            taken.pages.push_back(part.document->page(i));
+            taken.pictures.push_back(static_cast<size_t>(i) < part.pictures.size()
+                                         ? part.pictures[static_cast<size_t>(i)]
+                                         : std::vector<PdfPicture>{});
+        }
+    }
+    return taken;
+}
+
+// [page /XYZ left top null]: the page's left edge, 10 points below the top of
+// its media box (the height taken in whole points), the zoom left as it is.
+QPDFObjectHandle destination(QPDFObjectHandle page, const PdfRect& box) {
+    QPDFObjectHandle dest = QPDFObjectHandle::newArray();
+    dest.appendItem(page);
+    dest.appendItem(QPDFObjectHandle::newName("/XYZ"));
+    dest.appendItem(QPDFObjectHandle::newReal(box.x0, 2, true));
+    dest.appendItem(QPDFObjectHandle::newReal(box.y0 + std::trunc(box.height()) - 10, 2, true));
+    dest.appendItem(QPDFObjectHandle::newNull());
+    return dest;
+}
+
+// Replaces any outline with one level of entries under a titled root.
+void writeOutline(QPDF& out, const std::vector<std::shared_ptr<PdfPage>>& pages,
+                  const PdfAssemblyOptions& options, PdfAssemblyResult& result) {
+    const std::vector<QPDFPageObjectHelper> outPages = QPDFPageDocumentHelper(out).getAllPages();
+    QPDFObjectHandle root = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    root.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
+    root.replaceKey("/Title", PdfTextString(options.outlineTitle));
+    std::vector<QPDFObjectHandle> items;
+    for (const PdfAssemblyEntry& entry : options.outline) {
+        const int part = entry.part;
+        const int page = part >= 0 && static_cast<size_t>(part) < result.firstPages.size()
+                             ? result.firstPages[static_cast<size_t>(part)]
+                             : -1;
+        result.outlinePages.push_back(page);
+        if (page < 0)
+            continue;
+        QPDFObjectHandle item = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        item.replaceKey("/Title", PdfTextString(entry.title));
+        item.replaceKey("/Parent", root);
+        item.replaceKey("/Dest", destination(outPages[static_cast<size_t>(page)].getObjectHandle(),
+                                             pages[static_cast<size_t>(page)]->mediaBox()));
+        items.push_back(item);
+    }
+    out.getRoot().removeKey("/Outlines");
+    if (items.empty())
+        return;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            items[i].replaceKey("/Prev", items[i - 1]);
+        if (i + 1 < items.size())
+            items[i].replaceKey("/Next", items[i + 1]);
+    }
+    root.replaceKey("/First", items.front());
+    root.replaceKey("/Last", items.back());
+    root.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(items.size())));
+    out.getRoot().replaceKey("/Outlines", root);
+}
+
+} // namespace
+
+PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const QString& path,
+                              const PdfAssemblyOptions& options) {
+    PdfAssemblyResult result;
+    Taken taken = take(parts);
+    result.firstPages = taken.firstPages;
+    if (taken.pages.empty()) {
+        result.message = tr("Unable to save the file “%1”: there is no page to write.")
+                             .arg(PdfDisplayName(path));
+        result.outlinePages.assign(options.outline.size(), -1);
+        return result;
+    }
+    try {
+        PdfPageWriter writer(taken.pages, taken.pictures, *taken.pages.front()->source(), true);
+        writer.startEncoding();
+        writer.copyPages(options.progress);
+        writer.fillImages();
+        writer.copyPagesStructure();
+        writeOutline(writer.output(), taken.pages, options, result);
+        PdfWriteOptions writeOptions;
+        writeOptions.staticId = options.staticId;
+        writeOptions.info = options.info;
+        const PdfWriteResult written =
+            PdfWriteOutput(writer.output(), path, writeOptions, writer.minimumVersion());
+        result.ok = written.ok;
+        result.message = written.message;
+        result.warnings = written.warnings;
+        result.pageCount = written.ok ? static_cast<int>(taken.pages.size()) : 0;
+    } catch (const std::exception& e) {
+        result.ok = false;
+        result.message =
+            tr("Unable to save the file “%1”: %2.").arg(PdfDisplayName(path), e.what());
+        qCWarning(lcPdf) << "Assembling" << PdfDisplayName(path) << "failed:" << e.what();
+    }
+    return result;
+}
+
+} // namespace platform

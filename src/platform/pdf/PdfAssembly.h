@@ -1,0 +1,73 @@
+#pragma once
+
+// An assembly: pages of several documents (each a page range of an opened
+// document, with its pictures drawn into the page content) written as one new
+// PDF, with an outline of our own and our own document information, in one
+// atomic write. It serves every output made of other documents' pages: the
+// merge of a document list (each document whole, one outline entry per
+// exhibit) and the pieces of a split (one range of one document per output).
+//
+// What the output keeps of its sources: the pages with their annotations;
+// links between pages that are both in the output (a link to a page left out
+// becomes inert); form fields, with their values, names made distinct when
+// two sources use the same one. It keeps no outline, name tree, page labels,
+// metadata or information of any source: those belong to documents, not to
+// assemblies.
+//
+// Nothing is written when no page is taken: a PDF without pages is refused.
+// Never throws.
+
+#include "platform/pdf/PdfDocument.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// Pages [firstPage, lastPage] (0-based, clamped to the document; lastPage -1
+// for the last page) of `document`, with `pictures` indexed like the
+// document's pages. A range that holds no page contributes nothing.
+struct PdfAssemblyPart {
+    const PdfDocument* document = nullptr;
+    PdfPagePictures pictures;
+    int firstPage = 0;
+    int lastPage = -1;
+};
+
+// One top-level outline entry, leading to the first page the part `part`
+// contributed, at the left edge 10 points below the top of its media box.
+struct PdfAssemblyEntry {
+    QString title;
+    int part = 0;
+};
+
+struct PdfAssemblyOptions {
+    // The outline: written when not empty, under a root titled `outlineTitle`
+    // (viewers show the entries, not the root). An entry whose part gave no
+    // page is left out.
+    std::vector<PdfAssemblyEntry> outline;
+    QString outlineTitle = QStringLiteral("Table of Contents");
+    PdfDocumentInfo info;
+    bool staticId = false;
+    // Told of the pages copied so far (done of total).
+    std::function<void(int done, int total)> progress;
+};
+
+struct PdfAssemblyResult {
+    bool ok = false;
+    QString message;      // for the user, when !ok
+    QStringList warnings; // what the libraries reported
+    int pageCount = 0;    // pages written
+    // Per part: the output index (0-based) of its first page, -1 when it
+    // gave none.
+    std::vector<int> firstPages;
+    // Per outline entry: the output index of its page, -1 when left out.
+    std::vector<int> outlinePages;
+};
+
+PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const QString& path,
+                              const PdfAssemblyOptions& options);
+
+} // namespace platform

@@ -1,0 +1,259 @@
+#pragma once
+
+// Copies pages of one or more opened files into a new document, each page
+// with its pictures (stamps) drawn into its content: the common part of a
+// save (PdfDocument::write) and of an assembly of several documents
+// (PdfAssembly.h).
+//
+// Three places keep the output sound:
+// - every page's existing content is wrapped in q … Q, so that a page that
+//   leaves the graphics state changed cannot move or tint the pictures;
+// - a page's /Resources (and its /XObject) may be shared with other pages:
+//   the page gets its own copy before a name is added, or every page sharing
+//   it would reference every picture;
+// - a source page used twice is copied twice, as qpdf wants each page object
+//   once in the page tree;
+// - the document-level structure (outline, names, links, form, information)
+//   is copied only after every page, so that its page references find the
+//   written pages (PdfDocumentStructure.h).
+
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfDocumentStructure.h"
+#include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfOutput.h"
+#include "platform/pdf/PdfPictureEncoder.h"
+#include "platform/pdf/PdfSource.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Content-stream helpers (PdfPageWriter.cpp).
+std::string PdfNumberText(double value);
+std::string PdfMatrixOperator(const PdfMatrix& m);
+QPDFObjectHandle PdfRectangleObject(const PdfRect& r);
+QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
+
+// Writes a new document from pages of one or more sources.
+class PdfPageWriter {
+public:
+    PdfPageWriter(const std::vector<std::shared_ptr<PdfPage>>& pages,
+                  const PdfPagePictures& pictures, PdfSource& main, bool assembly = false)
+        : pages_(pages), pictures_(pictures) {
+        out_.emptyPDF();
+        out_.setSuppressWarnings(true);
+        structure_ = std::make_unique<PdfDocumentStructure>(out_, main, assembly);
+    }
+
+    QPDF& output() { return out_; }
+    std::string minimumVersion() const { return minimumVersion_; }
+
+    // Starts encoding the pictures on worker threads; the page copies are
+    // made meanwhile, and fillImages() puts the data into the image objects.
+    void startEncoding() {
+        std::vector<const PdfPicture*> all;
+        for (const auto& page : pictures_) {
+            for (const auto& picture : page)
+                all.push_back(&picture);
+        }
+        encoder_ = std::make_unique<PdfPictureEncoder>(all);
+        images_.assign(static_cast<size_t>(encoder_->candidateCount()), QPDFObjectHandle());
+        if (encoder_->candidateCount() > 0)
+            raiseVersion("1.4"); // soft masks
+    }
+
+    // Once encoded, pictures found equal share the first one's object: the
+    // names that refer to another one are pointed at it, and the unused
+    // objects, which nothing refers to, are not written.
+    void fillImages() {
+        for (Placement& placement : placements_) {
+            const int canonical = encoder_->canonical(placement.candidate);
+            if (canonical != placement.candidate)
+                placement.xobjects.replaceKey(placement.name, image(canonical));
+        }
+        for (size_t c = 0; c < images_.size(); ++c) {
+            const int candidate = static_cast<int>(c);
+            if (images_[c].isInitialized() && encoder_->canonical(candidate) == candidate)
+                PdfFillImageObject(out_, images_[c], encoder_->encoded(candidate));
+        }
+    }
+
+    void copyPages(const std::function<void(int, int)>& progress) {
+        QPDFPageDocumentHelper helper(out_);
+        const int total = static_cast<int>(pages_.size());
+        size_t pictureIndex = 0;
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            QPDFPageObjectHelper page = copyPage(*pages_[i]);
+            helper.addPage(page, false);
+            const std::vector<PdfPicture>* list = i < pictures_.size() ? &pictures_[i] : nullptr;
+            if (list && !list->empty())
+                drawPictures(page, *pages_[i], *list, pictureIndex);
+            if (list)
+                pictureIndex += list->size();
+            if (progress)
+                progress(static_cast<int>(i) + 1, total);
+        }
+        if (pictures_.size() > pages_.size())
+            qCWarning(lcPdf) << "Pictures given for" << pictures_.size() - pages_.size()
+                             << "pages beyond the last page were not drawn";
+    }
+
+    // Once every page is in: links, outline, names, form and information.
+    void copyStructure(bool keepInfo) {
+        structure_->relinkAnnotations();
+        structure_->copyDocumentLevel(keepInfo);
+    }
+
+    // Once every page is in, for pages of several documents: the form fields
+    // of every source stay fields (their names made distinct), and the links
+    // lead to the written copies of their pages or nowhere. No outline, name
+    // tree or information of any source is kept.
+    void copyPagesStructure() {
+        structure_->keepFieldsOfEverySource();
+        structure_->relinkAnnotations();
+    }
+
+    void writeLabels(const std::vector<PdfPageLabelRange>& ranges) {
+        QPDFObjectHandle nums = QPDFObjectHandle::newArray();
+        for (const auto& range : ranges) {
+            if (range.firstPage < 0 || range.firstPage >= static_cast<int>(pages_.size()))
+                continue;
+            nums.appendItem(QPDFObjectHandle::newInteger(range.firstPage));
+            nums.appendItem(labelDictionary(range));
+        }
+        if (nums.getArrayNItems() == 0)
+            return;
+        QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
+        tree.replaceKey("/Nums", nums);
+        out_.getRoot().replaceKey("/PageLabels", out_.makeIndirectObject(tree));
+    }
+
+private:
+    static QPDFObjectHandle labelDictionary(const PdfPageLabelRange& range) {
+        static const std::map<PdfPageLabelStyle, const char*> styles = {
+            {PdfPageLabelStyle::Decimal, "/D"},
+            {PdfPageLabelStyle::UpperRoman, "/R"},
+            {PdfPageLabelStyle::LowerRoman, "/r"},
+            {PdfPageLabelStyle::UpperLetters, "/A"},
+            {PdfPageLabelStyle::LowerLetters, "/a"}};
+        QPDFObjectHandle label = QPDFObjectHandle::newDictionary();
+        if (const auto style = styles.find(range.style); style != styles.end())
+            label.replaceKey("/S", QPDFObjectHandle::newName(style->second));
+        if (!range.prefix.isEmpty())
+            label.replaceKey("/P", PdfTextString(range.prefix));
+        if (range.start != 1)
+            label.replaceKey("/St", QPDFObjectHandle::newInteger(range.start));
+        return label;
+    }
+
+    // "1.7" as {1, 7}; anything unreadable as the oldest version.
+    static std::pair<int, int> versionNumbers(const std::string& version) {
+        int major = 0, minor = 0;
+        if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2 || major < 1 || minor < 0)
+            return {1, 3};
+        return {major, minor};
+    }
+
+    void raiseVersion(const std::string& version) {
+        const auto wanted = versionNumbers(version);
+        if (wanted > versionNumbers(minimumVersion_))
+            minimumVersion_ = std::to_string(wanted.first) + "." + std::to_string(wanted.second);
+    }
+
+    QPDFPageObjectHelper copyPage(const PdfPage& source) {
+        PdfSource& file = *source.source();
+        raiseVersion(file.pdfVersion());
+        QPDFObjectHandle dict =
+            out_.copyForeignObject(file.pageObject(source.sourceIndex()).getObjectHandle());
+        auto [pristine, first] = pristine_.try_emplace(dict.getObjGen(), dict.shallowCopy());
+        if (first)
+            structure_->notePage(file, file.pageObject(source.sourceIndex()).getObjectHandle(),
+                                 dict);
+        else // the page is used again: a new page object, as it was before drawing
+            dict = out_.makeIndirectObject(pristine->second.shallowCopy());
+        QPDFPageObjectHelper page(dict);
+        // Shown, stamped and written in the media box: the other boxes go.
+        for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
+            dict.removeKey(key);
+        dict.replaceKey("/MediaBox", PdfRectangleObject(source.mediaBox()));
+        if (source.rotation() != 0)
+            dict.replaceKey("/Rotate", QPDFObjectHandle::newInteger(source.rotation()));
+        else
+            dict.removeKey("/Rotate");
+        return page;
+    }
+
+    void drawPictures(QPDFPageObjectHelper& page, const PdfPage& source,
+                      const std::vector<PdfPicture>& list, size_t firstIndex) {
+        QPDFObjectHandle resources = PdfOwnXObjects(page.getObjectHandle());
+        QPDFObjectHandle xobjects = resources.getKey("/XObject");
+        std::string ops = "\nQ\n";
+        int suffix = 1;
+        for (size_t k = 0; k < list.size(); ++k) {
+            const QRectF& rect = list[k].rect;
+            if (!(rect.width() > 0) || !(rect.height() > 0))
+                continue;
+            for (const PdfPicturePart& part : encoder_->partsOf(firstIndex + k)) {
+                const double rowHeight = rect.height() / list[k].image.height();
+                const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
+                xobjects.replaceKey(name, image(part.candidate));
+                placements_.push_back({xobjects, name, part.candidate});
+                const QRectF band(rect.x(), rect.y() + part.firstRow * rowHeight, rect.width(),
+                                  part.rows * rowHeight);
+                ops += "q " +
+                       PdfMatrixOperator(
+                           PdfPictureMatrix(band, source.mediaBox(), source.rotation())) +
+                       " " + name + " Do Q\n";
+            }
+        }
+        page.addPageContents(saveState(), true);
+        page.addPageContents(smallStream(ops), false);
+    }
+
+    QPDFObjectHandle image(int candidate) {
+        QPDFObjectHandle& object = images_[static_cast<size_t>(candidate)];
+        if (!object.isInitialized())
+            object = QPDFObjectHandle::newStream(&out_); // filled when encoded
+        return object;
+    }
+
+    // A few operators: compressing them would save nothing and cost a
+    // compressor set-up per page.
+    QPDFObjectHandle smallStream(const std::string& ops) {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&out_, ops);
+        stream.setFilterOnWrite(false);
+        return stream;
+    }
+
+    QPDFObjectHandle saveState() {
+        if (!saveState_.isInitialized())
+            saveState_ = smallStream("q\n");
+        return saveState_;
+    }
+
+    const std::vector<std::shared_ptr<PdfPage>>& pages_;
+    const PdfPagePictures& pictures_;
+    QPDF out_;
+    std::unique_ptr<PdfPictureEncoder> encoder_;
+    std::vector<QPDFObjectHandle> images_; // by encoded picture, made on first use
+    struct Placement {
+        QPDFObjectHandle xobjects; // a page's own /XObject dictionary
+        std::string name;
+        int candidate;
+    };
+    std::vector<Placement> placements_;
+    std::map<QPDFObjGen, QPDFObjectHandle> pristine_; // copied pages as copied
+    std::unique_ptr<PdfDocumentStructure> structure_;
+    QPDFObjectHandle saveState_;
+    std::string minimumVersion_ = "1.3";
+};
+
+} // namespace platform
