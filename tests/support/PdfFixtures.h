@@ -40,6 +40,13 @@ struct PdfFixturePage {
     std::optional<PdfFixtureBox> cropBox;
     std::optional<QColor> fill; // fills the media box
     QString content;            // raw content stream, after the fill
+    // Drawn after the content: `text` in Helvetica (the font named /FText in
+    // the page's resources, or the shared ones), and, when `imageMarker` is
+    // set, a one-row grey image whose bytes are the marker (named /Im<page>),
+    // so that a file holding the page's font or picture can be found by grep
+    // in its uncompressed form.
+    QString text;
+    QByteArray imageMarker;
 };
 
 struct PdfFixtureLabel {
