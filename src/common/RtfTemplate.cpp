@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <optional>
 
@@ -219,7 +220,15 @@ QByteArray RtfTemplate::Escape(const QString& value) {
         } else if (u < 0x80) {
             out += static_cast<char>(u);
         } else {
-            out += "\\u" + QByteArray::number(static_cast<int>(static_cast<int16_t>(u))) + "?";
+            // The fallback a reader without Unicode shows: the character in
+            // the usual code page when it has it, else '?'.
+            QStringEncoder ansi("windows-1252");
+            const QByteArray fallback = ansi.isValid() ? ansi(QString(QChar(u))) : QByteArray();
+            out += "\\u" + QByteArray::number(static_cast<int>(static_cast<int16_t>(u)));
+            if (fallback.size() == 1 && !ansi.hasError())
+                out += "\\'" + fallback.toHex();
+            else
+                out += '?';
         }
     }
     return out;

@@ -16,8 +16,9 @@
 // the placeholder are removed.
 //
 // Values are outside text: they always go in escaped (\\ \{ \}, \par for a
-// line end, \tab, \uN? for anything beyond ASCII, other control characters
-// dropped), so that no value can add RTF of its own.
+// line end, \tab, \uN for anything beyond ASCII followed by its code-page
+// byte or '?' for readers without Unicode, other control characters dropped), so that no value can
+// add RTF of its own.
 //
 // The work area of the documents list (TheTA) is a value of this type.
 

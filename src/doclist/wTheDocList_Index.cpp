@@ -143,6 +143,8 @@ void wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
                 Marquillo::ComputeDocName(app, piece.number, WithoutPdf(piece.title)),
                 QStringLiteral(".pdf"));
             const QString target = targets.Claim(folder, name);
+            if (target.isEmpty())
+                app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + name);
             if (target.isEmpty() || !window->SaveFileMac(target)) {
                 targets.Release(target);
                 continue;

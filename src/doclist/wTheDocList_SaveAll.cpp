@@ -84,6 +84,8 @@ bool wTheDocList::SaveDocFromDocList(const QString& suffix, WaitScope& wait) {
                       docLB_->item(row, ::DocLB::Title)->data(::DocLB::kPictureRole).toString());
         const QString target =
             written.Claim(QFileInfo(wanted).absolutePath(), QFileInfo(wanted).fileName());
+        if (target.isEmpty())
+            CurrentApp().ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + wanted);
         if (target.isEmpty() || !window->SaveFileMac(target)) {
             written.Release(target);
             allWritten = false;

@@ -206,6 +206,9 @@ void wMain::closeEvent(QCloseEvent* event) {
             WorkingWindowHidden(*this);
         return;
     }
+    if (WorkingWindow)
+        closeChecked_ = true; // its list closes it, without a question
+
     if (!closeChecked_ && Event_CancelClose()) {
         event->ignore();
         return;
