@@ -5,14 +5,15 @@
 #include "common/ProgramState.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
+#include "common/UT.h"
 #include "document/DocumentModel.h"
 #include "docwindow/TextNumbers.h"
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfResourceTrim.h"
+#include "tools/LinkModule.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -147,14 +148,7 @@ void WriteCombined(ProgramState& state, const DocumentModel& doc,
 } // namespace
 
 QString CleanTitle(const QString& title) {
-    QString kept;
-    static const QString forbidden = QStringLiteral("/\\?%*:|\"<>") + QChar(0x00A0);
-    for (const QChar c : title) {
-        if (!forbidden.contains(c) && c.unicode() >= 0x20 && c.unicode() != 0x7F &&
-            c.category() != QChar::Other_Control)
-            kept.append(c);
-    }
-    return kept;
+    return UT::WithoutFileNameCharacters(title);
 }
 
 QString PieceFileName(const Prefs& prefs, const Row& row) {
@@ -189,19 +183,7 @@ QStringList OutputNames(const Prefs& prefs, const Choices& choices) {
         names << TextListFileName(choices);
     if (choices.generateDoc)
         names << CombinedFileName(choices);
-    // As RunTargets names a second output of the same name.
-    QSet<QString> seen;
-    for (QString& name : names) {
-        const int dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString stem = dot > 0 ? name.left(dot) : name;
-        const QString ext = dot > 0 ? name.mid(dot) : QString();
-        QString unique = name;
-        for (int n = 2; seen.contains(unique); ++n)
-            unique = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext);
-        seen.insert(unique);
-        name = unique;
-    }
-    return names;
+    return LinkModule::DistinctNames(names);
 }
 
 QStringList SaveBordereauFile(ProgramState& state, const Choices& choices, const QString& folder,

@@ -20,12 +20,8 @@
 #include "tools/wStampSplit.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTreeWidget>
 
 void wStampSplit::bSave_Action() {
@@ -77,25 +73,14 @@ void wStampSplit::HandleExternalLink(const StampSplitRun::Choices& choices) {
 }
 
 QString wStampSplit::DestinationFolder() {
-    if (app_.Pref_ExternalLink && app_.Pref_UseOutputDir) {
-        const QString folder = app_.Pref_OutputDirPath;
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-            app_.ShowMessage(Strings::kOutPutDirDontExist());
-            return {};
-        }
-        // The folder is emptied only when it is a folder of its own, never
-        // one that holds the document being split.
-        QStringList documents;
-        for (const SourceDoc& source : WCaller->doc().sources())
-            documents << source.path;
-        return LinkModule::CleanOutputDir(app_, folder, documents) ? folder : QString();
-    }
-    if (ChooseDestinationFolder)
-        return ChooseDestinationFolder();
-    QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!QFileInfo(start).isDir())
-        start = QDir::homePath();
-    return QFileDialog::getExistingDirectory(this, Strings::kSelectDestinationFolder(), start);
+    // A fixed output folder is emptied only when it is a folder of its own,
+    // never one that holds the document being split.
+    QStringList documents;
+    for (const SourceDoc& source : WCaller->doc().sources())
+        documents << source.path;
+    return LinkModule::DestinationFolder(app_, documents, [this] {
+        return ChooseDestinationFolder ? ChooseDestinationFolder() : LinkModule::ChooseFolder(this);
+    });
 }
 
 void wStampSplit::SplitDoc(WaitScope& wait, const QString& folder,
