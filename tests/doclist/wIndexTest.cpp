@@ -76,6 +76,23 @@ TEST_F(wIndexTest, ThreeDocumentsAreNumberedFromTheCounterAndSaveWaitsForAnOutpu
     EXPECT_EQ(Column(window, wIndex::ColTitle), (QStringList{"Report", "Annex 2", "Memo"}));
     EXPECT_FALSE(window.TFDocNumber()->isEnabled());
     EXPECT_EQ(window.TFDocName()->text(), QStringLiteral("Documents n° 12 à 14"));
+    // What the user sees of the list: the first row on light grey, the
+    // second on white.
+    window.show();
+    const QTreeWidget* titles = window.LBTitle();
+    const QImage grab = window.grab().toImage();
+    const auto cellPixel = [&](int row) {
+        const QRect cell = titles->visualItemRect(titles->topLevelItem(row));
+        const QPoint inside =
+            titles->viewport()->mapTo(&window, QPoint(cell.left() + 2, cell.center().y()));
+        return grab.pixel(inside * grab.devicePixelRatio());
+    };
+    EXPECT_TRUE(dwtest::Near(cellPixel(0), qRgb(240, 240, 240), 6));
+    EXPECT_TRUE(dwtest::Near(cellPixel(1), qRgb(255, 255, 255), 6));
+    const QByteArray target = qgetenv("MQ_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(grab.save(QString::fromLocal8Bit(target)));
+    }
 
     // The fields of the personalised list are open although its box is not
     // ticked.
