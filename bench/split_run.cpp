@@ -11,6 +11,12 @@
 // pauses. Printed: both times with their processor time, the ratio (target
 // <= 1.5), then the same run with the combined document, the page numbers
 // and the text documents list, and the peak memory after each run.
+//
+// The files go to a folder in memory (/dev/shm) when there is one, so that
+// both sides are measured on their work: our writer syncs every file to
+// disk before it renames it over its target, qpdf does not, and on a busy
+// disk each sync costs one to two milliseconds. `bench_split_run disk`
+// writes to the temporary folder on disk instead.
 
 #include "StampBench.h"
 
@@ -123,7 +129,11 @@ QString freshFolder(const QTemporaryDir& dir, const char* name) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
+    const bool onDisk = argc > 1 && QByteArray(argv[1]) == "disk";
+    const bool inMemory = !onDisk && QFileInfo(QStringLiteral("/dev/shm")).isDir();
+    QTemporaryDir dir(inMemory ? QStringLiteral("/dev/shm/bench_split-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/bench_split-XXXXXX"));
+    std::printf("files in %s\n", inMemory ? "memory (/dev/shm)" : "the temporary folder on disk");
     const QString in = dir.filePath("in.pdf");
     if (!writeSplitInput(in)) {
         std::fprintf(stderr, "cannot make the input file\n");

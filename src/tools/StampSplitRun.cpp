@@ -90,16 +90,31 @@ void Guarded(ProgramState& state, Result& result, const QString& name, Write wri
     }
 }
 
+// The part of `doc` of pages [first, last], with the pictures of those pages
+// only (a part's pictures are indexed like the document's pages).
+platform::PdfAssemblyPart PartOf(const DocumentModel& doc,
+                                 const platform::PdfPagePictures& pictures, int first, int last) {
+    platform::PdfAssemblyPart part{&doc.pdf(), {}, first, last};
+    if (first > last)
+        return part;
+    part.pictures.resize(static_cast<size_t>(last) + 1);
+    for (int i = first; i <= last && static_cast<size_t>(i) < pictures.size(); ++i)
+        part.pictures[static_cast<size_t>(i)] = pictures[static_cast<size_t>(i)];
+    return part;
+}
+
 // One piece of `doc`: pages [start, end]; nothing written when the range is
 // empty.
 bool WritePiece(ProgramState& state, const DocumentModel& doc,
-                const platform::PdfPagePictures& pictures, const Row& row, const QString& path,
+                const platform::PdfSharedPictures& shared, const Row& row, const QString& path,
                 Result& result) {
+    const platform::PdfPagePictures& pictures = shared.pictures();
     const int pages = doc.pageCount();
-    const platform::PdfAssemblyPart part{&doc.pdf(), pictures, PageIndex(row.from, pages),
-                                         PageIndex(row.to, pages)};
+    const platform::PdfAssemblyPart part =
+        PartOf(doc, pictures, PageIndex(row.from, pages), PageIndex(row.to, pages));
     platform::PdfAssemblyOptions options;
     options.info = InfoFor(path);
+    options.shared = &shared;
     const platform::PdfAssemblyResult written = platform::PdfAssemble({part}, path, options);
     if (!written.ok)
         TellFailure(state, written.message);
@@ -112,8 +127,9 @@ bool WritePiece(ProgramState& state, const DocumentModel& doc,
 // first page. The document is cut into parts where pieces start, so that
 // each entry leads to the first page of its part.
 void WriteCombined(ProgramState& state, const DocumentModel& doc,
-                   const platform::PdfPagePictures& pictures, const Choices& choices,
+                   const platform::PdfSharedPictures& shared, const Choices& choices,
                    const QStringList& names, const QString& path, Result& result) {
+    const platform::PdfPagePictures& pictures = shared.pictures();
     const int pages = doc.pageCount();
     std::set<int> starts{0};
     for (const Row& row : choices.rows)
@@ -123,10 +139,11 @@ void WriteCombined(ProgramState& state, const DocumentModel& doc,
     for (auto it = starts.begin(); it != starts.end(); ++it) {
         const auto next = std::next(it);
         partAt[*it] = static_cast<int>(parts.size());
-        parts.push_back({&doc.pdf(), pictures, *it, next == starts.end() ? pages - 1 : *next - 1});
+        parts.push_back(PartOf(doc, pictures, *it, next == starts.end() ? pages - 1 : *next - 1));
     }
     platform::PdfAssemblyOptions options;
     options.info = InfoFor(path);
+    options.shared = &shared;
     const qint64 first = WholeVal(choices.firstNumber);
     for (size_t j = 0; j < choices.rows.size(); ++j) {
         const Row& row = choices.rows[j];
@@ -223,6 +240,8 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
     // it is written. Its unused resources go once, before any cut.
     const platform::PdfPagePictures pictures = doc.picturesForOutput();
     platform::PdfTrimUnusedResources(doc.pdf());
+    // Every picture encoded once, at once, for all the outputs.
+    const platform::PdfSharedPictures shared(pictures);
 
     RunTargets targets;
     QStringList names;
@@ -233,7 +252,7 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
         if (choices.generateAllFiles) {
             const QString path = targets.Claim(folder, PieceFileName(state, row));
             Guarded(state, result, path, [&] {
-                if (path.isEmpty() || !WritePiece(state, doc, pictures, row, path, result)) {
+                if (path.isEmpty() || !WritePiece(state, doc, shared, row, path, result)) {
                     targets.Release(path);
                     ++result.failures;
                 }
@@ -249,7 +268,7 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
         const QString path = targets.Claim(folder, CombinedFileName(choices));
         Guarded(state, result, path, [&] {
             if (!path.isEmpty())
-                WriteCombined(state, doc, pictures, choices, names, path, result);
+                WriteCombined(state, doc, shared, choices, names, path, result);
         });
     }
     return result;

@@ -69,7 +69,10 @@ void wStampSplit::SplittingThreadLaunch() {
 void wStampSplit::HandleExternalLink(const StampSplitRun::Choices& choices) {
     if (!app_.Pref_ExternalLink)
         return;
-    LinkModule::SelectDoc(bSave_, this, StampSplitRun::OutputNames(app_, choices));
+    // Nothing to tick, no selection window.
+    const QStringList names = StampSplitRun::OutputNames(app_, choices);
+    if (!names.isEmpty())
+        LinkModule::SelectDoc(bSave_, this, names);
 }
 
 QString wStampSplit::DestinationFolder() {

@@ -245,9 +245,13 @@ TEST_F(StampSplitRunTest, ATypedDocumentNameWritesOnlyIntoTheChosenFolder) {
     const QString nested = QDir(out.path()).filePath(QStringLiteral("a/b"));
     ASSERT_TRUE(QDir().mkpath(nested));
     wStampSplit& split = openSplit(writeTenPages());
-    split.ChooseDestinationFolder = [nested] { return nested; };
     tick(split, {split.CBGenerateDoc()});
     split.TFDocName()->setText(QStringLiteral("../../evil"));
+    // The name was read before the dialog: what it sets off changes nothing.
+    split.ChooseDestinationFolder = [&split, nested] {
+        split.TFDocName()->setText(QStringLiteral("Other"));
+        return nested;
+    };
     split.bSave()->click();
     EXPECT_EQ(FilesIn(nested), QStringList{"evil.pdf"});
     EXPECT_TRUE(FilesIn(out.path()).isEmpty());

@@ -8,6 +8,11 @@
 // only what its content draws, so a file cut from the document holds nothing
 // of the pages outside it.
 //
+// Only pages that share resources with another page are trimmed (their
+// /Resources, one of its /XObject, /Font… dictionaries, or an object those
+// name, is named by another page too): the content of the others is not read,
+// since what they name belongs to them alone.
+//
 // What a page shows does not change: only names that its content (and the
 // content of the forms it draws) never uses are dropped, from a copy of the
 // dictionary made for the page. A page whose content cannot be read keeps its
@@ -18,11 +23,11 @@
 namespace platform {
 
 struct PdfTrimResult {
-    int trimmed = 0; // pages whose resources were checked
+    int trimmed = 0; // pages whose shared resources were trimmed
     int kept = 0;    // pages left as they were (content unreadable)
 };
 
-// Trims every page of `document`, each file page once.
+// Trims the pages of `document` that share resources, each file page once.
 PdfTrimResult PdfTrimUnusedResources(const PdfDocument& document);
 
 } // namespace platform
