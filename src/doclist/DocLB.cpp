@@ -4,17 +4,45 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "common/PictureResources.h"
 #include "common/Strings.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace {
+
+// The status icon of a row, at its place in the cell; none for 0 or an
+// unknown code.
+void PaintStatus(QPainter* p, const QRect& cell, int status) {
+    QImage icon;
+    QPoint at(22, 0);
+    switch (status) {
+    case DocLB::BeingProcessed:
+        icon = Pictures::ctlProgressWheel();
+        at = {22, 2};
+        break;
+    case DocLB::Stamped:
+        icon = Pictures::TamponRouge16();
+        break;
+    case DocLB::Saved:
+        icon = Pictures::save16();
+        break;
+    case DocLB::Failed:
+        icon = Pictures::redled16();
+        at = {23, 2};
+        break;
+    default:
+        return;
+    }
+    p->drawImage(cell.topLeft() + at, icon);
+}
 
 // Per page and Page 1 show their check boxes in the middle of the cell; Qt's
 // own item drawing puts them at the left.
@@ -24,6 +52,14 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        // Rows alternate light grey (the first) and white; selection still
+        // shows over them.
+        p->fillRect(option.rect, index.row() % 2 == 0 ? QColor(240, 240, 240) : Qt::white);
+        if (index.column() == DocLB::Status) {
+            QStyledItemDelegate::paint(p, option, index);
+            PaintStatus(p, option.rect, index.data(DocLB::kCellTagRole).toInt());
+            return;
+        }
         if (!IsCheckCell(index)) {
             QStyledItemDelegate::paint(p, option, index);
             return;

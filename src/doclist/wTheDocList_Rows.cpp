@@ -54,7 +54,7 @@ bool wTheDocList::AddFileToLB(const QString& file) {
     document.path =
         info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     document.password = *password;
-    wMain* window = wMain::Open(app, document);
+    wMain* window = wMain::Open(app, document, true);
     if (!window)
         return false; // the window told why
     if (window->doc().pageCount() == 0) {
@@ -83,6 +83,18 @@ bool wTheDocList::AddFileToLB(const QString& file) {
                 hidden.GetNumberOfStampsInDoc() > 0 ? ::DocLB::Stamped : ::DocLB::NothingDone, row);
         }
     };
+    // A page deleted in the shown window: the row shows the new count and
+    // counts as stamped work to save.
+    connect(&window->doc(), &DocumentModel::pageRemoved, this,
+            [this, key = window->WIndowIndice](int, PageId) {
+                const int row = FindMyWorkingWindow(key);
+                const wMain* changed = WorkingWindowOfRow(row);
+                if (row < 0 || !changed)
+                    return;
+                docLB_->item(row, ::DocLB::NbPages)
+                    ->setText(QString::number(changed->doc().pageCount()));
+                UpdateStatus(::DocLB::Stamped, row);
+            });
     TheWorkingWindows.emplace_back(window);
 
     const platform::PdfRect box = window->doc().mediaBox(0);

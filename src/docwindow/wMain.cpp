@@ -24,7 +24,7 @@
 #include <QScreen>
 #include <QTemporaryFile>
 
-wMain* wMain::Open(AppPrefs& app, const DocumentToOpen& document) {
+wMain* wMain::Open(AppPrefs& app, const DocumentToOpen& document, bool hidden) {
     DocumentOpenResult opened =
         DocumentModel::open(document.path, document.password,
                             [&app](const QString& line) { app.WriteCommandLineDebugLog(line); });
@@ -33,12 +33,13 @@ wMain* wMain::Open(AppPrefs& app, const DocumentToOpen& document) {
             app.ShowMessage(opened.message);
         return nullptr;
     }
-    return new wMain(app, std::move(opened.model), document);
+    return new wMain(app, std::move(opened.model), document, hidden);
 }
 
-wMain::wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document)
+wMain::wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document,
+             bool hidden)
     : app_(app), doc_(std::move(model)), sourceFile_(document.path), ThePassword(document.password),
-      readOnly_(document.readOnly) {
+      readOnly_(document.readOnly), viewPending_(hidden) {
     // Closing ends the window, its page view, its note windows and its model.
     setAttribute(Qt::WA_DeleteOnClose);
     WIndowIndice = 0;
@@ -73,10 +74,23 @@ void wMain::Event_Open() {
     // The fields show the shared preset before the window is first in front.
     showPresetValues();
     UpdateTF();
+    if (!viewPending_)
+        showFirstPage();
+    UpdateButtons();
+}
+
+void wMain::showFirstPage() {
     if (view_->MacInitCC())
         fitToFirstPage();
     UpdateAll();
-    UpdateButtons();
+}
+
+void wMain::showEvent(QShowEvent* event) {
+    if (viewPending_) {
+        viewPending_ = false;
+        showFirstPage();
+    }
+    QMainWindow::showEvent(event);
 }
 
 void wMain::setUpPageView() {

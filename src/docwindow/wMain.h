@@ -60,8 +60,10 @@ public:
     static constexpr int kPageViewTop = 72;
 
     // Opens the document and makes its window (not shown): nullptr, with the
-    // reason told to the user, when the document cannot be opened.
-    static wMain* Open(AppPrefs& app, const DocumentToOpen& document);
+    // reason told to the user, when the document cannot be opened. A
+    // `hidden` window (a document list's working window, which may never be
+    // shown) draws nothing and renders no page until it is first shown.
+    static wMain* Open(AppPrefs& app, const DocumentToOpen& document, bool hidden = false);
     ~wMain() override;
 
     // ---- Properties
@@ -190,13 +192,16 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document);
+    wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document,
+          bool hidden);
 
     // wMain.cpp
     void setUpPageView();
     void fitToFirstPage();
+    void showFirstPage();
     bool Event_CancelClose();
     // wMain_Controls.cpp
     void Layout();
@@ -226,6 +231,7 @@ private:
     QString ThePassword;
     bool readOnly_ = false;
     bool closeChecked_ = false;
+    bool viewPending_ = false; // a hidden window's page view, until first shown
     CCVavUdo* view_ = nullptr;
     DocListContent* content_ = nullptr;
     QImage BackDropPic;

@@ -4,21 +4,32 @@
 // names, failures and close check.
 
 #include "../docwindow/DocWindowTestSupport.h"
+#include "../platform/PdfRawFixtures.h"
 #include "PdfOutlineFixtures.h"
 
+#include "common/RtfTemplate.h"
 #include "common/Strings.h"
+#include "controls/CC1Button.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
+#include "doclist/RunGuard.h"
+#include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
+#include "platform/Folders.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +249,249 @@ TEST_F(BatchRunTest, AFailedSaveKeepsItsRowUnsavedWithOneMessageAndVetoesTheClos
     EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
     EXPECT_EQ(list->DocLB()->item(0, ::DocLB::Title)->text(), "Report.pdf");
     EXPECT_TRUE(list->Event_CancelClose());
+}
+
+TEST_F(BatchRunTest, TheRichTextListIsTheTemplateFilledOrLeftAsItIs) {
+    IndexChoices choices;
+    choices.rows = {{"1", "", "", "A"}, {"2", "", "", "B {x}"}};
+    choices.bcp = true;
+    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    const QString written = QDir(out.path()).filePath("Documents List.rtf");
+    const QByteArray installed =
+        ReadAll(QDir(platform::DataFolder()).filePath("Documents List.rtf"));
+    ASSERT_FALSE(installed.isEmpty());
+    EXPECT_EQ(ReadAll(written), installed);
+
+    choices.rtf = true;
+    choices.header.affaire = "Smith }{\\b";
+    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    const QString text = RtfTemplate(ReadAll(written)).PlainText();
+    EXPECT_TRUE(text.contains("Matter:\tSmith }{\\b\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Document No 1 : A\nDocument No 2 : B {x}\n")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("Document note - Case.txt")));
+}
+
+TEST_F(BatchRunTest, RowsAreShadedAlternatelyAndShowTheirStatusIcon) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    list->show();
+    list->DocLB()->clearSelection();
+    list->UpdateStatus(::DocLB::Stamped, 0);
+    const QImage grab = list->DocLB()->viewport()->grab().toImage();
+    const int titleX = list->DocLB()->columnViewportPosition(::DocLB::Title) + 150;
+    EXPECT_EQ(QColor(grab.pixel(titleX, list->DocLB()->rowViewportPosition(0) + 2)),
+              QColor(240, 240, 240));
+    EXPECT_EQ(QColor(grab.pixel(titleX, list->DocLB()->rowViewportPosition(1) + 2)),
+              QColor(Qt::white));
+    // The stamp icon of row 0 holds colour; row 1 (status 0) shows none.
+    const int iconX = list->DocLB()->columnViewportPosition(::DocLB::Status) + 22;
+    auto coloured = [&](int row) {
+        int count = 0;
+        for (int x = iconX; x < iconX + 16; ++x)
+            for (int y = 0; y < 16; ++y) {
+                const QColor c(grab.pixel(x, list->DocLB()->rowViewportPosition(row) + y));
+                count += c.saturation() > 60 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(coloured(0), 10);
+    EXPECT_EQ(coloured(1), 0);
+}
+
+TEST_F(BatchRunTest, TheCounterColumnGivesEachUnprocessedRowItsStart) {
+    list->AddFiles({writePlain(3), writePlain(5), writePlain(4), writePlain(2)});
+    ::DocLB& rows = *list->DocLB();
+    for (int row : {0, 2, 3})
+        rows.item(row, ::DocLB::PerPage)->setCheckState(Qt::Checked);
+    rows.item(1, ::DocLB::PerPage)->setCheckState(Qt::Unchecked);
+    list->UpdateStatus(::DocLB::Stamped, 2);
+    rows.item(2, ::DocLB::Counter)->setText("kept");
+    list->TFCounter()->setText("0010");
+    EXPECT_EQ(app.Pref_Counter, 10);
+    EXPECT_EQ(preset->Counter, 10);
+    QStringList counters;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        counters << rows.item(row, ::DocLB::Counter)->text();
+    EXPECT_EQ(counters, (QStringList{"10", "13", "kept", "14"}));
+    // Page 1 and Per page exclude each other.
+    rows.item(0, ::DocLB::Page1)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(rows.CellTag(0, ::DocLB::PerPage).toBool());
+    EXPECT_EQ(rows.item(1, ::DocLB::Counter)->text(), "11");
+}
+
+TEST_F(BatchRunTest, BatchStampingAdvancesTheCounterPerPageOrPerDocument) {
+    list->AddFiles({writePlain(3), writePlain(3), writePlain(2)});
+    ::DocLB& rows = *list->DocLB();
+    rows.item(0, ::DocLB::PerPage)->setCheckState(Qt::Checked);
+    rows.item(1, ::DocLB::PerPage)->setCheckState(Qt::Unchecked);
+    rows.item(2, ::DocLB::Page1)->setCheckState(Qt::Checked);
+    list->TFCounter()->setText("7");
+    list->BStampAction();
+    auto counters = [&](int row) {
+        QList<qint64> values;
+        const wMain* window = list->WorkingWindowOfRow(row);
+        for (int page = 0; page < window->doc().pageCount(); ++page)
+            for (const auto& stamp : window->doc().stamps(page)->ThePictures)
+                values << stamp->TheCounter;
+        return values;
+    };
+    EXPECT_EQ(counters(0), (QList<qint64>{7, 8, 9}));
+    EXPECT_EQ(counters(1), (QList<qint64>{10, 10, 10}));
+    EXPECT_EQ(counters(2), (QList<qint64>{11}));
+    EXPECT_EQ(list->TFCounter()->text(), "12");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(rows.StatusOf(row), ::DocLB::Stamped);
+    EXPECT_TRUE(list->CCTampon()->isEnabled());
+}
+
+TEST_F(BatchRunTest, ApplyCopiesTheFirstRowsSettingsAsWholeNumbers) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    ::DocLB& rows = *list->DocLB();
+    rows.item(0, ::DocLB::X)->setText("12.7");
+    rows.item(0, ::DocLB::Y)->setText("abc");
+    rows.item(0, ::DocLB::Position)->setText("");
+    rows.item(0, ::DocLB::Page1)->setCheckState(Qt::Checked);
+    list->CCApply_Action();
+    EXPECT_EQ(rows.item(0, ::DocLB::Position)->text(), "Top left");
+    EXPECT_EQ(rows.item(0, ::DocLB::X)->text(), "12.7");
+    EXPECT_EQ(rows.item(1, ::DocLB::X)->text(), "12");
+    EXPECT_EQ(rows.item(1, ::DocLB::Y)->text(), "0");
+    EXPECT_EQ(rows.item(1, ::DocLB::Position)->text(), "Top left");
+    EXPECT_TRUE(rows.CellTag(1, ::DocLB::Page1).toBool());
+    EXPECT_EQ(rows.item(1, ::DocLB::Page1)->checkState(), Qt::Checked);
+}
+
+TEST_F(BatchRunTest, PicturesAreConvertedInOrderAndSavedBesideThemselves) {
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(dir.filePath("scan.png")));
+    QFile bad(dir.filePath("bad.png"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    app.TempFolder = dir.filePath("temp");
+    QDir().mkpath(app.TempFolder);
+    const QString first = writePlain(1);
+    list->AddFiles({first, dir.filePath("bad.png"), dir.filePath("scan.png")});
+    ASSERT_EQ(list->DocLB()->rowCount(), 2);
+    EXPECT_TRUE(app.messages.contains(Strings::kUnableToConvert() + " bad.png"));
+    EXPECT_TRUE(list->DocLB()->RowTag(1).startsWith(app.TempFolder));
+
+    list->BStampAction();
+    saveAllAnswer = QString(); // replace the documents
+    list->RunSaveAll();
+    // The converted row goes beside its picture, never into the temporary
+    // folder that is emptied at every start.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("scan.pdf")));
+    EXPECT_EQ(list->DocLB()->item(1, ::DocLB::Path)->text(), dir.filePath("scan.pdf"));
+    EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::Saved);
+}
+
+TEST_F(BatchRunTest, TheSaveAllSheetOffersOkOnlyForAChoiceThatCanBeCarriedOut) {
+    wSaveAll sheet;
+    EXPECT_TRUE(sheet.CBSuffix()->isChecked());
+    EXPECT_EQ(sheet.TFSuffix()->text(), "_");
+    EXPECT_TRUE(sheet.BtnOK()->isEnabled());
+    for (const QString& suffix : {QString(""), QString("/x"), QString("..\\x")}) {
+        sheet.TFSuffix()->setText(suffix);
+        EXPECT_FALSE(sheet.BtnOK()->isEnabled()) << suffix.toStdString();
+    }
+    sheet.CBReplace()->setChecked(true);
+    EXPECT_TRUE(sheet.BtnOK()->isEnabled());
+    EXPECT_EQ(sheet.Suffix(), QString());
+    sheet.CBSuffix()->setChecked(true);
+    sheet.TFSuffix()->setText(" v2");
+    EXPECT_TRUE(sheet.BtnOK()->isEnabled());
+    EXPECT_EQ(sheet.Suffix(), " v2");
+}
+
+TEST_F(BatchRunTest, AShownWorkingWindowIsHiddenWhenClosedAndItsRowTellsWhatItHolds) {
+    list->AddFiles({writePlain(2), writePlain(1)});
+    list->BStampAction();
+    QPointer<wMain> window = list->WorkingWindowOfRow(0);
+    ASSERT_FALSE(window->isVisible());
+    list->DocLB_DoubleClick(0, ::DocLB::Title);
+    ASSERT_TRUE(window->isVisible());
+    // Closing without saving hides it; it stays the row's window.
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save"
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+    // A double-click on the Counter column or beyond shows nothing.
+    list->DocLB_DoubleClick(1, ::DocLB::Counter);
+    EXPECT_FALSE(list->WorkingWindowOfRow(1)->isVisible());
+    // Removing the row closes that very window, and no other.
+    QPointer<wMain> other = list->WorkingWindowOfRow(1);
+    list->DocLB()->selectRow(0);
+    list->CCRemove_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(other);
+    EXPECT_EQ(list->DocLB()->rowCount(), 1);
+    EXPECT_EQ(list->GetWorkingWindowInd(list->DocLB()->WindowIndex(0)), 0);
+}
+
+TEST_F(BatchRunTest, APageDeletedInAWorkingWindowUpdatesItsRow) {
+    list->AddFiles({writePlain(3)});
+    ASSERT_TRUE(list->WorkingWindowOfRow(0)->doc().removePage(1));
+    EXPECT_EQ(list->DocLB()->item(0, ::DocLB::NbPages)->text(), "2");
+    EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+}
+
+TEST_F(BatchRunTest, TheRunGuardPutsTheListBackOnEveryExit) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    // The first row's window holds a stamp, the second's none.
+    list->StampOnePage(*list->WorkingWindowOfRow(0), 0);
+    try {
+        RunGuard guard(*list);
+        list->UpdateTheCounter = false;
+        list->UpdateStatus(::DocLB::BeingProcessed, 0);
+        list->UpdateStatus(::DocLB::BeingProcessed, 1);
+        EXPECT_TRUE(list->RunInProgress());
+        EXPECT_FALSE(list->CCTampon()->isEnabled());
+        EXPECT_FALSE(list->CCAdd()->isEnabled());
+        // Nothing starts a second run meanwhile.
+        list->BStampAction();
+        EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::BeingProcessed);
+        throw std::runtime_error("a failure in the middle of a run");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(list->RunInProgress());
+    EXPECT_TRUE(list->UpdateTheCounter);
+    EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+    EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::NothingDone);
+    EXPECT_TRUE(list->CCTampon()->isEnabled());
+    EXPECT_TRUE(list->CCAdd()->isEnabled());
+}
+
+TEST_F(BatchRunTest, ADocumentWithoutPagesIsRefusedWithItsName) {
+    pdftest::RawPdf empty;
+    empty.add("<< /Type /Catalog /Pages 2 0 R >>");
+    empty.add("<< /Type /Pages /Kids [] /Count 0 >>");
+    ASSERT_TRUE(empty.write(dir.filePath("empty.pdf")));
+    list->AddFiles({dir.filePath("empty.pdf")});
+    EXPECT_EQ(list->DocLB()->rowCount(), 0);
+    EXPECT_TRUE(list->TheWorkingWindows.empty());
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages.front().contains("empty.pdf")) << app.messages.front().toStdString();
+}
+
+TEST_F(BatchRunTest, ADroppedFolderAddsItsOwnDocumentsByName) {
+    QDir(dir.path()).mkpath("drop/sub");
+    ASSERT_TRUE(QFile::copy(writePlain(2), dir.filePath("drop/b.pdf")));
+    ASSERT_TRUE(QFile::copy(writePlain(1), dir.filePath("drop/a.PDF")));
+    ASSERT_TRUE(QFile::copy(writePlain(3), dir.filePath("drop/sub/c.pdf")));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("drop"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->DocLB()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->DocLB()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents(); // the files are added once the drop has ended
+    ASSERT_EQ(list->DocLB()->rowCount(), 2);
+    EXPECT_EQ(list->DocLB()->item(0, ::DocLB::Title)->text(), "a.PDF");
+    EXPECT_EQ(list->DocLB()->item(1, ::DocLB::Title)->text(), "b.pdf");
 }

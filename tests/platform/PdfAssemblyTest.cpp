@@ -4,6 +4,7 @@
 
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
+#include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 
 #include "platform/pdf/PdfAssembly.h"
@@ -147,4 +148,35 @@ TEST_F(PdfAssemblyTest, NothingIsWrittenWithoutPagesAndAFailedWriteKeepsTheOldFi
     EXPECT_FALSE(intoMissing.ok);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old bytes");
+}
+
+TEST(PdfAssemblyResourcesTest, APageTakenAloneLeavesTheOtherPagesPicturesBehind) {
+    QTemporaryDir dir;
+    // Two pages sharing one /Resources; only the second draws the picture.
+    pdftest::RawPdf raw;
+    raw.add("<< /Type /Catalog /Pages 2 0 R >>");
+    raw.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    raw.add(pdftest::RawPdf::Page(2, "/Contents 5 0 R /Resources 7 0 R"));
+    raw.add(pdftest::RawPdf::Page(2, "/Contents 6 0 R /Resources 7 0 R"));
+    raw.add(pdftest::RawPdf::StreamObject({}, "0 0 1 rg 0 0 200 200 re f"));
+    raw.add(pdftest::RawPdf::StreamObject({}, "q 100 0 0 100 0 0 cm /Secret Do Q"));
+    raw.add("<< /XObject << /Secret 8 0 R >> >>");
+    raw.add(pdftest::RawPdf::StreamObject(
+        "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /SecretMarker true",
+        "A"));
+    ASSERT_TRUE(raw.write(dir.filePath("shared.pdf")));
+    const auto source = pdftest::OpenOk(dir.filePath("shared.pdf"));
+    ASSERT_TRUE(source);
+    const QString first = dir.filePath("first.pdf");
+    ASSERT_TRUE(PdfAssemble({{source.get(), {}, 0, 0}}, first, {}).ok);
+    QFile written(first);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("SecretMarker"));
+    const QString second = dir.filePath("second.pdf");
+    ASSERT_TRUE(PdfAssemble({{source.get(), {}, 1, 1}}, second, {}).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(second), QString());
+    QFile kept(second);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("SecretMarker"));
 }

@@ -24,6 +24,7 @@ struct Taken {
     std::vector<std::shared_ptr<PdfPage>> pages;
     PdfPagePictures pictures;
     std::vector<int> firstPages;
+    bool partial = false; // a part leaves some of its document's pages out
 };
 
 Taken take(const std::vector<PdfAssemblyPart>& parts) {
@@ -33,6 +34,7 @@ Taken take(const std::vector<PdfAssemblyPart>& parts) {
         const int first = std::max(part.firstPage, 0);
         const int last = part.lastPage < 0 ? count - 1 : std::min(part.lastPage, count - 1);
         taken.firstPages.push_back(first <= last ? static_cast<int>(taken.pages.size()) : -1);
+        taken.partial = taken.partial || first > 0 || last < count - 1;
         for (int i = first; i <= last; ++i) {
             taken.pages.push_back(part.document->page(i));
             taken.pictures.push_back(static_cast<size_t>(i) < part.pictures.size()
@@ -124,6 +126,18 @@ void writeOutline(QPDF& out, const std::vector<std::shared_ptr<PdfPage>>& pages,
     out.getRoot().replaceKey("/Outlines", root);
 }
 
+// Pages often share one /Resources dictionary with the rest of their
+// document: copied as it is, it would bring along the pictures and fonts of
+// the pages left out (another exhibit's content in a piece). Each written
+// page keeps only what its content uses; what nothing uses is not written.
+void keepOwnResources(QPDF& out) {
+    try {
+        QPDFPageDocumentHelper(out).removeUnreferencedResources();
+    } catch (const std::exception& e) {
+        qCWarning(lcPdf) << "Unused resources could not be left out:" << e.what();
+    }
+}
+
 } // namespace
 
 PdfSharedPictures::PdfSharedPictures(const PdfPagePictures& pictures) : pictures_(pictures) {
@@ -164,6 +178,8 @@ PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const Q
         writer.copyPages(options.progress);
         writer.fillImages();
         writer.copyPagesStructure();
+        if (taken.partial)
+            keepOwnResources(writer.output());
         writeOutline(writer.output(), taken.pages, options, result);
         PdfWriteOptions writeOptions;
         writeOptions.staticId = options.staticId;

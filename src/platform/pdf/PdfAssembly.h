@@ -12,7 +12,8 @@
 // becomes inert); form fields, with their values, names made distinct when
 // two sources use the same one. It keeps no outline, name tree, page labels,
 // metadata or information of any source: those belong to documents, not to
-// assemblies.
+// assemblies. A page taken without the rest of its document carries only the
+// resources its own content uses, never those of the pages left out.
 //
 // Nothing is written when no page is taken: a PDF without pages is refused.
 // Never throws.
