@@ -115,6 +115,7 @@ bool WritePiece(ProgramState& state, const DocumentModel& doc,
     platform::PdfAssemblyOptions options;
     options.info = InfoFor(path);
     options.shared = &shared;
+    options.resourcesTrimmed = true;
     const platform::PdfAssemblyResult written = platform::PdfAssemble({part}, path, options);
     if (!written.ok)
         TellFailure(state, written.message);
@@ -144,6 +145,7 @@ void WriteCombined(ProgramState& state, const DocumentModel& doc,
     platform::PdfAssemblyOptions options;
     options.info = InfoFor(path);
     options.shared = &shared;
+    options.resourcesTrimmed = true;
     const qint64 first = WholeVal(choices.firstNumber);
     for (size_t j = 0; j < choices.rows.size(); ++j) {
         const Row& row = choices.rows[j];

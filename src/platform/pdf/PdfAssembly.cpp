@@ -178,7 +178,7 @@ PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const Q
         writer.copyPages(options.progress);
         writer.fillImages();
         writer.copyPagesStructure();
-        if (taken.partial)
+        if (taken.partial && !options.resourcesTrimmed)
             keepOwnResources(writer.output());
         writeOutline(writer.output(), taken.pages, options, result);
         PdfWriteOptions writeOptions;

@@ -79,6 +79,10 @@ struct PdfAssemblyOptions {
     // pictures these are (each part's pictures those of `shared`), its
     // encoding is used instead of one of the assembly's own.
     const PdfSharedPictures* shared = nullptr;
+    // The parts' documents were trimmed of the resources their pages share
+    // (PdfTrimUnusedResources, once for several assemblies): the pages
+    // written are not trimmed again.
+    bool resourcesTrimmed = false;
     // Told of the pages copied so far (done of total).
     std::function<void(int done, int total)> progress;
 };

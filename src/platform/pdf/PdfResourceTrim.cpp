@@ -29,7 +29,7 @@ std::vector<QPDFObjGen> SharableParts(QPDFObjectHandle page) {
         parts.push_back(resources.getObjGen());
     if (!resources.isDictionary())
         return parts;
-    for (const auto& [kind, dictionary] : resources.ditems()) {
+    for (auto [kind, dictionary] : resources.ditems()) {
         if (dictionary.isIndirect())
             parts.push_back(dictionary.getObjGen());
         if (!dictionary.isDictionary())
