@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <map>
 
 namespace fixtures {
 
@@ -164,6 +165,22 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
             helper.addPage(QPDFPageObjectHelper(makePage(pdf, fixture, fixture.pages[i],
                                                          static_cast<int>(i), shared)),
                            false);
+        if (fixture.everyPictureOnEveryPage) {
+            std::map<std::string, QPDFObjectHandle> pictures;
+            for (QPDFPageObjectHelper& page : helper.getAllPages()) {
+                QPDFObjectHandle own =
+                    page.getObjectHandle().getKey("/Resources").getKey("/XObject");
+                if (own.isDictionary()) {
+                    for (const auto& [name, value] : own.getDictAsMap())
+                        pictures[name] = value;
+                }
+            }
+            for (QPDFPageObjectHelper& page : helper.getAllPages()) {
+                for (const auto& [name, value] : pictures)
+                    addResource(page.getObjectHandle().getKey("/Resources"), "/XObject", name,
+                                value);
+            }
+        }
         // Inherited attributes go on the root last: adding pages flattens the
         // tree and would push them down again.
         QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");

@@ -67,6 +67,9 @@ struct PdfFixture {
     // One indirect /Resources dictionary (with an /XObject dictionary) shared
     // by every page.
     bool sharedResources = false;
+    // Each page's own /Resources names the marker pictures of every page
+    // (imageMarker), as some producers write them.
+    bool everyPictureOnEveryPage = false;
     std::vector<PdfFixtureLabel> labels;
     // When set, the catalogue's /PageLabels as written here in PDF syntax
     // (for broken trees); `labels` is then ignored.

@@ -205,3 +205,25 @@ TEST_F(StampSplitRunEdgesTest, TheListInPackageFormIsFilledAndKeepsItsAttachment
     EXPECT_EQ(app.messages.size(), 2) << app.messages.join('\n').toStdString();
     EXPECT_TRUE(Entries(locked.path()).isEmpty());
 }
+
+TEST_F(StampSplitRunEdgesTest, APieceHoldsNoPictureThatOnlyOtherPagesDrawThoughEveryPageNamesIt) {
+    // Every page's own dictionary names the pictures of pages 3 and 4.
+    PdfFixture fixture = PdfFixtureOfPages(4, 300, 400);
+    fixture.everyPictureOnEveryPage = true;
+    fixture.pages[2].imageMarker = "PRIVATE-3";
+    fixture.pages[3].imageMarker = "PRIVATE-4";
+    const QString path = dir.filePath(QStringLiteral("Named.pdf"));
+    ASSERT_TRUE(WritePdfFixture(path, fixture));
+    ASSERT_EQ(PdfPageXObjectNames(path, 0).size(), 2u);
+    DocumentOpenResult opened = DocumentModel::open(path, QString());
+    ASSERT_TRUE(opened.ok);
+    Choices choices;
+    choices.rows = {{"1", "1", "2", "Open"}, {"2", "3", "4", "Private"}};
+    choices.generateAllFiles = true;
+    StampSplitRun::SplitDoc(app, *opened.model, choices, out.path(), platform::DataFolder());
+    EXPECT_TRUE(PdfPageXObjectNames(outFile("Document No 1 - Open.pdf"), 0).empty());
+    EXPECT_EQ(PdfPageXObjectNames(outFile("Document No 2 - Private.pdf"), 0),
+              (std::vector<QString>{"/Im2"}));
+    EXPECT_EQ(ReadPdfStructure(outFile("Document No 1 - Open.pdf")).images, 0);
+    EXPECT_EQ(ReadPdfStructure(outFile("Document No 2 - Private.pdf")).images, 2);
+}
