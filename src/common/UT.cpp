@@ -168,16 +168,24 @@ int ScreenIndex(const QRect& window, const QList<QRect>& screens) {
 
 // --- names -------------------------------------------------------------------------
 
-QString FilterChrforFileNames(const QString& text, int maxBytes) {
+bool IsFileNameCharacter(QChar c) {
     static const QString forbidden = QStringLiteral("/\\?%*:|\"<>") + QChar(0x00A0);
-    QString name;
-    name.reserve(text.size());
+    return !forbidden.contains(c) && c.unicode() >= 0x20 && c.unicode() != 0x7F &&
+           c.category() != QChar::Other_Control;
+}
+
+QString WithoutFileNameCharacters(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
     for (const QChar c : text) {
-        if (!forbidden.contains(c) && c.unicode() >= 0x20 && c.unicode() != 0x7F &&
-            c.category() != QChar::Other_Control) {
-            name.append(c);
-        }
+        if (IsFileNameCharacter(c))
+            kept.append(c);
     }
+    return kept;
+}
+
+QString FilterChrforFileNames(const QString& text, int maxBytes) {
+    QString name = WithoutFileNameCharacters(text);
     auto isTrimmed = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
     while (!name.isEmpty() && isTrimmed(name.front())) {
         name.remove(0, 1);

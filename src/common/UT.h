@@ -56,6 +56,14 @@ QImage GradientPicture(double bottomLevel, double topLevel);
 // has no area or lies on no screen.
 int ScreenIndex(const QRect& window, const QList<QRect>& screens);
 
+// Whether `c` may stand in a file name: not one of "/", "\", "?", "%", "*",
+// ":", "|", the double quote, "<", ">", the no-break space, nor a control
+// character.
+bool IsFileNameCharacter(QChar c);
+// The text without the characters a file name must not hold, nothing else
+// changed (an edited title as the lists show it).
+QString WithoutFileNameCharacters(const QString& text);
+
 // Removes from text the characters a file name must not hold ("/", "\", "?",
 // "%", "*", ":", "|", the double quote, "<", ">", the no-break space) and the
 // control characters, then the blanks and dots at either end. The result is

@@ -120,7 +120,7 @@ public:
     // The save-all sheet: the suffix to use (empty: replace), nothing on
     // Cancel.
     std::function<std::optional<QString>()> AskSaveAll;
-    // Opens the merge-and-index window (its issue sets it).
+    // Opens the merge-and-index window; unset, the window over this list.
     std::function<void(wTheDocList&)> ShowIndexWindow;
     // Opens the page extraction for a row's file and window (its issue sets
     // it).
@@ -200,10 +200,13 @@ public:
 
     // ---- Merge and index (wTheDocList_Index.cpp) ----
     void CCFusionIndex_Action();
-    void IndexDoc(const QString& folder, const QString& documentName, const IndexChoices& choices);
-    // Writes the documents list into `folder` in the forms chosen.
-    void SaveBordereau(const QString& folder, const QString& documentName,
-                       const IndexChoices& choices);
+    // The run into `folder`; the paths it wrote, for the external link.
+    QStringList IndexDoc(const QString& folder, const QString& documentName,
+                         const IndexChoices& choices);
+    // Writes the documents list into `folder` in the forms chosen; the paths
+    // written.
+    QStringList SaveBordereau(const QString& folder, const QString& documentName,
+                              const IndexChoices& choices);
 
     // ---- Methods ----
     void UpdateButtons();

@@ -6,9 +6,7 @@
 // Every output name comes from outside text and goes through SafeFileName;
 // within one run no output replaces another (RunTargets).
 
-#include "common/BordereauTemplate.h"
 #include "common/NumberText.h"
-#include "common/RtfTemplate.h"
 #include "common/SafeFileName.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
@@ -18,6 +16,7 @@
 #include "doclist/IndexChoices.h"
 #include "doclist/RunGuard.h"
 #include "doclist/WaitScope.h"
+#include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
 #include "doclist/wWait.h"
 #include "document/DocumentModel.h"
@@ -30,22 +29,14 @@
 #include "pageview/WinDisplayCanvas.h"
 #include "platform/Folders.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 // A title without its ".pdf" (the list's titles are file names).
 QString WithoutPdf(const QString& title) {
     return title.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? title.chopped(4) : title;
-}
-
-// Writes `bytes` to `path` completely or not at all.
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -55,12 +46,15 @@ void wTheDocList::CCFusionIndex_Action() {
         return;
     if (ShowIndexWindow)
         ShowIndexWindow(*this);
+    else
+        wIndex::CCFusionIndex_Action(*this);
 }
 
-void wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
-                           const IndexChoices& choices) {
+QStringList wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
+                                  const IndexChoices& choices) {
+    QStringList written;
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || RunInProgress())
-        return;
+        return written;
     AppPrefs& app = CurrentApp();
     RunGuard guard(*this);
     RunTargets targets;
@@ -123,10 +117,11 @@ void wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
         const QString merged = targets.Claim(
             folder, SafeFileName::Name(WithoutPdf(documentName), QStringLiteral(".pdf"),
                                        WithoutPdf(Strings::kMergedDocument())));
-        MergeDoc(wait, merged, true, true, std::nullopt, outline);
+        if (MergeDoc(wait, merged, true, true, std::nullopt, outline))
+            written << merged;
         app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After MergeDoc : "));
     }
-    SaveBordereau(folder, documentName, choices);
+    written << SaveBordereau(folder, documentName, choices);
 
     if (choices.generateAllFiles) {
         for (int row = 0; row < n; ++row) {
@@ -149,6 +144,7 @@ void wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
                 targets.Release(target);
                 continue;
             }
+            written << target;
             docLB_->item(row, ::DocLB::Title)->setText(QFileInfo(target).fileName());
             docLB_->item(row, ::DocLB::Path)->setText(target);
             UpdateStatus(::DocLB::Saved, row);
@@ -156,37 +152,15 @@ void wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
     }
     wait.Close();
     SoundUtil::PlaySound(false, app);
+    return written;
 }
 
-void wTheDocList::SaveBordereau(const QString& folder, const QString& documentName,
-                                const IndexChoices& choices) {
+QStringList wTheDocList::SaveBordereau(const QString& folder, const QString& documentName,
+                                       const IndexChoices& choices) {
     AppPrefs& app = CurrentApp();
     const QByteArray text = DocumentsList::Text(DocumentsList::Lines(app, choices.Entries()));
     RunTargets targets;
-    if (choices.txt) {
-        const QString path = targets.Claim(folder, DocumentsList::TextFileName(documentName));
-        if (path.isEmpty() || !WriteWhole(path, text))
-            app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
-                            DocumentsList::TextFileName(documentName));
-    }
-    if (!choices.bcp && !choices.rtf)
-        return;
-    const QString form = BordereauTemplate::InstalledForm(app.messages());
-    if (form == QStringLiteral("rtfd")) {
-        // The package form is written by its own layer; none is built here.
-        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : rtfd documents list not written"));
-        return;
-    }
-    QFile source(QDir(platform::DataFolder()).filePath(Strings::kBordereauDocumentRTFName()));
-    if (!source.open(QIODevice::ReadOnly)) {
-        app.ShowMessage(Strings::kBordereauNotFound());
-        return;
-    }
-    RtfTemplate rtf(source.readAll());
-    if (choices.rtf)
-        DocumentsList::Fill(rtf, choices.header, DocumentsList::TextAsRead(text));
-    const QString path = targets.Claim(folder, Strings::kSplitDocResultFileRTF());
-    if (path.isEmpty() || !WriteWhole(path, rtf.Bytes()))
-        app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
-                        Strings::kSplitDocResultFileRTF());
+    return DocumentsList::Write(folder, DocumentsList::TextFileName(documentName), text,
+                                {choices.txt, choices.bcp, choices.rtf}, choices.header,
+                                platform::DataFolder(), targets, app.messages());
 }

@@ -1,11 +1,18 @@
 #include "document/DocumentsList.h"
 
+#include "common/BordereauTemplate.h"
+#include "common/MessageSink.h"
 #include "common/NumberText.h"
 #include "common/Prefs.h"
+#include "common/RtfdPackage.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
 #include "engine/Marquillo.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -15,12 +22,21 @@ namespace {
 
 constexpr const char* kMacRoman = "macintosh";
 
+// Writes `bytes` to `path` completely or not at all.
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size() && file.commit();
+}
+
 } // namespace
 
-QStringList Lines(const Prefs& prefs, const std::vector<Entry>& entries) {
+QStringList Lines(const Prefs& prefs, const std::vector<Entry>& entries, Numbers numbers) {
     QStringList lines;
     for (const Entry& entry : entries) {
-        const QString number = QString::number(NumberText::LeadingInteger(entry.number));
+        const QString number = numbers == Numbers::AsWritten
+                                   ? entry.number
+                                   : QString::number(NumberText::LeadingInteger(entry.number));
         lines << Marquillo::GetPieceName(prefs, number, QStringLiteral(" : ")) + entry.title;
     }
     return lines;
@@ -76,6 +92,48 @@ void Fill(RtfTemplate& rtf, const Header& header, const QString& list) {
     rtf.ReplaceAll(QStringLiteral("_DateEdition"), header.date);
     rtf.ReplaceAll(QStringLiteral("_Destinataire"), header.destinataire);
     rtf.ReplaceAll(QStringLiteral("_ListePieces"), list);
+}
+
+QStringList Write(const QString& folder, const QString& textFileName, const QByteArray& text,
+                  const Forms& forms, const Header& header, const QString& dataFolder,
+                  RunTargets& targets, MessageSink& messages) {
+    QStringList written;
+    if (forms.txt) {
+        const QString path = targets.Claim(folder, textFileName);
+        if (WriteWhole(path, text))
+            written << path;
+        else
+            messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + textFileName);
+    }
+    if (!forms.bcp && !forms.rtf)
+        return written;
+    const QString list = TextAsRead(text);
+    const auto fill = [&](const QByteArray& bytes) {
+        RtfTemplate rtf(bytes);
+        Fill(rtf, header, list);
+        return rtf.Bytes();
+    };
+    if (BordereauTemplate::InstalledForm(messages) == QStringLiteral("rtfd")) {
+        // Unfilled, the package is written as it is, as the RTF form writes
+        // its template.
+        if (RTFD::WriteDocumentsList(dataFolder, folder, forms.rtf ? RTFD::Filler(fill) : nullptr,
+                                     messages))
+            written << QDir(folder).filePath(Strings::kSplitDocResultFileRTF() + QLatin1Char('d'));
+        return written;
+    }
+    QFile source(QDir(dataFolder).filePath(Strings::kBordereauDocumentRTFName()));
+    if (dataFolder.isEmpty() || !source.open(QIODevice::ReadOnly)) {
+        messages.ShowMessage(Strings::kBordereauNotFound());
+        return written;
+    }
+    const QByteArray bytes = source.readAll();
+    const QString path = targets.Claim(folder, Strings::kSplitDocResultFileRTF());
+    if (WriteWhole(path, forms.rtf ? fill(bytes) : bytes))
+        written << path;
+    else
+        messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
+                             Strings::kSplitDocResultFileRTF());
+    return written;
 }
 
 } // namespace DocumentsList

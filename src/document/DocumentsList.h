@@ -6,6 +6,7 @@
 // template. Headless: the runs hand in the rows and the header fields.
 
 #include "common/RtfTemplate.h"
+#include "common/SafeFileName.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <vector>
 
+class MessageSink;
 struct Prefs;
 
 namespace DocumentsList {
@@ -34,9 +36,13 @@ struct Header {
     QString destinataire; // _Destinataire
 };
 
-// The lines, without line ends: the number read as the whole number it
-// begins with (0 when none).
-QStringList Lines(const Prefs& prefs, const std::vector<Entry>& entries);
+// How an entry's number reaches its label: read as the whole number it
+// begins with (0 when none), or as written ("A-4" stays "A-4").
+enum class Numbers { Parsed, AsWritten };
+
+// The lines, without line ends.
+QStringList Lines(const Prefs& prefs, const std::vector<Entry>& entries,
+                  Numbers numbers = Numbers::Parsed);
 
 // The lines, each followed by CR, in Mac Roman; a character Mac Roman
 // cannot hold becomes '?'.
@@ -51,5 +57,23 @@ QString TextFileName(const QString& documentName);
 // Fills the seven placeholders of `rtf` in their order, every occurrence of
 // one before the next; `list` is the documents-list text.
 void Fill(RtfTemplate& rtf, const Header& header, const QString& list);
+
+// The forms of the list a run asks for.
+struct Forms {
+    bool txt = false; // the text file
+    bool bcp = false; // the list from the template, placeholders as they are
+    bool rtf = false; // the list from the template, placeholders filled
+};
+
+// Writes the documents list `text` (Text()) into `folder` in the forms
+// asked for: the text file `textFileName`, and "Documents List.rtf" from the
+// template of `dataFolder` (installed there first when missing), or the
+// package "Documents List.rtfd" when the template is a package, filled with
+// `header` and the list when `forms.rtf`. Each form is written whole or not
+// at all and on its own: one that fails is told to `messages` and the others
+// are still written. The paths written, claimed through `targets`.
+QStringList Write(const QString& folder, const QString& textFileName, const QByteArray& text,
+                  const Forms& forms, const Header& header, const QString& dataFolder,
+                  RunTargets& targets, MessageSink& messages);
 
 } // namespace DocumentsList

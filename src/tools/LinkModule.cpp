@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
@@ -171,6 +172,42 @@ bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringLis
     state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Deleting files error : ") +
                                    QString::number(result));
     return true;
+}
+
+QString DestinationFolder(ProgramState& state, const QStringList& runDocuments,
+                          const std::function<QString()>& choose) {
+    if (state.Pref_ExternalLink && state.Pref_UseOutputDir) {
+        const QString folder = state.Pref_OutputDirPath;
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            state.ShowMessage(Strings::kOutPutDirDontExist());
+            return {};
+        }
+        return CleanOutputDir(state, folder, runDocuments) ? folder : QString();
+    }
+    return choose ? choose() : QString();
+}
+
+QString ChooseFolder(QWidget* parent) {
+    QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    return QFileDialog::getExistingDirectory(parent, Strings::kSelectDestinationFolder(), start);
+}
+
+QStringList DistinctNames(const QStringList& names) {
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString stem = dot > 0 ? name.left(dot) : name;
+        const QString ext = dot > 0 ? name.mid(dot) : QString();
+        QString unique = name;
+        for (int n = 2; seen.contains(unique); ++n)
+            unique = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext);
+        seen.insert(unique);
+        distinct << unique;
+    }
+    return distinct;
 }
 
 void ResetModuleState() {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct ProgramState;
@@ -79,6 +80,23 @@ void CloseLink(ProgramState& state);
 // The outcome of the deletions is logged; a file that cannot be deleted
 // does not stop the others.
 bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringList& runDocuments);
+
+// The folder a run writes into. With the link and the fixed output folder of
+// the preferences switched on: that folder, which must exist (else "Output
+// Directory don't exist !"), emptied first (CleanOutputDir; a refused folder
+// gives none). Otherwise the folder `choose` answers (empty: the user
+// cancelled). Empty when the run must not start.
+QString DestinationFolder(ProgramState& state, const QStringList& runDocuments,
+                          const std::function<QString()>& choose);
+
+// The folder-selection dialog of a run, within `parent`, opened on the
+// desktop (or the home folder), prompt "Select a destination folder"; empty
+// on Cancel.
+QString ChooseFolder(QWidget* parent);
+
+// `names` as one run writes them into a folder: a second equal name gets
+// " (2)", a third " (3)", before its extension.
+QStringList DistinctNames(const QStringList& names);
 
 // Empties both lists and puts back the default steps (tests).
 void ResetModuleState();

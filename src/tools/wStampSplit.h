@@ -20,7 +20,10 @@
 //   wStampSplit_Pieces.cpp    the pieces list, its numbering, the combined
 //                             name, the title write-back and key filter
 //   wStampSplit_Options.cpp   the output check boxes, the Save button's state
-//   wStampSplit_Run.cpp       the Save button's run
+//   wStampSplit_Run.cpp       the Save button's run: the choices read, the
+//                             external link, the destination folder and
+//                             the progress window around the widget-free
+//                             run of StampSplitRun.h
 
 #include "doclist/Anchors.h"
 
@@ -28,6 +31,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,8 +43,12 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class WaitScope;
 class wMain;
 struct StampGroups;
+namespace StampSplitRun {
+struct Choices;
+}
 
 class wStampSplit : public QWidget {
     Q_OBJECT
@@ -142,8 +150,26 @@ public:
 
     // ---- Run (wStampSplit_Run.cpp)
     void bSave_Action();
-    // Starts a split from the Save button.
+    // Starts a split from the Save button: the choices are read first, then
+    // the external link's first step, the destination folder and the run
+    // under its progress window.
     void SplittingThreadLaunch();
+    // The window's choices as one value, as the run reads them.
+    StampSplitRun::Choices ReadChoices() const;
+    // The external link's first step: the user ticks which of the run's
+    // outputs to hand on (nothing when the link is off).
+    void HandleExternalLink(const StampSplitRun::Choices& choices);
+    // The run into `folder`, its outputs handed to the link afterwards.
+    void SplitDoc(WaitScope& wait, const QString& folder, const StampSplitRun::Choices& choices);
+    // The external link's second step: the ticked files among those this run
+    // wrote (`written`) handed over, the progress window closed first.
+    void DoExternalLink(const QString& folder, WaitScope& wait, const QStringList& written);
+    // The folder a run writes into: the fixed output folder of the
+    // preferences (emptied first) or the one the user chooses; empty when
+    // there is none (told) or the user cancelled.
+    QString DestinationFolder();
+    // Hook: the folder-selection dialog (tests replace it); empty on Cancel.
+    std::function<QString()> ChooseDestinationFolder;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -174,6 +200,7 @@ private:
     std::unique_ptr<Anchors> anchors_;
     bool closed_ = false;
     bool filling_ = false;
+    bool running_ = false;
 
     QGroupBox* groupBox2_ = nullptr;
     QLabel* lDocNumber_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "common/Strings.h"
 #include "common/UT.h"
+#include "controls/TitleCellDelegate.h"
 #include "document/DocumentModel.h"
 #include "docwindow/StampGroups.h"
 #include "docwindow/TextNumbers.h"
@@ -16,57 +17,14 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
-#include <QValidator>
-
-namespace {
-
-// Refuses every text holding a character that a file name must not hold,
-// typed or pasted.
-class TitleValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        for (const QChar c : input) {
-            if (!wStampSplit::IsFileNameCharacter(c))
-                return Invalid;
-        }
-        return Acceptable;
-    }
-};
-
-// Only the Title column is edited, in a field that takes no character a file
-// name must not hold.
-class TitleDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        if (index.column() != wStampSplit::ColTitle)
-            return nullptr;
-        auto* editor = new QLineEdit(parent);
-        editor->setFont(option.font);
-        editor->setFrame(false);
-        editor->setValidator(new TitleValidator(editor));
-        return editor;
-    }
-};
-
-} // namespace
 
 bool wStampSplit::IsFileNameCharacter(QChar c) {
-    static const QString forbidden = QStringLiteral("/\\?%*:|\"<>") + QChar(0x00A0);
-    return !forbidden.contains(c) && c.unicode() >= 0x20 && c.unicode() != 0x7F;
+    return UT::IsFileNameCharacter(c);
 }
 
 QString wStampSplit::WithoutFileNameCharacters(const QString& text) {
-    QString kept;
-    for (const QChar c : text) {
-        if (IsFileNameCharacter(c))
-            kept.append(c);
-    }
-    return kept;
+    return UT::WithoutFileNameCharacters(text);
 }
 
 QString wStampSplit::CombinedName(const QString& first, const QString& last, const QString& word) {
@@ -90,7 +48,7 @@ void wStampSplit::ComputeDocNumber() {
 }
 
 void wStampSplit::InstallTitleEditor() {
-    lbTitle_->setItemDelegate(new TitleDelegate(lbTitle_));
+    lbTitle_->setItemDelegate(new TitleCellDelegate(ColTitle, lbTitle_));
 }
 
 void wStampSplit::FillPieces(const StampGroups& groups) {

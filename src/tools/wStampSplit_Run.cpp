@@ -1,19 +1,118 @@
-// The Save button's run. Writing the pieces, the combined document and the
-// documents list is not part of this version of the window: the button says
-// so instead of writing anything.
+// The Save button's run. The window's choices are read at once, before the
+// external link's selection and the folder dialog (so that nothing a dialog
+// sets off can change the names between the user's click and the run); the
+// run itself is StampSplitRun, on the document window's document in memory.
+// The progress window closes on every way out (WaitScope).
 
+#include "common/SoundUtil.h"
+#include "common/Strings.h"
+#include "controls/BevelButton.h"
 #include "core/AppPrefs.h"
+#include "doclist/WaitScope.h"
+#include "doclist/wWait.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
+#include "pageview/CCVavUdo.h"
+#include "pageview/WinDisplayCanvas.h"
+#include "platform/Folders.h"
+#include "tools/LinkModule.h"
+#include "tools/StampSplitRun.h"
 #include "tools/wStampSplit.h"
 
-#include <QCoreApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTreeWidget>
 
 void wStampSplit::bSave_Action() {
     SplittingThreadLaunch();
 }
 
+StampSplitRun::Choices wStampSplit::ReadChoices() const {
+    StampSplitRun::Choices choices;
+    for (int row = 0; row < lbTitle_->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = lbTitle_->topLevelItem(row);
+        choices.rows.push_back(
+            {item->text(ColNumber), item->text(ColFrom), item->text(ColTo), item->text(ColTitle)});
+    }
+    choices.numberPages = cbNumberPages_->isChecked();
+    choices.generateAllFiles = cbGenerateAllFiles_->isChecked();
+    choices.generateDoc = cbGenerateDoc_->isChecked();
+    choices.useStampCounter = cbUseStampCounter_->isChecked();
+    choices.lists = {cbTxt_->isChecked(), cbBCP_->isChecked(), cbRTF_->isChecked()};
+    choices.header = {tfAffaire_->text(),     tfNumDos_->text(), tfJuridiction_->text(),
+                      tfResponsable_->text(), tfDate_->text(),   tfDestinataire_->text()};
+    choices.firstNumber = tfDocNumber_->text();
+    choices.docName = tfDocName_->text();
+    if (WCaller)
+        choices.numberedName = StampSplitRun::NumberedName(WCaller->TheSourceFile());
+    return choices;
+}
+
 void wStampSplit::SplittingThreadLaunch() {
-    app_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Split : not available"));
-    app_.ShowMessage(QCoreApplication::translate(
-        "wStampSplit", "Splitting the document into pieces is not available in this version: "
-                       "nothing was written."));
+    if (!WCaller || running_)
+        return;
+    const StampSplitRun::Choices choices = ReadChoices();
+    HandleExternalLink(choices);
+    const QString folder = DestinationFolder();
+    if (folder.isEmpty() || !WCaller)
+        return;
+    running_ = true;
+    const auto done = qScopeGuard([this] { running_ = false; });
+    WaitScope wait;
+    wait.SetMaximum(static_cast<int>(choices.rows.size()));
+    wait.SetHeading(Strings::kSavingDocument());
+    wait.ShowWithin(this);
+    SplitDoc(wait, folder, choices);
+}
+
+void wStampSplit::HandleExternalLink(const StampSplitRun::Choices& choices) {
+    if (!app_.Pref_ExternalLink)
+        return;
+    // Nothing to tick, no selection window.
+    const QStringList names = StampSplitRun::OutputNames(app_, choices);
+    if (!names.isEmpty())
+        LinkModule::SelectDoc(bSave_, this, names);
+}
+
+QString wStampSplit::DestinationFolder() {
+    // A fixed output folder is emptied only when it is a folder of its own,
+    // never one that holds the document being split.
+    QStringList documents;
+    for (const SourceDoc& source : WCaller->doc().sources())
+        documents << source.path;
+    return LinkModule::DestinationFolder(app_, documents, [this] {
+        return ChooseDestinationFolder ? ChooseDestinationFolder() : LinkModule::ChooseFolder(this);
+    });
+}
+
+void wStampSplit::SplitDoc(WaitScope& wait, const QString& folder,
+                           const StampSplitRun::Choices& choices) {
+    wMain& caller = *WCaller;
+    const StampSplitRun::Result result = StampSplitRun::SplitDoc(
+        app_, caller.doc(), choices, folder, platform::DataFolder(), [&wait] { wait.Step(); });
+    if (result.pageNumbersAdded) {
+        // The page numbers are stamps of the document now: it differs from
+        // its file.
+        caller.setDocIsModified(true);
+        caller.MyMacPdfCC()->WinDisplayCanvas1->update();
+    }
+    // The list shows the titles as the files were named.
+    if (lbTitle_->topLevelItemCount() == result.titles.size()) {
+        for (int row = 0; row < result.titles.size(); ++row)
+            lbTitle_->topLevelItem(row)->setText(ColTitle, result.titles[row]);
+    }
+    DoExternalLink(folder, wait, result.written);
+    SoundUtil::PlaySound(true, app_);
+    wait.Close();
+}
+
+void wStampSplit::DoExternalLink(const QString& folder, WaitScope& wait,
+                                 const QStringList& written) {
+    if (folder.isEmpty() || !app_.Pref_ExternalLink)
+        return;
+    LinkModule::GetFileToLink(folder, written, app_);
+    wait.Close();
+    LinkModule::HandOver(app_.Pref_LinkOrder);
+    LinkModule::CloseLink(app_);
 }

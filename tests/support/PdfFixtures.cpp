@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <map>
 
 namespace fixtures {
 
@@ -27,8 +28,44 @@ std::string fillOps(const QColor& c, const PdfFixtureBox& box) {
            std::to_string(box.y1 - box.y0) + " re f\n";
 }
 
+// Puts `name` -> `value` into the /`kind` dictionary of `resources`.
+void addResource(QPDFObjectHandle resources, const char* kind, const std::string& name,
+                 QPDFObjectHandle value) {
+    QPDFObjectHandle dict = resources.getKey(kind);
+    if (!dict.isDictionary()) {
+        dict = QPDFObjectHandle::newDictionary();
+        resources.replaceKey(kind, dict);
+    }
+    dict.replaceKey(name, value);
+}
+
+// The ops that draw the page's text and marker picture, their resources
+// added to `resources`.
+std::string markOps(QPDF& pdf, const PdfFixturePage& wanted, int index,
+                    QPDFObjectHandle resources) {
+    std::string ops;
+    if (!wanted.text.isEmpty()) {
+        addResource(resources, "/Font", "/FText",
+                    pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")));
+        ops += "BT /FText 12 Tf 20 " + std::to_string(wanted.origin.y() + wanted.height - 40) +
+               " Td (" + wanted.text.toStdString() + ") Tj ET\n";
+    }
+    if (!wanted.imageMarker.isEmpty()) {
+        const std::string bytes = wanted.imageMarker.toStdString();
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, bytes);
+        image.replaceDict(QPDFObjectHandle::parse(
+            "<< /Type /XObject /Subtype /Image /Width " + std::to_string(bytes.size()) +
+            " /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 >>"));
+        const std::string name = "/Im" + std::to_string(index);
+        addResource(resources, "/XObject", name, image);
+        ops += "q 100 0 0 10 20 20 cm " + name + " Do Q\n";
+    }
+    return ops;
+}
+
 QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixturePage& wanted,
-                          QPDFObjectHandle sharedResources) {
+                          int index, QPDFObjectHandle sharedResources) {
     const PdfFixtureBox media{wanted.origin.x(), wanted.origin.y(),
                               wanted.origin.x() + wanted.width, wanted.origin.y() + wanted.height};
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
@@ -42,14 +79,15 @@ QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixture
         page.replaceKey("/CropBox", boxArray(*wanted.cropBox));
     if (wanted.rotate)
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*wanted.rotate));
-    page.replaceKey("/Resources", sharedResources.isInitialized()
-                                      ? sharedResources
-                                      : QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle resources =
+        sharedResources.isInitialized() ? sharedResources : QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Resources", resources);
     std::string ops;
     if (wanted.fill)
         ops +=
             fillOps(*wanted.fill, fixture.inheritedMediaBox ? *fixture.inheritedMediaBox : media);
     ops += wanted.content.toStdString();
+    ops += markOps(pdf, wanted, index, resources);
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, ops));
     return pdf.makeIndirectObject(page);
 }
@@ -123,8 +161,26 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
             shared = pdf.makeIndirectObject(shared);
         }
         QPDFPageDocumentHelper helper(pdf);
-        for (const auto& wanted : fixture.pages)
-            helper.addPage(QPDFPageObjectHelper(makePage(pdf, fixture, wanted, shared)), false);
+        for (size_t i = 0; i < fixture.pages.size(); ++i)
+            helper.addPage(QPDFPageObjectHelper(makePage(pdf, fixture, fixture.pages[i],
+                                                         static_cast<int>(i), shared)),
+                           false);
+        if (fixture.everyPictureOnEveryPage) {
+            std::map<std::string, QPDFObjectHandle> pictures;
+            for (QPDFPageObjectHelper& page : helper.getAllPages()) {
+                QPDFObjectHandle own =
+                    page.getObjectHandle().getKey("/Resources").getKey("/XObject");
+                if (own.isDictionary()) {
+                    for (const auto& [name, value] : own.getDictAsMap())
+                        pictures[name] = value;
+                }
+            }
+            for (QPDFPageObjectHelper& page : helper.getAllPages()) {
+                for (const auto& [name, value] : pictures)
+                    addResource(page.getObjectHandle().getKey("/Resources"), "/XObject", name,
+                                value);
+            }
+        }
         // Inherited attributes go on the root last: adding pages flattens the
         // tree and would push them down again.
         QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");

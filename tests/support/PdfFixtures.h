@@ -40,6 +40,13 @@ struct PdfFixturePage {
     std::optional<PdfFixtureBox> cropBox;
     std::optional<QColor> fill; // fills the media box
     QString content;            // raw content stream, after the fill
+    // Drawn after the content: `text` in Helvetica (the font named /FText in
+    // the page's resources, or the shared ones), and, when `imageMarker` is
+    // set, a one-row grey image whose bytes are the marker (named /Im<page>),
+    // so that a file holding the page's font or picture can be found by grep
+    // in its uncompressed form.
+    QString text;
+    QByteArray imageMarker;
 };
 
 struct PdfFixtureLabel {
@@ -60,6 +67,9 @@ struct PdfFixture {
     // One indirect /Resources dictionary (with an /XObject dictionary) shared
     // by every page.
     bool sharedResources = false;
+    // Each page's own /Resources names the marker pictures of every page
+    // (imageMarker), as some producers write them.
+    bool everyPictureOnEveryPage = false;
     std::vector<PdfFixtureLabel> labels;
     // When set, the catalogue's /PageLabels as written here in PDF syntax
     // (for broken trees); `labels` is then ignored.

@@ -207,10 +207,17 @@ TEST_F(StampSplitTest, TheOutputBoxesEnableTheFieldsAndTheSaveButton) {
     split.CBGenerateDoc()->setChecked(true);
     EXPECT_EQ(split.TFDocName()->text(), QStringLiteral("Documents n° 1 à 3"));
     EXPECT_TRUE(split.CBUseStampCounter()->isEnabled());
-    // The run is not part of this window yet: Save says so and writes nothing.
+    // Save with the folder dialog cancelled: nothing written, nothing said.
     app.messages.clear();
+    int asked = 0;
+    split.ChooseDestinationFolder = [&asked] {
+        ++asked;
+        return QString();
+    };
     split.bSave()->click();
-    EXPECT_EQ(app.messages.size(), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(app.messages.isEmpty());
+    EXPECT_TRUE(split.isVisible());
 }
 
 TEST_F(StampSplitTest, TheOutputChoicesComeFromThePreferencesAndGoBackWhenItCloses) {

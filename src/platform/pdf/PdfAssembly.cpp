@@ -3,6 +3,7 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPageWriter.h"
+#include "platform/pdf/PdfPictureEncoder.h"
 
 #include <QCoreApplication>
 
@@ -42,6 +43,37 @@ Taken take(const std::vector<PdfAssemblyPart>& parts) {
         }
     }
     return taken;
+}
+
+// Whether the parts take consecutive pages of one document, in order: its
+// shared encoding then holds their pictures in the same order, from the
+// first page's on.
+bool Consecutive(const std::vector<PdfAssemblyPart>& parts) {
+    int next = -1;
+    for (const PdfAssemblyPart& part : parts) {
+        if (part.document != parts.front().document)
+            return false;
+        const int count = part.document ? part.document->pageCount() : 0;
+        const int first = std::max(part.firstPage, 0);
+        const int last = part.lastPage < 0 ? count - 1 : std::min(part.lastPage, count - 1);
+        if (first > last)
+            continue;
+        if (next >= 0 && first != next)
+            return false;
+        next = last + 1;
+    }
+    return true;
+}
+
+int FirstPageTaken(const std::vector<PdfAssemblyPart>& parts) {
+    for (const PdfAssemblyPart& part : parts) {
+        const int count = part.document ? part.document->pageCount() : 0;
+        const int first = std::max(part.firstPage, 0);
+        const int last = part.lastPage < 0 ? count - 1 : std::min(part.lastPage, count - 1);
+        if (first <= last)
+            return first;
+    }
+    return 0;
 }
 
 // [page /XYZ left top null]: the page's left edge, 10 points below the top of
@@ -108,6 +140,24 @@ void keepOwnResources(QPDF& out) {
 
 } // namespace
 
+PdfSharedPictures::PdfSharedPictures(const PdfPagePictures& pictures) : pictures_(pictures) {
+    std::vector<const PdfPicture*> all;
+    for (const auto& page : pictures) {
+        firstOfPage_.push_back(all.size());
+        for (const auto& picture : page)
+            all.push_back(&picture);
+    }
+    encoder_ = std::make_shared<PdfPictureEncoder>(all);
+}
+
+PdfSharedPictures::~PdfSharedPictures() = default;
+
+size_t PdfSharedPictures::firstPictureOf(int page) const {
+    return page >= 0 && static_cast<size_t>(page) < firstOfPage_.size()
+               ? firstOfPage_[static_cast<size_t>(page)]
+               : 0;
+}
+
 PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const QString& path,
                               const PdfAssemblyOptions& options) {
     PdfAssemblyResult result;
@@ -121,11 +171,14 @@ PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const Q
     }
     try {
         PdfPageWriter writer(taken.pages, taken.pictures, *taken.pages.front()->source(), true);
+        if (options.shared && Consecutive(parts))
+            writer.shareEncoder(options.shared->encoder(),
+                                options.shared->firstPictureOf(FirstPageTaken(parts)));
         writer.startEncoding();
         writer.copyPages(options.progress);
         writer.fillImages();
         writer.copyPagesStructure();
-        if (taken.partial)
+        if (taken.partial && !options.resourcesTrimmed)
             keepOwnResources(writer.output());
         writeOutline(writer.output(), taken.pages, options, result);
         PdfWriteOptions writeOptions;

@@ -44,6 +44,29 @@ struct PdfAssemblyEntry {
     int part = 0;
 };
 
+class PdfPictureEncoder;
+
+// The pictures of one document encoded once, on worker threads, for every
+// assembly cut from it (the pieces of a split and their combined document),
+// instead of once per assembly. `pictures` must outlive it.
+class PdfSharedPictures {
+public:
+    explicit PdfSharedPictures(const PdfPagePictures& pictures);
+    ~PdfSharedPictures();
+    PdfSharedPictures(const PdfSharedPictures&) = delete;
+    PdfSharedPictures& operator=(const PdfSharedPictures&) = delete;
+
+    const PdfPagePictures& pictures() const { return pictures_; }
+    std::shared_ptr<PdfPictureEncoder> encoder() const { return encoder_; }
+    // The index of page `page`'s first picture in the encoder's list.
+    size_t firstPictureOf(int page) const;
+
+private:
+    const PdfPagePictures& pictures_;
+    std::vector<size_t> firstOfPage_;
+    std::shared_ptr<PdfPictureEncoder> encoder_;
+};
+
 struct PdfAssemblyOptions {
     // The outline: written when not empty, under a root titled `outlineTitle`
     // (viewers show the entries, not the root). An entry whose part gave no
@@ -52,6 +75,14 @@ struct PdfAssemblyOptions {
     QString outlineTitle = QStringLiteral("Table of Contents");
     PdfDocumentInfo info;
     bool staticId = false;
+    // When set, and the parts are consecutive ranges of one document whose
+    // pictures these are (each part's pictures those of `shared`), its
+    // encoding is used instead of one of the assembly's own.
+    const PdfSharedPictures* shared = nullptr;
+    // The parts' documents were trimmed of the resources their pages share
+    // (PdfTrimUnusedResources, once for several assemblies): the pages
+    // written are not trimmed again.
+    bool resourcesTrimmed = false;
     // Told of the pages copied so far (done of total).
     std::function<void(int done, int total)> progress;
 };

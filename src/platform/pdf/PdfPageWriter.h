@@ -56,9 +56,24 @@ public:
     QPDF& output() { return out_; }
     std::string minimumVersion() const { return minimumVersion_; }
 
+    // Draws with the pictures of `encoder`, made for a longer list of which
+    // this writer's pictures are the ones from `firstPicture` on, instead of
+    // encoding them again: several outputs cut from one document share one
+    // encoding. Before startEncoding().
+    void shareEncoder(std::shared_ptr<PdfPictureEncoder> encoder, size_t firstPicture) {
+        encoder_ = std::move(encoder);
+        firstPicture_ = firstPicture;
+    }
+
     // Starts encoding the pictures on worker threads; the page copies are
     // made meanwhile, and fillImages() puts the data into the image objects.
     void startEncoding() {
+        if (encoder_) {
+            images_.assign(static_cast<size_t>(encoder_->candidateCount()), QPDFObjectHandle());
+            if (encoder_->candidateCount() > 0)
+                raiseVersion("1.4"); // soft masks
+            return;
+        }
         std::vector<const PdfPicture*> all;
         for (const auto& page : pictures_) {
             for (const auto& picture : page)
@@ -201,7 +216,7 @@ private:
             const QRectF& rect = list[k].rect;
             if (!(rect.width() > 0) || !(rect.height() > 0))
                 continue;
-            for (const PdfPicturePart& part : encoder_->partsOf(firstIndex + k)) {
+            for (const PdfPicturePart& part : encoder_->partsOf(firstPicture_ + firstIndex + k)) {
                 const double rowHeight = rect.height() / list[k].image.height();
                 const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
                 xobjects.replaceKey(name, image(part.candidate));
@@ -242,7 +257,8 @@ private:
     const std::vector<std::shared_ptr<PdfPage>>& pages_;
     const PdfPagePictures& pictures_;
     QPDF out_;
-    std::unique_ptr<PdfPictureEncoder> encoder_;
+    std::shared_ptr<PdfPictureEncoder> encoder_;
+    size_t firstPicture_ = 0;              // of this writer's pictures in a shared encoder
     std::vector<QPDFObjectHandle> images_; // by encoded picture, made on first use
     struct Placement {
         QPDFObjectHandle xobjects; // a page's own /XObject dictionary

@@ -1,0 +1,113 @@
+// Save: the window's choices are read at once, before the external link's
+// selection and the folder dialog, so that nothing those dialogs set off can
+// change the names between the user's click and the run; then the link's
+// first step, the destination folder, the run of the document list with
+// the window hidden, the link's second step with the files the run wrote,
+// and the window closes. A Save that finds no folder leaves the window open
+// as it was.
+
+#include "common/SafeFileName.h"
+#include "common/Strings.h"
+#include "controls/BevelButton.h"
+#include "core/AppPrefs.h"
+#include "doclist/DocLB.h"
+#include "doclist/wIndex.h"
+#include "doclist/wTheDocList.h"
+#include "document/DocumentsList.h"
+#include "engine/Marquillo.h"
+#include "tools/LinkModule.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kPdf = QStringLiteral(".pdf");
+
+QString WithoutPdf(const QString& name) {
+    return name.endsWith(kPdf, Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+// The merged document's name as the run is given it: the typed name with
+// one ".pdf".
+QString DocumentName(const IndexChoices& choices) {
+    return WithoutPdf(choices.docName) + kPdf;
+}
+
+} // namespace
+
+IndexChoices wIndex::ReadChoices() const {
+    IndexChoices choices;
+    for (int row = 0; row < lbTitle_->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = lbTitle_->topLevelItem(row);
+        choices.rows.push_back(
+            {item->text(ColNumber), item->text(ColFrom), item->text(ColTo), item->text(ColTitle)});
+    }
+    choices.numberPages = cbNumberPages_->isChecked();
+    choices.generateDoc = cbGenerateDoc_->isChecked();
+    choices.generateAllFiles = cbGenerateAllFiles_->isChecked();
+    choices.txt = cbTxt_->isChecked();
+    choices.bcp = cbBCP_->isChecked();
+    choices.rtf = cbRTF_->isChecked();
+    choices.header = {tfAffaire_->text(),     tfNumDos_->text(), tfJuridiction_->text(),
+                      tfResponsable_->text(), tfDate_->text(),   tfDestinataire_->text()};
+    choices.docName = tfDocName_->text();
+    return choices;
+}
+
+QStringList wIndex::OutputNames(const Prefs& prefs, const IndexChoices& choices) {
+    QStringList names;
+    if (choices.generateAllFiles) {
+        for (const IndexRow& row : choices.rows)
+            names << SafeFileName::Name(
+                Marquillo::ComputeDocName(prefs, row.number, WithoutPdf(row.title)), kPdf);
+    }
+    if (choices.bcp || choices.rtf)
+        names << Strings::kSplitDocResultFileRTF();
+    if (choices.txt)
+        names << DocumentsList::TextFileName(DocumentName(choices));
+    if (choices.generateDoc)
+        names << SafeFileName::Name(WithoutPdf(choices.docName), kPdf,
+                                    WithoutPdf(Strings::kMergedDocument()));
+    return LinkModule::DistinctNames(names);
+}
+
+void wIndex::bSave_Action() {
+    if (!CallingWindow)
+        return;
+    const IndexChoices choices = ReadChoices();
+    HandleExternalLink(choices);
+    QStringList documents;
+    for (int row = 0; row < CallingWindow->DocLB()->rowCount(); ++row)
+        documents << CallingWindow->DocLB()->RowTag(row);
+    const QString folder = LinkModule::DestinationFolder(CurrentApp(), documents, [this] {
+        return ChooseDestinationFolder ? ChooseDestinationFolder() : LinkModule::ChooseFolder(this);
+    });
+    if (folder.isEmpty() || !CallingWindow)
+        return;
+    hide();
+    const QStringList written = CallingWindow->IndexDoc(folder, DocumentName(choices), choices);
+    DoExternalLink(folder, written);
+    accept();
+}
+
+void wIndex::HandleExternalLink(const IndexChoices& choices) {
+    AppPrefs& app = CurrentApp();
+    if (!app.Pref_ExternalLink)
+        return;
+    LinkModule::SelectDoc(bSave_, this, OutputNames(app, choices));
+}
+
+void wIndex::DoExternalLink(const QString& folder, const QStringList& written) {
+    AppPrefs& app = CurrentApp();
+    if (folder.isEmpty() || !app.Pref_ExternalLink)
+        return;
+    LinkModule::GetFileToLink(folder, written, app);
+    LinkModule::HandOver(app.Pref_LinkOrder);
+    CloseExternalLink();
+}
+
+void wIndex::CloseExternalLink() {
+    LinkModule::CloseLink(CurrentApp());
+}

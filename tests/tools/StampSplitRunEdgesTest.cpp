@@ -1,0 +1,229 @@
+// The splitting run without its window, over a document model: page ranges
+// kept within the document, no file without pages, names told apart within
+// a run, the numbering of the outline and of the documents list, and the
+// documents list in its package form.
+
+#include "PdfFixtures.h"
+#include "PdfOutlineFixtures.h"
+#include "ProgramFixture.h"
+#include "WithoutPermissionOverride.h"
+
+#include "common/Strings.h"
+#include "document/DocumentModel.h"
+#include "platform/Folders.h"
+#include "tools/StampSplitRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+using StampSplitRun::Choices;
+using StampSplitRun::Row;
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+class StampSplitRunEdgesTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(out.isValid());
+        app.Pref_PiecePrefix = 0;
+        const QString path = dir.filePath(QStringLiteral("Four.pdf"));
+        ASSERT_TRUE(WritePdfFixture(path, PdfFixtureOfPages(4, 300, 400)));
+        DocumentOpenResult opened = DocumentModel::open(path, QString());
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        doc = std::move(opened.model);
+    }
+
+    StampSplitRun::Result run(const Choices& choices) {
+        return StampSplitRun::SplitDoc(app, *doc, choices, out.path(), platform::DataFolder());
+    }
+    QString outFile(const QString& name) const { return QDir(out.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    QTemporaryDir out;
+    std::unique_ptr<DocumentModel> doc;
+};
+
+} // namespace
+
+TEST_F(StampSplitRunEdgesTest, PageRangesStayWithinTheDocumentAndAnEmptyRangeGivesNoFile) {
+    Choices choices;
+    choices.rows = {{"1", "0", "99", "All"},
+                    {"2", "5", "3", "Back"},
+                    {"3", "9", "12", "Last"},
+                    {"4", "x", "2", "Start"}};
+    choices.generateAllFiles = true;
+    choices.generateDoc = true;
+    choices.numberPages = true;
+    choices.lists.txt = true;
+    choices.firstNumber = QStringLiteral("0");
+    choices.docName = QStringLiteral("Set");
+    const StampSplitRun::Result result = run(choices);
+
+    const struct {
+        const char* file;
+        int pages; // 0: no file
+    } pieces[] = {{"Document No 1 - All.pdf", 4},
+                  {"Document No 2 - Back.pdf", 0},
+                  {"Document No 3 - Last.pdf", 1},
+                  {"Document No 4 - Start.pdf", 2}};
+    for (const auto& piece : pieces) {
+        const QString path = outFile(piece.file);
+        EXPECT_EQ(QFile::exists(path), piece.pages > 0) << piece.file;
+        if (piece.pages > 0) {
+            EXPECT_EQ(ReadPdfStructure(path).pages, piece.pages) << piece.file;
+        }
+    }
+    ASSERT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
+    EXPECT_TRUE(app.messages.front().startsWith(Strings::kSaveError()));
+    EXPECT_EQ(result.failures, 1);
+    // Page numbers only on pages that exist.
+    for (int page = 0; page < doc->pageCount(); ++page)
+        EXPECT_EQ(doc->stamps(page)->ThePictures.size(), 1u) << page;
+    EXPECT_TRUE(result.pageNumbersAdded);
+
+    // The outline counts from the first number as typed, the list from 1 at
+    // least; entries point at pages within the document.
+    EXPECT_EQ(ReadPdfFixtureOutline(outFile("Set.pdf")),
+              (std::vector<PdfFixtureOutlineRead>{{"Document No 0 : All", 0, 0},
+                                                  {"Document No 1 : Back", 3, 0},
+                                                  {"Document No 2 : Last", 3, 0},
+                                                  {"Document No 3 : Start", 0, 0}}));
+    EXPECT_EQ(ReadPdfStructure(outFile("Set.pdf")).pages, 4);
+    EXPECT_EQ(FileBytes(outFile("Document note - Set.txt")),
+              QByteArray("Document No 1 : All\rDocument No 2 : Back\rDocument No 3 : "
+                         "Last\rDocument No 4 : Start\r"));
+    EXPECT_EQ(result.written.size(), 5);
+}
+
+TEST_F(StampSplitRunEdgesTest, EqualNamesInOneRunAreToldApartAndCountersAreListedAsShown) {
+    Choices choices;
+    choices.rows = {{"A-4", "1", "2", "Same"}, {"A-4", "3", "4", "Same.pdf"}};
+    choices.useStampCounter = true;
+    choices.generateAllFiles = true;
+    choices.lists.txt = true;
+    choices.docName = QStringLiteral("Case");
+    EXPECT_EQ(StampSplitRun::OutputNames(app, choices),
+              (QStringList{"Document No A-4 - Same.pdf", "Document No A-4 - Same (2).pdf",
+                           "Document note - Case.txt"}));
+    const StampSplitRun::Result result = run(choices);
+    EXPECT_EQ(result.written, (QStringList{outFile("Document No A-4 - Same.pdf"),
+                                           outFile("Document No A-4 - Same (2).pdf"),
+                                           outFile("Document note - Case.txt")}));
+    EXPECT_EQ(ReadPdfStructure(outFile("Document No A-4 - Same (2).pdf")).pages, 2);
+    EXPECT_EQ(FileBytes(outFile("Document note - Case.txt")),
+              QByteArray("Document No A-4 : Same\rDocument No A-4 : Same\r"));
+    EXPECT_TRUE(app.messages.isEmpty());
+}
+
+TEST_F(StampSplitRunEdgesTest, AnEmptyListGivesTheWholeDocumentAndAnEmptyTextList) {
+    Choices choices;
+    choices.generateDoc = true;
+    choices.lists.txt = true;
+    choices.numberedName = StampSplitRun::NumberedName(dir.filePath(QStringLiteral("Four.pdf")));
+    const StampSplitRun::Result result = run(choices);
+    ASSERT_EQ(result.written.size(), 2);
+    // Without a document name, the combined document takes the numbered
+    // copy's name.
+    const QString combined = result.written.back();
+    EXPECT_TRUE(QFileInfo(combined).fileName().startsWith(QStringLiteral("Four-")));
+    EXPECT_TRUE(combined.endsWith(QStringLiteral("Numbered.pdf")));
+    EXPECT_EQ(ReadPdfStructure(combined).pages, 4);
+    EXPECT_TRUE(ReadPdfFixtureOutline(combined).empty());
+    EXPECT_TRUE(FileBytes(outFile("Document note - .txt")).isEmpty());
+    EXPECT_TRUE(QFile::exists(outFile("Document note - .txt")));
+}
+
+TEST_F(StampSplitRunEdgesTest, TheListInPackageFormIsFilledAndKeepsItsAttachmentsOrIsRefused) {
+    const QString package = QDir(platform::DataFolder()).filePath("Documents List.rtfd");
+    QByteArray picture;
+    for (int i = 0; i < 2048; ++i)
+        picture.append(static_cast<char>((i * 13) & 0xFF));
+    Choices choices;
+    choices.rows = {{"1", "1", "2", "Intro"}, {"2", "3", "4", "End"}};
+    choices.lists = {true, true, true};
+    choices.header.affaire = QStringLiteral("Dupont");
+    choices.docName = QStringLiteral("Case");
+    const QString written = outFile("Documents List.rtfd");
+
+    // A package with its text and a picture.
+    WriteFile(QDir(package).filePath("TXT.rtf"),
+              "{\\rtf1\\ansi {\\NeXTGraphic pic.png \\width20 \\height20}_NomDossier\\par "
+              "_ListePieces}");
+    WriteFile(QDir(package).filePath("pic.png"), picture);
+    run(choices);
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+    const QByteArray text = FileBytes(QDir(written).filePath("TXT.rtf"));
+    EXPECT_TRUE(text.contains("Dupont\\par Document No 1 : Intro\\par Document No 2 : End\\par"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("{\\NeXTGraphic pic.png \\width20 \\height20}"));
+    EXPECT_EQ(FileBytes(QDir(written).filePath("pic.png")), picture);
+    EXPECT_EQ(Entries(written), (QStringList{"TXT.rtf", "pic.png"}));
+
+    // Without its text the package cannot be read: told, the text list
+    // written all the same, no package.
+    QDir(written).removeRecursively();
+    QFile::remove(outFile("Document note - Case.txt"));
+    QFile::remove(QDir(package).filePath("TXT.rtf"));
+    run(choices);
+    EXPECT_EQ(app.messages, QStringList{"Error accessing rtfd file."});
+    EXPECT_FALSE(QFileInfo::exists(written));
+    EXPECT_TRUE(QFile::exists(outFile("Document note - Case.txt")));
+
+    // A destination that cannot be written: told, and no half package.
+    app.messages.clear();
+    WriteFile(QDir(package).filePath("TXT.rtf"), "{\\rtf1 _ListePieces}");
+    QTemporaryDir locked;
+    ASSERT_TRUE(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        WithoutPermissionOverride obeyed;
+        StampSplitRun::SplitDoc(app, *doc, choices, locked.path(), platform::DataFolder());
+    }
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(app.messages.size(), 2) << app.messages.join('\n').toStdString();
+    EXPECT_TRUE(Entries(locked.path()).isEmpty());
+}
+
+TEST_F(StampSplitRunEdgesTest, APieceHoldsNoPictureThatOnlyOtherPagesDrawThoughEveryPageNamesIt) {
+    // Every page's own dictionary names the pictures of pages 3 and 4.
+    PdfFixture fixture = PdfFixtureOfPages(4, 300, 400);
+    fixture.everyPictureOnEveryPage = true;
+    fixture.pages[2].imageMarker = "PRIVATE-3";
+    fixture.pages[3].imageMarker = "PRIVATE-4";
+    const QString path = dir.filePath(QStringLiteral("Named.pdf"));
+    ASSERT_TRUE(WritePdfFixture(path, fixture));
+    ASSERT_EQ(PdfPageXObjectNames(path, 0).size(), 2u);
+    DocumentOpenResult opened = DocumentModel::open(path, QString());
+    ASSERT_TRUE(opened.ok);
+    Choices choices;
+    choices.rows = {{"1", "1", "2", "Open"}, {"2", "3", "4", "Private"}};
+    choices.generateAllFiles = true;
+    StampSplitRun::SplitDoc(app, *opened.model, choices, out.path(), platform::DataFolder());
+    EXPECT_TRUE(PdfPageXObjectNames(outFile("Document No 1 - Open.pdf"), 0).empty());
+    EXPECT_EQ(PdfPageXObjectNames(outFile("Document No 2 - Private.pdf"), 0),
+              (std::vector<QString>{"/Im2"}));
+    EXPECT_EQ(ReadPdfStructure(outFile("Document No 1 - Open.pdf")).images, 0);
+    EXPECT_EQ(ReadPdfStructure(outFile("Document No 2 - Private.pdf")).images, 2);
+}

@@ -1,0 +1,334 @@
+// The splitting run from the stamp-and-split window's Save button: one PDF
+// per piece with its page numbers, the documents list, the combined document
+// with one outline entry per piece, written from the document in memory;
+// the pieces carry nothing of the pages outside them; names made safe; the
+// external link handed only what the run wrote.
+
+#include "../docwindow/DocWindowTestSupport.h"
+
+#include "PdfOutlineFixtures.h"
+#include "RecordingLink.h"
+#include "WithoutPermissionOverride.h"
+
+#include "controls/BevelButton.h"
+#include "tools/LinkModule.h"
+#include "tools/wStampSplit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+#include <map>
+#include <set>
+
+using namespace dwtest;
+using namespace fixtures;
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file as `qpdf --qdf` writes it: every stream uncompressed, so that a
+// font's name, a text or a picture's bytes can be found by grep.
+QByteArray QdfBytes(const QString& path) {
+    const QString qdf = path + QStringLiteral(".qdf");
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--qdf", "--object-streams=disable", path, qdf});
+    EXPECT_TRUE(qpdf.waitForFinished(60000));
+    const QByteArray bytes = FileBytes(qdf);
+    QFile::remove(qdf);
+    return bytes;
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Per page, the stamps drawn on it: a stamp may be drawn as several bands of
+// rows (parts it shares with other stamps), all at its left edge and width,
+// so the distinct (width, left) of the drawing operators count the stamps.
+std::vector<int> DrawnStamps(const QString& path) {
+    const QString qdf = QString::fromLatin1(QdfBytes(path));
+    static const QRegularExpression draw(
+        QStringLiteral("q ([-0-9.]+) 0 0 [-0-9.]+ ([-0-9.]+) [-0-9.]+ cm /MqSt\\d+ Do Q"));
+    std::map<int, std::set<std::pair<QString, QString>>> stamps;
+    const QStringList sections = qdf.split(QStringLiteral("%% Contents for page "));
+    for (int i = 1; i < sections.size(); ++i) {
+        const int page = sections[i].section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+        auto& drawn = stamps[page];
+        for (const auto& match : draw.globalMatch(sections[i]))
+            drawn.insert({match.captured(1), match.captured(2)});
+    }
+    std::vector<int> counts;
+    for (const auto& [page, drawn] : stamps)
+        counts.push_back(static_cast<int>(drawn.size()));
+    return counts;
+}
+
+class StampSplitRunTest : public DocWindowTest {
+protected:
+    void SetUp() override {
+        DocWindowTest::SetUp();
+        LinkModule::ResetModuleState();
+        app.Pref_UseStampCounter = false;
+        app.Pref_PiecePrefix = 0;
+        ASSERT_TRUE(out.isValid());
+    }
+    void TearDown() override {
+        LinkModule::ResetModuleState();
+        DocWindowTest::TearDown();
+    }
+
+    // Ten pages; pages 6 to 10 show "SECRET-n" in a font and a picture of
+    // their own, all named in one resource dictionary that every page
+    // shares; page 1 links to page 2 and to page 9.
+    QString writeTenPages() {
+        PdfFixture fixture = PdfFixtureOfPages(10, 300, 400);
+        fixture.sharedResources = true;
+        for (int i = 0; i < 10; ++i) {
+            fixture.pages[i].fill = QColor(pvtest::kPageColour);
+            if (i >= 5) {
+                fixture.pages[i].text = QStringLiteral("SECRET-%1").arg(i + 1);
+                fixture.pages[i].imageMarker = QStringLiteral("SECRETIMG-%1").arg(i + 1).toLatin1();
+            }
+        }
+        const QString path = dir.filePath(QStringLiteral("Case.pdf"));
+        EXPECT_TRUE(WritePdfFixture(path, fixture));
+        EXPECT_TRUE(AddPdfFixtureLink(path, 0, 1));
+        EXPECT_TRUE(AddPdfFixtureLink(path, 0, 8));
+        return path;
+    }
+
+    // Stamps on page 1, a group on pages 3 to 5, a stamp on page 8; the
+    // stamp-and-split window open over the document, writing into `out`.
+    wStampSplit& openSplit(const QString& path) {
+        wMain& window = open(path);
+        document = &window;
+        window.ShowStampAndSplit = [this](wMain& caller, const StampGroups& groups) {
+            wStampSplit::HandleStampAnSplitWIndow(app, caller, groups);
+        };
+        for (int page : {1, 3, 4, 5, 8})
+            stampPage(window, page);
+        for (int page : {3, 4, 5})
+            window.doc().editStamps(
+                page - 1, [](PicturesToDraw& list) { list.ThePictures.front()->Multiple = 1; });
+        window.HandleStampAnSplitWIndow();
+        wStampSplit* split = wStampSplit::MyStampAndSplitWindow(window);
+        EXPECT_NE(split, nullptr);
+        split->UpdateCB();
+        split->ChooseDestinationFolder = [this] { return out.path(); };
+        return *split;
+    }
+
+    // Only the outputs named are ticked.
+    static void tick(wStampSplit& split, std::initializer_list<QCheckBox*> boxes) {
+        for (QCheckBox* box : {split.CBGenerateAllFiles(), split.CBGenerateDoc(), split.CBBCP(),
+                               split.CBTxt(), split.CBNumberPages(), split.CBRTF()})
+            box->setChecked(false);
+        for (QCheckBox* box : boxes)
+            box->setChecked(true);
+    }
+
+    static void setTitles(wStampSplit& split, const QStringList& titles) {
+        for (int row = 0; row < titles.size(); ++row)
+            split.LBTitle()->topLevelItem(row)->setText(wStampSplit::ColTitle, titles[row]);
+    }
+
+    QString outFile(const QString& name) const { return QDir(out.path()).filePath(name); }
+
+    QTemporaryDir out;
+    wMain* document = nullptr;
+};
+
+} // namespace
+
+TEST_F(StampSplitRunTest, TenPagesGiveThreePiecesTheirListAndTheCombinedDocument) {
+    wStampSplit& split = openSplit(writeTenPages());
+    split.TFDocNumber()->setText(QStringLiteral("5"));
+    setTitles(split, {"Intro", "Body Part", "End.pdf"});
+    tick(split,
+         {split.CBGenerateAllFiles(), split.CBNumberPages(), split.CBGenerateDoc(), split.CBTxt()});
+    split.TFDocName()->setText(QStringLiteral("Bundle"));
+    std::vector<int> placed;
+    for (int page = 0; page < 10; ++page)
+        placed.push_back(static_cast<int>(stamps(*document, page).ThePictures.size()));
+    const QString title = document->windowTitle();
+    ASSERT_TRUE(document->DocIsModified());
+    ASSERT_TRUE(split.bSave()->isEnabled());
+
+    split.bSave()->click();
+
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+    EXPECT_EQ(
+        FilesIn(out.path()),
+        (QStringList{"Bundle.pdf", "Document No 5 - Intro.pdf", "Document No 6 - Body Part.pdf",
+                     "Document No 7 - End.pdf", "Document note - Bundle.txt"}));
+    const struct {
+        const char* file;
+        int first; // the piece's first page in the document
+        int pages;
+    } pieces[] = {{"Document No 5 - Intro.pdf", 0, 2},
+                  {"Document No 6 - Body Part.pdf", 2, 5},
+                  {"Document No 7 - End.pdf", 7, 3},
+                  {"Bundle.pdf", 0, 10}};
+    for (const auto& piece : pieces) {
+        const QString path = outFile(piece.file);
+        ASSERT_EQ(ReadPdfStructure(path).pages, piece.pages) << piece.file;
+        // Every page: its own stamps and its page number.
+        const std::vector<int> drawn = DrawnStamps(path);
+        ASSERT_EQ(drawn.size(), static_cast<size_t>(piece.pages)) << piece.file;
+        for (int i = 0; i < piece.pages; ++i)
+            EXPECT_EQ(drawn[static_cast<size_t>(i)],
+                      placed[static_cast<size_t>(piece.first + i)] + 1)
+                << piece.file << " page " << i + 1;
+    }
+    EXPECT_EQ(ReadPdfFixtureOutline(outFile("Bundle.pdf")),
+              (std::vector<PdfFixtureOutlineRead>{{"Document No 5 : Intro", 0, 0},
+                                                  {"Document No 6 : Body Part", 2, 0},
+                                                  {"Document No 7 : End", 7, 0}}));
+    EXPECT_EQ(
+        FileBytes(outFile("Document note - Bundle.txt")),
+        QByteArray("Document No 5 : Intro\rDocument No 6 : Body Part\rDocument No 7 : End\r"));
+
+    // The page numbers are the document's stamps now, numbered within each
+    // piece.
+    const auto pageNumber = [&](int page) {
+        return stamps(*document, page).ThePictures.back()->TheText;
+    };
+    EXPECT_EQ(pageNumber(0), QStringLiteral("Document No 5 - Intro - page 1/ 2  "));
+    EXPECT_EQ(pageNumber(6), QStringLiteral("Document No 6 - Body Part - page 5/ 5  "));
+    EXPECT_EQ(pageNumber(9), QStringLiteral("Document No 7 - End.pdf - page 3/ 3  "));
+    // The window was never saved.
+    EXPECT_EQ(document->windowTitle(), title);
+    EXPECT_TRUE(document->DocIsModified());
+    EXPECT_EQ(QFileInfo(document->TheSourceFile()).fileName(), QStringLiteral("Case.pdf"));
+    EXPECT_EQ(wStampSplit::MyStampAndSplitWindow(*document), &split);
+}
+
+TEST_F(StampSplitRunTest, APieceHoldsNothingOfThePagesOutsideItAndItsLinksLeadOnlyInside) {
+    wStampSplit& split = openSplit(writeTenPages());
+    setTitles(split, {"Intro", "Body", "End"});
+    tick(split, {split.CBGenerateAllFiles(), split.CBGenerateDoc()});
+    split.TFDocName()->setText(QStringLiteral("All"));
+    split.bSave()->click();
+    ASSERT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+
+    const QByteArray intro = QdfBytes(outFile("Document No 1 - Intro.pdf"));
+    ASSERT_FALSE(intro.isEmpty());
+    EXPECT_FALSE(intro.contains("SECRET"));
+    EXPECT_FALSE(intro.contains("Helvetica"));
+    // Pages 3 to 7 hold pages 6 and 7, and nothing of 8 to 10.
+    const QByteArray body = QdfBytes(outFile("Document No 2 - Body.pdf"));
+    for (int page = 6; page <= 10; ++page) {
+        const bool inside = page <= 7;
+        EXPECT_EQ(body.contains(QStringLiteral("(SECRET-%1)").arg(page).toLatin1()), inside)
+            << page;
+        EXPECT_EQ(body.contains(QStringLiteral("SECRETIMG-%1").arg(page).toLatin1()), inside)
+            << page;
+    }
+    // Page 1's link to page 2 stays a link; the one to page 9 leads nowhere
+    // in the piece, and to page 9 in the combined document.
+    EXPECT_EQ(ReadPdfFixtureLinks(outFile("Document No 1 - Intro.pdf"), 0),
+              (std::vector<int>{1, -1}));
+    EXPECT_EQ(ReadPdfFixtureLinks(outFile("All.pdf"), 0), (std::vector<int>{1, 8}));
+    EXPECT_TRUE(QdfBytes(outFile("All.pdf")).contains("SECRETIMG-10"));
+}
+
+TEST_F(StampSplitRunTest, ATypedDocumentNameWritesOnlyIntoTheChosenFolder) {
+    const QString nested = QDir(out.path()).filePath(QStringLiteral("a/b"));
+    ASSERT_TRUE(QDir().mkpath(nested));
+    wStampSplit& split = openSplit(writeTenPages());
+    tick(split, {split.CBGenerateDoc()});
+    split.TFDocName()->setText(QStringLiteral("../../evil"));
+    // The name was read before the dialog: what it sets off changes nothing.
+    split.ChooseDestinationFolder = [&split, nested] {
+        split.TFDocName()->setText(QStringLiteral("Other"));
+        return nested;
+    };
+    split.bSave()->click();
+    EXPECT_EQ(FilesIn(nested), QStringList{"evil.pdf"});
+    EXPECT_TRUE(FilesIn(out.path()).isEmpty());
+    EXPECT_TRUE(FilesIn(QDir(out.path()).filePath("a")).isEmpty());
+    EXPECT_TRUE(FilesIn(dir.path()).filter(QStringLiteral("evil")).isEmpty());
+}
+
+TEST_F(StampSplitRunTest, AnOutputFolderThatIsTheHomeFolderIsRefusedAndNothingDeleted) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = QDir(out.path()).filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    QFile keep(QDir(home).filePath(QStringLiteral("letter.txt")));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    wStampSplit& split = openSplit(writeTenPages());
+    tick(split, {split.CBGenerateAllFiles(), split.CBGenerateDoc()});
+    app.Pref_ExternalLink = true;
+    app.Pref_UseOutputDir = true;
+    app.Pref_OutputDirPath = home;
+    bool asked = false;
+    split.ChooseDestinationFolder = [&asked] {
+        asked = true;
+        return QString();
+    };
+    split.bSave()->click();
+    qputenv("HOME", savedHome);
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages.front().contains(QStringLiteral("home folder")));
+    EXPECT_EQ(FilesIn(home), QStringList{"letter.txt"});
+}
+
+TEST_F(StampSplitRunTest, TheLinkGetsTheTickedFilesThisRunWroteInItsOrder) {
+    auto link = std::make_unique<RecordingLink>();
+    RecordingLink& recorded = *link;
+    LinkModule::InstallSteps(std::move(link));
+    app.Pref_ExternalLink = true;
+    app.Pref_LinkOrder = QStringLiteral("21");
+    wStampSplit& split = openSplit(writeTenPages());
+    setTitles(split, {"A", "A", "B"});
+    tick(split, {split.CBGenerateAllFiles(), split.CBTxt(), split.CBGenerateDoc()});
+    split.TFDocName()->setText(QStringLiteral("Bundle.pdf"));
+    recorded.ticked = QStringList{"Document No 1 - A.pdf", "Document No 2 - A.pdf",
+                                  "Document note - Bundle.pdf.txt", "Bundle.pdf"};
+    split.bSave()->click();
+
+    ASSERT_EQ(recorded.offered.size(), 1u);
+    // ".pdf" is never doubled; the text list keeps the name as typed.
+    EXPECT_EQ(recorded.offered[0], (QStringList{"Document No 1 - A.pdf", "Document No 2 - A.pdf",
+                                                "Document No 3 - B.pdf",
+                                                "Document note - Bundle.pdf.txt", "Bundle.pdf"}));
+    ASSERT_EQ(recorded.calls.size(), 2u);
+    EXPECT_EQ(recorded.calls[0].step, QStringLiteral("command"));
+    EXPECT_EQ(recorded.calls[1].step, QStringLiteral("ftp"));
+    EXPECT_EQ(recorded.calls[0].files,
+              (QStringList{outFile("Document No 1 - A.pdf"), outFile("Document No 2 - A.pdf"),
+                           outFile("Document note - Bundle.pdf.txt"), outFile("Bundle.pdf")}));
+    EXPECT_TRUE(LinkModule::DocToTransfer.isEmpty());
+    EXPECT_TRUE(LinkModule::FileToTransfer.isEmpty());
+}
+
+TEST_F(StampSplitRunTest, AFolderThatCannotBeWrittenIsToldForEachOutputAndTheRunEnds) {
+    wStampSplit& split = openSplit(writeTenPages());
+    tick(split, {split.CBGenerateAllFiles(), split.CBGenerateDoc(), split.CBTxt()});
+    ASSERT_TRUE(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        WithoutPermissionOverride obeyed;
+        split.bSave()->click();
+    }
+    QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Three pieces, the text list and the combined document.
+    ASSERT_EQ(app.messages.size(), 5) << app.messages.join('\n').toStdString();
+    for (const QString& message : app.messages)
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Unable to save the file")))
+            << message.toStdString();
+    EXPECT_TRUE(FilesIn(out.path()).isEmpty());
+    // The progress window closed.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
