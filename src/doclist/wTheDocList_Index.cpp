@@ -9,6 +9,7 @@
 #include "common/BordereauTemplate.h"
 #include "common/NumberText.h"
 #include "common/RtfTemplate.h"
+#include "common/RtfdPackage.h"
 #include "common/SafeFileName.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
@@ -172,9 +173,17 @@ void wTheDocList::SaveBordereau(const QString& folder, const QString& documentNa
     if (!choices.bcp && !choices.rtf)
         return;
     const QString form = BordereauTemplate::InstalledForm(app.messages());
+    // Both forms fill their text the same way; only the ticked box asks for
+    // it, otherwise the template is written as it stands.
+    const QString list = DocumentsList::TextAsRead(text);
+    const auto fill = [&choices, &list](const QByteArray& bytes) {
+        RtfTemplate rtf(bytes);
+        if (choices.rtf)
+            DocumentsList::Fill(rtf, choices.header, list);
+        return rtf.Bytes();
+    };
     if (form == QStringLiteral("rtfd")) {
-        // The package form is written by its own layer; none is built here.
-        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : rtfd documents list not written"));
+        RTFD::WriteDocumentsList(platform::DataFolder(), folder, fill, app.messages());
         return;
     }
     QFile source(QDir(platform::DataFolder()).filePath(Strings::kBordereauDocumentRTFName()));
@@ -182,11 +191,9 @@ void wTheDocList::SaveBordereau(const QString& folder, const QString& documentNa
         app.ShowMessage(Strings::kBordereauNotFound());
         return;
     }
-    RtfTemplate rtf(source.readAll());
-    if (choices.rtf)
-        DocumentsList::Fill(rtf, choices.header, DocumentsList::TextAsRead(text));
+    const QByteArray filled = fill(source.readAll());
     const QString path = targets.Claim(folder, Strings::kSplitDocResultFileRTF());
-    if (path.isEmpty() || !WriteWhole(path, rtf.Bytes()))
+    if (path.isEmpty() || !WriteWhole(path, filled))
         app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
                         Strings::kSplitDocResultFileRTF());
 }
