@@ -37,6 +37,7 @@
 //   wTheDocList_Index.cpp     the merge-and-index run and the documents list
 
 #include "doclist/Anchors.h"
+#include "platform/pdf/PdfFilter.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -114,9 +115,6 @@ public:
     // ---- Hooks (tests replace them; the defaults show dialogs) ----
     // The files to add (the Add dialog).
     std::function<QStringList()> ChooseFilesToAdd;
-    // The merged document's file and the filter tag (the save panel); empty
-    // when cancelled.
-    std::function<std::optional<std::pair<QString, int>>()> ChooseMergeFile;
     // The save-all sheet: the suffix to use (empty: replace), nothing on
     // Cancel.
     std::function<std::optional<QString>()> AskSaveAll;
@@ -190,11 +188,12 @@ public:
 
     // ---- Merging (wTheDocList_Merge.cpp) ----
     void CCFusion_Action();
-    // The merged document of every row's working window; true when written.
-    // `outline` (one title per row, empty for none) gives the exhibits'
-    // entries.
+    // The merged document of every row's working window, written through
+    // `filter` when one is given; true when written. `outline` (one title per
+    // row, empty for none) gives the exhibits' entries.
     bool MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
-                  std::optional<int> filterTag, const QStringList& outline = {});
+                  const std::optional<platform::PdfFilter>& filter,
+                  const QStringList& outline = {});
     QString GetPieceName(qint64 number, const QString& separator) const;
     void CCExtraire_Action();
 

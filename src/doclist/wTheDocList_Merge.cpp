@@ -12,13 +12,13 @@
 #include "doclist/wTheDocList.h"
 #include "doclist/wWait.h"
 #include "document/DocumentModel.h"
+#include "docwindow/NSPAnelModule.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfFilter.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryFile>
@@ -64,15 +64,11 @@ QString wTheDocList::GetPieceName(qint64 number, const QString& separator) const
 void wTheDocList::CCFusion_Action() {
     if (RunInProgress() || docLB_->rowCount() < 1)
         return;
-    std::optional<std::pair<QString, int>> chosen;
-    if (ChooseMergeFile) {
-        chosen = ChooseMergeFile();
-    } else {
-        const QString file = QFileDialog::getSaveFileName(
-            this, QString(), Strings::kMergedDocument(), QStringLiteral("PDF (*.pdf)"));
-        if (!file.isEmpty())
-            chosen = std::make_pair(file, -1);
-    }
+    // The panel gives the file and its filter together; nothing of it is
+    // kept, so no later run writes through this choice.
+    const std::optional<NSPAnelModule::SaveChoice> chosen =
+        NSPAnelModule::SavePanelRun(this, QString(), Strings::kMergedDocument(),
+                                    [](const QString& text) { CurrentApp().ShowMessage(text); });
     if (!chosen)
         return;
     RunGuard guard(*this);
@@ -80,13 +76,12 @@ void wTheDocList::CCFusion_Action() {
     wait.SetMaximum(docLB_->rowCount());
     wait.SetHeading(Strings::kSavingDocument());
     wait.ShowWithin(this);
-    const std::optional<int> tag =
-        chosen->second >= 0 ? std::optional<int>(chosen->second) : std::nullopt;
-    MergeDoc(wait, chosen->first, false, false, tag);
+    MergeDoc(wait, chosen->file, false, false, chosen->filter);
 }
 
 bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
-                           std::optional<int> filterTag, const QStringList& outline) {
+                           const std::optional<platform::PdfFilter>& filter,
+                           const QStringList& outline) {
     AppPrefs& app = CurrentApp();
     const int n = docLB_->rowCount();
     app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge for %1 Documents").arg(n));
@@ -133,12 +128,6 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
         app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
                         tr("No document could be merged: no file was written."));
     } else {
-        std::optional<platform::PdfFilter> filter;
-        if (filterTag) {
-            const auto filters = platform::PdfAvailableFilters();
-            if (*filterTag >= 0 && static_cast<size_t>(*filterTag) < filters.size())
-                filter = filters[static_cast<size_t>(*filterTag)];
-        }
         const platform::PdfAssemblyResult result =
             filter ? AssembleFiltered(parts, file, options, *filter)
                    : platform::PdfAssemble(parts, file, options);

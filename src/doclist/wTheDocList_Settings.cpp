@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "controls/CC1Button.h"
 #include "core/AppPrefs.h"
+#include "core/GestionMenuFenetre.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
 #include "docwindow/wMain.h"
@@ -131,6 +132,9 @@ void wTheDocList::DocLB_DoubleClick(int row, int column) {
     if (!window)
         return;
     window->show();
+    // A shown working window is a document window like any other: the Window
+    // menu lists it (once) until it is put away again.
+    GestionMenuFenetre::AddWindowInMenu(window);
     window->raise();
     window->activateWindow();
 }

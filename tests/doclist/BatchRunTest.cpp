@@ -1,7 +1,9 @@
 // The document list's batch runs over real working windows: adding
 // documents, the merge-and-index run with its merged document, outline and
-// documents list, merging that leaves the windows alone, save-all with its
-// names, failures and close check.
+// documents list (text, RTF and package forms), merging that leaves the
+// windows alone and writes through its own save panel's filter, save-all with
+// its names, failures and close check, and a shown working window's entry in
+// the Window menu.
 
 #include "../docwindow/DocWindowTestSupport.h"
 #include "../platform/PdfRawFixtures.h"
@@ -10,13 +12,18 @@
 #include "common/RtfTemplate.h"
 #include "common/Strings.h"
 #include "controls/CC1Button.h"
+#include "core/GestionMenuFenetre.h"
+#include "core/MenuBar1.h"
+#include "core/WindowMenuItem.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
 #include "doclist/RunGuard.h"
 #include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
+#include "docwindow/NSPAnelModule.h"
 #include "platform/Folders.h"
+#include "platform/pdf/PdfFilter.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -54,15 +61,61 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A page of a written PDF as shown, or a null picture.
+QImage RenderPage(const QString& path, int index) {
+    const platform::PdfOpenResult opened = platform::PdfDocument::open(path);
+    if (!opened.ok() || index >= opened.document->pageCount())
+        return QImage();
+    return opened.document->page(index)->render(1.0);
+}
+
+bool AllGray(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                return false;
+        }
+    }
+    return true;
+}
+
+// How many entries of the Window menu stand for `window`.
+int WindowMenuEntriesFor(const QWidget* window) {
+    int count = 0;
+    for (QAction* action : MenuBar1::instance()->Menu(QStringLiteral("WindowMenu"))->actions()) {
+        const auto* entry = qobject_cast<WindowMenuItem*>(action);
+        count += entry && entry->IsWindow(window) ? 1 : 0;
+    }
+    return count;
+}
+
+// Every byte value, the NUL and the line ends included: what a picture holds
+// and no text conversion would keep.
+QByteArray BinaryBytes() {
+    QByteArray bytes;
+    for (int value = 0; value < 256; ++value)
+        bytes.append(static_cast<char>(value));
+    return bytes.repeated(8);
+}
+
 class BatchRunTest : public dwtest::DocWindowTest {
 protected:
     void SetUp() override {
         DocWindowTest::SetUp();
         list = new wTheDocList;
         list->AskSaveAll = [this] { return saveAllAnswer; };
+        AnswerPanel({0, {}, kSaveFilterNone});
         ASSERT_TRUE(out.isValid());
     }
     void TearDown() override {
+        NSPAnelModule::SetPanelHook({});
         list->AskSaveAll = [] { return std::optional<QString>(); };
         list->RemoveAllDoc();
         delete list.data();
@@ -95,8 +148,33 @@ protected:
         return choices;
     }
 
+    // Answers every save panel with `answer`, recording the folder and name
+    // that each one proposed.
+    void AnswerPanel(const NSPAnelModule::PanelAnswer& answer) {
+        NSPAnelModule::SetPanelHook([this, answer](const QString& folder, const QString& name,
+                                                   const std::vector<DocumentSaveFilterChoice>&) {
+            panels << folder + "|" + name;
+            return answer;
+        });
+    }
+
+    // The documents-list template in package form in the data folder: its
+    // text (unless `withText` is false) and a picture beside it.
+    QString WriteTemplatePackage(bool withText) {
+        const QString package = QDir(platform::DataFolder()).filePath("Documents List.rtfd");
+        if (withText) {
+            EXPECT_TRUE(WriteAll(QDir(package).filePath("TXT.rtf"),
+                                 "{\\rtf1\\ansi Matter:\\tab {\\b _NomDossier}\\par"
+                                 "{\\NeXTGraphic seal.png \\width400 \\height400}\\par "
+                                 "_ListePieces}"));
+        }
+        EXPECT_TRUE(WriteAll(QDir(package).filePath("seal.png"), BinaryBytes()));
+        return package;
+    }
+
     QPointer<wTheDocList> list;
     QTemporaryDir out;
+    QStringList panels;
     std::optional<QString> saveAllAnswer = QString("_");
 };
 
@@ -191,9 +269,7 @@ TEST_F(BatchRunTest, MergeWithoutPagesWritesNothingAndSaysSo) {
     ListABC();
     for (const char* name : {"A.pdf", "B.pdf", "C.pdf"})
         ASSERT_TRUE(QFile::remove(dir.filePath(name)));
-    list->ChooseMergeFile = [this] {
-        return std::optional<std::pair<QString, int>>({QDir(out.path()).filePath("m.pdf"), -1});
-    };
+    AnswerPanel({1, QDir(out.path()).filePath("m.pdf"), kSaveFilterNone});
     list->CCFusion_Action();
     EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("m.pdf")));
     ASSERT_FALSE(app.messages.isEmpty());
@@ -494,4 +570,108 @@ TEST_F(BatchRunTest, ADroppedFolderAddsItsOwnDocumentsByName) {
     ASSERT_EQ(list->DocLB()->rowCount(), 2);
     EXPECT_EQ(list->DocLB()->item(0, ::DocLB::Title)->text(), "a.PDF");
     EXPECT_EQ(list->DocLB()->item(1, ::DocLB::Title)->text(), "b.pdf");
+}
+
+TEST_F(BatchRunTest, TheMergeIsWrittenThroughTheFilterOfItsPanelAndNoLaterRunInheritsIt) {
+    const std::vector<platform::PdfFilter> filters = platform::PdfAvailableFilters();
+    if (filters.empty())
+        GTEST_SKIP() << "Ghostscript is not installed (scripts/setup installs it)";
+    ASSERT_EQ(filters.front().kind(), platform::PdfFilterKind::GrayTone);
+    list->AddFiles({writePlain(1), writePlain(2)});
+    // A cancelled panel writes nothing.
+    list->CCFusion_Action();
+    EXPECT_EQ(panels, QStringList{"|Merged document.pdf"});
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+
+    const QString merged = QDir(out.path()).filePath("Merged document.pdf");
+    AnswerPanel({1, merged, 0}); // the first filter's row
+    list->CCFusion_Action();
+    ASSERT_EQ(panels.size(), 2);
+    for (int page = 0; page < 3; ++page) {
+        const QImage picture = RenderPage(merged, page);
+        ASSERT_FALSE(picture.isNull()) << page;
+        EXPECT_TRUE(AllGray(picture)) << page;
+    }
+    EXPECT_TRUE(RenderPage(merged, 3).isNull());
+
+    // The index run asks no panel and writes its merged document plainly.
+    IndexChoices choices = Choices();
+    choices.rows.resize(2);
+    choices.txt = false;
+    list->IndexDoc(out.path(), "Case 12.pdf", choices);
+    EXPECT_EQ(panels.size(), 2);
+    const QImage plain = RenderPage(QDir(out.path()).filePath("Case 12.pdf"), 0);
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_FALSE(AllGray(plain));
+}
+
+TEST_F(BatchRunTest, TheMergePanelsNameGetsItsExtensionAndNoneWritesPlainly) {
+    list->AddFiles({writePlain(2)});
+    AnswerPanel({1, QDir(out.path()).filePath("Bundle"), kSaveFilterNone});
+    list->CCFusion_Action();
+    const QString merged = QDir(out.path()).filePath("Bundle.pdf");
+    const QImage picture = RenderPage(merged, 1);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_FALSE(AllGray(picture));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Bundle.pdf"});
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+}
+
+TEST_F(BatchRunTest, AShownWorkingWindowIsListedOnceInTheWindowMenu) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    QPointer<wMain> window = list->WorkingWindowOfRow(0);
+    EXPECT_EQ(WindowMenuEntriesFor(window), 0);
+    list->DocLB_DoubleClick(0, ::DocLB::Title);
+    ASSERT_EQ(WindowMenuEntriesFor(window), 1);
+    const WindowMenuItem* entry = GestionMenuFenetre::EntryOf(window);
+    EXPECT_EQ(entry->text(), WindowMenuItem::TitleText(window));
+    EXPECT_TRUE(entry->isChecked());
+    // A second double-click brings it forward without a second entry.
+    list->DocLB_DoubleClick(0, ::DocLB::Title);
+    EXPECT_EQ(WindowMenuEntriesFor(window), 1);
+    EXPECT_EQ(WindowMenuEntriesFor(list->WorkingWindowOfRow(1)), 0);
+    // Put away, it leaves the menu; shown again, it is listed once again.
+    window->close();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(WindowMenuEntriesFor(window), 0);
+    list->DocLB_DoubleClick(0, ::DocLB::Title);
+    EXPECT_EQ(WindowMenuEntriesFor(window), 1);
+}
+
+TEST_F(BatchRunTest, TheRtfdListIsItsTemplatesTextFilledWithThePictureCarriedOver) {
+    const QString package = WriteTemplatePackage(true);
+    IndexChoices choices;
+    choices.rows = {{"1", "", "", "A"}, {"2", "", "", "B {x}"}};
+    choices.txt = true;
+    choices.rtf = true;
+    choices.header.affaire = "Smith }{\\b";
+    list->SaveBordereau(out.path(), "Case.pdf", choices);
+
+    const QString written = QDir(out.path()).filePath("Documents List.rtfd");
+    const QString text = RtfTemplate(ReadAll(QDir(written).filePath("TXT.rtf"))).PlainText();
+    EXPECT_TRUE(text.contains("Matter:\tSmith }{\\b\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Document No 1 : A\nDocument No 2 : B {x}\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("_NomDossier", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_EQ(ReadAll(QDir(written).filePath("seal.png")), BinaryBytes());
+    // The package replaces the plain RTF form; the text list comes first.
+    EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("Documents List.rtf")));
+    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case.txt")),
+              QByteArray("Document No 1 : A\rDocument No 2 : B {x}\r"));
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+    // The template itself is left as it was.
+    EXPECT_TRUE(ReadAll(QDir(package).filePath("TXT.rtf")).contains("_NomDossier"));
+}
+
+TEST_F(BatchRunTest, AnRtfdTemplateWithoutItsTextIsToldAndTheTextListIsStillWritten) {
+    WriteTemplatePackage(false);
+    IndexChoices choices;
+    choices.rows = {{"1", "", "", "A"}};
+    choices.txt = true;
+    choices.rtf = true;
+    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    EXPECT_EQ(app.messages, QStringList{"Error accessing rtfd file."});
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Document note - Case.txt"});
+    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case.txt")),
+              QByteArray("Document No 1 : A\r"));
 }
