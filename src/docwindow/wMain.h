@@ -287,6 +287,10 @@ private:
     void fitToFirstPage();
     // wMain_Save.cpp
     bool Event_CancelClose(bool appQuitting);
+    // A caution alert over the window whose second button is Cancel: 1 for
+    // the action button, -1 for Cancel, 0 for the other button.
+    int askCaution(const QString& message, const QString& explanation, const QString& action,
+                   const QString& other = {});
     QString proposedFolder() const;
     void savedAs(const QString& path);
     // wMain_Print.cpp
