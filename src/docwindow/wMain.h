@@ -295,6 +295,9 @@ private:
     void savedAs(const QString& path);
     // wMain_Print.cpp
     bool printPages(const QString& file, QPrinter& printer);
+    // The print dialog over the window, its range the document's pages;
+    // false when it is cancelled.
+    bool runPrintDialog(QPrinter& printer);
     // wMain_Pages.cpp
     void deletePageShown();
     // wMain_Controls.cpp
