@@ -135,6 +135,9 @@ bool wMain::Event_CancelClose(bool appQuitting) {
         if (HandleModifedDoc() != 1 || !SaveDoc())
             UpdateStatusInDocList();
     }
+    // Hidden, the window could no longer take back the pieces of its
+    // stamp-and-split window: that window closes as with a closing window.
+    CloseStampAndSplitWindow();
     hide();
     return !appQuitting;
 }
