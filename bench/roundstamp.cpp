@@ -12,6 +12,8 @@
 #include "stampeditor/CoupledTextField.h"
 #include "stampeditor/wRoundStamp.h"
 
+#include "WindowScreenshot.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -35,16 +37,7 @@ QImage CentrePicture() {
 int Screenshot(const QString& path) {
     PrefModule::ByDefault(); // the theme as the program's start-up leaves it
     ProgramState state;
-    auto* window = new wRoundStamp(state);
-    window->show();
-    QElapsedTimer shown;
-    shown.start();
-    while (shown.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const bool saved = window->grab().save(path, "PNG");
-    delete window;
-    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
-    return saved ? 0 : 1;
+    return benchscreenshot::SaveWindowPicture(std::make_unique<wRoundStamp>(state), path);
 }
 
 } // namespace

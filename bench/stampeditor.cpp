@@ -15,6 +15,8 @@
 #include "stampeditor/wStamps.h"
 #include "storage/DB.h"
 
+#include "WindowScreenshot.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,16 +42,7 @@ int Screenshot(const QString& path) {
     AppPrefs app;
     if (!StartProgram(app))
         return 1;
-    auto* window = new wStamps(app);
-    window->show();
-    QElapsedTimer shown;
-    shown.start();
-    while (shown.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const bool saved = window->grab().save(path, "PNG");
-    delete window;
-    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
-    return saved ? 0 : 1;
+    return benchscreenshot::SaveWindowPicture(std::make_unique<wStamps>(app), path);
 }
 
 } // namespace

@@ -51,12 +51,7 @@ std::shared_ptr<CustomPic> MadeAfresh(const ProgramState& state, const Stampy& p
                                       qint64 counter, const QRectF& rect) {
     auto stamp = std::make_shared<CustomPic>();
     stamp->TheRect = rect;
-    stamp->TheText = preset.TheText;
-    stamp->ThePrefix = preset.CounterPrefix;
-    stamp->TheSuffix = preset.CounterSuffix;
-    stamp->TheDate = preset.GetFormattedDate(state.d);
-    stamp->TheTime = preset.GetFormattedTime(state.d);
-    stamp->StampyId = preset.ID;
+    preset.WriteInto(*stamp, state.d);
     stamp->Multiple = 0;
     if (!Marquillo::RecomposeStamp(state, *stamp, preset, counter))
         return nullptr;

@@ -295,10 +295,17 @@ private:
     void showFirstPage();
     // wMain_Save.cpp
     bool Event_CancelClose(bool appQuitting);
+    // A caution alert over the window whose second button is Cancel: 1 for
+    // the action button, -1 for Cancel, 0 for the other button.
+    int askCaution(const QString& message, const QString& explanation, const QString& action,
+                   const QString& other = {});
     QString proposedFolder() const;
     void savedAs(const QString& path);
     // wMain_Print.cpp
     bool printPages(const QString& file, QPrinter& printer);
+    // The print dialog over the window, its range the document's pages;
+    // false when it is cancelled.
+    bool runPrintDialog(QPrinter& printer);
     // wMain_Pages.cpp
     void deletePageShown();
     // wMain_Controls.cpp

@@ -5,7 +5,6 @@
 
 #include "common/Strings.h"
 #include "common/ToolTimer.h"
-#include "controls/AlertModule.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
@@ -13,17 +12,7 @@
 #include <QLineEdit>
 
 int wMain::DeletePageConfirmationMessage() {
-    const int answer = AlertModule::Alert(AlertModule::Caution, Strings::kDeletePage(),
-                                          Strings::kIrreversibleAction(), Strings::kDelete(),
-                                          Strings::kCancel(), QString(), this);
-    switch (answer) {
-    case AlertModule::kActionButton:
-        return 1;
-    case AlertModule::kCancelButton:
-        return -1;
-    default:
-        return 0;
-    }
+    return askCaution(Strings::kDeletePage(), Strings::kIrreversibleAction(), Strings::kDelete());
 }
 
 void wMain::deletePageShown() {

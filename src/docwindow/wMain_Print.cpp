@@ -120,16 +120,7 @@ bool wMain::PrintMac(const QString& file, bool withDialogs) {
         if (!setUp)
             return false;
         app_.PrinterSettings = SettingsText(printer);
-        printer.setFromTo(1, doc_->pageCount());
-        bool accepted = false;
-        if (hooks.Print) {
-            accepted = hooks.Print(printer, this, doc_->pageCount());
-        } else {
-            QPrintDialog dialog(&printer, this);
-            dialog.setMinMax(1, doc_->pageCount());
-            accepted = dialog.exec() == QDialog::Accepted;
-        }
-        if (!accepted)
+        if (!runPrintDialog(printer))
             return false;
     }
     return printPages(file, printer);
@@ -138,18 +129,18 @@ bool wMain::PrintMac(const QString& file, bool withDialogs) {
 void wMain::PrintTheDocMac(const QString& file) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("PDF Print") + QFileInfo(file).fileName());
+    if (runPrintDialog(printer))
+        printPages(file, printer);
+}
+
+bool wMain::runPrintDialog(QPrinter& printer) {
     printer.setFromTo(1, doc_->pageCount());
     const PrintDialogs& hooks = PrintHooks();
-    bool accepted = false;
-    if (hooks.Print) {
-        accepted = hooks.Print(printer, this, doc_->pageCount());
-    } else {
-        QPrintDialog dialog(&printer, this);
-        dialog.setMinMax(1, doc_->pageCount());
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (accepted)
-        printPages(file, printer);
+    if (hooks.Print)
+        return hooks.Print(printer, this, doc_->pageCount());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, doc_->pageCount());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool wMain::printPages(const QString& file, QPrinter& printer) {

@@ -88,10 +88,10 @@ void wMain::savedAs(const QString& path) {
     emit documentSaved(path);
 }
 
-int wMain::HandleModifedDoc() {
-    const int answer = AlertModule::Alert(AlertModule::Caution, Strings::kSaveMessage(),
-                                          Strings::kSaveExplanation(), Strings::kSave(),
-                                          Strings::kCancel(), Strings::kDontSave(), this);
+int wMain::askCaution(const QString& message, const QString& explanation, const QString& action,
+                      const QString& other) {
+    const int answer = AlertModule::Alert(AlertModule::Caution, message, explanation, action,
+                                          Strings::kCancel(), other, this);
     switch (answer) {
     case AlertModule::kActionButton:
         return 1;
@@ -100,6 +100,11 @@ int wMain::HandleModifedDoc() {
     default:
         return 0;
     }
+}
+
+int wMain::HandleModifedDoc() {
+    return askCaution(Strings::kSaveMessage(), Strings::kSaveExplanation(), Strings::kSave(),
+                      Strings::kDontSave());
 }
 
 void wMain::UpdateStatusInDocList() {
@@ -130,6 +135,9 @@ bool wMain::Event_CancelClose(bool appQuitting) {
         if (HandleModifedDoc() != 1 || !SaveDoc())
             UpdateStatusInDocList();
     }
+    // Hidden, the window could no longer take back the pieces of its
+    // stamp-and-split window: that window closes as with a closing window.
+    CloseStampAndSplitWindow();
     hide();
     if (WorkingWindowHidden)
         WorkingWindowHidden(*this); // the list shows how the row was left

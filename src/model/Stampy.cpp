@@ -2,6 +2,7 @@
 
 #include "common/Prefs.h"
 #include "common/Strings.h"
+#include "model/CustomPic.h"
 #include "model/StampDateTime.h"
 
 #include <QLocale>
@@ -65,4 +66,13 @@ QString Stampy::GetFormattedDate(const QDateTime& d) const {
 
 QString Stampy::GetFormattedTime(const QDateTime& d) const {
     return StampDateTime::Time(d, TimeSetting);
+}
+
+void Stampy::WriteInto(CustomPic& stamp, const QDateTime& d) const {
+    stamp.StampyId = ID;
+    stamp.TheText = TheText;
+    stamp.ThePrefix = CounterPrefix;
+    stamp.TheSuffix = CounterSuffix;
+    stamp.TheDate = GetFormattedDate(d);
+    stamp.TheTime = GetFormattedTime(d);
 }

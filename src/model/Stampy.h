@@ -21,6 +21,7 @@
 namespace platform {
 class RowSet;
 }
+class CustomPic;
 struct Prefs;
 struct ProgramState;
 
@@ -51,6 +52,9 @@ public:
     // settings.
     QString GetFormattedDate(const QDateTime& d) const;
     QString GetFormattedTime(const QDateTime& d) const;
+    // Gives a new stamp what it keeps of the preset: the preset's ID, its
+    // text, the counter's prefix and suffix, and the date and time of `d`.
+    void WriteInto(CustomPic& stamp, const QDateTime& d) const;
 
     // ---- Export record ----
     // The preset's export record (41 fields, each followed by "%%%"). Empty

@@ -73,13 +73,8 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
                    static_cast<int>(stamp->Picture.height() / factor));
     }
     stamp->TheCounter = preset.Counter;
-    stamp->ThePrefix = preset.CounterPrefix;
-    stamp->TheSuffix = preset.CounterSuffix;
-    stamp->TheDate = preset.GetFormattedDate(state_.d);
-    stamp->TheTime = preset.GetFormattedTime(state_.d);
-    stamp->TheText = preset.TheText;
+    preset.WriteInto(*stamp, state_.d);
     stamp->Multiple = Multiple;
-    stamp->StampyId = preset.ID;
     // The stamp is complete before it joins its page.
     log(QStringLiteral("Corvelle : CreateNewPic_Sub : Before Append TheCustomPic"));
     const QRectF rect = stamp->TheRect;

@@ -36,12 +36,7 @@ RowSharedImage RowSharedImage::SharingRowsWith(const QImage& image, const RowSha
     const auto same = [&](int y) {
         return std::memcmp(image.constScanLine(y), reference.constScanLine(y), bytes) == 0;
     };
-    int first = 0;
-    while (first < h && same(first))
-        ++first;
-    int end = h;
-    while (end > first && same(end - 1))
-        --end;
+    const auto [first, end] = DifferingRows(h, same);
     if ((end - first) * 2 > h)
         return RowSharedImage(image); // mostly its own: sharing would save little
     RowSharedImage picture;
@@ -66,12 +61,7 @@ RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
         row(y, line.data());
         return std::memcmp(line.data(), reference.constScanLine(y), bytes) == 0;
     };
-    int first = 0;
-    while (first < h && same(first))
-        ++first;
-    int end = h;
-    while (end > first && same(end - 1))
-        --end;
+    const auto [first, end] = DifferingRows(h, same);
     // As SharingRowsWith(image, like) decides.
     const bool whole = (end - first) * 2 > h;
     const int from = whole ? 0 : first;

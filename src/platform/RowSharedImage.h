@@ -24,6 +24,25 @@
 
 namespace platform {
 
+// Rows `first` to `end` (excluded) of a picture; first == end when none.
+struct RowSpan {
+    int first = 0;
+    int end = 0;
+};
+
+// The rows from the first to the last of `height` rows for which `same(y)`
+// is false: the rows two pictures differ in, the rows above and below being
+// the same in both. Empty (at `height`) when every row is the same.
+template <class Same> RowSpan DifferingRows(int height, const Same& same) {
+    int first = 0;
+    while (first < height && same(first))
+        ++first;
+    int end = height;
+    while (end > first && same(end - 1))
+        --end;
+    return {first, end};
+}
+
 class RowSharedImage {
 public:
     RowSharedImage() = default;

@@ -6,6 +6,7 @@
 
 #include "controls/BevelButton.h"
 #include "controls/ColorCanvas.h"
+#include "controls/ThemedWindow.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -14,11 +15,29 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 
 #include <utility>
 
 namespace FormControls {
+
+// A window's content area: its controls, over the theme's backdrop, which
+// the window owns and keeps for as long as the area lives.
+class BackdropContent : public QWidget {
+public:
+    BackdropContent(QWidget* parent, const QImage& backdrop)
+        : QWidget(parent), backdrop_(backdrop) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        ThemedWindow::DrawBackdrop(p, rect(), backdrop_, palette().color(QPalette::Window));
+    }
+
+private:
+    const QImage& backdrop_;
+};
 
 // Where a parent lies in the window's content area (the widget marked as
 // the frame), so that controls are placed by window coordinates.

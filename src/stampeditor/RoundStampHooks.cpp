@@ -1,43 +1,20 @@
 #include "stampeditor/RoundStampHooks.h"
 
 #include "common/FileTypes.h"
+#include "controls/FileChoice.h"
 #include "stampeditor/wStamps.h"
-
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
-#include <QUrl>
 
 namespace RoundStampHooks {
 namespace {
 
-QString DocumentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
 std::optional<QString> DefaultOpenPicture(QWidget* owner) {
     FileTypesPic::Initialize();
-    const QString filter = DialogFilter(FileTypesPic::AllFileTypes());
-    const QString path = QFileDialog::getOpenFileName(owner, QString(), DocumentsFolder(), filter);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    return FileChoice::ToOpen(owner, DialogFilter(FileTypesPic::AllFileTypes()));
 }
 
 std::optional<QString> DefaultSavePicture(QWidget* owner, const QString& suggestedName) {
     FileTypePNG::Initialize();
-    const QString filter = DialogFilter(FileTypePNG::AllFileTypes());
-    const QString start = QDir(DocumentsFolder()).filePath(suggestedName);
-    const QString path = QFileDialog::getSaveFileName(owner, QString(), start, filter);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
-}
-
-bool DefaultRevealFolder(const QString& folder) {
-    // The folder goes to the desktop as a file address: no shell, no command.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return FileChoice::ToSave(owner, suggestedName, DialogFilter(FileTypePNG::AllFileTypes()));
 }
 
 // Asking never makes an editor; closing one saves everything it holds;
@@ -68,7 +45,7 @@ SavePictureFn& SavePicture() {
 }
 
 RevealFolderFn& RevealFolder() {
-    static RevealFolderFn hook = DefaultRevealFolder;
+    static RevealFolderFn hook = FileChoice::RevealFolder;
     return hook;
 }
 
@@ -80,7 +57,7 @@ StampEditor& Editor() {
 void RestoreDefaults() {
     OpenPicture() = DefaultOpenPicture;
     SavePicture() = DefaultSavePicture;
-    RevealFolder() = DefaultRevealFolder;
+    RevealFolder() = FileChoice::RevealFolder;
     Editor() = DefaultEditor();
 }
 

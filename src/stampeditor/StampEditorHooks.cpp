@@ -1,50 +1,27 @@
 #include "stampeditor/StampEditorHooks.h"
 
 #include "common/FileTypes.h"
+#include "controls/FileChoice.h"
 #include "stampeditor/wCustomSize.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
-#include <QUrl>
 
 namespace StampEditorHooks {
 namespace {
 
-QString DocumentsFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
-
-std::optional<QString> Chosen(const QString& path) {
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
-}
-
 std::optional<QString> DefaultOpenPicture(QWidget* owner) {
     FileTypesPic::Initialize();
-    return Chosen(QFileDialog::getOpenFileName(owner, QString(), DocumentsFolder(),
-                                               DialogFilter(FileTypesPic::AllFileTypes())));
+    return FileChoice::ToOpen(owner, DialogFilter(FileTypesPic::AllFileTypes()));
 }
 
 std::optional<QString> DefaultOpenPresetFile(QWidget* owner) {
     FileTypesText::Initialize();
-    return Chosen(QFileDialog::getOpenFileName(owner, QString(), DocumentsFolder(),
-                                               DialogFilter(FileTypesText::AllFileTypes())));
+    return FileChoice::ToOpen(owner, DialogFilter(FileTypesText::AllFileTypes()));
 }
 
 std::optional<QString> DefaultSavePresetFile(QWidget* owner, const QString& suggestedName) {
     FileTypesText::Initialize();
-    return Chosen(QFileDialog::getSaveFileName(owner, QString(),
-                                               QDir(DocumentsFolder()).filePath(suggestedName),
-                                               DialogFilter(FileTypesText::AllFileTypes())));
-}
-
-// The folder goes to the desktop as a file address: no shell, no command.
-bool DefaultRevealFolder(const QString& folder) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return FileChoice::ToSave(owner, suggestedName, DialogFilter(FileTypesText::AllFileTypes()));
 }
 
 void DefaultRunCustomSize(wCustomSize& dialog) {
@@ -73,7 +50,7 @@ SaveFileFn& SavePresetFile() {
 }
 
 RevealFolderFn& RevealFolder() {
-    static RevealFolderFn hook = DefaultRevealFolder;
+    static RevealFolderFn hook = FileChoice::RevealFolder;
     return hook;
 }
 
@@ -91,7 +68,7 @@ void RestoreDefaults() {
     OpenPicture() = DefaultOpenPicture;
     OpenPresetFile() = DefaultOpenPresetFile;
     SavePresetFile() = DefaultSavePresetFile;
-    RevealFolder() = DefaultRevealFolder;
+    RevealFolder() = FileChoice::RevealFolder;
     RunCustomSize() = DefaultRunCustomSize;
     ControlKeyDown() = DefaultControlKeyDown;
 }

@@ -26,18 +26,9 @@
 #include <QSlider>
 
 // The window's content area: its controls, over the theme's backdrop.
-class wRoundStamp::Content : public QWidget {
+class wRoundStamp::Content : public FormControls::BackdropContent {
 public:
-    Content(QWidget* parent, const QImage& backdrop) : QWidget(parent), backdrop_(backdrop) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ThemedWindow::DrawBackdrop(p, rect(), backdrop_, palette().color(QPalette::Window));
-    }
-
-private:
-    const QImage& backdrop_;
+    using BackdropContent::BackdropContent;
 };
 
 using namespace FormControls;

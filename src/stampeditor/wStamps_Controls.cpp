@@ -24,18 +24,9 @@
 
 using namespace FormControls;
 
-class wStamps::Content : public QWidget {
+class wStamps::Content : public FormControls::BackdropContent {
 public:
-    Content(QWidget* parent, const QImage& backdrop) : QWidget(parent), backdrop_(backdrop) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ThemedWindow::DrawBackdrop(p, rect(), backdrop_, palette().color(QPalette::Window));
-    }
-
-private:
-    const QImage& backdrop_;
+    using BackdropContent::BackdropContent;
 };
 
 // The settings panel: an etched frame open at the top between x 390 and

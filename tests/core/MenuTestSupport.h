@@ -5,9 +5,11 @@
 // stamps are a solid block, the alerts answered and recorded, and the Shift
 // key under the test's control. Every window a test made is gone after it.
 
+#include "EventLoopWait.h"
 #include "PdfFixtures.h"
 #include "ProgramFixture.h"
 #include "RecordingSink.h"
+#include "SolidStampPreset.h"
 
 #include "controls/AlertModule.h"
 #include "controls/PrefModule.h"
@@ -26,7 +28,6 @@
 #include "stampeditor/wStamps.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -37,17 +38,7 @@
 
 namespace menutest {
 
-// Runs the event loop until `done` holds, as QTRY_VERIFY does; false when it
-// does not within the time.
-template <class Done> bool WaitUntil(Done done, int ms = 20000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using fixtures::WaitUntil;
 
 inline QAction* Item(const char* name) {
     return MenuBar1::instance()->Item(QLatin1String(name));
@@ -88,23 +79,8 @@ protected:
         app->Pref_SoundsOn = false;
         app->KeyboardModifiers = [this] { return modifiers; };
         ResetProgramModules();
-        preset = std::make_shared<Stampy>();
-        preset->ID = 7;
+        preset = fixtures::MakeSolidStampPreset(*app, QStringLiteral("menu"));
         preset->StampyName = QStringLiteral("Green");
-        preset->Counter = 5;
-        preset->CounterAutoIncrement = true;
-        preset->TheText = QStringLiteral(" ");
-        preset->TextFont = QStringLiteral("DejaVu Sans");
-        preset->TextSize = 10;
-        preset->BKColorOn = true;
-        preset->PicBKColor = QStringLiteral("&h0000C000");
-        preset->FinalPicSize = QStringLiteral("menu");
-        StampySizesModule::CustomSizesArray.push_back(
-            std::make_shared<CustomSize>(QStringLiteral("menu"), 40, 20));
-        StampyModule::TheStampies.push_back(preset);
-        StampyModule_Shared::TheCurrentStamp = preset;
-        preset->CopyToAppPref(*app);
-        Marquillo::SetTamponSize(*app);
     }
 
     void TearDown() override {

@@ -5,10 +5,10 @@
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
 #include "ProgramProcess.h"
+#include "QpdfCheck.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,12 +44,6 @@ protected:
         EXPECT_TRUE(AddPdfFixtureTextField(path, 2, "client", "Dupont"));
         return path;
     }
-    static bool QpdfChecks(const QString& path) {
-        QProcess qpdf;
-        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-        return qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit &&
-               qpdf.exitCode() == 0;
-    }
     void ExpectKept(const QString& path) const {
         using Outline = std::vector<PdfFixtureOutlineRead>;
         EXPECT_EQ(ReadPdfFixtureOutline(path),
@@ -57,7 +51,7 @@ protected:
         EXPECT_EQ(ReadPdfFixtureLinks(path, 0), std::vector<int>{2});
         EXPECT_EQ(ReadPdfFixtureAnnotationCount(path, 1, "Text"), 1);
         EXPECT_EQ(ReadPdfFixtureFields(path), std::vector<QString>{"client=Dupont"});
-        EXPECT_TRUE(QpdfChecks(path));
+        EXPECT_EQ(fixtures::QpdfCheckFailure(path).toStdString(), "");
         for (int page = 0; page < 3; ++page)
             EXPECT_GT(PdfPageXObjectNames(path, page).size(), 0u) << page;
     }

@@ -4,6 +4,7 @@
 
 #include "PdfFixtures.h"
 #include "ProgramProcess.h"
+#include "QpdfCheck.h"
 
 #include "core/ExitCode.h"
 #include "platform/sql/RowSet.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,13 +83,6 @@ protected:
         return path;
     }
 
-    static bool QpdfChecks(const QString& path) {
-        QProcess qpdf;
-        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-        return qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit &&
-               qpdf.exitCode() == 0;
-    }
-
     // The number of pictures drawn on each page of `path`.
     static std::vector<int> PicturesPerPage(const QString& path, int pages) {
         std::vector<int> counts;
@@ -108,7 +101,7 @@ TEST_F(CommandLineRun, EveryPageIsStampedWithConsecutiveCountersAndTheResultIsSo
         const qint64 before = StoredCounter();
         const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(QpdfChecks(out)) << pages;
+        EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "") << pages;
         // The writer may draw a stamp in bands, sharing the bands that
         // stamps have in common: every page carries the same drawing.
         const std::vector<int> pictures = PicturesPerPage(out, pages);
@@ -129,7 +122,7 @@ TEST_F(CommandLineRun, AThousandPagesOfEveryRotationAreStampedInOneRun) {
     const qint64 before = StoredCounter();
     const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(QpdfChecks(out));
+    EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
     // Counters consecutive: one number per page, the next one stored.
     EXPECT_EQ(StoredCounter(), before + kPages);
     // Every page draws one stamp, cut alike on every page (the parts its
@@ -164,7 +157,7 @@ TEST_F(CommandLineRun, ARangeStampsThosePagesAlone) {
         const RunResult run =
             Start({in, QStringLiteral("--t"), QLatin1String(c.range), QStringLiteral("--d"), out});
         ASSERT_EQ(run.exitCode, 0) << c.range << run.err.toStdString();
-        EXPECT_TRUE(QpdfChecks(out)) << c.range;
+        EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "") << c.range;
         const std::vector<int> pictures = PicturesPerPage(out, 8);
         for (std::size_t i = 0; i < pictures.size(); ++i)
             EXPECT_EQ(pictures[i] > 0, c.pictures[i] > 0) << c.range << " page " << i + 1;
@@ -223,7 +216,7 @@ TEST_F(CommandLineRun, PrintingIsReportedAsNotDoneAfterTheSave) {
     const RunResult run =
         Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out, QStringLiteral("--p")});
     EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::PrintFailed));
-    EXPECT_TRUE(QpdfChecks(out));
+    EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 // current preset whose stamps are a solid colour (so that a grab shows
 // exactly where a stamp is) and the host's calls recorded.
 
+#include "EventLoopWait.h"
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
 #include "ProgramFixture.h"
+#include "SolidStampPreset.h"
 
 #include "document/DocumentModel.h"
 #include "engine/Marquillo.h"
@@ -19,24 +21,13 @@
 #include "pageview/WinDisplayCanvas.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QStringList>
 
 #include <memory>
 
 namespace pvtest {
 
-// Runs the event loop until `done` holds, as QTRY_VERIFY does; false when it
-// does not within the time.
-template <class Done> bool WaitUntil(Done done, int ms = 20000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using fixtures::WaitUntil;
 
 // The stamps' colour and the pages' colour.
 inline constexpr QRgb kStampColour = 0x00C000u;
@@ -53,22 +44,7 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         app.Pref_DocDPI = 144;
-        preset = std::make_shared<Stampy>();
-        preset->ID = 7;
-        preset->Counter = 5;
-        preset->CounterAutoIncrement = true;
-        preset->TheText = QStringLiteral(" ");
-        preset->TextFont = QStringLiteral("DejaVu Sans");
-        preset->TextSize = 10;
-        preset->BKColorOn = true;
-        preset->PicBKColor = QStringLiteral("&h0000C000");
-        preset->FinalPicSize = QStringLiteral("pv");
-        StampySizesModule::CustomSizesArray.push_back(
-            std::make_shared<CustomSize>(QStringLiteral("pv"), 40, 20));
-        StampyModule::TheStampies.push_back(preset);
-        StampyModule_Shared::TheCurrentStamp = preset;
-        preset->CopyToAppPref(app);
-        Marquillo::SetTamponSize(app);
+        preset = fixtures::MakeSolidStampPreset(app, QStringLiteral("pv"));
     }
     void TearDown() override {
         window.reset();

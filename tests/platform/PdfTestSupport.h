@@ -2,6 +2,8 @@
 
 // Helpers shared by the PDF layer's tests.
 
+#include "QpdfCheck.h"
+
 #include "platform/pdf/PdfDocument.h"
 
 #include <QColor>
@@ -16,20 +18,7 @@
 
 namespace pdftest {
 
-// Runs `qpdf --check` on a file: empty when it passes, else its output.
-// `warningsAllowed` accepts warnings (qpdf's exit status 3), for outputs of
-// inputs that carry broken streams qpdf copies unchanged.
-inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = false) {
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--check", path});
-    if (!qpdf.waitForFinished(60000))
-        return "qpdf --check did not finish";
-    // Exit 0: no errors; 3: warnings only.
-    if (qpdf.exitStatus() == QProcess::NormalExit &&
-        (qpdf.exitCode() == 0 || (warningsAllowed && qpdf.exitCode() == 3)))
-        return {};
-    return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
-}
+using fixtures::QpdfCheckFailure;
 
 // The messages of `qpdf --check` on a file, each reduced to its kind: the
 // file's name dropped and every number as "#", so that the same fault reads

@@ -271,6 +271,24 @@ TEST_F(StampSplitTest, TheWindowFollowsItsDocumentWindow) {
     EXPECT_TRUE(WaitUntil([&] { return watched.isNull() && owner.isNull(); }));
 }
 
+TEST_F(StampSplitTest, AWorkingWindowThatHidesClosesItToo) {
+    wMain* document = nullptr;
+    wStampSplit& split = openTenPages(document);
+    QPointer<wStampSplit> watched(&split);
+    split.CBTxt()->setChecked(true);
+    document->WorkingWindow = true;
+    document->setDocIsModified(false);
+    QPointer<wMain> owner(document);
+    document->close();
+    // The document list keeps its window, hidden; the stamp-and-split window
+    // gives its choices to the preferences and goes.
+    EXPECT_TRUE(app.Pref_GenerateTxt);
+    EXPECT_TRUE(WaitUntil([&] { return watched.isNull(); }));
+    ASSERT_FALSE(owner.isNull());
+    EXPECT_FALSE(owner->isVisible());
+    EXPECT_EQ(wStampSplit::MyStampAndSplitWindow(*owner), nullptr);
+}
+
 TEST_F(StampSplitTest, ARefreshWithoutShowingOnlyReachesAnOpenWindow) {
     wMain& window = openWired(writePlain(3));
     stampPage(window, 1);

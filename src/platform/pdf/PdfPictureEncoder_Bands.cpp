@@ -30,10 +30,7 @@ constexpr int kMinimumDiffering = 2;
 
 // Rows `first` to `end` of a picture differ from its group's first picture;
 // first == end when none does.
-struct Difference {
-    int first = 0;
-    int end = 0;
-};
+using Difference = RowSpan;
 
 bool hasFourBytesPerPixel(const RowSharedImage& image) {
     const QImage::Format f = image.format();
@@ -58,10 +55,8 @@ bool opaqueOrSeeThrough(const Candidate& c, int first, int end) {
 }
 
 Difference differingRows(const Candidate& c, const Candidate& reference) {
-    Difference d;
     if (&c == &reference)
-        return d;
-    const int h = c.image.height();
+        return {};
     const size_t bytes = static_cast<size_t>(c.image.width()) * 4;
     auto same = [&](int y) {
         // Rows that two pictures share are the same row.
@@ -69,15 +64,7 @@ Difference differingRows(const Candidate& c, const Candidate& reference) {
         const uchar* b = reference.image.constScanLine(y);
         return a == b || std::memcmp(a, b, bytes) == 0;
     };
-    int first = 0;
-    while (first < h && same(first))
-        ++first;
-    int end = h;
-    while (end > first && same(end - 1))
-        --end;
-    d.first = first;
-    d.end = end;
-    return d;
+    return DifferingRows(c.image.height(), same);
 }
 
 // Rows of a picture, sharing its pixels (the pictures outlive the encoder).

@@ -1,0 +1,25 @@
+#pragma once
+
+// `qpdf --check`, an outside judge of whether a written PDF is sound.
+
+#include <QProcess>
+#include <QString>
+
+namespace fixtures {
+
+// Runs `qpdf --check` on a file: empty when it passes, else its output.
+// `warningsAllowed` accepts warnings (qpdf's exit status 3), for outputs of
+// inputs that carry broken streams qpdf copies unchanged.
+inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = false) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--check", path});
+    if (!qpdf.waitForFinished(60000))
+        return "qpdf --check did not finish";
+    // Exit 0: no errors; 3: warnings only.
+    if (qpdf.exitStatus() == QProcess::NormalExit &&
+        (qpdf.exitCode() == 0 || (warningsAllowed && qpdf.exitCode() == 3)))
+        return {};
+    return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
+}
+
+} // namespace fixtures
