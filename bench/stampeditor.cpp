@@ -12,6 +12,7 @@
 #include "core/AppPrefs.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
+#include "model/StampySizesModule.h"
 #include "stampeditor/wStamps.h"
 #include "storage/DB.h"
 
@@ -33,6 +34,10 @@ bool StartProgram(AppPrefs& app) {
     app.TabPositionInit();
     if (DB::StartDatabase(app) != DB::StartResult::Ready)
         return false;
+    // The sizes as the program's start reads them: the default preset's size
+    // is a custom size of the new database.
+    StampySizesModule::BuiltInSize_Load();
+    StampySizesModule::LoadCustomSize(app);
     StampyModule_Shared::LoadAllStampiesFromTable(app);
     return StampyModule::SelectDefaultStampy(app);
 }
