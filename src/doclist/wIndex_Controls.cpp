@@ -7,31 +7,18 @@
 
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
-#include "controls/TitleCellDelegate.h"
+#include "controls/DesignControls.h"
+#include "controls/PiecesList.h"
 #include "doclist/Anchors.h"
 #include "doclist/wIndex.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
-
-namespace {
-
-// The design's sizes are points of a 72-per-inch screen, one pixel each: the
-// small and regular system fonts of the design are 11 of them.
-QFont DesignFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    return font;
-}
-
-} // namespace
 
 void wIndex::Layout() {
     setWindowTitle(Strings::kIndex());
@@ -53,40 +40,22 @@ void wIndex::CreateControls() {
 }
 
 QLabel* wIndex::MakeLabel(const QString& name, const QRect& geometry, const QString& text) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(DesignFont());
-    return label;
+    return DesignControls::MakeLabel(this, name, geometry, text);
 }
 
 QLineEdit* wIndex::MakeField(const QString& name, const QRect& geometry, const QString& hint) {
-    auto* field = new QLineEdit(this);
-    field->setObjectName(name);
-    field->setGeometry(geometry);
-    field->setPlaceholderText(hint);
-    field->setFont(DesignFont());
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    field->setPalette(palette);
-    return field;
+    return DesignControls::MakeField(this, name, geometry, hint);
 }
 
 QCheckBox* wIndex::MakeCheckBox(const QString& name, const QRect& geometry, const QString& text) {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    box->setFont(DesignFont());
-    return box;
+    return DesignControls::MakeCheckBox(this, name, geometry, text);
 }
 
 QGroupBox* wIndex::MakeGroupBox(const QString& name, const QRect& geometry, const QString& title) {
     auto* box = new QGroupBox(title, this);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    box->setFont(DesignFont());
+    box->setFont(DesignControls::Font());
     return box;
 }
 
@@ -96,7 +65,7 @@ BevelButton* wIndex::MakeButton(const QString& name, const QRect& geometry, cons
     button->setText(text);
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(DesignFont());
+    button->setFont(DesignControls::Font());
     return button;
 }
 
@@ -169,33 +138,8 @@ void wIndex::CreatePiecesList() {
     lbTitle_ = new QTreeWidget(this);
     lbTitle_->setObjectName(QStringLiteral("LBTitle"));
     lbTitle_->setGeometry(20, 488, 595, 170);
-    lbTitle_->setFont(DesignFont());
-    lbTitle_->setColumnCount(4);
-    lbTitle_->setHeaderLabels({Strings::kSplitWindowListNum(), Strings::kSplitWindowListFrom(),
-                               Strings::kSplitWindowListTo(), Strings::kSplitWindowListTitle()});
-    lbTitle_->setRootIsDecorated(false);
-    lbTitle_->setItemsExpandable(false);
-    lbTitle_->setSortingEnabled(false);
-    lbTitle_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbTitle_->setDragDropMode(QAbstractItemView::NoDragDrop);
-    lbTitle_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lbTitle_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lbTitle_->setContextMenuPolicy(Qt::NoContextMenu);
-    lbTitle_->setEditTriggers(QAbstractItemView::DoubleClicked |
-                              QAbstractItemView::SelectedClicked |
-                              QAbstractItemView::EditKeyPressed);
-    QHeaderView* header = lbTitle_->header();
-    header->setSectionsMovable(false);
-    header->setStretchLastSection(true);
-    const int widths[] = {40, 65, 65};
-    for (int column = 0; column < 3; ++column) {
-        header->setSectionResizeMode(column, QHeaderView::Fixed);
-        header->resizeSection(column, widths[column]);
-    }
-    header->setSectionResizeMode(3, QHeaderView::Stretch);
-    // Only the titles are edited, and never with a character a file name
-    // must not hold.
-    lbTitle_->setItemDelegate(new TitleCellDelegate(ColTitle, lbTitle_));
+    lbTitle_->setFont(DesignControls::Font());
+    PiecesList::SetUp(lbTitle_, ColTitle, Qt::ScrollBarAlwaysOn);
 }
 
 void wIndex::AnchorControls() {

@@ -7,6 +7,8 @@
 #include "common/Strings.h"
 #include "common/UT.h"
 #include "controls/BevelButton.h"
+#include "controls/DesignControls.h"
+#include "controls/PiecesList.h"
 #include "doclist/DocLB.h"
 #include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
@@ -31,15 +33,9 @@ void wIndex::FillPieces() {
         // The file name less its extension, without the characters a file
         // name must not hold.
         const QString title = UT::WithoutFileNameCharacters(file.left(file.size() - 4));
-        auto* item = new QTreeWidgetItem({QString::number(row + 1), QStringLiteral("1"),
-                                          list->item(row, ::DocLB::NbPages)->text(), title});
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        for (int column = ColNumber; column <= ColTo; ++column)
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-        // Light grey on even rows (the first included), white on odd ones.
-        for (int column = ColNumber; column <= ColTitle; ++column)
-            item->setBackground(column, UT::AlternateRowColor(items.size()));
-        items << item;
+        items << PiecesList::MakeRow({QString::number(row + 1), QStringLiteral("1"),
+                                      list->item(row, ::DocLB::NbPages)->text(), title},
+                                     ColTitle, items.size());
     }
     lbTitle_->addTopLevelItems(items);
 }
@@ -77,10 +73,9 @@ void wIndex::CBTxt_Action() {
 void wIndex::CBBCP_Action() {
     const bool ticked = cbBCP_->isChecked();
     // CBRTF keeps its value while it is disabled; the labels stay as they are.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{cbRTF_, tfAffaire_, tfNumDos_, tfJuridiction_,
-                                         tfResponsable_, tfDestinataire_, tfDate_})
-        control->setEnabled(ticked);
+    DesignControls::SetEnabled(
+        {cbRTF_, tfAffaire_, tfNumDos_, tfJuridiction_, tfResponsable_, tfDestinataire_, tfDate_},
+        ticked);
     HandlebSave();
 }
 

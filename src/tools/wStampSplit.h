@@ -193,7 +193,6 @@ private:
     // wStampSplit.cpp
     void WritePreferences();
     // wStampSplit_Pieces.cpp
-    void InstallTitleEditor();
     void OpenLastTitle();
 
     AppPrefs& app_;

@@ -7,34 +7,17 @@
 
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
+#include "controls/DesignControls.h"
+#include "controls/PiecesList.h"
 #include "tools/wStampSplit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
-
-namespace {
-
-// The design's sizes are points of a 72-per-inch screen, one pixel each: the
-// fonts take the same pixel sizes, so that every caption fits its control as
-// designed. "SmallSystem" at its default size is 11 of them.
-QFont FontOf(int points) {
-    QFont font = QApplication::font();
-    font.setPixelSize(points);
-    return font;
-}
-
-QFont SmallSystem() {
-    return FontOf(11);
-}
-
-} // namespace
 
 void wStampSplit::Layout() {
     setWindowTitle(Strings::kSplitWindowTitle());
@@ -52,34 +35,16 @@ void wStampSplit::CreateControls() {
 }
 
 QLabel* wStampSplit::MakeLabel(const QString& name, const QRect& geometry, const QString& text) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(SmallSystem());
-    return label;
+    return DesignControls::MakeLabel(this, name, geometry, text);
 }
 
 QLineEdit* wStampSplit::MakeField(const QString& name, const QRect& geometry, const QString& hint) {
-    auto* field = new QLineEdit(this);
-    field->setObjectName(name);
-    field->setGeometry(geometry);
-    field->setPlaceholderText(hint);
-    field->setFont(SmallSystem());
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    field->setPalette(palette);
-    return field;
+    return DesignControls::MakeField(this, name, geometry, hint);
 }
 
 QCheckBox* wStampSplit::MakeCheckBox(const QString& name, const QRect& geometry,
                                      const QString& text) {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
-    box->setFont(SmallSystem());
-    return box;
+    return DesignControls::MakeCheckBox(this, name, geometry, text);
 }
 
 void wStampSplit::_CreateControls0() {
@@ -88,35 +53,30 @@ void wStampSplit::_CreateControls0() {
     groupBox2_->setGeometry(20, 74, 595, 100);
     lDocNumber_ =
         MakeLabel(QStringLiteral("LDocNumber"), {31, 99, 214, 20}, Strings::KDocumentNumber());
-    lDocNumber_->setFont(FontOf(11));
     tfDocNumber_ = MakeField(QStringLiteral("TFDocNumber"), {256, 98, 80, 22}, QString());
-    tfDocNumber_->setFont(FontOf(11));
     tfDocNumber_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Nine digits at most, nothing else: the numbering reads what was typed.
     tfDocNumber_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,9}")), tfDocNumber_));
     cbUseStampCounter_ = MakeCheckBox(QStringLiteral("CBUseStampCounter"), {387, 99, 201, 20},
                                       Strings::kUseStampCounterForWindow());
-    cbUseStampCounter_->setFont(FontOf(11));
     cbUseStampCounter_->setChecked(true);
     lOr_ = MakeLabel(QStringLiteral("LOr"), {354, 99, 21, 20}, Strings::kOr());
     lDocName_ = MakeLabel(QStringLiteral("LDocName"), {33, 136, 209, 20}, Strings::kDocumentName());
-    lDocName_->setFont(FontOf(11));
     tfDocName_ = MakeField(QStringLiteral("TFDocName"), {257, 136, 339, 22}, QString());
-    tfDocName_->setFont(FontOf(11));
     CreatePiecesList();
     bSave_ = new BevelButton(this);
     bSave_->setObjectName(QStringLiteral("bSave"));
     bSave_->setText(Strings::kSave());
     bSave_->setGeometry(495, 680, 120, 22);
     bSave_->setFocusPolicy(Qt::NoFocus);
-    bSave_->setFont(SmallSystem());
+    bSave_->setFont(DesignControls::Font());
     cbGenerateAllFiles_ = MakeCheckBox(QStringLiteral("CBGenerateAllFiles"), {34, 15, 322, 20},
                                        Strings::kGenerateAllFiles());
     groupBox3_ = new QGroupBox(Strings::kBordereau(), this);
     groupBox3_->setObjectName(QStringLiteral("GroupBox3"));
     groupBox3_->setGeometry(20, 187, 595, 303);
-    groupBox3_->setFont(SmallSystem());
+    groupBox3_->setFont(DesignControls::Font());
     groupBox4_ = new QGroupBox(QString(), this);
     groupBox4_->setObjectName(QStringLiteral("GroupBox4"));
     groupBox4_->setGeometry(40, 259, 555, 211);
@@ -126,7 +86,6 @@ void wStampSplit::_CreateControls0() {
         MakeCheckBox(QStringLiteral("CBBCP"), {40, 212, 243, 20}, Strings::kGenerateDocumentList());
     cbRTF_ =
         MakeCheckBox(QStringLiteral("CBRTF"), {54, 243, 305, 20}, Strings::kPersonalizationRTF());
-    cbRTF_->setFont(FontOf(11));
     lJuridiction_ =
         MakeLabel(QStringLiteral("LJuridiction"), {59, 337, 100, 20}, Strings::kCourt());
     lNumDossier_ =
@@ -157,38 +116,14 @@ void wStampSplit::_CreateControls1() {
     // Lies on GroupBox2's top edge, where its caption of blanks would be.
     cbGenerateDoc_ =
         MakeCheckBox(QStringLiteral("CBGenerateDoc"), {34, 70, 314, 20}, Strings::kGenerateFile());
-    cbGenerateDoc_->setFont(FontOf(11));
 }
 
 void wStampSplit::CreatePiecesList() {
     lbTitle_ = new QTreeWidget(this);
     lbTitle_->setObjectName(QStringLiteral("LBTitle"));
     lbTitle_->setGeometry(20, 502, 595, 170);
-    lbTitle_->setFont(FontOf(11));
-    lbTitle_->setColumnCount(4);
-    lbTitle_->setHeaderLabels({Strings::kSplitWindowListNum(), Strings::kSplitWindowListFrom(),
-                               Strings::kSplitWindowListTo(), Strings::kSplitWindowListTitle()});
-    lbTitle_->setRootIsDecorated(false);
-    lbTitle_->setItemsExpandable(false);
-    lbTitle_->setSortingEnabled(false);
-    lbTitle_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lbTitle_->setDragDropMode(QAbstractItemView::NoDragDrop);
-    lbTitle_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lbTitle_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lbTitle_->setContextMenuPolicy(Qt::NoContextMenu);
-    lbTitle_->setEditTriggers(QAbstractItemView::DoubleClicked |
-                              QAbstractItemView::SelectedClicked |
-                              QAbstractItemView::EditKeyPressed);
-    QHeaderView* header = lbTitle_->header();
-    header->setSectionsMovable(false);
-    header->setStretchLastSection(true);
-    const int widths[] = {40, 65, 65};
-    for (int column = 0; column < 3; ++column) {
-        header->setSectionResizeMode(column, QHeaderView::Fixed);
-        header->resizeSection(column, widths[column]);
-    }
-    header->setSectionResizeMode(3, QHeaderView::Stretch);
-    InstallTitleEditor();
+    lbTitle_->setFont(DesignControls::Font());
+    PiecesList::SetUp(lbTitle_, ColTitle, Qt::ScrollBarAsNeeded);
 }
 
 void wStampSplit::AnchorControls() {

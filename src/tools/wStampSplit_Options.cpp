@@ -7,6 +7,7 @@
 #include "tools/wStampSplit.h"
 
 #include "controls/BevelButton.h"
+#include "controls/DesignControls.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -73,10 +74,9 @@ void wStampSplit::CBRTF_Action() {
 void wStampSplit::CBBCP_Action() {
     const bool ticked = cbBCP_->isChecked();
     // CBRTF keeps its value while it is disabled.
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{cbRTF_, tfAffaire_, tfNumDos_, tfJuridiction_,
-                                         tfResponsable_, tfDestinataire_, tfDate_})
-        control->setEnabled(ticked);
+    DesignControls::SetEnabled(
+        {cbRTF_, tfAffaire_, tfNumDos_, tfJuridiction_, tfResponsable_, tfDestinataire_, tfDate_},
+        ticked);
     HandlebSave();
 }
 

@@ -7,7 +7,7 @@
 
 #include "common/Strings.h"
 #include "common/UT.h"
-#include "controls/TitleCellDelegate.h"
+#include "controls/PiecesList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/StampGroups.h"
 #include "docwindow/TextNumbers.h"
@@ -47,10 +47,6 @@ void wStampSplit::ComputeDocNumber() {
         FillPieces(WCaller->TM_GetNb());
 }
 
-void wStampSplit::InstallTitleEditor() {
-    lbTitle_->setItemDelegate(new TitleCellDelegate(ColTitle, lbTitle_));
-}
-
 void wStampSplit::FillPieces(const StampGroups& groups) {
     filling_ = true;
     lbTitle_->clear();
@@ -58,14 +54,8 @@ void wStampSplit::FillPieces(const StampGroups& groups) {
         MakeStampSplitRows(groups, cbUseStampCounter_->isChecked(), tfDocNumber_->text());
     QList<QTreeWidgetItem*> items;
     for (const StampSplitRow& row : rows) {
-        auto* item = new QTreeWidgetItem({row.number, row.fromPage, row.toPage, row.title});
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        for (int column = ColNumber; column <= ColTo; ++column)
-            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-        // Light grey on even rows (the first included), white on odd ones.
-        for (int column = ColNumber; column <= ColTitle; ++column)
-            item->setBackground(column, UT::AlternateRowColor(items.size()));
-        items << item;
+        items << PiecesList::MakeRow({row.number, row.fromPage, row.toPage, row.title}, ColTitle,
+                                     items.size());
     }
     lbTitle_->addTopLevelItems(items);
     filling_ = false;

@@ -1,0 +1,37 @@
+#pragma once
+
+// The plain controls that the merge-and-index and the stamp-and-split windows
+// place at their design positions: one maker each, so that both windows give
+// a label, a field or a check box the same font and colours.
+
+#include <QFont>
+#include <QString>
+#include <initializer_list>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRect;
+class QWidget;
+
+namespace DesignControls {
+
+// The design's sizes are points of a 72-per-inch screen, one pixel each: the
+// fonts take the same pixel sizes, so that every caption fits its control as
+// designed. The small and regular system fonts of the design are 11 of them.
+QFont Font();
+
+// A plain-text caption.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QRect& geometry, const QString& text);
+
+// A field in black on white whatever the theme, with a grey hint while empty.
+QLineEdit* MakeField(QWidget* parent, const QString& name, const QRect& geometry,
+                     const QString& hint);
+
+QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QRect& geometry,
+                        const QString& text);
+
+// Enables or disables the controls one box governs; each keeps its value.
+void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled);
+
+} // namespace DesignControls
