@@ -5,6 +5,8 @@
 // external link handed only what the run wrote.
 
 #include "../docwindow/DocWindowTestSupport.h"
+#include "KeyInput.h"
+#include "OutputBoxes.h"
 #include "PdfOutlineFixtures.h"
 #include "RecordingLink.h"
 
@@ -17,7 +19,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -104,13 +105,9 @@ TEST_F(wIndexTest, ThreeDocumentsAreNumberedFromTheCounterAndSaveWaitsForAnOutpu
     window.CBRTF()->setChecked(true);
     window.CBNumberPages()->setChecked(true);
     EXPECT_FALSE(window.bSave()->isEnabled());
-    for (QCheckBox* box :
-         {window.CBGenerateAllFiles(), window.CBGenerateDoc(), window.CBBCP(), window.CBTxt()}) {
-        box->setChecked(true);
-        EXPECT_TRUE(window.bSave()->isEnabled()) << box->objectName().toStdString();
-        box->setChecked(false);
-        EXPECT_FALSE(window.bSave()->isEnabled()) << box->objectName().toStdString();
-    }
+    fixtures::ExpectSaveFollowsEachOutput(
+        window.bSave(),
+        {window.CBGenerateAllFiles(), window.CBGenerateDoc(), window.CBBCP(), window.CBTxt()});
     // The documents list's box enables its fields; the personalisation keeps
     // its tick while disabled.
     window.CBBCP()->setChecked(true);
@@ -147,10 +144,7 @@ TEST_F(wIndexTest, ATitleCellRefusesFileNameCharactersAndTheOtherCellsAreNotEdit
     auto* editor = titles->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->clear();
-    for (const QChar c : QStringLiteral("Annex/3: \"final\" <v2>?")) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(editor, &press);
-    }
+    KeyInput::TypeText(*editor, QStringLiteral("Annex/3: \"final\" <v2>?"));
     EXPECT_EQ(editor->text(), QStringLiteral("Annex3 final v2"));
 }
 

@@ -110,6 +110,16 @@ protected:
         window.BStampOneAction();
     }
 
+    // Of ten pages, stamps page 1, pages 3 to 5 as one group and page 8: the
+    // pieces of a stamp-and-split.
+    void stampThreeGroups(wMain& window) {
+        for (int page : {1, 3, 4, 5, 8})
+            stampPage(window, page);
+        for (int page : {3, 4, 5})
+            window.doc().editStamps(
+                page - 1, [](PicturesToDraw& list) { list.ThePictures.front()->Multiple = 1; });
+    }
+
     const PicturesToDraw& stamps(wMain& window, int page) { return *window.doc().stamps(page); }
 
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 
 #include "DocWindowTestSupport.h"
 #include "FileSizeLimit.h"
+#include "KeyInput.h"
 
 #include "controls/CC1Button.h"
 #include "controls/CC3Button.h"
@@ -11,21 +12,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
 using namespace dwtest;
 
 namespace {
-
-// Types `text` into `field` key by key, as the user would.
-void TypeText(QWidget& field, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(&field, &press);
-    }
-}
 
 bool Enabled(const char* item) {
     return wMain::MenuItem(QLatin1String(item))->isEnabled();
@@ -141,7 +133,7 @@ TEST_F(DocWindowTest, TheToolbarKeepsItsPlacesAndTheRulesFollowTheSize) {
 TEST_F(DocWindowTest, TheCounterFieldTakesNineDigitsAtMost) {
     wMain& window = open(writePlain(1));
     window.LCounter->clear();
-    TypeText(*window.LCounter, QStringLiteral("12a34567890"));
+    KeyInput::TypeText(*window.LCounter, QStringLiteral("12a34567890"));
     EXPECT_EQ(window.LCounter->text(), QStringLiteral("123456789"));
 }
 

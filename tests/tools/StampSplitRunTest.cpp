@@ -113,11 +113,7 @@ protected:
         window.ShowStampAndSplit = [this](wMain& caller, const StampGroups& groups) {
             wStampSplit::HandleStampAnSplitWIndow(app, caller, groups);
         };
-        for (int page : {1, 3, 4, 5, 8})
-            stampPage(window, page);
-        for (int page : {3, 4, 5})
-            window.doc().editStamps(
-                page - 1, [](PicturesToDraw& list) { list.ThePictures.front()->Multiple = 1; });
+        stampThreeGroups(window);
         window.HandleStampAnSplitWIndow();
         wStampSplit* split = wStampSplit::MyStampAndSplitWindow(window);
         EXPECT_NE(split, nullptr);

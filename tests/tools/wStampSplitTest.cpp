@@ -4,6 +4,8 @@
 // opens and how it follows its document window.
 
 #include "../docwindow/DocWindowTestSupport.h"
+#include "KeyInput.h"
+#include "OutputBoxes.h"
 
 #include "common/UT.h"
 #include "controls/BevelButton.h"
@@ -13,7 +15,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -45,11 +46,7 @@ protected:
     wStampSplit& openTenPages(wMain*& document) {
         wMain& window = openWired(writePlain(10));
         document = &window;
-        for (int page : {1, 3, 4, 5, 8})
-            stampPage(window, page);
-        for (int page : {3, 4, 5})
-            window.doc().editStamps(
-                page - 1, [](PicturesToDraw& list) { list.ThePictures.front()->Multiple = 1; });
+        stampThreeGroups(window);
         window.HandleStampAnSplitWIndow();
         wStampSplit* split = wStampSplit::MyStampAndSplitWindow(window);
         EXPECT_NE(split, nullptr);
@@ -126,10 +123,7 @@ TEST_F(StampSplitTest, ATitleCellTakesNoCharacterThatAFileNameMustNotHold) {
     ASSERT_NE(editor, nullptr);
     editor->clear();
     // Typed one key at a time.
-    for (const QChar c : QStringLiteral("Annex/3: \"final\" <v2>?")) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(editor, &press);
-    }
+    KeyInput::TypeText(*editor, QStringLiteral("Annex/3: \"final\" <v2>?"));
     EXPECT_EQ(editor->text(), QStringLiteral("Annex3 final v2"));
     EXPECT_TRUE(wStampSplit::IsFileNameCharacter(QLatin1Char('a')));
     for (const QChar c : QStringLiteral("/\\?%*:|\"<>\u00A0\t"))
@@ -187,13 +181,9 @@ TEST_F(StampSplitTest, TheOutputBoxesEnableTheFieldsAndTheSaveButton) {
     // Unticking the combined document keeps the numbering mode.
     EXPECT_FALSE(split.CBUseStampCounter()->isEnabled());
     EXPECT_FALSE(split.CBUseStampCounter()->isChecked());
-    for (QCheckBox* box :
-         {split.CBGenerateAllFiles(), split.CBGenerateDoc(), split.CBBCP(), split.CBTxt()}) {
-        box->setChecked(true);
-        EXPECT_TRUE(split.bSave()->isEnabled()) << box->objectName().toStdString();
-        box->setChecked(false);
-        EXPECT_FALSE(split.bSave()->isEnabled()) << box->objectName().toStdString();
-    }
+    fixtures::ExpectSaveFollowsEachOutput(
+        split.bSave(),
+        {split.CBGenerateAllFiles(), split.CBGenerateDoc(), split.CBBCP(), split.CBTxt()});
     // The documents list's box enables its fields; the personalisation keeps
     // its value while disabled.
     split.CBBCP()->setChecked(true);

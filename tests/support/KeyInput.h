@@ -1,0 +1,21 @@
+#pragma once
+
+// Keys sent straight to a widget, as the window system would deliver them,
+// for the widget tests of every folder.
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QString>
+#include <QWidget>
+
+namespace KeyInput {
+
+// Types `text` into `field` key by key, as the user would.
+inline void TypeText(QWidget& field, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&field, &press);
+    }
+}
+
+} // namespace KeyInput
