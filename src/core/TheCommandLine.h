@@ -15,7 +15,7 @@
 //   t [a[-b]] stamp pages a to b (one number: that page; none: the first page
 //           and then every following page). A page outside the document,
 //           page 0 included, is skipped: "--t 0" names page 0, which no
-//           document has, never the whole document (Part 4.105)
+//           document has, never the whole document
 //   d path  save the document to that file
 //   s id    make the preset with that ID current
 //   c n     set the current preset's counter

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0, true, 0},
         TextCase{"marquillo --x whatever", true, false, false, 0, 0, false, "", false, 0, false, 0},
         // Page 0 names no page of any document: a range, never the whole
-        // document (Part 4.105).
+        // document.
         TextCase{"marquillo --t 0", true, false, true, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --t 0-0", true, false, true, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --t 0 --t", true, false, true, 0, 0, true, "", false, 0, false, 0},

@@ -182,7 +182,7 @@ TEST_F(CommandLineRun, NoValidPageIsAnErrorAndTheDestinationStaysAsItWas) {
         existing.write("the user's own file");
     }
     // "--t 0" names page 0, which no document has: a bad page like any page
-    // outside the document, never the whole document (Part 4.105).
+    // outside the document, never the whole document.
     for (const char* range : {"20", "5-9", "4-2", "0", "0-0"}) {
         const RunResult run =
             Start({in, QStringLiteral("--t"), QLatin1String(range), QStringLiteral("--d"), out});
