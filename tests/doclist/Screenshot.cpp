@@ -17,9 +17,21 @@ QString ScreenshotTarget(int argc, char** argv) {
     return {};
 }
 
-int SaveDocListScreenshot(App& app, const QString& file) {
+QStringList ScreenshotDocuments(int argc, char** argv) {
+    const QString prefix = QStringLiteral("--add=");
+    QStringList documents;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(prefix))
+            documents << argument.mid(prefix.size());
+    }
+    return documents;
+}
+
+int SaveDocListScreenshot(App& app, const QString& file, const QStringList& documents) {
     app.OpenDocList();
     wTheDocList* window = app.wDocList;
+    window->AddFiles(documents);
     // Until the window system has shown it, with a bound on the wait.
     QDeadlineTimer deadline(5000);
     while (!window->isVisible() && !deadline.hasExpired())

@@ -2,8 +2,9 @@
 // window is reached through App::OpenDocList), with a data folder of their own
 // and without the pauses of long operations.
 //
-// Given --screenshot=FILE, the program instead opens an empty document list,
-// saves a picture of it to FILE and ends (scripts/screenshot-doclist).
+// Given --screenshot=FILE, the program instead opens the document list (with
+// the documents of any --add=PDF arguments), saves a picture of it to FILE and
+// ends (scripts/screenshot-doclist).
 
 #include "Screenshot.h"
 #include "core/App.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString screenshot = ScreenshotTarget(argc, argv);
+    const QStringList documents = ScreenshotDocuments(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir data;
     if (!data.isValid())
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
     App app(argc, argv);
     if (!screenshot.isEmpty())
-        return SaveDocListScreenshot(app, screenshot);
+        return SaveDocListScreenshot(app, screenshot, documents);
     BatchTiming::SetPausesTaken(false);
     return RUN_ALL_TESTS();
 }
