@@ -16,6 +16,7 @@
 #include "core/AppPrefs.h"
 #include "doclist/WaitScope.h"
 #include "doclist/wWait.h"
+#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
@@ -33,6 +34,22 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPointer>
+
+namespace {
+
+// A counter that another run (a command-line run) stored past the preset's
+// own goes on from there, so that this window never prints that run's
+// numbers again; the counter field shows where it goes on.
+void FollowStoredCounter(AppPrefs& app, Stampy& preset, QLineEdit& field) {
+    const qint64 before = preset.Counter;
+    preset.FollowStoredCounter(app);
+    if (preset.Counter == before)
+        return;
+    app.Pref_Counter = preset.Counter;
+    field.setText(QString::number(preset.Counter));
+}
+
+} // namespace
 
 void wMain::CCTampon_Action() {
     RunLog::SystemLog(QStringLiteral("Corvelle : Stamp one page "));
@@ -60,6 +77,7 @@ bool wMain::StampPageOfPageField() {
                                 : tr("No stamp is chosen."));
         return false;
     }
+    FollowStoredCounter(app_, *preset, *LCounter);
     const qint64 dx = app_.Pref_DocListX, dy = app_.Pref_DocListY;
     const QString position = Marquillo::GetTheStampingPosition(app_);
     const int page = static_cast<int>(p);
@@ -193,6 +211,7 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset || pages.empty())
         return 0;
+    FollowStoredCounter(app_, *preset, *LCounter);
     // The counters as placing one stamp after the other gives them.
     const bool counts = app_.Pref_IncrementAuto && preset->CounterAutoIncrement;
     const std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(
@@ -230,10 +249,13 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
         stamp->AddDefaultStampingPos(position, x, y);
         const QRectF rect = stamp->TheRect;
         const int index = doc_->addStamp(page, stamp);
-        if (undoable)
-            doc_->TheUndoManager().AddUndoAction(1, page, index, rect, 0, 0, stamp);
+        const qint64 before = preset->Counter;
         if (app_.Pref_IncrementAuto)
             preset->IncrementCounter(app_);
+        if (undoable)
+            doc_->TheUndoManager().AddUndoAction(
+                1, page, index, rect, 0, 0, stamp,
+                CounterMove{preset->ID, before, preset->Counter, {}});
         ++placed;
     }
     if (app_.Pref_IncrementAuto && placed > 0)
