@@ -35,22 +35,6 @@
 #include <QLineEdit>
 #include <QPointer>
 
-namespace {
-
-// A counter that another run (a command-line run) stored past the preset's
-// own goes on from there, so that this window never prints that run's
-// numbers again; the counter field shows where it goes on.
-void FollowStoredCounter(AppPrefs& app, Stampy& preset, QLineEdit& field) {
-    const qint64 before = preset.Counter;
-    preset.FollowStoredCounter(app);
-    if (preset.Counter == before)
-        return;
-    app.Pref_Counter = preset.Counter;
-    field.setText(QString::number(preset.Counter));
-}
-
-} // namespace
-
 void wMain::CCTampon_Action() {
     RunLog::SystemLog(QStringLiteral("Corvelle : Stamp one page "));
     BStampOneAction();
@@ -77,7 +61,7 @@ bool wMain::StampPageOfPageField() {
                                 : tr("No stamp is chosen."));
         return false;
     }
-    FollowStoredCounter(app_, *preset, *LCounter);
+    view_->FollowStoredCounter();
     const qint64 dx = app_.Pref_DocListX, dy = app_.Pref_DocListY;
     const QString position = Marquillo::GetTheStampingPosition(app_);
     const int page = static_cast<int>(p);
@@ -211,7 +195,7 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset || pages.empty())
         return 0;
-    FollowStoredCounter(app_, *preset, *LCounter);
+    view_->FollowStoredCounter();
     // The counters as placing one stamp after the other gives them.
     const bool counts = app_.Pref_IncrementAuto && preset->CounterAutoIncrement;
     const std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(

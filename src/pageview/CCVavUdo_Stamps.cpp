@@ -88,18 +88,8 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
 std::optional<QRectF> CCVavUdo::CreateNewPic(int X, int Y, int PageIndex, int OriginX, int OriginY,
                                              const std::optional<QRectF>& GivenRect,
                                              qint64 Multiple) {
+    FollowStoredCounter();
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
-    if (preset) {
-        // A counter that a command-line run stored past this one goes on
-        // from there, so that its numbers are never printed again here.
-        const qint64 own = preset->Counter;
-        preset->FollowStoredCounter(state_);
-        if (preset->Counter != own) {
-            state_.Pref_Counter = preset->Counter;
-            if (host_.ShowCounter)
-                host_.ShowCounter(preset->Counter);
-        }
-    }
     const std::optional<qint64> before =
         preset ? std::optional<qint64>(preset->Counter) : std::nullopt;
     const auto rect = CreateNewPic_Sub(X, Y, PageIndex, OriginX, OriginY, GivenRect, Multiple);
@@ -114,6 +104,19 @@ std::optional<QRectF> CCVavUdo::CreateNewPic(int X, int Y, int PageIndex, int Or
     doc_->TheUndoManager().AddUndoAction(1, PageIndex, n, *rect, 0, 0, list.back(), moved);
     doc_->setModified(true);
     return rect;
+}
+
+void CCVavUdo::FollowStoredCounter() {
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset)
+        return;
+    const qint64 own = preset->Counter;
+    preset->FollowStoredCounter(state_);
+    if (preset->Counter == own)
+        return;
+    state_.Pref_Counter = preset->Counter;
+    if (host_.ShowCounter)
+        host_.ShowCounter(preset->Counter);
 }
 
 void CCVavUdo::IncrementCounter() {
