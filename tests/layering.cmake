@@ -9,7 +9,7 @@
 # A folder of src/ that is in none of these lists fails the check, so that a
 # new folder is placed in a layer when it is made.
 set(headless platform common model storage engine document)
-set(blocks controls pageview)
+set(blocks controls pageview windowkit)
 set(top core windows docwindow stampeditor doclist tools update updater)
 set(entry app)
 

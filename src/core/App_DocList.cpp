@@ -4,5 +4,5 @@
 #include "doclist/wTheDocList.h"
 
 void App::OpenDocList() {
-    wTheDocList::Open(wDocList);
+    wTheDocList::Open(wDocList, *this, *this);
 }
