@@ -52,7 +52,11 @@ MenuEnabling::Front FrontOf(const QWidget* window) {
 void App::AddMenuHandlers() {
     KeyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     // The stamp editor: the one editor window, made on first use.
-    ShowStampLibrary = [this] { WindowRegistry::BringForward(wStamps::instance(*this, *this)); };
+    // The editor works with the installed program state: the application's
+    // own, or a test's.
+    ShowStampLibrary = [] {
+        WindowRegistry::BringForward(wStamps::instance(CurrentApp(), CurrentApp()));
+    };
     MenuHandlers& table = MenuBar1::instance()->ApplicationHandlers();
     const auto bind = [this, &table](const char* name, bool (App::*command)(),
                                      std::function<bool()> available = {}) {
@@ -222,7 +226,7 @@ bool App::_MenuInformations_Action() {
 }
 
 bool App::_MenuRoundStamp_Action() {
-    WindowRegistry::BringForward(wRoundStamp::instance(*this, *this));
+    WindowRegistry::BringForward(wRoundStamp::instance(CurrentApp(), CurrentApp()));
     return true;
 }
 
