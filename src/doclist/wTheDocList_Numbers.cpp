@@ -2,7 +2,7 @@
 // database before the first stamp is composed, so that a command-line run or
 // another program at the same moment never prints the same exhibit numbers.
 
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
@@ -35,7 +35,7 @@ qint64 wTheDocList::NumbersOfRun() const {
 }
 
 bool wTheDocList::TakeRunNumbers(bool asPlanned) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset)
         return true; // nothing will be stamped
@@ -54,7 +54,7 @@ bool wTheDocList::TakeRunNumbers(bool asPlanned) {
 }
 
 void wTheDocList::EndRunNumbers() {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset || preset->Counter <= preset->StoredCounter)
         return;

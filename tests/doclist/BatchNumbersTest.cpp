@@ -27,7 +27,7 @@ protected:
         preset->ID = 0;
         ASSERT_GT(preset->AddNewStampyToStampTable(app), 0);
         ASSERT_TRUE(other.Connect(DB_Shared::DBPath(), DB_Shared::DatabaseKey()));
-        list = new wTheDocList;
+        list = new wTheDocList(app, app);
         list->AddFiles({writePlain(2), writePlain(3)});
         ASSERT_EQ(list->DocLB()->rowCount(), 2);
         for (int row = 0; row < 2; ++row)

@@ -130,14 +130,16 @@ std::optional<qint64> TakeNumbers(AppPrefs& app, Stampy& preset, std::size_t pag
 
 } // namespace
 
-ExitCode wMain::StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options, const QString& path,
-                                  const QString& password) {
+ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
+    AppPrefs& app = *this;
+    const TheCommandLine& options = *AppCommandLine;
     if (options.DestinationGiven && options.TheDestiPath.trimmed().isEmpty()) {
         // Asked to save, told nowhere: stamping would only use up numbers.
         Log(app, QStringLiteral("no path follows option d; nothing stamped or saved"));
         return ExitCode::SaveFailed;
     }
-    const std::unique_ptr<wMain> window(wMain::Open(app, DocumentToOpen{path, password, false, 0}));
+    const std::unique_ptr<wMain> window(
+        wMain::Open(app, app, DocumentToOpen{path, password, false, 0}));
     if (!window) {
         Log(app, QStringLiteral("unable to open ") + path);
         return ExitCode::DocumentUnreadable;
