@@ -43,6 +43,14 @@ public:
     void LoadOneStampFromTable(const platform::RowSet& rows);
     qint64 SearchFromStampTable(ProgramState& state, qint64 id);
 
+    // The text size a preset gets when it has none that prints: a size of 0
+    // or less draws the text about one point high, invisible on the page.
+    static constexpr qint64 kFallbackTextSize = 11;
+    void RepairTextSize() {
+        if (TextSize <= 0)
+            TextSize = kFallbackTextSize;
+    }
+
     // ---- Small operations used while stamping ----
     void StampyError() const {}
     QString StampyPicName() const;
