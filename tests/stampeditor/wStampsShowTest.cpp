@@ -298,8 +298,20 @@ TEST_F(StampEditorTest, TheDesignerAsksAboutTheEditorWithoutMakingIt) {
     window = wStamps::existing();
     ASSERT_TRUE(window);
     EXPECT_TRUE(RoundStampHooks::Editor().IsOpen());
+    // Closed and asked for again at once, as "Use the picture" does, while
+    // the closed window is still only marked for deletion.
+    QPointer<wStamps> closed = window;
     RoundStampHooks::Editor().Close();
+    EXPECT_FALSE(RoundStampHooks::Editor().IsOpen());
+    RoundStampHooks::Editor().Show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closed);
+    window = wStamps::existing();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(RoundStampHooks::Editor().IsOpen());
     // A closed editor deletes itself.
+    RoundStampHooks::Editor().Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(wStamps::existing(), nullptr);
