@@ -48,6 +48,9 @@ wMain::wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const Document
 }
 
 wMain::~wMain() {
+    // The page field's focus loss would apply a page once the model is gone.
+    if (TFNumPage)
+        TFNumPage->removeEventFilter(this);
     // The password leaves memory with the window.
     ThePassword.fill(QLatin1Char('\0'));
     ThePassword.clear();

@@ -283,6 +283,8 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The page field's Return key and its loss of focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -300,6 +302,8 @@ private:
     int askCaution(const QString& message, const QString& explanation, const QString& action,
                    const QString& other = {});
     QString proposedFolder() const;
+    // The file name the save panel proposes.
+    QString proposedName() const;
     void savedAs(const QString& path);
     // wMain_Print.cpp
     bool printPages(const QString& file, QPrinter& printer);
