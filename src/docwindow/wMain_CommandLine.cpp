@@ -128,7 +128,7 @@ ExitCode wMain::StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options, 
             Log(app, QStringLiteral("Printing doc failed : ") + printed.message);
             return ExitCode::PrintFailed;
         }
-        Log(app, QStringLiteral("Printing doc done"));
+        Log(app, QStringLiteral("Printing done"));
     }
     return ExitCode::Success;
 }
