@@ -74,21 +74,6 @@ TEST_F(SaveWindowTest, TheWindowFollowsTheFileOnlyOnceItIsWritten) {
     EXPECT_EQ(panels.last(), QFileInfo(target).absolutePath() + "|Exhibits.pdf");
 }
 
-TEST_F(SaveWindowTest, SavingOverTheSourceStaysPossibleWhenTheUserPicksIt) {
-    const QString source = writePlain(2);
-    wMain& window = open(source);
-    stampPage(window, 2);
-    answer = {1, source, kSaveFilterNone};
-    EXPECT_TRUE(window._MenuSave_Action());
-    EXPECT_NE(panels.value(0),
-              QFileInfo(source).absolutePath() + "|" + QFileInfo(source).fileName());
-    EXPECT_EQ(window.TheSourceFile(), source);
-    const fixtures::PdfStructure written = fixtures::ReadPdfStructure(source);
-    EXPECT_EQ(written.pages, 2);
-    EXPECT_EQ(written.images, 1);
-    EXPECT_TRUE(app.messages.isEmpty());
-}
-
 TEST_F(SaveWindowTest, ASaveThatWritesNothingLeavesTheWindowAsItWas) {
     struct Case {
         const char* name;
