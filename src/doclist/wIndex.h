@@ -38,6 +38,7 @@ class QTreeWidget;
 class WaitScope;
 class wTheDocList;
 struct Prefs;
+struct ProgramState;
 
 class wIndex : public QDialog {
     Q_OBJECT
@@ -60,6 +61,9 @@ public:
 
     // ---- Properties
     QPointer<wTheDocList> CallingWindow;
+    // The program state of the list that opened the window; it outlives
+    // the window even when the list goes first.
+    ProgramState& state_;
     bool UpdateLB = false;
     QImage BackDropPic;
 

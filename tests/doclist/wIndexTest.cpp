@@ -16,8 +16,8 @@
 #include "doclist/DocLB.h"
 #include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
-#include "doclist/wWait.h"
 #include "tools/LinkModule.h"
+#include "windowkit/wWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +40,7 @@ protected:
         DocWindowTest::SetUp();
         LinkModule::ResetModuleState();
         ASSERT_TRUE(out.isValid());
-        list = new wTheDocList;
+        list = new wTheDocList(app, app);
         for (const char* name : {"Report.pdf", "Annex: 2.pdf", "Memo.pdf"})
             ASSERT_TRUE(fixtures::WritePdfFixture(dir.filePath(name),
                                                   fixtures::PdfFixtureOfPages(2, 300, 400)));

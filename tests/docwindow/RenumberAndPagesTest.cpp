@@ -6,8 +6,8 @@
 #include "DocWindowTestSupport.h"
 
 #include "common/ToolTimer.h"
-#include "doclist/wWait.h"
 #include "docwindow/wReNumberStamps.h"
+#include "windowkit/wWait.h"
 
 #include <QApplication>
 #include <QComboBox>
