@@ -69,7 +69,7 @@ TEST_F(RoundStampTest, UseThePictureMakesTheCurrentPreset) {
     app.messages.clear();
     // The real stamp editor, open when the user clicks.
     RoundStampHooks::RestoreDefaults();
-    RoundStampHooks::Editor().Show();
+    RoundStampHooks::Editor().Show(app, app);
     QPointer<wStamps> before = wStamps::existing();
     ASSERT_TRUE(before);
     SetZoom(QStringLiteral("2"));

@@ -303,7 +303,7 @@ TEST_F(StampEditorTest, TheDesignerAsksAboutTheEditorWithoutMakingIt) {
     QPointer<wStamps> closed = window;
     RoundStampHooks::Editor().Close();
     EXPECT_FALSE(RoundStampHooks::Editor().IsOpen());
-    RoundStampHooks::Editor().Show();
+    RoundStampHooks::Editor().Show(app, app);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(closed);
     window = wStamps::existing();
