@@ -647,7 +647,7 @@
     </message>
     <message>
         <source>kSaveMessage</source>
-        <extracomment>Do you want to save changes to this project before closing?</extracomment>
+        <extracomment>Do you want to save changes to this project before closing?&quot;</extracomment>
         <translation>Voulez-vous enregistrer les modifications de ce projet avant de le fermer ?</translation>
     </message>
     <message>

@@ -147,9 +147,10 @@ public:
 
     // File > Open: asks for one PDF and opens it.
     void OpenNewDoc();
-    // Chooses the document for File > Open; an empty text when cancelled.
-    // Tests replace it; the default shows the open-file dialog.
-    std::function<QString()> ChooseDocument;
+    // Chooses the document for File > Open, in a dialog that starts in
+    // `folder`; an empty text when cancelled. Tests replace it; the default
+    // shows the open-file dialog.
+    std::function<QString(const QString& folder)> ChooseDocument;
 
     // The start without a document that is not the first launch.
     void HandleOpen();

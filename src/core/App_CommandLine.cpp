@@ -72,6 +72,7 @@ void App::RunCommandLineDocument(const QString& path) {
 void App::ProcessCommandLineDocument(const QString& path) {
     // No sound during the run, whatever way the run ends.
     ScopedValue<bool> sounds(Pref_SoundsOn, false);
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : Entering mOpenADoc"));
     const PdfPasswordCheck check = Mac_IsPdfEncrypted(path);
     switch (check.result) {
     case PdfPasswordCheck::Result::NotAPdf:

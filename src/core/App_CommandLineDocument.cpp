@@ -192,7 +192,7 @@ ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
             Log(app, QStringLiteral("Printing doc failed : ") + printed.message);
             return ExitCode::PrintFailed;
         }
-        Log(app, QStringLiteral("Printing doc done"));
+        Log(app, QStringLiteral("Printing done"));
     }
     return ExitCode::Success;
 }

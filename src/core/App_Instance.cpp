@@ -42,7 +42,9 @@ std::optional<ExitCode> App::HandToRunningInstance() {
             for (const QString& path : std::as_const(refused)) {
                 SystemLog(QStringLiteral("Corvelle : not an existing file : ") + path);
             }
-            SystemLog(QStringLiteral("Corvelle : documents handed to the running Marquillo"));
+            SystemLog(documents.isEmpty()
+                          ? QStringLiteral("Corvelle : the running Marquillo brought forward")
+                          : QStringLiteral("Corvelle : documents handed to the running Marquillo"));
             return ExitCode::Success;
         case platform::InstanceHandOver::NotAnswered:
             LogNoAnswer();

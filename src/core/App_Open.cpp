@@ -124,10 +124,10 @@ void App::OpenDocument(const QString& path, bool readOnly) {
 
 ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& password,
                         bool readOnly) {
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpenADoc Opening "));
     if (commandLine) {
         return StampSaveAndPrint(path, password);
     }
-    WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpenADoc Opening "));
     const QFileInfo file(path);
     if (!OpenDocumentWindow) {
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : no document window can show ") + path);
@@ -153,10 +153,12 @@ ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& pa
 void App::OpenNewDoc() {
     FileTypesPdf::Initialize();
     FileTypesDocument::Initialize();
+    // The dialog starts in the program's own folder.
+    const QString folder = QCoreApplication::applicationDirPath();
     const QString chosen =
-        ChooseDocument ? ChooseDocument()
+        ChooseDocument ? ChooseDocument(folder)
                        : QFileDialog::getOpenFileName(
-                             nullptr, QString(), QString(),
+                             nullptr, QString(), folder,
                              DialogFilter({FileTypesPdf::Pdf(), FileTypesDocument::CorvelleDoc()}));
     OpenDocument(chosen);
 }

@@ -35,6 +35,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
+class WaitScope;
 class wTheDocList;
 struct Prefs;
 struct ProgramState;
@@ -134,7 +135,7 @@ public:
     void HandleExternalLink(const IndexChoices& choices);
     // The second step: the ticked files among those the run wrote handed
     // over, then the link closed.
-    void DoExternalLink(const QString& folder, const QStringList& written);
+    void DoExternalLink(const QString& folder, WaitScope& wait, const QStringList& written);
     void CloseExternalLink();
     // Hook: the folder-selection dialog (tests replace it); empty on Cancel.
     std::function<QString()> ChooseDestinationFolder;

@@ -16,6 +16,8 @@
 #include "document/DocumentsList.h"
 #include "engine/Marquillo.h"
 #include "tools/LinkModule.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -87,8 +89,10 @@ void wIndex::bSave_Action() {
     if (folder.isEmpty() || !CallingWindow)
         return;
     hide();
-    const QStringList written = CallingWindow->IndexDoc(folder, DocumentName(choices), choices);
-    DoExternalLink(folder, written);
+    CallingWindow->IndexDoc(folder, DocumentName(choices), choices,
+                            [this, &folder](const QStringList& written, WaitScope& wait) {
+                                DoExternalLink(folder, wait, written);
+                            });
     accept();
 }
 
@@ -99,11 +103,12 @@ void wIndex::HandleExternalLink(const IndexChoices& choices) {
     LinkModule::SelectDoc(bSave_, this, OutputNames(app, choices));
 }
 
-void wIndex::DoExternalLink(const QString& folder, const QStringList& written) {
+void wIndex::DoExternalLink(const QString& folder, WaitScope& wait, const QStringList& written) {
     ProgramState& app = state_;
     if (folder.isEmpty() || !app.Pref_ExternalLink)
         return;
     LinkModule::GetFileToLink(folder, written, app);
+    wait.Close();
     LinkModule::HandOver(app.Pref_LinkOrder);
     CloseExternalLink();
 }

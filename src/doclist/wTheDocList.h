@@ -220,9 +220,12 @@ public:
 
     // ---- Merge and index (wTheDocList_Index.cpp) ----
     void CCFusionIndex_Action();
-    // The run into `folder`; the paths it wrote, for the external link.
+    // The run into `folder`; the paths it wrote. `externalLink`, when given,
+    // gets them with the progress window still open (it may close it) before
+    // the window closes and the sound plays.
+    using ExternalLinkStep = std::function<void(const QStringList& written, WaitScope& wait)>;
     QStringList IndexDoc(const QString& folder, const QString& documentName,
-                         const IndexChoices& choices);
+                         const IndexChoices& choices, const ExternalLinkStep& externalLink = {});
     // Writes the documents list into `folder` in the forms chosen; the paths
     // written.
     QStringList SaveBordereau(const QString& folder, const QString& documentName,

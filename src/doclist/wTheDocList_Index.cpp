@@ -51,7 +51,8 @@ void wTheDocList::CCFusionIndex_Action() {
 }
 
 QStringList wTheDocList::IndexDoc(const QString& folder, const QString& documentName,
-                                  const IndexChoices& choices) {
+                                  const IndexChoices& choices,
+                                  const ExternalLinkStep& externalLink) {
     QStringList written;
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || RunInProgress())
         return written;
@@ -155,6 +156,8 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
             UpdateStatus(::DocLB::Saved, row);
         }
     }
+    if (externalLink)
+        externalLink(written, wait);
     wait.Close();
     SoundUtil::PlaySound(false, app);
     return written;

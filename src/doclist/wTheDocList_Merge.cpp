@@ -87,6 +87,7 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
     app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge for %1 Documents").arg(n));
     std::vector<platform::PdfAssemblyPart> parts;
     std::vector<int> partOfRow(static_cast<size_t>(n), -1);
+    int insertAt = 0; // pages of the merged document so far
     for (int row = 0; row < n; ++row) {
         const QString source = docLB_->RowTag(row);
         wMain* window = WorkingWindowOfRow(row);
@@ -103,6 +104,12 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
             QFileInfo(window->TheSourceFile()).fileName());
         partOfRow[static_cast<size_t>(row)] = static_cast<int>(parts.size());
         parts.push_back({&window->doc().pdf(), window->doc().picturesForOutput(), 0, -1});
+        // Other programs read the run log: one line per page the merge takes.
+        for (int page = 0; page < window->doc().pageCount(); ++page)
+            app.WriteCommandLineDebugLog(
+                QStringLiteral("Corvelle : Merge - Doc n°%1 -Insert page %2")
+                    .arg(row + 1)
+                    .arg(++insertAt));
         wait.Step();
     }
     wait.SetHeading(Strings::kFinalization());
@@ -112,6 +119,7 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
     options.info.title = QFileInfo(file).fileName();
     options.info.author = Marquillo::ProductCredit();
     options.info.creator = Marquillo::ProductCredit();
+    options.outlineRoot = !outline.isEmpty(); // the index run's merge has its outline
     for (int row = 0; row < outline.size() && row < n; ++row) {
         const int part = partOfRow[static_cast<size_t>(row)];
         if (part < 0) {

@@ -61,17 +61,6 @@ std::shared_ptr<CustomPic> MadeAfresh(const ProgramState& state, const Stampy& p
 
 } // namespace
 
-int RenumberCount(const DocumentModel& model, const RenumberRequest& request) {
-    const auto [first, last] = RenumberRange(model, request);
-    int count = 0;
-    for (int page = first; page <= last; ++page) {
-        const auto& list = model.stamps(page)->ThePictures;
-        count += static_cast<int>(std::count_if(
-            list.begin(), list.end(), [&](const auto& s) { return Matches(s, request.presetId); }));
-    }
-    return count;
-}
-
 RenumberResult RenumberStamps(const ProgramState& state, DocumentModel& model, Stampy& preset,
                               const RenumberRequest& request,
                               const std::function<void(int page)>& stepped) {

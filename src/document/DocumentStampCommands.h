@@ -43,9 +43,6 @@ struct RenumberResult {
 // (last < first) when nothing of it lies in the document.
 std::pair<int, int> RenumberRange(const DocumentModel& model, const RenumberRequest& request);
 
-// The stamps of the range that a renumbering would make afresh.
-int RenumberCount(const DocumentModel& model, const RenumberRequest& request);
-
 // Gives the stamps of `preset` (matched by its ID) on the pages of the
 // request fresh numbers: page by page, each page's matching stamps in list
 // order, each is taken out and a new stamp composed from `preset` as it is

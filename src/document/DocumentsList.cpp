@@ -107,17 +107,17 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
     }
     if (!forms.bcp && !forms.rtf)
         return written;
+    // The list of exhibits is what the document is for: it always goes in.
+    // Without personalization the header's placeholders become empty text.
     const QString list = TextAsRead(text);
+    const Header shown = forms.rtf ? header : Header{};
     const auto fill = [&](const QByteArray& bytes) {
         RtfTemplate rtf(bytes);
-        Fill(rtf, header, list);
+        Fill(rtf, shown, list);
         return rtf.Bytes();
     };
     if (BordereauTemplate::InstalledForm(messages) == QStringLiteral("rtfd")) {
-        // Unfilled, the package is written as it is, as the RTF form writes
-        // its template.
-        if (RTFD::WriteDocumentsList(dataFolder, folder, forms.rtf ? RTFD::Filler(fill) : nullptr,
-                                     messages))
+        if (RTFD::WriteDocumentsList(dataFolder, folder, RTFD::Filler(fill), messages))
             written << QDir(folder).filePath(Strings::kSplitDocResultFileRTF() + QLatin1Char('d'));
         return written;
     }
@@ -128,7 +128,7 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
     }
     const QByteArray bytes = source.readAll();
     const QString path = targets.Claim(folder, Strings::kSplitDocResultFileRTF());
-    if (WriteWhole(path, forms.rtf ? fill(bytes) : bytes))
+    if (WriteWhole(path, fill(bytes)))
         written << path;
     else
         messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +

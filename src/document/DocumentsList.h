@@ -61,17 +61,17 @@ void Fill(RtfTemplate& rtf, const Header& header, const QString& list);
 // The forms of the list a run asks for.
 struct Forms {
     bool txt = false; // the text file
-    bool bcp = false; // the list from the template, placeholders as they are
-    bool rtf = false; // the list from the template, placeholders filled
+    bool bcp = false; // the list from the template, the header's placeholders empty
+    bool rtf = false; // the list from the template, the header's placeholders filled
 };
 
 // Writes the documents list `text` (Text()) into `folder` in the forms
 // asked for: the text file `textFileName`, and "Documents List.rtf" from the
 // template of `dataFolder` (installed there first when missing), or the
 // package "Documents List.rtfd" when the template is a package, filled with
-// `header` and the list when `forms.rtf`. Each form is written whole or not
-// at all and on its own: one that fails is told to `messages` and the others
-// are still written. The paths written, claimed through `targets`.
+// the list and, when `forms.rtf`, with `header` (else with empty text). Each form is written whole
+// or not at all and on its own: one that fails is told to `messages` and the others are still
+// written. The paths written, claimed through `targets`.
 QStringList Write(const QString& folder, const QString& textFileName, const QByteArray& text,
                   const Forms& forms, const Header& header, const QString& dataFolder,
                   RunTargets& targets, MessageSink& messages);

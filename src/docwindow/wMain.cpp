@@ -48,6 +48,9 @@ wMain::wMain(ProgramState& app, AppHost& host, std::unique_ptr<DocumentModel> mo
 }
 
 wMain::~wMain() {
+    // The page field's focus loss would apply a page once the model is gone.
+    if (TFNumPage)
+        TFNumPage->removeEventFilter(this);
     // The password leaves memory with the window.
     ThePassword.fill(QLatin1Char('\0'));
     ThePassword.clear();
@@ -113,19 +116,27 @@ void wMain::setUpPageView() {
     placeAnchored();
 }
 
-void wMain::fitToFirstPage() {
-    const QSize picture = view_->WinDisplayCanvas1->PagePicSize();
-    const QSize screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->geometry().size()
-                             : QSize();
+QSize wMain::FittedSize(QSize picture, QSize screen, QSize room) {
     const QSize candidate(picture.width() + 120, picture.height() + 115);
-    QSize size = Content()->size();
+    QSize size = kDesignSize;
     if (candidate.width() < screen.width() && candidate.height() < screen.height())
         size = candidate;
-    size.setWidth(std::max(size.width(), kMinimumSize.width()));
-    size.setHeight(std::max(size.height(), kMinimumSize.height()));
+    size = size.expandedTo(kMinimumSize);
+    return room.isValid() ? size.boundedTo(room) : size;
+}
+
+void wMain::fitToFirstPage() {
+    // The screen in device-independent pixels, as every size here: on a
+    // screen scaled 1.5 or 2 the window keeps its size in points.
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int menuHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const QSize screenSize = display ? display->geometry().size() : QSize();
+    const QSize room =
+        display ? display->availableGeometry().size() - QSize(0, menuHeight) : QSize();
+    const QSize size = FittedSize(view_->WinDisplayCanvas1->PagePicSize(), screenSize, room);
+    Content()->setMinimumSize(kMinimumSize.boundedTo(size));
     Content()->resize(size);
-    resize(size + QSize(0, menuBar() ? menuBar()->sizeHint().height() : 0));
+    resize(size + QSize(0, menuHeight));
     view_->HandleViewMenu(static_cast<int>(std::clamp<qint64>(app_.Pref_ViewNumber, 0, 2)));
     view_->SetScaleFactor(view_->ScaleFactor());
 }

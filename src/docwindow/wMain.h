@@ -71,6 +71,13 @@ public:
     static constexpr QSize kMinimumSize{1050, 300};
     static constexpr int kPageViewTop = 72;
 
+    // The content size of a window fitted to a first page drawn `picture`
+    // large, on a screen `screen` large of which `room` is free for the
+    // window's content (device-independent pixels throughout): the page with
+    // its margins when it fits the screen, else the design size; at least the
+    // minimum width, and never larger than the room.
+    static QSize FittedSize(QSize picture, QSize screen, QSize room);
+
     // Opens the document and makes its window (not shown): nullptr, with the
     // reason told to the user, when the document cannot be opened. A
     // `hidden` window (a document list's working window, which may never be
@@ -282,6 +289,8 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The page field's Return key and its loss of focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -299,6 +308,8 @@ private:
     int askCaution(const QString& message, const QString& explanation, const QString& action,
                    const QString& other = {});
     QString proposedFolder() const;
+    // The file name the save panel proposes.
+    QString proposedName() const;
     void savedAs(const QString& path);
     // wMain_Print.cpp
     bool printPages(const QString& file, QPrinter& printer);

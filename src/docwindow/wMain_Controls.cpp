@@ -179,9 +179,9 @@ void wMain::BindControls() {
     connect(TFPrefix, &QLineEdit::textChanged, this, &wMain::TFPrefix_TextChange);
     connect(TFSuffix, &QLineEdit::textChanged, this, &wMain::TFSuffix_TextChange);
     connect(CCPrint, &CC1Button::Action, this, &wMain::CCPrint_Action);
-    // Return and leaving the field both apply the number, then the page
-    // takes the keyboard focus back.
-    connect(TFNumPage, &QLineEdit::editingFinished, this, &wMain::TFNumPage_LostFocus);
+    // Return (not the keypad's Enter) and leaving the field both apply the
+    // number, then the page takes the keyboard focus back.
+    TFNumPage->installEventFilter(this);
     connect(TheToolTimer, &QTimer::timeout, this, &wMain::TheToolTimer_Action);
 }
 

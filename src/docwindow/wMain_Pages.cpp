@@ -9,6 +9,8 @@
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 int wMain::DeletePageConfirmationMessage() {
@@ -41,6 +43,17 @@ bool wMain::TFNumPage_KeyDown(int key) {
     TFNumPageChange(TFNumPage->text());
     TheToolTimerSetFocus();
     return true;
+}
+
+bool wMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TFNumPage) {
+        if (event->type() == QEvent::KeyPress &&
+            TFNumPage_KeyDown(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+        if (event->type() == QEvent::FocusOut)
+            TFNumPage_LostFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void wMain::TFNumPage_LostFocus() {

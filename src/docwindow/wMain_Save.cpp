@@ -34,9 +34,8 @@ bool wMain::SaveDoc(bool silent, const QString& destination) {
     QString file = destination;
     std::optional<platform::PdfFilter> filter; // a silent save is never filtered
     if (!silent || destination.isEmpty()) {
-        const QFileInfo source(sourceFile_);
         const auto choice =
-            NSPAnelModule::SavePanelRun(this, proposedFolder(), source.fileName(),
+            NSPAnelModule::SavePanelRun(this, proposedFolder(), proposedName(),
                                         [this](const QString& text) { app_.ShowMessage(text); });
         file = choice ? choice->file : QString();
         filter = choice ? choice->filter : std::nullopt;
@@ -78,6 +77,26 @@ QString wMain::proposedFolder() const {
     return folder;
 }
 
+QString wMain::proposedName() const {
+    // Never a file the pages are read from: saving over the document opened
+    // takes a choice of the user's, not two presses of Return. The suffix is
+    // the one the document list's Save All proposes.
+    const QFileInfo file(sourceFile_);
+    if (proposedFolder() != file.absolutePath())
+        return file.fileName(); // another folder: the same name replaces nothing
+    bool isSource = false;
+    for (const SourceDoc& source : doc().sources())
+        isSource = isSource || QFileInfo(source.path) == file;
+    if (!isSource)
+        return file.fileName();
+    QString stem = file.fileName();
+    if (stem.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        stem.chop(4);
+    else
+        stem = file.completeBaseName();
+    return stem + QStringLiteral("_.pdf");
+}
+
 void wMain::savedAs(const QString& path) {
     // The pages are still read from the file as it was opened: the window
     // only names the new file, so that a later save draws each stamp once.
@@ -103,8 +122,13 @@ int wMain::askCaution(const QString& message, const QString& explanation, const 
 }
 
 int wMain::HandleModifedDoc() {
-    return askCaution(Strings::kSaveMessage(), Strings::kSaveExplanation(), Strings::kSave(),
-                      Strings::kDontSave());
+    // A working window is hidden when it is asked about (a quit, the list):
+    // the question says which document it means.
+    const QString explanation =
+        WorkingWindow ? QStringLiteral("\u201C%1\u201D\n\n%2")
+                            .arg(QFileInfo(sourceFile_).fileName(), Strings::kSaveExplanation())
+                      : Strings::kSaveExplanation();
+    return askCaution(Strings::kSaveMessage(), explanation, Strings::kSave(), Strings::kDontSave());
 }
 
 void wMain::UpdateStatusInDocList() {
@@ -129,11 +153,17 @@ bool wMain::Event_CancelClose(bool appQuitting) {
     }
     if (WorkingWindowCloseMe)
         return false;
-    // A working window belongs to the document list: it keeps its edits,
-    // hidden, whatever the answer; a quit closes it all the same.
+    // A working window belongs to the document list: while the program runs
+    // it keeps its edits, hidden, whatever the answer. A quit would end it
+    // with them, so there Cancel (or a save that wrote nothing) stops the
+    // quit, as it does at an ordinary window; only "Don't save" drops them.
     if (DocIsModified() && !AlertModule::IsSilent()) {
-        if (HandleModifedDoc() != 1 || !SaveDoc())
+        const int answer = HandleModifedDoc();
+        if (answer != 1 || !SaveDoc()) {
             UpdateStatusInDocList();
+            if (appQuitting && answer != 0)
+                return true;
+        }
     }
     // Hidden, the window could no longer take back the pieces of its
     // stamp-and-split window: that window closes as with a closing window.

@@ -152,10 +152,11 @@ void wMain::TFSuffix_TextChange() {
 }
 
 void wMain::TFNumPageChange(const QString& text) {
-    int index = doc_->pageIndexForLabel(text.trimmed());
-    // A number outside the document goes to its first or last page.
-    if (index < 0)
-        index = static_cast<int>(std::clamp<qint64>(WholeVal(text), 1, doc_->pageCount())) - 1;
+    // The text's leading number is a page number, never a page label: in a
+    // document labelled i, ii, 1, 2, "1" is the first page. A number outside
+    // the document goes to its first or last page.
+    const int index =
+        static_cast<int>(std::clamp<qint64>(WholeVal(text), 1, doc_->pageCount())) - 1;
     if (doc_->isValidIndex(index))
         view_->GoToPage(index + 1);
     // The field reads the page shown, also when the page did not change.

@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <climits>
+
 wReNumberStamps::wReNumberStamps(wMain* window) : QDialog(window), CallingwMain(window) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -113,18 +116,22 @@ void wReNumberStamps::PBOk_Action() {
     app.d = QDateTime::currentDateTime();
     RenumberResult result;
     {
+        // The bar runs from the first page asked to the last, one step per
+        // stamp made afresh.
         WaitScope wait;
         wait.SetDetail(Strings::kRenumberStamps());
-        wait.SetMaximum(RenumberCount(doc, request));
+        wait.SetMaximum(static_cast<int>(std::clamp<qint64>(request.toPage, 0, INT_MAX)));
+        wait.SetValue(static_cast<int>(std::clamp<qint64>(request.fromPage, 0, INT_MAX)));
         wait.ShowWithin(window);
         result = RenumberStamps(app, doc, *preset, request, [&](int page) {
             view.GoToPage(page + 1);
             wait.Step();
         });
     }
-    const bool current = StampyModule_Shared::TheCurrentStamp &&
-                         StampyModule_Shared::TheCurrentStamp->ID == preset->ID;
-    if (preset->CounterAutoIncrement && current) {
+    // With automatic counting the preset's counter runs on after the last
+    // number given, and the counter preference and the window's counter
+    // field follow it.
+    if (preset->CounterAutoIncrement) {
         app.Pref_Counter = preset->Counter;
         window->LCounter->setText(QString::number(preset->Counter));
     }

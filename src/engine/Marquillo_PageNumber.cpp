@@ -80,12 +80,9 @@ void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 p
     const QStringList& positions = state.TabPosition;
     stamp->AddDefaultStampingPos(positions.size() > 1 ? positions.at(1) : QString(), -10, 10);
 
-    // One page number per page: a new one replaces the one there before.
-    auto& pictures = list.ThePictures;
-    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
-                                  [](const auto& p) { return p && p->IsPageNumberPic; }),
-                   pictures.end());
-    pictures.push_back(stamp);
+    // Appended, drawn over the stamps already there; a page number placed
+    // before stays, so a second call draws a second one over it.
+    list.ThePictures.push_back(stamp);
 }
 
 } // namespace Marquillo

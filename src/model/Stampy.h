@@ -64,6 +64,14 @@ public:
     // the numbers that run printed. A counter set by the user stays as it is.
     void FollowStoredCounter(ProgramState& state);
 
+    // The text size a preset gets when it has none that prints: a size of 0
+    // or less draws the text about one point high, invisible on the page.
+    static constexpr qint64 kFallbackTextSize = 11;
+    void RepairTextSize() {
+        if (TextSize <= 0)
+            TextSize = kFallbackTextSize;
+    }
+
     // ---- Small operations used while stamping ----
     void StampyError() const {}
     QString StampyPicName() const;

@@ -53,6 +53,7 @@
 #include <optional>
 #include <vector>
 
+class CustomPic;
 class CustomScrollBar;
 class DocumentModel;
 class HorizontalScroll;
@@ -176,6 +177,21 @@ public:
     // there, so that its numbers are never printed again here; the counter
     // field shows it.
     void FollowStoredCounter();
+    // Places a new stamp of the current preset on page `PageIndex` of the
+    // document, centred on `point` (page points from the shown page's top
+    // left, no zoom) or at `GivenRect` (copied) when given, with `position`
+    // as its stamping position; alone (group 0) and tied to no preset (ID
+    // 0), so that counters and renumbering pass it by. Nothing is turned for
+    // the page's rotation, recorded for undo or marked modified. The new
+    // stamp's rectangle, or nothing (a message said why) when the page does
+    // not exist or the preset could not be composed.
+    std::optional<QRectF> MacCreateNewPic_Sub(int PageIndex, QPointF point,
+                                              const std::optional<QRectF>& GivenRect,
+                                              const QString& position);
+    // The same at the preferences' stamping position, recorded for undo,
+    // advancing the counter and marking the document modified.
+    std::optional<QRectF> MacCreateNewPic(int PageIndex, QPointF point,
+                                          const std::optional<QRectF>& GivenRect);
     // Stamps every page from MacCurrentPage to the last as one new group,
     // modelled on the last stamp of the last stamped page; with progress
     // unless `silent`.
@@ -242,6 +258,13 @@ private:
     void moveSelected(double dx, double dy);
     // CCVavUdo_Stamps.cpp
     void IncrementCounter();
+    // A stamp of the current preset, composed and filled from it, placed
+    // nowhere yet; null (after the message) when the page `PageIndex` does not
+    // exist or the preset could not be composed.
+    std::shared_ptr<CustomPic> ComposedStamp(int PageIndex);
+    // Records the last stamp of page `PageIndex`, placed at `rect`, for
+    // undo; advances the counter and marks the document modified.
+    void RecordNewStamp(int PageIndex, const QRectF& rect);
     QRectF replacedAfterRotation(const CustomPic& stamp, int index, QSizeF before) const;
     // CCVavUdo_Annotations.cpp
     void openNote(int index);

@@ -8,7 +8,8 @@
 #include "pageview/StampPainter.h"
 
 void CCVavUdo::MacAnnotationsGet(int index) {
-    state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : MacAnnotationsGet"));
+    state_.WriteCommandLineDebugLog(
+        QStringLiteral("Corvelle : MacAnnotationsGet Before doc.pageAtIndex : %1").arg(index + 1));
     AnnotationsClose();
     MacAnnotationOnPage.clear();
     if (!doc_)

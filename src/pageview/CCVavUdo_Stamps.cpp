@@ -40,6 +40,28 @@ qint64 NextGroupNumber(const DocumentModel& doc) {
 
 } // namespace
 
+std::shared_ptr<CustomPic> CCVavUdo::ComposedStamp(int PageIndex) {
+    auto log = [this](const QString& line) { state_.WriteCommandLineDebugLog(line); };
+    if (!doc_ || !doc_->isValidIndex(PageIndex)) {
+        log(QStringLiteral("Corvelle : CreateNewPic_Sub : no page %1; nothing placed")
+                .arg(PageIndex));
+        state_.ShowMessage(
+            tr("The stamp could not be placed: page %1 does not exist.").arg(PageIndex + 1));
+        return nullptr;
+    }
+    const auto composed = Marquillo::ComputeTheDrawingPic(state_);
+    if (!composed.ok()) {
+        state_.ShowMessage(composed.message);
+        return nullptr;
+    }
+    const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
+    auto stamp = std::make_shared<CustomPic>();
+    stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
+    stamp->TheCounter = preset.Counter;
+    preset.WriteInto(*stamp, state_.d);
+    return stamp;
+}
+
 std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, int OriginX,
                                                  int OriginY,
                                                  const std::optional<QRectF>& GivenRect,
@@ -47,22 +69,10 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
     auto log = [this](const QString& line) { state_.WriteCommandLineDebugLog(line); };
     log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub"));
     log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub : Page :%1").arg(PageIndex));
-    if (!doc_ || !doc_->isValidIndex(PageIndex)) {
-        log(QStringLiteral("Corvelle : CreateNewPic_Sub : no page %1; nothing placed")
-                .arg(PageIndex));
-        state_.ShowMessage(
-            tr("The stamp could not be placed: page %1 does not exist.").arg(PageIndex + 1));
+    auto stamp = ComposedStamp(PageIndex);
+    if (!stamp)
         return std::nullopt;
-    }
-    const auto composed = Marquillo::ComputeTheDrawingPic(state_);
-    if (!composed.ok()) {
-        state_.ShowMessage(composed.message);
-        return std::nullopt;
-    }
     log(QStringLiteral("Corvelle : CreateNewPic_Sub : After ComputeTheDrawingPic"));
-    const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
-    auto stamp = std::make_shared<CustomPic>();
-    stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
     const double factor = static_cast<double>(Marquillo::BigPicFactor);
     if (GivenRect) {
         stamp->TheRect = *GivenRect; // a copy: the caller's rectangle stays its own
@@ -74,8 +84,6 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
                    static_cast<int>(stamp->Picture.width() / factor),
                    static_cast<int>(stamp->Picture.height() / factor));
     }
-    stamp->TheCounter = preset.Counter;
-    preset.WriteInto(*stamp, state_.d);
     stamp->Multiple = Multiple;
     // The stamp is complete before it joins its page.
     log(QStringLiteral("Corvelle : CreateNewPic_Sub : Before Append TheCustomPic"));
@@ -89,21 +97,59 @@ std::optional<QRectF> CCVavUdo::CreateNewPic(int X, int Y, int PageIndex, int Or
                                              const std::optional<QRectF>& GivenRect,
                                              qint64 Multiple) {
     FollowStoredCounter();
+    const auto rect = CreateNewPic_Sub(X, Y, PageIndex, OriginX, OriginY, GivenRect, Multiple);
+    if (rect)
+        RecordNewStamp(PageIndex, *rect);
+    return rect;
+}
+
+std::optional<QRectF> CCVavUdo::MacCreateNewPic_Sub(int PageIndex, QPointF point,
+                                                    const std::optional<QRectF>& GivenRect,
+                                                    const QString& position) {
+    auto stamp = ComposedStamp(PageIndex);
+    if (!stamp)
+        return std::nullopt;
+    stamp->StampyId = 0; // counted with no preset
+    stamp->AddDefaultStampingPos(position, 0, 0);
+    if (GivenRect) {
+        stamp->TheRect = *GivenRect; // a copy: the caller's rectangle stays its own
+    } else {
+        // Centred on the point, each value cut toward zero.
+        const double factor = static_cast<double>(Marquillo::BigPicFactor);
+        const int width = static_cast<int>(stamp->Picture.width() / factor);
+        const int height = static_cast<int>(stamp->Picture.height() / factor);
+        stamp->TheRect = QRectF(static_cast<int>(point.x() - width * 0.5),
+                                static_cast<int>(point.y() - height * 0.5), width, height);
+    }
+    const QRectF rect = stamp->TheRect;
+    doc_->addStamp(PageIndex, std::move(stamp));
+    return rect;
+}
+
+std::optional<QRectF> CCVavUdo::MacCreateNewPic(int PageIndex, QPointF point,
+                                                const std::optional<QRectF>& GivenRect) {
+    FollowStoredCounter();
+    const auto rect =
+        MacCreateNewPic_Sub(PageIndex, point, GivenRect, Marquillo::GetTheStampingPosition(state_));
+    if (rect)
+        RecordNewStamp(PageIndex, *rect);
+    return rect;
+}
+
+// The new stamp's undo step carries the counter's move, so that undoing it
+// gives its number back and redoing it takes the number again.
+void CCVavUdo::RecordNewStamp(int PageIndex, const QRectF& rect) {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     const std::optional<qint64> before =
         preset ? std::optional<qint64>(preset->Counter) : std::nullopt;
-    const auto rect = CreateNewPic_Sub(X, Y, PageIndex, OriginX, OriginY, GivenRect, Multiple);
-    if (!rect)
-        return std::nullopt;
     IncrementCounter();
     const auto& list = doc_->stamps(PageIndex)->ThePictures;
     const int n = static_cast<int>(list.size()) - 1;
     std::optional<CounterMove> moved;
     if (before && preset)
         moved = CounterMove{preset->ID, *before, preset->Counter, {}};
-    doc_->TheUndoManager().AddUndoAction(1, PageIndex, n, *rect, 0, 0, list.back(), moved);
+    doc_->TheUndoManager().AddUndoAction(1, PageIndex, n, rect, 0, 0, list.back(), moved);
     doc_->setModified(true);
-    return rect;
 }
 
 void CCVavUdo::FollowStoredCounter() {

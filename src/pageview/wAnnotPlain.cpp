@@ -3,10 +3,15 @@
 #include "platform/pdf/PdfAnnotation.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace {
+
+constexpr QColor kBackground(255, 255, 219);
+constexpr QColor kRule(179, 179, 179);
+constexpr double kOpacity = 0.9;
+constexpr int kSmallSystemSize = 11;
 
 // A window title from a text of the file: no line breaks or other control
 // characters.
@@ -19,24 +24,77 @@ QString PlainTitle(const QString& text) {
     return title.simplified();
 }
 
+QFont SmallSystemFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(kSmallSystemSize);
+    return font;
+}
+
+// The thin grey rule under the date; it runs to 20 pixels short of the
+// window's width, which at the window's own width is the rule's full width.
+class RuleCanvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(kRule);
+        painter.drawLine(QPoint(0, 1), QPoint(window()->width() - 20, 1));
+    }
+};
+
 } // namespace
 
 wAnnotPlain::wAnnotPlain(const QString& title, const QString& dateRaw, const QString& contents,
                          QWidget* parent)
     : QWidget(parent, Qt::Tool) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(PlainTitle(title));
-    resize(260, 200);
-    LDate = new QLabel(this);
-    LDate->setTextFormat(Qt::PlainText);
+    Layout();
+    CreateControls();
     LDate->setText(platform::PdfDateDisplayText(dateRaw));
-    TAContents = new QPlainTextEdit(this);
-    TAContents->setReadOnly(true);
-    TAContents->setPlainText(contents);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(LDate);
-    layout->addWidget(TAContents);
+    TAAnnot->setPlainText(contents);
+    setWindowTitle(PlainTitle(title));
+}
+
+void wAnnotPlain::Layout() {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setFixedSize(280, 152); // not resizable
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setWindowOpacity(kOpacity);
+}
+
+void wAnnotPlain::CreateControls() {
+    LDate = new QLabel(QStringLiteral("Date"), this);
+    LDate->setObjectName(QStringLiteral("LDate"));
+    LDate->setTextFormat(Qt::PlainText);
+    LDate->setFont(SmallSystemFont(font()));
+    QPalette labelPalette = LDate->palette();
+    labelPalette.setColor(QPalette::WindowText, Qt::black);
+    LDate->setPalette(labelPalette);
+    LDate->setGeometry(10, 3, 260, 20);
+
+    CanvasLine = new RuleCanvas(this);
+    CanvasLine->setObjectName(QStringLiteral("CanvasLine"));
+    CanvasLine->setFocusPolicy(Qt::NoFocus);
+    CanvasLine->setGeometry(10, 24, 260, 2);
+
+    // Editable, as in any text area, and never read back.
+    TAAnnot = new QPlainTextEdit(this);
+    TAAnnot->setObjectName(QStringLiteral("TAAnnot"));
+    TAAnnot->setFont(SmallSystemFont(font()));
+    TAAnnot->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TAAnnot->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TAAnnot->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette textPalette = TAAnnot->palette();
+    textPalette.setColor(QPalette::Base, Qt::white);
+    textPalette.setColor(QPalette::Text, Qt::black);
+    TAAnnot->setPalette(textPalette);
+    TAAnnot->setGeometry(10, 31, 260, 111);
 }
 
 QString wAnnotPlain::DateText() const {
@@ -44,5 +102,5 @@ QString wAnnotPlain::DateText() const {
 }
 
 QString wAnnotPlain::ContentsText() const {
-    return TAContents->toPlainText();
+    return TAAnnot->toPlainText();
 }

@@ -76,9 +76,14 @@ void wStamps::changeEvent(QEvent* event) {
         Event_Deactivate();
 }
 
+// A closed editor is only marked for deletion: it stops being the editor
+// at once, so that asking for the editor right after a close makes a new one
+// instead of showing the window that is about to go.
 void wStamps::closeEvent(QCloseEvent* event) {
     Event_Close();
     event->accept();
+    if (Instance() == this)
+        Instance() = nullptr;
 }
 
 // The scale is taken when its field loses the focus (not on Return).

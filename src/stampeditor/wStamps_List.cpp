@@ -177,6 +177,7 @@ void wStamps::AddRemoveButtons1_Add() {
     preset->CounterAutoIncrement = true;
     preset->PictureScale = 100;
     preset->TextFont = QStringLiteral("Helvetica");
+    preset->TextSize = Stampy::kFallbackTextSize;
     preset->TextAlignement = 1;
     preset->PicAlignement = 1;
     preset->PicBorder = true;

@@ -44,6 +44,7 @@ void wStamps::StampyToInterface() {
     if (!p)
         return;
     const LoadingScope loading(loading_);
+    p->RepairTextSize();
     p->CopyToAppPref(app_);
     TextArea1->setPlainText(p->TheText);
     TFName->setText(p->StampyName);
@@ -104,7 +105,8 @@ void wStamps::PrefLoad() {
     CBBackgroundPic->setChecked(app_.Pref_PictureBk);
     ColorPicker1->MyColor = ColorOf(app_.Pref_TextColor);
     SelectRowOrExtra(PMFont, app_.Pref_TextFont);
-    SelectRowOrExtra(PMSize, QString::number(app_.Pref_TextSize));
+    SelectRowOrExtra(PMSize, QString::number(app_.Pref_TextSize > 0 ? app_.Pref_TextSize
+                                                                    : Stampy::kFallbackTextSize));
     TextArea1->setPlainText(app_.Pref_TheText);
     PressTextAlignment(app_.Pref_TextAlignement);
     BTDate->SetMenuValue(int(app_.Pref_DateSetting));

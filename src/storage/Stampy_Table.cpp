@@ -194,6 +194,7 @@ void Stampy::LoadOneStampFromTable(const platform::RowSet& rows) {
     // A reference shorter than a file name or picture name is no reference.
     if (PicturePath.size() < 4)
         PicturePath.clear();
+    RepairTextSize();
 }
 
 qint64 Stampy::SearchFromStampTable(ProgramState& state, qint64 id) {

@@ -146,6 +146,7 @@ void WriteCombined(ProgramState& state, const DocumentModel& doc,
     options.info = InfoFor(path);
     options.shared = &shared;
     options.resourcesTrimmed = true;
+    options.outlineRoot = true;
     const qint64 first = WholeVal(choices.firstNumber);
     for (size_t j = 0; j < choices.rows.size(); ++j) {
         const Row& row = choices.rows[j];

@@ -63,7 +63,7 @@ const std::vector<Sample>& Samples() {
         {"Strings.kTopLeft", Strings::kTopLeft, "Top left", QString::fromUtf8("En haut à gauche")},
         {"Strings.kDontSave", Strings::kDontSave, "Don't save", "Ne pas enregistrer"},
         {"Strings.kSaveMessage", Strings::kSaveMessage,
-         "Do you want to save changes to this project before closing?",
+         "Do you want to save changes to this project before closing?\"",
          "Voulez-vous enregistrer les modifications de ce projet avant de le fermer ?"},
         {"Strings.kRoudStampName", Strings::kRoudStampName, "My Stamp.png", "Mon tampon.png"},
         // presets, conversion, extraction, document windows and splitting

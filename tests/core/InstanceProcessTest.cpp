@@ -100,8 +100,13 @@ TEST_F(Instances, ALaterStartHandsItsDocumentsToTheRunningOneAndEnds) {
                             QStringLiteral("Corvelle : received from another start : ") + pdf_));
     EXPECT_TRUE(WaitForLine(*first, err, QStringLiteral("Corvelle : Doc opened")));
 
-    // A start without documents asks the running one to come forward.
-    EXPECT_EQ(Run({}).first, 0);
+    // A start without documents asks the running one to come forward, and
+    // says so.
+    const auto [forward, forwardErr] = Run({});
+    EXPECT_EQ(forward, 0);
+    EXPECT_TRUE(forwardErr.contains("Corvelle : the running Marquillo brought forward"))
+        << forwardErr.toStdString();
+    EXPECT_FALSE(forwardErr.contains("documents handed"));
     EXPECT_TRUE(WaitForLine(*first, err,
                             QStringLiteral("Corvelle : another start asked for this instance")));
 

@@ -208,6 +208,18 @@ TEST_F(BatchRunTest, IndexRunWritesTheMergedDocumentWithItsOutlineLinksFieldsAnd
     }
     EXPECT_EQ(fixtures::ReadPdfFixtureLinks(merged, 2), (std::vector<int>{4}));
     EXPECT_EQ(fixtures::ReadPdfFixtureFields(merged), (std::vector<QString>{"Name=x"}));
+    // The run log names every page the merge takes, where it goes.
+    QStringList inserted;
+    for (const QString& line : app.AppCommandLineResult.Text().split("\r\n")) {
+        if (line.contains(" -Insert page "))
+            inserted << line;
+    }
+    EXPECT_EQ(inserted, (QStringList{"Corvelle : Merge - Doc n°1 -Insert page 1",
+                                     "Corvelle : Merge - Doc n°1 -Insert page 2",
+                                     "Corvelle : Merge - Doc n°2 -Insert page 3",
+                                     "Corvelle : Merge - Doc n°2 -Insert page 4",
+                                     "Corvelle : Merge - Doc n°2 -Insert page 5",
+                                     "Corvelle : Merge - Doc n°3 -Insert page 6"}));
 
     EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case 12.txt")),
               QByteArray("Document No 12 : A\rDocument No 13 : B\rDocument No 14 : C\r"));
@@ -327,16 +339,26 @@ TEST_F(BatchRunTest, AFailedSaveKeepsItsRowUnsavedWithOneMessageAndVetoesTheClos
     EXPECT_TRUE(list->Event_CancelClose());
 }
 
-TEST_F(BatchRunTest, TheRichTextListIsTheTemplateFilledOrLeftAsItIs) {
+TEST_F(BatchRunTest, TheRichTextListAlwaysHoldsTheExhibitsAndItsHeaderWhenPersonalized) {
     IndexChoices choices;
     choices.rows = {{"1", "", "", "A"}, {"2", "", "", "B {x}"}};
     choices.bcp = true;
+    choices.header.affaire = "Not asked for";
     list->SaveBordereau(out.path(), "Case.pdf", choices);
     const QString written = QDir(out.path()).filePath("Documents List.rtf");
     const QByteArray installed =
         ReadAll(QDir(platform::DataFolder()).filePath("Documents List.rtf"));
-    ASSERT_FALSE(installed.isEmpty());
-    EXPECT_EQ(ReadAll(written), installed);
+    ASSERT_TRUE(installed.contains("_ListePieces"));
+    // Without personalization: the exhibits, and no placeholder left.
+    const QString plain = RtfTemplate(ReadAll(written)).PlainText();
+    EXPECT_TRUE(plain.contains("Document No 1 : A\nDocument No 2 : B {x}\n"))
+        << plain.toStdString();
+    for (const char* placeholder :
+         {"_NomDossier", "_NumDossier", "_Juridiction", "_ResponsableDossier", "_DateEdition",
+          "_Destinataire", "_ListePieces"})
+        EXPECT_FALSE(plain.contains(placeholder)) << placeholder;
+    EXPECT_FALSE(plain.contains("Not asked for"));
+    EXPECT_TRUE(plain.contains("Matter:\t\n")) << plain.toStdString();
 
     choices.rtf = true;
     choices.header.affaire = "Smith }{\\b";

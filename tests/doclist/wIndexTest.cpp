@@ -10,12 +10,16 @@
 #include "PdfOutlineFixtures.h"
 #include "RecordingLink.h"
 
+#include "common/Sound.h"
+#include "common/SoundUtil.h"
 #include "controls/BevelButton.h"
 #include "doclist/DocLB.h"
 #include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
 #include "tools/LinkModule.h"
+#include "windowkit/wWait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -185,6 +189,44 @@ TEST_F(wIndexTest, SaveRunsTheIndexIntoTheChosenFolderWithTheNameAsTypedAndClose
                            QDir(out.path()).filePath("Document note - Bundle.txt"),
                            QDir(out.path()).filePath("Bundle.pdf")}));
     EXPECT_TRUE(LinkModule::DocToTransfer.isEmpty());
+}
+
+// The end of a run: the external link (with the progress window still
+// there to close), then the progress window gone, then the sound.
+TEST_F(wIndexTest, TheExternalLinkRunsBeforeTheProgressWindowClosesAndTheSoundPlays) {
+    struct OrderedLink : RecordingLink {
+        explicit OrderedLink(QStringList& events) : events(events) {}
+        void SendFtpNew(const QStringList& files) override {
+            RecordingLink::SendFtpNew(files);
+            events << QStringLiteral("link");
+        }
+        QStringList& events;
+    };
+    QStringList events;
+    const auto progressShown = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<wWait*>(widget) && widget->isVisible())
+                return true;
+        }
+        return false;
+    };
+    LinkModule::InstallSteps(std::make_unique<OrderedLink>(events));
+    SoundUtil::InitTabSound();
+    Sound::SetPlayer([&](const Sound&) {
+        events << (progressShown() ? QStringLiteral("sound, progress shown")
+                                   : QStringLiteral("sound"));
+    });
+    app.Pref_SoundsOn = true;
+    app.Pref_SoundForOne = 0;
+    app.Pref_ExternalLink = true;
+    app.Pref_LinkOrder = QStringLiteral("10");
+    wIndex window(*list);
+    window.CBTxt()->setChecked(true);
+    window.TFDocName()->setText(QStringLiteral("Bundle"));
+    window.ChooseDestinationFolder = [&] { return out.path(); };
+    window.bSave()->click();
+    Sound::SetPlayer({});
+    EXPECT_EQ(events, (QStringList{"link", "sound"}));
 }
 
 TEST_F(wIndexTest, ACancelledFolderOrAMissingOutputFolderLeavesTheWindowAsItWas) {

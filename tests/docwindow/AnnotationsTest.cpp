@@ -6,6 +6,8 @@
 #include "MouseInput.h"
 #include "pageview/wAnnotPlain.h"
 
+#include <QPlainTextEdit>
+
 using namespace dwtest;
 
 namespace {
@@ -86,6 +88,27 @@ TEST_F(DocWindowTest, ANoteWindowShowsTheAnnotationAsPlainTextAndGoesWithTheWind
     EXPECT_EQ(note->windowTitle(), QStringLiteral("Me Dupont"));
     EXPECT_NE(note->DateText(), QStringLiteral("?"));
     EXPECT_TRUE(stamps(*window, 0).ThePictures.empty());
+
+    // A small pale yellow window, a little see-through, with a grey rule
+    // under the date and an editable text area on white.
+    EXPECT_EQ(note->size(), QSize(280, 152));
+    EXPECT_EQ(note->minimumSize(), note->maximumSize());
+    EXPECT_NEAR(note->windowOpacity(), 0.9, 0.01);
+    EXPECT_FALSE(note->TAAnnot->isReadOnly());
+    const QImage grab = note->grab().toImage();
+    EXPECT_EQ(QColor(grab.pixel(5, 140)), QColor(255, 255, 219));
+    EXPECT_EQ(QColor(grab.pixel(140, 25)), QColor(179, 179, 179));
+    EXPECT_EQ(QColor(grab.pixel(140, 24)), QColor(255, 255, 219));
+    EXPECT_EQ(QColor(grab.pixel(140, 130)), QColor(Qt::white));
+    // An edit is not kept: closed and opened again, the note shows the
+    // annotation's own text.
+    note->TAAnnot->setPlainText(QStringLiteral("changed"));
+    note->close();
+    ASSERT_TRUE(WaitUntil([&] { return note.isNull(); }));
+    Click(*view.WinDisplayCanvas1, CanvasPoint(view, 70, 80));
+    note = view.MacAnnotationOnPage[0].TheAnnotWindow;
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->ContentsText(), QStringLiteral("Voir la pièce\n<b>3</b>"));
     window->close();
     EXPECT_TRUE(WaitUntil([&] { return note.isNull() && window.isNull(); }));
 }

@@ -13,10 +13,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -41,8 +44,21 @@ protected:
     }
 
     RunResult Start(const QStringList& arguments) const {
-        const programtest::Result result =
-            programtest::Run(arguments, programtest::Environment(home_.path(), kKey), 180000);
+        return StartIn(arguments, programtest::Environment(home_.path(), kKey));
+    }
+    // A run whose printing system has no printer, whatever this machine has:
+    // its CUPS server is a socket in the test's own folder that nothing
+    // answers, and no setting of the user names a printer.
+    RunResult StartWithoutPrinters(const QStringList& arguments) const {
+        QProcessEnvironment env = programtest::Environment(home_.path(), kKey);
+        env.insert(QStringLiteral("CUPS_SERVER"), File(QStringLiteral("no-printers.sock")));
+        env.insert(QStringLiteral("HOME"), home_.path());
+        env.remove(QStringLiteral("PRINTER"));
+        env.remove(QStringLiteral("LPDEST"));
+        return StartIn(arguments, env);
+    }
+    RunResult StartIn(const QStringList& arguments, const QProcessEnvironment& env) const {
+        const programtest::Result result = programtest::Run(arguments, env, 180000);
         RunResult run;
         if (!result.ended) {
             ADD_FAILURE() << "the program did not end";
@@ -55,6 +71,14 @@ protected:
     }
     QString DatabasePath() const {
         return QDir(home_.path()).filePath(QStringLiteral("com.corvelle.Marquillo/Marquillo.db"));
+    }
+    // The run log the last run stored, one entry per line.
+    QStringList StoredRunLog() const {
+        platform::SqlDatabase db;
+        EXPECT_TRUE(db.Connect(DatabasePath(), kKey));
+        const QString log =
+            db.SQLSelect(QStringLiteral("select Results from CommandLine"))->StringValue(1);
+        return log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     qint64 StoredCounter() const {
         platform::SqlDatabase db;
@@ -110,6 +134,25 @@ TEST_F(CommandLineRun, EveryPageIsStampedWithConsecutiveCountersAndTheResultIsSo
         // One stamp per page, each with the next counter.
         EXPECT_EQ(StoredCounter(), before + pages);
         EXPECT_TRUE(run.err.contains(QStringLiteral("Corvelle : mOpendADoc : Saving doc done")));
+    }
+}
+
+// Other programs read the stored run log: its lines and their order stay.
+TEST_F(CommandLineRun, TheStoredRunLogHoldsTheLinesOtherProgramsRead) {
+    const QString in = WriteMixed(2);
+    const QString out = File(QStringLiteral("logged.pdf"));
+    const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList log = StoredRunLog();
+    qsizetype at = 0;
+    for (const char* line :
+         {"Corvelle : Entering mOpenADoc", "Corvelle : mOpenADoc Opening ",
+          "Corvelle : MacAnnotationsGet Before doc.pageAtIndex : 1",
+          "Corvelle : mOpendADoc : Stamping done", "Corvelle : mOpendADoc : Duplicate Stamps done",
+          "Corvelle : mOpendADoc : Saving doc done", "Corvelle : OpenDocument : Close..."}) {
+        const qsizetype found = log.indexOf(QLatin1String(line), at);
+        EXPECT_GE(found, at) << line << "\n" << log.join('\n').toStdString();
+        at = std::max(at, found);
     }
 }
 
@@ -213,10 +256,22 @@ TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {
 TEST_F(CommandLineRun, PrintingIsReportedAsNotDoneAfterTheSave) {
     const QString in = WriteMixed(2);
     const QString out = File(QStringLiteral("printed.pdf"));
-    const RunResult run =
-        Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out, QStringLiteral("--p")});
+    const RunResult run = StartWithoutPrinters(
+        {in, QStringLiteral("--t"), QStringLiteral("--d"), out, QStringLiteral("--p")});
     EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::PrintFailed));
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Printing done")));
     EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
+}
+
+// Where this machine has a default printer, a run really prints on it.
+TEST_F(CommandLineRun, PrintingOnTheDefaultPrinterIsReportedAsDone) {
+    if (QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has no default printer";
+    const QString in = WriteMixed(1);
+    const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--p")});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::Success)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Corvelle : mOpendADoc : Printing done")))
+        << run.err.toStdString();
 }
 
 } // namespace

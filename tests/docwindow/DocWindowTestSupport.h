@@ -29,8 +29,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         BatchTiming::SetPausesTaken(false);
         PrefModule::ByDefault(); // the theme that start-up applies
-        AlertModule::SetResponder([this](int, const QString& message, const QString&) {
+        AlertModule::SetResponder([this](int, const QString& message, const QString& explanation) {
             alerts << message;
+            alertExplanations << explanation;
             return alertAnswer;
         });
         app.Pref_DocDPI = 144;
@@ -127,6 +128,7 @@ protected:
     std::shared_ptr<Stampy> preset;
     QList<QPointer<wMain>> windows;
     QStringList alerts;
+    QStringList alertExplanations;
     int alertAnswer = AlertModule::kActionButton;
 };
 

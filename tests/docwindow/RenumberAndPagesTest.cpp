@@ -7,8 +7,15 @@
 
 #include "common/ToolTimer.h"
 #include "docwindow/wReNumberStamps.h"
+#include "windowkit/wWait.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cmath>
@@ -133,6 +140,31 @@ TEST_F(RenumberTest, APresetIsChosenByItsIdentityNotItsName) {
     EXPECT_EQ(window.LCounter->text(), QStringLiteral("5"));
 }
 
+// The progress bar runs from the first page asked to the last, a step per
+// stamp; a counting preset, current or not, hands its next number to the
+// counter preference and the window's counter field.
+TEST_F(RenumberTest, TheProgressRunsOverThePagesAskedAndACountingPresetSetsTheCounter) {
+    auto other = AddPreset(8, QStringLiteral("Other"), 0x00C00000u);
+    other->CounterAutoIncrement = true;
+    wMain& window = open(writePlain(4));
+    place(window, 1, 8, 10);
+    place(window, 2, 8, 20);
+    QList<QPair<int, int>> bars; // value and maximum, as each page is shown
+    QObject::connect(window.TFNumPage, &QLineEdit::textChanged, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* wait = qobject_cast<wWait*>(widget); wait && wait->isVisible())
+                bars << qMakePair(wait->ProgressBar1()->value(), wait->ProgressBar1()->maximum());
+        }
+    });
+    renumber(window, 8, "2", "3", "40");
+    EXPECT_EQ(bars, (QList<QPair<int, int>>{{2, 3}, {3, 3}}));
+    EXPECT_EQ(describe(window, 1), QStringList{"8:40@10"});
+    EXPECT_EQ(describe(window, 2), QStringList{"8:41@20"});
+    EXPECT_EQ(other->Counter, 42);
+    EXPECT_EQ(app.Pref_Counter, 42);
+    EXPECT_EQ(window.LCounter->text(), QStringLiteral("42"));
+}
+
 TEST_F(RenumberTest, WithoutAChosenPresetOkDoesNothing) {
     StampyModule_Shared::TheCurrentStamp.reset();
     wMain& window = open(writePlain(1));
@@ -204,6 +236,44 @@ TEST_F(RenumberTest, ThePageFieldGoesToTheNearestPageAndGivesTheFocusBack) {
     EXPECT_EQ(window.TheToolTimer->ActionType, 1);
     EXPECT_TRUE(WaitUntil([&] { return window.focusWidget() == view.WinDisplayCanvas1; }));
     EXPECT_FALSE(window.TFNumPage_KeyDown(Qt::Key_Tab));
+}
+
+// The number typed is a page number, whatever the pages' labels; only
+// Return and leaving the field apply it, not the keypad's Enter.
+TEST_F(RenumberTest, ThePageFieldTakesPageNumbersAndAppliesOnReturnOrLeaving) {
+    fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(4, 300, 400);
+    fixture.labels = {{0, 'r', {}, 1}, {2, 'D', {}, 1}}; // i, ii, 1, 2
+    const QString path = dir.filePath(QStringLiteral("labelled.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(path, fixture));
+    wMain& window = open(path);
+    CCVavUdo& view = *window.MyMacPdfCC();
+    struct Case {
+        const char* text;
+        int shown;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"3", 3}, Case{"2", 2}, Case{"ii", 1}}) {
+        window.TFNumPageChange(QLatin1String(c.text));
+        EXPECT_EQ(view.CurrentPage() + 1, c.shown) << c.text;
+    }
+
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(window.TFNumPage, &event);
+    };
+    window.activateWindow();
+    window.TFNumPage->setFocus();
+    window.TFNumPage->setText(QStringLiteral("3"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(view.CurrentPage() + 1, 1) << "the keypad's Enter applies nothing";
+    EXPECT_EQ(window.TFNumPage->text(), QStringLiteral("3"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(view.CurrentPage() + 1, 3);
+    // Leaving the field applies what it holds.
+    window.TFNumPage->setFocus();
+    window.TFNumPage->setText(QStringLiteral("4"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(window.TFNumPage, &out);
+    EXPECT_EQ(view.CurrentPage() + 1, 4);
 }
 
 } // namespace

@@ -51,10 +51,10 @@ TEST_F(SaveWindowTest, TheWindowFollowsTheFileOnlyOnceItIsWritten) {
     QObject::connect(&window, &wMain::documentSaved, [&](const QString& path) { saved << path; });
 
     EXPECT_TRUE(window._MenuSave_Action());
-    // The panel proposes the document's own folder and name, and offers
-    // "None" first.
-    EXPECT_EQ(panels,
-              QStringList{QFileInfo(source).absolutePath() + "|" + QFileInfo(source).fileName()});
+    // The panel proposes the document's own folder and a name beside it,
+    // never the source's own, and offers "None" first.
+    EXPECT_EQ(panels, QStringList{QFileInfo(source).absolutePath() + "|" +
+                                  QFileInfo(source).completeBaseName() + "_.pdf"});
     ASSERT_GE(panelRows.size(), 2u);
     EXPECT_EQ(panelRows[0].tag, kSaveFilterNone);
     EXPECT_EQ(panelRows[0].title, NSPAnelModule::kNone());
@@ -67,6 +67,11 @@ TEST_F(SaveWindowTest, TheWindowFollowsTheFileOnlyOnceItIsWritten) {
     EXPECT_EQ(written.pages, 2);
     EXPECT_EQ(written.images, 1);
     EXPECT_TRUE(app.messages.isEmpty());
+    // Saved once, the window names its own output, which a second save
+    // proposes as it is.
+    stampPage(window, 1);
+    EXPECT_TRUE(window._MenuSave_Action());
+    EXPECT_EQ(panels.last(), QFileInfo(target).absolutePath() + "|Exhibits.pdf");
 }
 
 TEST_F(SaveWindowTest, ASaveThatWritesNothingLeavesTheWindowAsItWas) {
@@ -244,6 +249,23 @@ TEST_F(SaveWindowTest, AWorkingWindowHidesWithItsChangesAndClosesOnAQuit) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->DocIsModified());
     EXPECT_EQ(reported, 1);
+    // A quit asks again, naming the hidden document; Cancel stops the quit
+    // and the stamps stay.
+    alertExplanations.clear();
+    EXPECT_FALSE(wMain::CloseAllForQuit());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->DocIsModified());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(alertExplanations.size(), 1);
+    EXPECT_TRUE(alertExplanations.last().contains(QFileInfo(window->TheSourceFile()).fileName()))
+        << alertExplanations.last().toStdString();
+    // A save panel cancelled during the quit stops it as well.
+    alertAnswer = AlertModule::kActionButton;
+    answer = {0, {}, kSaveFilterNone};
+    EXPECT_FALSE(wMain::CloseAllForQuit());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->DocIsModified());
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save" lets the quit drop them
     EXPECT_TRUE(wMain::CloseAllForQuit());
     EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
 }

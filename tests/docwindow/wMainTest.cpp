@@ -302,3 +302,22 @@ TEST_F(DocWindowTest, DeletingThePageShownAsksFirstAndKeepsTheLastPage) {
     EXPECT_EQ(window.doc().pageCount(), 1);
     EXPECT_TRUE(alerts.isEmpty());
 }
+
+// The first page decides the window's size in device-independent pixels: on
+// a screen scaled 1.5 or 2 a page that does not fit keeps the design size,
+// bounded by the room the screen leaves, never a strip at the minimum height.
+TEST(wMainFit, TheWindowFitsTheFirstPageInDeviceIndependentPixels) {
+    struct Case {
+        const char* name;
+        QSize picture, screen, room, expected;
+    };
+    const Case cases[] = {
+        {"letter page, 1920 x 1200 at 1", {615, 795}, {1920, 1200}, {1920, 1150}, {1050, 910}},
+        {"letter page, 1920 x 1200 at 1.5", {615, 795}, {1280, 800}, {1280, 750}, {1050, 750}},
+        {"letter page, 1920 x 1200 at 2", {615, 795}, {960, 600}, {960, 550}, {960, 550}},
+        {"small page at 1.5", {300, 400}, {1280, 800}, {1280, 750}, {1050, 515}},
+        {"page too large, room unknown", {2000, 3000}, {1920, 1200}, {}, {1050, 920}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wMain::FittedSize(c.picture, c.screen, c.room), c.expected) << c.name;
+}

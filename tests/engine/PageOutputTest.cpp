@@ -194,7 +194,7 @@ TEST_F(PageNumberTest, TopRightForEveryRotation) {
     }
 }
 
-TEST_F(PageNumberTest, SecondStampReplacesTheFirst) {
+TEST_F(PageNumberTest, ASecondStampIsAddedOverTheFirst) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("in.pdf"));
     fixtures::PdfFixture f = fixtures::PdfFixtureOfPages(1, 595, 842);
@@ -206,7 +206,10 @@ TEST_F(PageNumberTest, SecondStampReplacesTheFirst) {
     const auto page = doc->page(0);
     Marquillo::BuildPageNumberPic(state, QStringLiteral("Doc"), 1, 3, *page, list);
     Marquillo::BuildPageNumberPic(state, QStringLiteral("Doc"), 2, 3, *page, list);
-    ASSERT_EQ(list.ThePictures.size(), 2u);
+    ASSERT_EQ(list.ThePictures.size(), 3u);
+    EXPECT_FALSE(list.ThePictures[0]->IsPageNumberPic);
+    EXPECT_TRUE(list.ThePictures[1]->IsPageNumberPic);
+    EXPECT_EQ(list.ThePictures[1]->TheText, QStringLiteral("Doc - page 1/ 3  "));
     const CustomPic& number = *list.ThePictures.back();
     EXPECT_TRUE(number.IsPageNumberPic);
     EXPECT_EQ(number.TheText, QStringLiteral("Doc - page 2/ 3  "));

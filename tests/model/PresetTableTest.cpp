@@ -52,6 +52,7 @@ TEST_F(PresetTableTest, SaveInsertsThenUpdatesTheSameRow) {
 
 TEST_F(PresetTableTest, RowRoundTripKeepsEveryValue) {
     Stampy s = *Named(QStringLiteral("Round trip"));
+    s.TextSize = 14; // a size that prints: one of 0 or less is read back as 11
     s.CounterPrefix = QStringLiteral("it's");
     s.PictureScale = 12.25;
     s.TextBold = true;

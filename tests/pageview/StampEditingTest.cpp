@@ -118,6 +118,54 @@ TEST_F(PageViewTest, StampOnABadPageIsRefusedAndNothingChanges) {
     EXPECT_EQ(app.messages.size(), 2);
 }
 
+// A stamp made at a point of a page (page points, no zoom): centred there,
+// each value cut toward zero, alone and tied to no preset, recorded for undo.
+TEST_F(PageViewTest, AStampAtAPointIsCentredThereAndRecordedForUndo) {
+    CCVavUdo& v = show(writeDocument(2));
+    for (int i = 0; i < 3; ++i)
+        v.CreateNewPic_Sub(0, 0, 1, 0, 0, QRectF(10 * i, 10, 40, 20), 0);
+    StampySizesModule::TamponWidth = 41; // composed 164 x 84 pixels
+    StampySizesModule::TamponHeight = 21;
+    app.Pref_IncrementAuto = true;
+
+    const auto r = v.MacCreateNewPic(1, QPointF(100, 50), std::nullopt);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, QRectF(79, 39, 41, 21)); // 100 - 20.5 and 50 - 10.5, cut
+    ASSERT_EQ(stamps(1).ThePictures.size(), 4u);
+    const auto made = stamps(1).ThePictures[3];
+    EXPECT_EQ(made->TheRect, *r);
+    EXPECT_EQ(made->Picture.width(), 164);
+    EXPECT_EQ(made->StampyId, 0);
+    EXPECT_EQ(made->Multiple, 0);
+    EXPECT_EQ(made->TheCounter, 5);
+    EXPECT_EQ(made->DefaultStampingPos, Marquillo::GetTheStampingPosition(app));
+    EXPECT_EQ(preset->Counter, 6);
+    EXPECT_TRUE(model->isModified());
+    ASSERT_EQ(model->TheUndoManager().UndoActionArray().size(), 1u);
+    model->TheUndoManager().UndoAction();
+    EXPECT_EQ(stamps(1).ThePictures.size(), 3u);
+
+    // The creation step alone: near the corner the stamp reaches outside the
+    // page; nothing is recorded and the counter stays.
+    model->setModified(false);
+    const size_t records = model->TheUndoManager().UndoActionArray().size();
+    const auto corner = v.MacCreateNewPic_Sub(0, QPointF(10, 10), std::nullopt, "Top left");
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(*corner, QRectF(-10, 0, 41, 21)); // -10.5 and -0.5, cut toward zero
+    EXPECT_EQ(stamps(0).ThePictures.back()->DefaultStampingPos, QStringLiteral("Top left"));
+    EXPECT_FALSE(model->isModified());
+    EXPECT_EQ(preset->Counter, 6);
+    EXPECT_EQ(model->TheUndoManager().UndoActionArray().size(), records);
+
+    // A rectangle given is copied, the point not read.
+    QRectF mine(5, 6, 30, 12);
+    ASSERT_TRUE(v.MacCreateNewPic_Sub(0, QPointF(), mine, "Top left"));
+    mine.moveLeft(200);
+    EXPECT_EQ(stamps(0).ThePictures.back()->TheRect, QRectF(5, 6, 30, 12));
+    // A page that does not exist takes nothing.
+    EXPECT_FALSE(v.MacCreateNewPic(9, QPointF(10, 10), std::nullopt));
+}
+
 TEST_F(PageViewTest, AGivenRectangleIsCopiedAndTheCounterAdvancesOnlyWhenAsked) {
     CCVavUdo& v = show(writeDocument(1));
     QRectF mine(10, 20, 90, 30);

@@ -110,6 +110,40 @@ TEST_F(PdfAssemblyTest, PagesInOrderWithOneOutlineEntryPerPartAtItsFirstPage) {
     EXPECT_TRUE(file.readAll().contains("/Title (Table of Contents)"));
 }
 
+// A combined document without pieces, or a merge whose exhibits all gave no
+// page, still has its (empty) outline when asked for one.
+TEST_F(PdfAssemblyTest, AnOutlineWithoutEntriesKeepsItsRootWhenAskedFor) {
+    struct Case {
+        const char* name;
+        std::vector<platform::PdfAssemblyEntry> outline;
+        bool root;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"no entry, root asked for", {}, true, true},
+        {"every entry left out, root asked for", {{"A", 0}}, true, true},
+        {"no entry, no root asked for", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath("combined.pdf");
+        PdfAssemblyOptions options;
+        options.outline = c.outline;
+        options.outlineRoot = c.root;
+        // Part 0 gives no page (an empty range), so its entry is left out.
+        const auto result =
+            PdfAssemble({{docA.get(), {}, 1, 0}, {docB.get(), {}, 0, -1}}, out, options);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(pdftest::QpdfCheckFailure(out), QString());
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.contains("/Title (Table of Contents)"), c.expected);
+        EXPECT_EQ(bytes.contains("/Outlines"), c.expected);
+        EXPECT_TRUE(QpdfJson(out, "outlines")["outlines"].toArray().isEmpty());
+    }
+}
+
 TEST_F(PdfAssemblyTest, LinksFollowTheirPagesAndFieldsStayFields) {
     const QString out = dir.filePath("merged.pdf");
     ASSERT_TRUE(PdfAssemble(AllParts(), out, {}).ok);

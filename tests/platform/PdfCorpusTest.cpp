@@ -159,6 +159,36 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
     EXPECT_EQ(reopened.document->pageCount(), doc.pageCount());
 }
 
+// A fault of the input that the output carries over reads as the same kind,
+// wherever qpdf reports it; a fault of another kind stays new.
+TEST(QpdfCheckKinds, MessagesCompareByKindWithoutTheirPlaces) {
+    struct Case {
+        const char* input;
+        const char* output;
+        bool same;
+    };
+    const Case cases[] = {
+        {"WARNING: in.pdf (object 12 0, offset 345): expected endstream",
+         "WARNING: out.pdf (object 7 0, offset 9911): expected endstream", true},
+        {"WARNING: in.pdf (offset 449469): error decoding stream data for object 27 0: Not a "
+         "JPEG file: starts with 0x89 0x50",
+         "WARNING: out.pdf (offset 400478): error decoding stream data for object 12 0: Not a "
+         "JPEG file: starts with 0x89 0x50",
+         true},
+        {"WARNING: in.pdf (object 4 0, offset 80): unknown token while reading object",
+         "WARNING: out.pdf, stream 3 (content stream object 9 0, offset 12): unknown token "
+         "while reading object",
+         true},
+        {"WARNING: in.pdf (object 12 0, offset 345): expected endstream",
+         "WARNING: out.pdf (object 7 0, offset 9911): unexpected dictionary close token", false},
+    };
+    for (const Case& c : cases) {
+        const QString in = pdftest::QpdfCheckMessageKind(QString::fromUtf8(c.input), "in.pdf");
+        const QString out = pdftest::QpdfCheckMessageKind(QString::fromUtf8(c.output), "out.pdf");
+        EXPECT_EQ(in == out, c.same) << in.toStdString() << " | " << out.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, PdfCorpusTest, ::testing::ValuesIn(corpus::Files()),
                          corpus::TestName);
 

@@ -164,6 +164,61 @@ TEST(PdfRepairTest, DamagedStructuresOpenRenderAndWriteBack) {
     }
 }
 
+// A page whose content cannot be drawn is written empty (or with the parts
+// that can), with a stamp on it, and said in the warnings; the other pages
+// keep theirs.
+TEST(PdfRepairTest, APageWithContentThatIsNoStreamIsWrittenWithWhatCanBeDrawn) {
+    struct ContentCase {
+        const char* name;
+        QByteArray contents;
+        bool blue; // what remains of the content draws the blue square
+    };
+    const ContentCase cases[] = {
+        {"a number", "/Contents 42", false},
+        {"a name", "/Contents /Nothing", false},
+        {"a dictionary", "/Contents << /Length 0 >>", false},
+        {"a string", "/Contents (0 0 1 rg)", false},
+        {"an array with a number", "/Contents [5 0 R 7]", true},
+    };
+    QTemporaryDir dir;
+    for (const ContentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+        pdf.add(RawPdf::Page(2, c.contents));
+        pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+        pdf.add(blueContent());
+        const QString in = dir.filePath("in.pdf");
+        const QString out = dir.filePath("out.pdf");
+        ASSERT_TRUE(pdf.write(in));
+        PdfOpenResult opened = PdfDocument::open(in);
+        ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+        PdfDocument& doc = *opened.document;
+        EXPECT_TRUE(doc.warnings().join('\n').contains("content is not a stream"))
+            << doc.warnings().join('\n').toStdString();
+        QImage red(40, 40, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        PdfPagePictures pictures(2);
+        pictures[0].push_back({red, QRectF(100, 100, 40, 40)});
+        const PdfWriteResult written = doc.write(out, pictures);
+        ASSERT_TRUE(written.ok) << written.message.toStdString();
+        EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
+        PdfOpenResult reopened = PdfDocument::open(out);
+        ASSERT_TRUE(reopened.ok()) << reopened.message.toStdString();
+        ASSERT_EQ(reopened.document->pageCount(), 2);
+        const QImage first = reopened.document->page(0)->render(0.5);
+        ASSERT_FALSE(first.isNull());
+        EXPECT_TRUE(pdftest::Near(first.pixel(60, 60), Qt::red))
+            << pdftest::Describe(first.pixel(60, 60));
+        EXPECT_EQ(pdftest::Near(first.pixel(50, 20), Qt::blue), c.blue)
+            << pdftest::Describe(first.pixel(50, 20));
+        const QImage second = reopened.document->page(1)->render(0.5);
+        EXPECT_TRUE(pdftest::Near(second.pixel(50, 20), Qt::blue))
+            << pdftest::Describe(second.pixel(50, 20));
+    }
+}
+
 TEST(PdfRepairTest, SoundFileIsNotRepaired) {
     QTemporaryDir dir;
     ASSERT_TRUE(twoPlainPages().write(dir.filePath("plain.pdf")));

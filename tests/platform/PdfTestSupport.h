@@ -20,9 +20,27 @@ namespace pdftest {
 
 using fixtures::QpdfCheckFailure;
 
-// The messages of `qpdf --check` on a file, each reduced to its kind: the
-// file's name dropped and every number as "#", so that the same fault reads
-// alike in an input and in its rewritten output.
+// A message of `qpdf --check` reduced to its kind: what went wrong, not
+// where. A message reads "WARNING: <file><place>: <what>"; the file and the
+// place ("(object 12 0, offset 345)", a page's content stream) are left out,
+// object and stream numbers in what remains too, and every other number
+// reads "#", so that a fault of the input that the output carries over,
+// renumbered or reached through a page's content array, reads alike in both.
+inline QString QpdfCheckMessageKind(QString line, const QString& path) {
+    static const QRegularExpression object(QStringLiteral("\\b(object|stream) \\d+( \\d+)?"));
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    const qsizetype severity = line.indexOf(QLatin1Char(':'));
+    QString what = line.mid(severity + 1);
+    what.replace(path, QString());
+    const qsizetype place = what.indexOf(QStringLiteral(": "));
+    if (place >= 0)
+        what = what.mid(place + 2);
+    what.replace(object, QStringLiteral("\\1"));
+    what.replace(number, QStringLiteral("#"));
+    return line.left(severity + 1) + QLatin1Char(' ') + what.simplified();
+}
+
+// The kinds of the messages of `qpdf --check` on a file.
 inline QStringList QpdfCheckMessageKinds(const QString& path) {
     QProcess qpdf;
     qpdf.start("qpdf", {"--check", path});
@@ -31,12 +49,10 @@ inline QStringList QpdfCheckMessageKinds(const QString& path) {
     const QString text =
         QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
     QStringList kinds;
-    static const QRegularExpression number(QStringLiteral("\\d+"));
-    for (QString line : text.split('\n')) {
+    for (const QString& line : text.split('\n')) {
         if (!line.startsWith("WARNING:") && !line.startsWith("ERROR:"))
             continue;
-        line.replace(path, QString());
-        kinds << line.replace(number, QStringLiteral("#"));
+        kinds << QpdfCheckMessageKind(line, path);
     }
     if (qpdf.exitCode() == 2 && kinds.isEmpty())
         kinds << text.trimmed();

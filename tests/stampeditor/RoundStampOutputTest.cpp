@@ -8,9 +8,13 @@
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 #include "stampeditor/RoundStampModule.h"
+#include "stampeditor/wStamps.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTableWidget>
 
 namespace {
 
@@ -61,8 +65,13 @@ TEST_F(RoundStampTest, SavePictureCancelledOrFailingWritesNothing) {
 
 TEST_F(RoundStampTest, UseThePictureMakesTheCurrentPreset) {
     StartDatabase();
+    ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(app));
     app.messages.clear();
-    editorOpen = true;
+    // The real stamp editor, open when the user clicks.
+    RoundStampHooks::RestoreDefaults();
+    RoundStampHooks::Editor().Show(app, app);
+    QPointer<wStamps> before = wStamps::existing();
+    ASSERT_TRUE(before);
     SetZoom(QStringLiteral("2"));
     wRoundStamp& w = Designer();
     const qint64 rowsBefore = Count(*app.ZRDB, QStringLiteral("Stamps"));
@@ -81,9 +90,18 @@ TEST_F(RoundStampTest, UseThePictureMakesTheCurrentPreset) {
     ASSERT_EQ(written.size(), QSize(600, 600));
     EXPECT_EQ(Argb(stored), Argb(written));
     EXPECT_TRUE(IsRed(written.pixel(300, 30))); // drawn at zoom 4
-    EXPECT_EQ(editorCloses, 1);
-    EXPECT_EQ(editorShows, 1);
-    EXPECT_TRUE(editorOpen);
+    // The editor closed (saving its library) and came back on the new preset.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(before);
+    QPointer<wStamps> editor = wStamps::existing();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->TFName->text(), QStringLiteral("Round Stamp with counter"));
+    // Its row is the one selected.
+    const QList<QTableWidgetItem*> selected = editor->LbStamp->selectedItems();
+    ASSERT_FALSE(selected.isEmpty());
+    EXPECT_EQ(editor->LbStamp->item(selected.first()->row(), 1)->text(),
+              QString::number(current->ID));
     EXPECT_EQ(w.PMZoom->currentText(), QStringLiteral("2"));
     EXPECT_EQ(w.Zoom, 2);
     EXPECT_TRUE(IsRed(w.TextPic.pixel(300, 165))); // still shown at zoom 2
@@ -93,6 +111,10 @@ TEST_F(RoundStampTest, UseThePictureMakesTheCurrentPreset) {
     EXPECT_NE(StampyModule_Shared::TheCurrentStamp->ID,
               QFileInfo(file).baseName().mid(7).toLongLong());
     EXPECT_EQ(PictureFiles().size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(wStamps::existing());
+    EXPECT_EQ(wStamps::existing()->TFName->text(), QStringLiteral("Round Stamp with counter"));
+    delete wStamps::existing();
 }
 
 TEST_F(RoundStampTest, UseThePictureStopsWhenThePresetCannotBeMade) {

@@ -9,6 +9,7 @@
 #include "platform/sql/SqlDatabase.h"
 #include "stampeditor/AddRemoveButtons.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -60,6 +61,8 @@ TEST_F(StampEditorTest, AddingAppendsAnUntitledPresetAndMakesItCurrent) {
     EXPECT_EQ(added.StampyName, Strings::kUntitled());
     EXPECT_EQ(added.FinalPicSize, StampySizesModule::BuiltInSizeArray.at(0));
     EXPECT_EQ(added.PictureScale, 100);
+    EXPECT_EQ(added.TextSize, 11);
+    EXPECT_EQ(editor.PMSize->currentText(), QStringLiteral("11"));
     EXPECT_TRUE(added.PicBorder);
     EXPECT_EQ(editor.LbStamp->item(5, 0)->text(), QStringLiteral("5"));
     EXPECT_EQ(editor.LbStamp->item(5, 1)->text(), QStringLiteral("0"));

@@ -78,6 +78,26 @@ TEST_F(StampEditorTest, OddPresetIsShownAsItIsAndNeverRewritten) {
     EXPECT_EQ(app.Pref_StampyToUseID, oddId);
 }
 
+TEST_F(StampEditorTest, ATextSizeThatPrintsNothingIsRepairedWhereverItIsRead) {
+    for (const qint64 size : {qint64(0), qint64(-4)}) {
+        delete window.data();
+        ASSERT_TRUE(StampyModule_Shared::DeleteAllStampsFromTable(app));
+        auto preset = MakePreset(QStringLiteral("Tiny"), 0);
+        preset->TextSize = size;
+        const qint64 id = Store(*preset);
+        Reload();
+        // Read from the table...
+        ASSERT_FALSE(StampyModule::TheStampies.empty());
+        EXPECT_EQ(StampyModule::TheStampies.front()->TextSize, 11) << size;
+        // ...and shown in the editor, from a preset already in memory.
+        StampyModule::TheStampies.front()->TextSize = size;
+        app.Pref_StampyToUseID = id;
+        wStamps& editor = Editor();
+        EXPECT_EQ(editor.PMSize->currentText(), QStringLiteral("11")) << size;
+        EXPECT_EQ(StampyModule_Shared::TheCurrentStamp->TextSize, 11) << size;
+    }
+}
+
 TEST_F(StampEditorTest, LoadingComposesThePreviewOnce) {
     MakeLibrary(2);
     wStamps& editor = Editor();
@@ -278,8 +298,20 @@ TEST_F(StampEditorTest, TheDesignerAsksAboutTheEditorWithoutMakingIt) {
     window = wStamps::existing();
     ASSERT_TRUE(window);
     EXPECT_TRUE(RoundStampHooks::Editor().IsOpen());
+    // Closed and asked for again at once, as "Use the picture" does, while
+    // the closed window is still only marked for deletion.
+    QPointer<wStamps> closed = window;
     RoundStampHooks::Editor().Close();
+    EXPECT_FALSE(RoundStampHooks::Editor().IsOpen());
+    RoundStampHooks::Editor().Show(app, app);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closed);
+    window = wStamps::existing();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(RoundStampHooks::Editor().IsOpen());
     // A closed editor deletes itself.
+    RoundStampHooks::Editor().Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(wStamps::existing(), nullptr);

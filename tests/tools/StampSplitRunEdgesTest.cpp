@@ -99,9 +99,12 @@ TEST_F(StampSplitRunEdgesTest, PageRangesStayWithinTheDocumentAndAnEmptyRangeGiv
     ASSERT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
     EXPECT_TRUE(app.messages.front().startsWith(Strings::kSaveError()));
     EXPECT_EQ(result.failures, 1);
-    // Page numbers only on pages that exist.
+    // Page numbers only on pages that exist, one per piece the page is in:
+    // pages 1 and 2 are in "All" and in "Start".
+    const size_t numbers[] = {2, 2, 1, 1};
+    ASSERT_EQ(doc->pageCount(), 4);
     for (int page = 0; page < doc->pageCount(); ++page)
-        EXPECT_EQ(doc->stamps(page)->ThePictures.size(), 1u) << page;
+        EXPECT_EQ(doc->stamps(page)->ThePictures.size(), numbers[page]) << page;
     EXPECT_TRUE(result.pageNumbersAdded);
 
     // The outline counts from the first number as typed, the list from 1 at

@@ -112,8 +112,13 @@ void writeOutline(QPDF& out, const std::vector<std::shared_ptr<PdfPage>>& pages,
         items.push_back(item);
     }
     out.getRoot().removeKey("/Outlines");
-    if (items.empty())
+    if (items.empty()) {
+        if (options.outlineRoot) {
+            root.replaceKey("/Count", QPDFObjectHandle::newInteger(0));
+            out.getRoot().replaceKey("/Outlines", root);
+        }
         return;
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             items[i].replaceKey("/Prev", items[i - 1]);

@@ -73,6 +73,10 @@ struct PdfAssemblyOptions {
     // page is left out.
     std::vector<PdfAssemblyEntry> outline;
     QString outlineTitle = QStringLiteral("Table of Contents");
+    // The root is written even when no entry remains (a combined document
+    // without pieces, a merge whose exhibits gave no page): the document
+    // has an outline of its own, if an empty one.
+    bool outlineRoot = false;
     PdfDocumentInfo info;
     bool staticId = false;
     // When set, and the parts are consecutive ranges of one document whose

@@ -115,8 +115,10 @@ public:
         }
         if (damaged_)
             rebuild();
-        for (auto& page : pages_)
+        for (auto& page : pages_) {
             plainResources(page.first);
+            soundContents(page.first);
+        }
     }
 
 private:
@@ -197,6 +199,34 @@ private:
         QPDFObjectHandle resources = plainDictionary(pdf_, page.getKey("/Resources"), repairs_);
         if (resources.isDictionary())
             plainDictionary(pdf_, resources.getKey("/XObject"), repairs_);
+    }
+
+    // A page's content is a stream or an array of streams; anything else
+    // (a number, a name, a dictionary) cannot be drawn or copied, and the
+    // page is kept with what can be: its content parts that are streams, or
+    // none.
+    void soundContents(QPDFObjectHandle page) {
+        QPDFObjectHandle contents = page.getKey("/Contents");
+        if (contents.isNull() || contents.isStream())
+            return;
+        std::vector<QPDFObjectHandle> parts;
+        if (contents.isArray()) {
+            for (QPDFObjectHandle& part : contents.getArrayAsVector()) {
+                if (part.isStream())
+                    parts.push_back(part);
+            }
+            if (parts.size() == static_cast<size_t>(contents.getArrayNItems()))
+                return;
+        }
+        if (parts.empty())
+            parts.push_back(QPDFObjectHandle::newStream(&pdf_, std::string()));
+        page.replaceKey("/Contents",
+                        parts.size() == 1 ? parts.front() : QPDFObjectHandle::newArray(parts));
+        repairs_ << QStringLiteral("page object %1: its content is not a stream; %2")
+                        .arg(page.getObjectID())
+                        .arg(contents.isArray()
+                                 ? QStringLiteral("the parts that are not are dropped")
+                                 : QStringLiteral("the page is written empty"));
     }
 
     QPDF& pdf_;

@@ -16,6 +16,8 @@
 // - Outline: loops are cut.
 // - A stream where a dictionary belongs (a page, a page-tree node, a field,
 //   resources): it becomes the dictionary of the stream.
+// - A page content that is neither a stream nor an array of streams: the
+//   parts that are not streams are dropped; a page left with none is empty.
 // - Cross-references qpdf cannot rebuild (no trailer to be found): a trailer
 //   naming the document catalogue is added to a copy in memory.
 
