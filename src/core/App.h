@@ -205,6 +205,8 @@ public:
     // The document list window (App_DocList.cpp): shows the one, making it first.
     void OpenDocList();
     QPointer<class wTheDocList> wDocList;
+    // The page extraction of a listed document, shown modally over the list.
+    void ShowExtraction(class wTheDocList& docList, const QString& file, wMain& window);
 
     // Shows the message of a printing error code.
     void HandleGeneralError(int code);

@@ -1,8 +1,23 @@
 // The document list window of the application: at most one.
 
+#include "controls/General_Utilities_Windows.h"
 #include "core/App.h"
 #include "doclist/wTheDocList.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
+#include "tools/wSplit.h"
 
 void App::OpenDocList() {
-    wTheDocList::Open(wDocList);
+    wTheDocList* list = wTheDocList::Open(wDocList);
+    if (!list->ShowExtraction)
+        list->ShowExtraction = [this](wTheDocList& docList, const QString& file, wMain& window) {
+            ShowExtraction(docList, file, window);
+        };
+}
+
+void App::ShowExtraction(wTheDocList& docList, const QString& file, wMain& window) {
+    // The source as its working window opened it: its password and pages.
+    wSplit extraction(*this, file, window.DocumentPassword(), window.doc().pageCount(), &docList);
+    General_Utilities::WinCenter(&docList, &extraction);
+    extraction.exec();
 }
