@@ -22,6 +22,7 @@
 #include "pageview/WinDisplayCanvas.h"
 #include "stampeditor/wRoundStamp.h"
 #include "stampeditor/wStamps.h"
+#include "tools/wPicConverter.h"
 
 #include <QAction>
 #include <QDialog>
@@ -53,6 +54,11 @@ void App::AddMenuHandlers() {
     KeyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     // The stamp editor: the one editor window, made on first use.
     ShowStampLibrary = [] { WindowRegistry::BringForward(wStamps::instance()); };
+    // The picture converter: the one window, made on first use with the menus.
+    ShowPicConverter = [this] {
+        WindowRegistry::BringForward(wPicConverter::instance(
+            *this, [](QWidget* window) { return MenuBar1::instance()->AttachTo(window); }));
+    };
     MenuHandlers& table = MenuBar1::instance()->ApplicationHandlers();
     const auto bind = [this, &table](const char* name, bool (App::*command)(),
                                      std::function<bool()> available = {}) {

@@ -1,5 +1,7 @@
 #include "tools/ExtractionList.h"
 
+#include "common/UT.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,8 +18,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        painter->fillRect(option.rect,
-                          index.row() % 2 == 0 ? QColor(240, 240, 240) : QColor(Qt::white));
+        UT::ListBoxAlternateRow_2(*painter, option.rect, index.row(), index.column());
         QStyledItemDelegate::paint(painter, option, index);
     }
 
