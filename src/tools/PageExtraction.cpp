@@ -8,6 +8,7 @@
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfResourceTrim.h"
 
 #include <QFileInfo>
 
@@ -37,6 +38,7 @@ bool WriteRow(ProgramState& state, const platform::PdfDocument& source, const Ro
     options.info.title = QFileInfo(path).fileName();
     options.info.author = Marquillo::ProductCredit();
     options.info.creator = Marquillo::ProductCredit();
+    options.resourcesTrimmed = true;
     const platform::PdfAssemblyResult written =
         platform::PdfAssemble({{&source, {}, first, last}}, path, options);
     if (!written.ok)
@@ -74,6 +76,9 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
         return result;
     }
     result.opened = true;
+    // Pages that share resources are trimmed once for every row, so that no
+    // file carries what only the pages outside it use.
+    platform::PdfTrimUnusedResources(*opened.document);
     RunTargets targets;
     const size_t count = std::min(rows.size(), static_cast<size_t>(kMaxRows));
     for (size_t i = 0; i < count; ++i) {
