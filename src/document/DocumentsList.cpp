@@ -94,6 +94,13 @@ void Fill(RtfTemplate& rtf, const Header& header, const QString& list) {
     rtf.ReplaceAll(QStringLiteral("_ListePieces"), list);
 }
 
+QString TemplateFileName(MessageSink& messages) {
+    const QString name = Strings::kSplitDocResultFileRTF();
+    return BordereauTemplate::InstalledForm(messages) == QStringLiteral("rtfd")
+               ? name + QLatin1Char('d')
+               : name;
+}
+
 QStringList Write(const QString& folder, const QString& textFileName, const QByteArray& text,
                   const Forms& forms, const Header& header, const QString& dataFolder,
                   RunTargets& targets, MessageSink& messages) {
@@ -113,12 +120,12 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
         Fill(rtf, header, list);
         return rtf.Bytes();
     };
-    if (BordereauTemplate::InstalledForm(messages) == QStringLiteral("rtfd")) {
+    if (TemplateFileName(messages) != Strings::kSplitDocResultFileRTF()) {
         // Unfilled, the package is written as it is, as the RTF form writes
         // its template.
         if (RTFD::WriteDocumentsList(dataFolder, folder, forms.rtf ? RTFD::Filler(fill) : nullptr,
                                      messages))
-            written << QDir(folder).filePath(Strings::kSplitDocResultFileRTF() + QLatin1Char('d'));
+            written << QDir(folder).filePath(TemplateFileName(messages));
         return written;
     }
     QFile source(QDir(dataFolder).filePath(Strings::kBordereauDocumentRTFName()));

@@ -72,6 +72,11 @@ struct Forms {
 // `header` and the list when `forms.rtf`. Each form is written whole or not
 // at all and on its own: one that fails is told to `messages` and the others
 // are still written. The paths written, claimed through `targets`.
+// The name the list from the template is written under: "Documents
+// List.rtf", or the package "Documents List.rtfd" when the template installed
+// is a package.
+QString TemplateFileName(MessageSink& messages);
+
 QStringList Write(const QString& folder, const QString& textFileName, const QByteArray& text,
                   const Forms& forms, const Header& header, const QString& dataFolder,
                   RunTargets& targets, MessageSink& messages);

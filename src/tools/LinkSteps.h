@@ -1,0 +1,28 @@
+#pragma once
+
+// The external link's steps as the program carries them out: the selection
+// window (wSelectDoc) over the calling window, the user's command
+// (LinkCommand) under a progress window whose Cancel stops the command
+// running, and the upload.
+
+#include "tools/LinkModule.h"
+
+#include <functional>
+
+class wSelectDoc;
+struct ProgramState;
+
+class LinkSteps : public LinkModule::Steps {
+public:
+    explicit LinkSteps(ProgramState& state) : state_(state) {}
+
+    QStringList SelectDoc(QWidget* button, QWidget* window, const QStringList& names) override;
+    void SendFtpNew(const QStringList& files) override;
+    void CmdSend(const QStringList& files) override;
+
+    // Shows the chooser modally (tests answer in place of the user).
+    std::function<void(wSelectDoc& chooser)> ShowChooser;
+
+private:
+    ProgramState& state_;
+};
