@@ -2,6 +2,7 @@
 
 #include "common/ProgramState.h"
 #include "tools/LinkCommand.h"
+#include "tools/UploadManager.h"
 #include "tools/wSelectDoc.h"
 
 #include <QFileInfo>
@@ -36,9 +37,11 @@ void LinkSteps::CmdSend(const QStringList& files) {
     });
 }
 
+LinkSteps::LinkSteps(ProgramState& state)
+    : state_(state), uploads_(std::make_unique<UploadManager>(state)) {}
+
+LinkSteps::~LinkSteps() = default;
+
 void LinkSteps::SendFtpNew(const QStringList& files) {
-    for (const QString& file : files)
-        state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : External Link : Ftp sending ") +
-                                        QFileInfo(file).fileName() +
-                                        QStringLiteral(" : not sent, no upload is available"));
+    uploads_->Send(files);
 }

@@ -8,13 +8,16 @@
 #include "tools/LinkModule.h"
 
 #include <functional>
+#include <memory>
 
+class UploadManager;
 class wSelectDoc;
 struct ProgramState;
 
 class LinkSteps : public LinkModule::Steps {
 public:
-    explicit LinkSteps(ProgramState& state) : state_(state) {}
+    explicit LinkSteps(ProgramState& state);
+    ~LinkSteps() override;
 
     QStringList SelectDoc(QWidget* button, QWidget* window, const QStringList& names) override;
     void SendFtpNew(const QStringList& files) override;
@@ -23,6 +26,10 @@ public:
     // Shows the chooser modally (tests answer in place of the user).
     std::function<void(wSelectDoc& chooser)> ShowChooser;
 
+    // The uploads started by any run, until they end or the program quits.
+    UploadManager& Uploads() { return *uploads_; }
+
 private:
     ProgramState& state_;
+    std::unique_ptr<UploadManager> uploads_;
 };
