@@ -7,8 +7,10 @@
 #include "docwindow/wMain.h"
 #include "tools/wSplit.h"
 
+// The list works with the installed program state (the application's own, or
+// a test's), which also answers for the application.
 void App::OpenDocList() {
-    wTheDocList* list = wTheDocList::Open(wDocList);
+    wTheDocList* list = wTheDocList::Open(wDocList, CurrentApp(), CurrentApp());
     if (!list->ShowExtraction)
         list->ShowExtraction = [this](wTheDocList& docList, const QString& file, wMain& window) {
             ShowExtraction(docList, file, window);
@@ -17,7 +19,8 @@ void App::OpenDocList() {
 
 void App::ShowExtraction(wTheDocList& docList, const QString& file, wMain& window) {
     // The source as its working window opened it: its password and pages.
-    wSplit extraction(*this, file, window.DocumentPassword(), window.doc().pageCount(), &docList);
+    wSplit extraction(CurrentApp(), file, window.DocumentPassword(), window.doc().pageCount(),
+                      &docList);
     General_Utilities::WinCenter(&docList, &extraction);
     extraction.exec();
 }

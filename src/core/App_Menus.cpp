@@ -11,10 +11,7 @@
 
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Windows.h"
-#include "core/MenuBar1.h"
 #include "core/MenuEnabling.h"
-#include "core/MenuHandlers.h"
-#include "core/WindowRegistry.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
@@ -23,6 +20,9 @@
 #include "stampeditor/wRoundStamp.h"
 #include "stampeditor/wStamps.h"
 #include "tools/wPicConverter.h"
+#include "windowkit/MenuBar1.h"
+#include "windowkit/MenuHandlers.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QAction>
 #include <QDialog>
@@ -53,11 +53,15 @@ MenuEnabling::Front FrontOf(const QWidget* window) {
 void App::AddMenuHandlers() {
     KeyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     // The stamp editor: the one editor window, made on first use.
-    ShowStampLibrary = [] { WindowRegistry::BringForward(wStamps::instance()); };
+    // The editor works with the installed program state: the application's
+    // own, or a test's.
+    ShowStampLibrary = [] {
+        WindowRegistry::BringForward(wStamps::instance(CurrentApp(), CurrentApp()));
+    };
     // The picture converter: the one window, made on first use with the menus.
-    ShowPicConverter = [this] {
+    ShowPicConverter = [] {
         WindowRegistry::BringForward(wPicConverter::instance(
-            *this, [](QWidget* window) { return MenuBar1::instance()->AttachTo(window); }));
+            CurrentApp(), [](QWidget* window) { return MenuBar1::instance()->AttachTo(window); }));
     };
     MenuHandlers& table = MenuBar1::instance()->ApplicationHandlers();
     const auto bind = [this, &table](const char* name, bool (App::*command)(),
@@ -228,7 +232,7 @@ bool App::_MenuInformations_Action() {
 }
 
 bool App::_MenuRoundStamp_Action() {
-    WindowRegistry::BringForward(wRoundStamp::instance());
+    WindowRegistry::BringForward(wRoundStamp::instance(CurrentApp(), CurrentApp()));
     return true;
 }
 

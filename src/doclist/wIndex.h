@@ -60,6 +60,9 @@ public:
 
     // ---- Properties
     QPointer<wTheDocList> CallingWindow;
+    // The program state of the list that opened the window; it outlives
+    // the window even when the list goes first.
+    ProgramState& state_;
     bool UpdateLB = false;
     QImage BackDropPic;
 

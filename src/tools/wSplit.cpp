@@ -7,7 +7,7 @@
 #include "common/PictureResources.h"
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
-#include "doclist/Anchors.h"
+#include "windowkit/Anchors.h"
 #include "tools/ExtractionList.h"
 
 #include <QCheckBox>

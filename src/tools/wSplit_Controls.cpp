@@ -3,7 +3,7 @@
 
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
-#include "doclist/Anchors.h"
+#include "windowkit/Anchors.h"
 #include "tools/ExtractionList.h"
 #include "tools/wSplit.h"
 

@@ -6,8 +6,8 @@
 #include "ProgramFixture.h"
 
 #include "controls/CC1Button.h"
-#include "doclist/BatchTiming.h"
-#include "docwindow/NSPAnelModule.h"
+#include "windowkit/BatchTiming.h"
+#include "windowkit/NSPAnelModule.h"
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PictureList.h"
 #include "tools/wPicConverter.h"

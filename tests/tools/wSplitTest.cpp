@@ -7,7 +7,7 @@
 #include "KeyInput.h"
 
 #include "controls/BevelButton.h"
-#include "doclist/BatchTiming.h"
+#include "windowkit/BatchTiming.h"
 #include "tools/ExtractionList.h"
 #include "tools/wSplit.h"
 
