@@ -50,22 +50,13 @@ double referenceRun(const QString& in, const QString& folder) {
     return timer.elapsed() / 1000.0;
 }
 
-QString freshFolder(const QTemporaryDir& dir, const char* name) {
-    const QString folder = dir.filePath(name);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const bool onDisk = argc > 1 && QByteArray(argv[1]) == "disk";
-    const bool inMemory = !onDisk && QFileInfo(QStringLiteral("/dev/shm")).isDir();
-    QTemporaryDir dir(inMemory ? QStringLiteral("/dev/shm/bench_extraction-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench_extraction-XXXXXX"));
-    std::printf("files in %s\n", inMemory ? "memory (/dev/shm)" : "the temporary folder on disk");
+    const auto output = outputFolder(argc, argv, "bench_extraction");
+    const QTemporaryDir& dir = *output;
     const QString in = dir.filePath("in.pdf");
     if (!writeInput(in)) {
         std::fprintf(stderr, "cannot make the input file\n");

@@ -1,6 +1,6 @@
 #include "tools/ExtractionList.h"
 
-#include "common/UT.h"
+#include "controls/AlternateRowsDelegate.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,18 +9,12 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
-class ExtractionCellDelegate : public QStyledItemDelegate {
+class ExtractionCellDelegate : public AlternateRowsDelegate {
 public:
     ExtractionCellDelegate(ExtractionList& list, QList<int> pageColumns)
-        : QStyledItemDelegate(&list), list_(list), pageColumns_(std::move(pageColumns)) {}
+        : AlternateRowsDelegate(&list), list_(list), pageColumns_(std::move(pageColumns)) {}
 
     QPointer<QWidget> open;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        UT::ListBoxAlternateRow_2(*painter, option.rect, index.row(), index.column());
-        QStyledItemDelegate::paint(painter, option, index);
-    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {

@@ -1,26 +1,11 @@
 #include "tools/PictureList.h"
 
-#include "common/UT.h"
+#include "controls/AlternateRowsDelegate.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
-
-namespace {
-
-// Rows light grey and white in turn, the first light grey.
-class AlternateRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        UT::ListBoxAlternateRow_2(*painter, option.rect, index.row(), index.column());
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-};
-
-} // namespace
 
 PictureList::PictureList(QWidget* parent) : QTableWidget(parent) {
     setAcceptDrops(true);
@@ -28,7 +13,7 @@ PictureList::PictureList(QWidget* parent) : QTableWidget(parent) {
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
     setDefaultDropAction(Qt::MoveAction);
-    setItemDelegate(new AlternateRows(this));
+    setItemDelegate(new AlternateRowsDelegate(this));
 }
 
 QString PictureList::RowFile(int row) const {

@@ -5,12 +5,12 @@
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
-#include "windowkit/WaitScope.h"
-#include "windowkit/wWait.h"
-#include "windowkit/NSPAnelModule.h"
 #include "tools/PictureList.h"
 #include "tools/PicturesToPdf.h"
 #include "tools/wPicConverter.h"
+#include "windowkit/NSPAnelModule.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QCoreApplication>
 

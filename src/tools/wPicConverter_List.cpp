@@ -7,11 +7,11 @@
 #include "common/PicUtility.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "windowkit/WaitScope.h"
-#include "windowkit/wWait.h"
 #include "tools/PictureList.h"
 #include "tools/PicturesToPdf.h"
 #include "tools/wPicConverter.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QCoreApplication>
 #include <QDir>

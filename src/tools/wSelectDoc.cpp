@@ -1,7 +1,7 @@
 #include "tools/wSelectDoc.h"
 
 #include "common/Strings.h"
-#include "common/UT.h"
+#include "controls/AlternateRowsDelegate.h"
 #include "tools/LinkStrings.h"
 
 #include <QCheckBox>
@@ -13,17 +13,6 @@
 #include <QTableWidget>
 
 namespace {
-
-// Rows light grey and white in turn, the first light grey.
-class AlternateRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        UT::ListBoxAlternateRow_2(*painter, option.rect, index.row(), index.column());
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-};
 
 QFont SmallFont() {
     QFont font;
@@ -68,7 +57,7 @@ wSelectDoc::wSelectDoc(QWidget* parent)
     lbDoc_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lbDoc_->horizontalHeader()->setStretchLastSection(true);
     lbDoc_->setColumnWidth(0, 308 * 90 / 100);
-    lbDoc_->setItemDelegate(new AlternateRows(lbDoc_));
+    lbDoc_->setItemDelegate(new AlternateRowsDelegate(lbDoc_));
     lNb_ = new QLabel(QStringLiteral("nb"), this);
     lNb_->setObjectName(QStringLiteral("lNb"));
     lNb_->setGeometry(12, 221, 29, 20);

@@ -7,8 +7,8 @@
 #include "common/PictureResources.h"
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
-#include "windowkit/Anchors.h"
 #include "tools/ExtractionList.h"
+#include "windowkit/Anchors.h"
 
 #include <QCheckBox>
 #include <QLabel>

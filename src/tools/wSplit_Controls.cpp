@@ -3,9 +3,9 @@
 
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
-#include "windowkit/Anchors.h"
 #include "tools/ExtractionList.h"
 #include "tools/wSplit.h"
+#include "windowkit/Anchors.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

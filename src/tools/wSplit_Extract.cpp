@@ -5,12 +5,12 @@
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
-#include "windowkit/WaitScope.h"
-#include "windowkit/wWait.h"
 #include "tools/ExtractionList.h"
 #include "tools/LinkModule.h"
 #include "tools/PageExtraction.h"
 #include "tools/wSplit.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QCoreApplication>
 #include <QDir>

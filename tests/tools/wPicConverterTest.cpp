@@ -6,11 +6,11 @@
 #include "ProgramFixture.h"
 
 #include "controls/CC1Button.h"
-#include "windowkit/BatchTiming.h"
-#include "windowkit/NSPAnelModule.h"
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PictureList.h"
 #include "tools/wPicConverter.h"
+#include "windowkit/BatchTiming.h"
+#include "windowkit/NSPAnelModule.h"
 
 #include <QApplication>
 #include <QDir>

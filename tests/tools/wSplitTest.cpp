@@ -7,9 +7,9 @@
 #include "KeyInput.h"
 
 #include "controls/BevelButton.h"
-#include "windowkit/BatchTiming.h"
 #include "tools/ExtractionList.h"
 #include "tools/wSplit.h"
+#include "windowkit/BatchTiming.h"
 
 #include <QApplication>
 #include <QCheckBox>
