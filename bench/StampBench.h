@@ -8,12 +8,15 @@
 
 #include "platform/pdf/PdfDocument.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace stampbench {
@@ -110,6 +113,25 @@ inline double referenceRun(const QString& in, const QString& stampFile, const QS
 
 inline double kibPerPage(const QString& out, const QString& in) {
     return (QFileInfo(out).size() - QFileInfo(in).size()) / 1024.0 / kPages;
+}
+
+// The folder for a run's files: in memory (/dev/shm) when there is one,
+// unless the first argument is "disk", so that both sides are measured on
+// their work (our writer syncs every file before its rename, qpdf does not).
+inline std::unique_ptr<QTemporaryDir> outputFolder(int argc, char** argv, const char* name) {
+    const bool onDisk = argc > 1 && QByteArray(argv[1]) == "disk";
+    const bool inMemory = !onDisk && QFileInfo(QStringLiteral("/dev/shm")).isDir();
+    const QString pattern = QStringLiteral("/%1-XXXXXX").arg(name);
+    std::printf("files in %s\n", inMemory ? "memory (/dev/shm)" : "the temporary folder on disk");
+    return std::make_unique<QTemporaryDir>(
+        (inMemory ? QStringLiteral("/dev/shm") : QDir::tempPath()) + pattern);
+}
+
+// The folder `name` in `dir`, made.
+inline QString freshFolder(const QTemporaryDir& dir, const char* name) {
+    const QString folder = dir.filePath(name);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace stampbench

@@ -118,22 +118,13 @@ double peakMiB() {
     return usage.ru_maxrss / 1024.0;
 }
 
-QString freshFolder(const QTemporaryDir& dir, const char* name) {
-    const QString folder = dir.filePath(name);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const bool onDisk = argc > 1 && QByteArray(argv[1]) == "disk";
-    const bool inMemory = !onDisk && QFileInfo(QStringLiteral("/dev/shm")).isDir();
-    QTemporaryDir dir(inMemory ? QStringLiteral("/dev/shm/bench_split-XXXXXX")
-                               : QDir::tempPath() + QStringLiteral("/bench_split-XXXXXX"));
-    std::printf("files in %s\n", inMemory ? "memory (/dev/shm)" : "the temporary folder on disk");
+    const auto output = outputFolder(argc, argv, "bench_split");
+    const QTemporaryDir& dir = *output;
     const QString in = dir.filePath("in.pdf");
     if (!writeSplitInput(in)) {
         std::fprintf(stderr, "cannot make the input file\n");

@@ -6,6 +6,8 @@
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
+#include "tools/LinkModule.h"
+#include "tools/LinkSteps.h"
 #include "windowkit/MenuBar1.h"
 
 #include <QTimer>
@@ -48,6 +50,8 @@ App::App(int& argc, char** argv)
     // commands is bound once, here.
     AddMenuHandlers();
     InstallDocumentWindow();
+    // The external link hands the files of a run to the user's tools.
+    LinkModule::InstallSteps(std::make_unique<LinkSteps>(*this));
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));
 

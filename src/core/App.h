@@ -185,6 +185,8 @@ public:
     // The document list window (App_DocList.cpp): shows the one, making it first.
     void OpenDocList();
     QPointer<class wTheDocList> wDocList;
+    // The page extraction of a listed document, shown modally over the list.
+    void ShowExtraction(class wTheDocList& docList, const QString& file, wMain& window);
 
     // ---- Menus (App_Menus.cpp) ----
     // Binds the application's menu commands to their item names and its

@@ -19,6 +19,7 @@
 #include "pageview/WinDisplayCanvas.h"
 #include "stampeditor/wRoundStamp.h"
 #include "stampeditor/wStamps.h"
+#include "tools/wPicConverter.h"
 #include "windowkit/MenuBar1.h"
 #include "windowkit/MenuHandlers.h"
 #include "windowkit/WindowRegistry.h"
@@ -56,6 +57,11 @@ void App::AddMenuHandlers() {
     // own, or a test's.
     ShowStampLibrary = [] {
         WindowRegistry::BringForward(wStamps::instance(CurrentApp(), CurrentApp()));
+    };
+    // The picture converter: the one window, made on first use with the menus.
+    ShowPicConverter = [] {
+        WindowRegistry::BringForward(wPicConverter::instance(
+            CurrentApp(), [](QWidget* window) { return MenuBar1::instance()->AttachTo(window); }));
     };
     MenuHandlers& table = MenuBar1::instance()->ApplicationHandlers();
     const auto bind = [this, &table](const char* name, bool (App::*command)(),

@@ -129,7 +129,7 @@ public:
     // The names of the files the run will write, in the order the external
     // link offers them: the pieces, the styled list, the text list, the
     // merged document.
-    static QStringList OutputNames(const Prefs& prefs, const IndexChoices& choices);
+    static QStringList OutputNames(const ProgramState& state, const IndexChoices& choices);
     // The external link's first step: the user ticks which outputs to hand
     // on (nothing when the link is off).
     void HandleExternalLink(const IndexChoices& choices);

@@ -58,15 +58,15 @@ IndexChoices wIndex::ReadChoices() const {
     return choices;
 }
 
-QStringList wIndex::OutputNames(const Prefs& prefs, const IndexChoices& choices) {
+QStringList wIndex::OutputNames(const ProgramState& state, const IndexChoices& choices) {
     QStringList names;
     if (choices.generateAllFiles) {
         for (const IndexRow& row : choices.rows)
             names << SafeFileName::Name(
-                Marquillo::ComputeDocName(prefs, row.number, WithoutPdf(row.title)), kPdf);
+                Marquillo::ComputeDocName(state, row.number, WithoutPdf(row.title)), kPdf);
     }
     if (choices.bcp || choices.rtf)
-        names << Strings::kSplitDocResultFileRTF();
+        names << DocumentsList::TemplateFileName(state.messages());
     if (choices.txt)
         names << DocumentsList::TextFileName(DocumentName(choices));
     if (choices.generateDoc)

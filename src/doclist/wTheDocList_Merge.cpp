@@ -33,25 +33,14 @@ platform::PdfAssemblyResult AssembleFiltered(const std::vector<platform::PdfAsse
                                              const QString& target,
                                              const platform::PdfAssemblyOptions& options,
                                              const platform::PdfFilter& filter) {
-    const QString folder = QFileInfo(target).absolutePath();
-    QTemporaryFile merged(QDir(folder).filePath(QStringLiteral(".merged-XXXXXX.pdf")));
-    QTemporaryFile filtered(QDir(folder).filePath(QStringLiteral(".filtered-XXXXXX.pdf")));
     platform::PdfAssemblyResult result;
-    if (!merged.open() || !filtered.open()) {
-        result.message = Strings::kSaveError();
-        return result;
-    }
-    result = platform::PdfAssemble(parts, merged.fileName(), options);
-    if (!result.ok)
-        return result;
-    const platform::PdfFilterResult applied = filter.apply(merged.fileName(), filtered.fileName());
-    if (!applied.ok || std::rename(QFile::encodeName(filtered.fileName()).constData(),
-                                   QFile::encodeName(target).constData()) != 0) {
-        result.ok = false;
-        result.message = applied.ok ? Strings::kSaveError() : applied.message;
-        return result;
-    }
-    filtered.setAutoRemove(false); // it is the target now
+    const platform::PdfFilterResult written =
+        platform::PdfWriteFiltered(target, filter, [&](const QString& file) {
+            result = platform::PdfAssemble(parts, file, options);
+            return platform::PdfFilterResult{result.ok, result.message};
+        });
+    result.ok = written.ok;
+    result.message = written.message;
     return result;
 }
 

@@ -94,6 +94,13 @@ void Fill(RtfTemplate& rtf, const Header& header, const QString& list) {
     rtf.ReplaceAll(QStringLiteral("_ListePieces"), list);
 }
 
+QString TemplateFileName(MessageSink& messages) {
+    const QString name = Strings::kSplitDocResultFileRTF();
+    return BordereauTemplate::InstalledForm(messages) == QStringLiteral("rtfd")
+               ? name + QLatin1Char('d')
+               : name;
+}
+
 QStringList Write(const QString& folder, const QString& textFileName, const QByteArray& text,
                   const Forms& forms, const Header& header, const QString& dataFolder,
                   RunTargets& targets, MessageSink& messages) {
@@ -116,9 +123,9 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
         Fill(rtf, shown, list);
         return rtf.Bytes();
     };
-    if (BordereauTemplate::InstalledForm(messages) == QStringLiteral("rtfd")) {
+    if (TemplateFileName(messages) != Strings::kSplitDocResultFileRTF()) {
         if (RTFD::WriteDocumentsList(dataFolder, folder, RTFD::Filler(fill), messages))
-            written << QDir(folder).filePath(Strings::kSplitDocResultFileRTF() + QLatin1Char('d'));
+            written << QDir(folder).filePath(TemplateFileName(messages));
         return written;
     }
     QFile source(QDir(dataFolder).filePath(Strings::kBordereauDocumentRTFName()));

@@ -65,13 +65,19 @@ struct Forms {
     bool rtf = false; // the list from the template, the header's placeholders filled
 };
 
+// The name the list from the template is written under: "Documents
+// List.rtf", or the package "Documents List.rtfd" when the template installed
+// is a package.
+QString TemplateFileName(MessageSink& messages);
+
 // Writes the documents list `text` (Text()) into `folder` in the forms
 // asked for: the text file `textFileName`, and "Documents List.rtf" from the
 // template of `dataFolder` (installed there first when missing), or the
 // package "Documents List.rtfd" when the template is a package, filled with
-// the list and, when `forms.rtf`, with `header` (else with empty text). Each form is written whole
-// or not at all and on its own: one that fails is told to `messages` and the others are still
-// written. The paths written, claimed through `targets`.
+// the list and, when `forms.rtf`, with `header` (else with empty text). Each
+// form is written whole or not at all and on its own: one that fails is told
+// to `messages` and the others are still written. The paths written, claimed
+// through `targets`.
 QStringList Write(const QString& folder, const QString& textFileName, const QByteArray& text,
                   const Forms& forms, const Header& header, const QString& dataFolder,
                   RunTargets& targets, MessageSink& messages);

@@ -96,6 +96,8 @@ public:
     // document list updates its row).
     std::function<void(wMain&)> WorkingWindowHidden;
     const QString& TheSourceFile() const { return sourceFile_; }
+    // The password the document was opened with; empty when it needs none.
+    const QString& DocumentPassword() const { return ThePassword; }
     bool ReadOnly() const { return readOnly_; }
     // The program state the window works with (its dialogs use it too).
     ProgramState& app() const { return app_; }

@@ -149,7 +149,7 @@ void CloseLink(ProgramState& state) {
 bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringList& runDocuments) {
     const QString chosen = Resolved(folder);
     const QString configured = Resolved(state.Pref_OutputDirPath);
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) {
+    if (chosen.isEmpty() || QDir::isRelativePath(folder) || !QFileInfo(chosen).isDir()) {
         state.ShowMessage(Strings::kOutPutDirDontExist());
         return false;
     }
@@ -178,7 +178,9 @@ QString DestinationFolder(ProgramState& state, const QStringList& runDocuments,
                           const std::function<QString()>& choose) {
     if (state.Pref_ExternalLink && state.Pref_UseOutputDir) {
         const QString folder = state.Pref_OutputDirPath;
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        // A relative path would name a folder under whatever the working
+        // folder is: it names no folder the user chose.
+        if (folder.isEmpty() || QDir::isRelativePath(folder) || !QFileInfo(folder).isDir()) {
             state.ShowMessage(Strings::kOutPutDirDontExist());
             return {};
         }

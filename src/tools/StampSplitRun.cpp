@@ -191,14 +191,14 @@ QString TextListFileName(const Choices& choices) {
     return DocumentsList::TextFileName(choices.docName + kPdf);
 }
 
-QStringList OutputNames(const Prefs& prefs, const Choices& choices) {
+QStringList OutputNames(const ProgramState& state, const Choices& choices) {
     QStringList names;
     if (choices.generateAllFiles) {
         for (const Row& row : choices.rows)
-            names << PieceFileName(prefs, row);
+            names << PieceFileName(state, row);
     }
     if (choices.lists.bcp || choices.lists.rtf)
-        names << Strings::kSplitDocResultFileRTF();
+        names << DocumentsList::TemplateFileName(state.messages());
     if (choices.lists.txt)
         names << TextListFileName(choices);
     if (choices.generateDoc)

@@ -86,7 +86,7 @@ QString TextListFileName(const Choices& choices);
 // link offers them: the pieces, the styled documents list, the text one,
 // the combined document. Two equal names are told apart as the run will
 // write them (" (2)").
-QStringList OutputNames(const Prefs& prefs, const Choices& choices);
+QStringList OutputNames(const ProgramState& state, const Choices& choices);
 
 // The run, into `folder` (an existing folder). `step` is told after each
 // piece. The documents list's templates are read from `dataFolder`.

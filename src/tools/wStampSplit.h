@@ -164,6 +164,8 @@ public:
     // The external link's second step: the ticked files among those this run
     // wrote (`written`) handed over, the progress window closed first.
     void DoExternalLink(const QString& folder, WaitScope& wait, const QStringList& written);
+    // The external link's close step: logged, both lists emptied.
+    void CloseExternalLink();
     // The folder a run writes into: the fixed output folder of the
     // preferences (emptied first) or the one the user chooses; empty when
     // there is none (told) or the user cancelled.

@@ -114,5 +114,9 @@ void wStampSplit::DoExternalLink(const QString& folder, WaitScope& wait,
     LinkModule::GetFileToLink(folder, written, app_);
     wait.Close();
     LinkModule::HandOver(app_.Pref_LinkOrder);
+    CloseExternalLink();
+}
+
+void wStampSplit::CloseExternalLink() {
     LinkModule::CloseLink(app_);
 }

@@ -4,9 +4,14 @@
 #include "platform/pdf/PdfLibrary.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -115,6 +120,25 @@ std::vector<PdfFilter> PdfAvailableFilters(const PdfFilterSettings& settings) {
         return {};
     return {PdfFilter(PdfFilterKind::GrayTone, settings),
             PdfFilter(PdfFilterKind::ReduceFileSize, settings)};
+}
+
+PdfFilterResult PdfWriteFiltered(const QString& target, const PdfFilter& filter,
+                                 const std::function<PdfFilterResult(const QString& file)>& write) {
+    const QDir folder(QFileInfo(target).absolutePath());
+    QTemporaryFile unfiltered(folder.filePath(QStringLiteral(".unfiltered-XXXXXX.pdf")));
+    QTemporaryFile filtered(folder.filePath(QStringLiteral(".filtered-XXXXXX.pdf")));
+    if (!unfiltered.open() || !filtered.open())
+        return {false, tr("Unable to save the file “%1”: the folder cannot be written.")
+                           .arg(PdfDisplayName(target))};
+    PdfFilterResult result = write(unfiltered.fileName());
+    if (result.ok)
+        result = filter.apply(unfiltered.fileName(), filtered.fileName());
+    if (result.ok && std::rename(QFile::encodeName(filtered.fileName()).constData(),
+                                 QFile::encodeName(target).constData()) != 0)
+        result = {false, tr("Unable to save the file “%1”.").arg(PdfDisplayName(target))};
+    if (result.ok)
+        filtered.setAutoRemove(false); // it is the target now
+    return result;
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -62,5 +63,12 @@ private:
 // The filters that can be applied with `settings`: both when Ghostscript is
 // found, none otherwise. In the order a save panel lists them.
 std::vector<PdfFilter> PdfAvailableFilters(const PdfFilterSettings& settings = {});
+
+// Writes `target` through `filter`: `write` writes the document into the
+// temporary file it is given (beside `target`), the filter reads it and its
+// output is renamed over `target`. On any failure `target` is left as it was
+// and the temporary files go.
+PdfFilterResult PdfWriteFiltered(const QString& target, const PdfFilter& filter,
+                                 const std::function<PdfFilterResult(const QString& file)>& write);
 
 } // namespace platform

@@ -66,8 +66,18 @@ void addPage(QPDF& pdf, const PdfPicturePage& page, QPDFObjectHandle image) {
 PdfWriteResult WritePdfFromPictures(const QString& path, const std::vector<PdfPicturePage>& pages,
                                     PdfPictureEncoding encoding, int jpegQuality,
                                     const PdfWriteOptions& options) {
+    return WritePdfFromPictures(
+        path, static_cast<int>(pages.size()),
+        [&pages](int index) { return pages[static_cast<size_t>(index)]; }, encoding, jpegQuality,
+        options);
+}
+
+PdfWriteResult WritePdfFromPictures(const QString& path, int count,
+                                    const std::function<PdfPicturePage(int index)>& pageAt,
+                                    PdfPictureEncoding encoding, int jpegQuality,
+                                    const PdfWriteOptions& options) {
     PdfWriteResult result;
-    if (pages.empty()) {
+    if (count <= 0) {
         result.message =
             tr("Unable to save the file “%1”: there is no picture.").arg(PdfDisplayName(path));
         return result;
@@ -76,7 +86,8 @@ PdfWriteResult WritePdfFromPictures(const QString& path, const std::vector<PdfPi
         QPDF pdf;
         pdf.emptyPDF();
         pdf.setSuppressWarnings(true);
-        for (const PdfPicturePage& page : pages) {
+        for (int index = 0; index < count; ++index) {
+            const PdfPicturePage page = pageAt(index);
             if (page.picture.isNull())
                 throw std::runtime_error("a picture cannot be read");
             addPage(pdf, page,

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -27,6 +28,14 @@ struct PdfPicturePage {
 // Writes the pages to `path` atomically (temporary file, then rename). A
 // null picture fails the whole write with a message; nothing is written.
 PdfWriteResult WritePdfFromPictures(const QString& path, const std::vector<PdfPicturePage>& pages,
+                                    PdfPictureEncoding encoding, int jpegQuality = 80,
+                                    const PdfWriteOptions& options = {});
+
+// The same with the pages made one at a time by `pageAt` (0 … count - 1), so
+// that only one picture is held at once: each is encoded as soon as it is
+// made and released before the next.
+PdfWriteResult WritePdfFromPictures(const QString& path, int count,
+                                    const std::function<PdfPicturePage(int index)>& pageAt,
                                     PdfPictureEncoding encoding, int jpegQuality = 80,
                                     const PdfWriteOptions& options = {});
 

@@ -1,0 +1,105 @@
+#include "tools/PicturesToPdf.h"
+
+#include "common/ProgramState.h"
+#include "common/Strings.h"
+#include "engine/Marquillo.h"
+#include "platform/pdf/PdfFromPictures.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace PicturesToPdf {
+
+namespace {
+
+// Pictures larger than this many megabytes once decoded are refused rather
+// than risking the memory of the whole program.
+constexpr int kMaxPictureMegabytes = 512;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("PicturesToPdf", text);
+}
+
+void Tell(ProgramState& state, const QString& message) {
+    state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Pictures to Pdf : ") + message);
+    state.ShowMessage(message);
+}
+
+platform::PdfWriteOptions OptionsFor(const QString& destination) {
+    platform::PdfWriteOptions options;
+    platform::PdfDocumentInfo info;
+    info.author = Marquillo::ProductCredit();
+    info.title = QFileInfo(destination).fileName();
+    info.creator = Marquillo::ProductCredit();
+    options.info = info;
+    return options;
+}
+
+} // namespace
+
+QSize StoredSize(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+QImage ReadPicture(const QString& path, QString* error) {
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(kMaxPictureMegabytes);
+    QImage picture = reader.read();
+    if (picture.isNull() && error)
+        *error = reader.errorString();
+    return picture;
+}
+
+QString UnreadableMessage(const QStringList& names) {
+    return tr("These pictures cannot be read:") + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+}
+
+Result Write(ProgramState& state, const QStringList& files, const QString& destination,
+             const std::optional<platform::PdfFilter>& filter, const std::function<void()>& step) {
+    QStringList existing;
+    for (const QString& file : files) {
+        if (QFileInfo(file).isFile())
+            existing << file;
+        else if (step)
+            step();
+    }
+    Result result;
+    if (existing.isEmpty()) {
+        Tell(state, Strings::kSaveError() + QLatin1Char('\n') + tr("No listed picture is left."));
+        result.stopped = true;
+        return result;
+    }
+    QString unreadable;
+    const auto pageAt = [&](int index) {
+        const QString& file = existing[index];
+        QString error;
+        platform::PdfPicturePage page{Marquillo::PictureForPdfPage(ReadPicture(file, &error)), {}};
+        if (page.picture.isNull())
+            unreadable = QFileInfo(file).fileName();
+        if (step)
+            step();
+        return unreadable.isEmpty() ? page : platform::PdfPicturePage{};
+    };
+    const auto writeTo = [&](const QString& path) {
+        const platform::PdfWriteResult written = platform::WritePdfFromPictures(
+            path, static_cast<int>(existing.size()), pageAt, platform::PdfPictureEncoding::Jpeg, 80,
+            OptionsFor(destination));
+        return platform::PdfFilterResult{written.ok, written.message};
+    };
+    const platform::PdfFilterResult written =
+        filter ? platform::PdfWriteFiltered(destination, *filter, writeTo) : writeTo(destination);
+    if (!unreadable.isEmpty())
+        Tell(state, UnreadableMessage({unreadable}));
+    else if (!written.ok)
+        Tell(state, Strings::kSaveError() + QLatin1Char('\n') + written.message);
+    result.ok = written.ok && unreadable.isEmpty();
+    result.stopped = !unreadable.isEmpty();
+    result.pages = result.ok ? static_cast<int>(existing.size()) : 0;
+    return result;
+}
+
+} // namespace PicturesToPdf

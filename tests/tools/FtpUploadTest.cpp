@@ -1,0 +1,200 @@
+// The external link's FTP upload against a local server (tests/tools/ftpd.py
+// on 127.0.0.1, started and stopped by each test): files arrive whole over
+// explicit and implicit TLS, names with blanks, "#" and "%" included; a
+// wrong password, a server without TLS, an untrusted certificate or another
+// scheme send nothing; the password never reaches the log.
+
+#include "ProgramFixture.h"
+
+#include "platform/net/FtpUpload.h"
+#include "tools/LinkModule.h"
+#include "tools/LinkSteps.h"
+#include "tools/UploadManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+const QString kPassword = QStringLiteral("s3cr$t");
+
+class FtpUploadTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        root = dir.filePath("root");
+        QDir().mkpath(root + "/in");
+        cert = dir.filePath("cert.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                  "-keyout", dir.filePath("key.pem"), "-out", cert, "-days", "1"});
+        ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+        qputenv("MARQUILLO_FTP_CA_FILE", QFile::encodeName(cert));
+        qunsetenv("MARQUILLO_FTP_ALLOW_PLAIN");
+        app.Pref_FTPUser = "u1";
+        app.Pref_FTPPass = kPassword;
+        app.Pref_FTPPort = 0;
+    }
+    void TearDown() override {
+        StopServer();
+        qunsetenv("MARQUILLO_FTP_CA_FILE");
+        qunsetenv("MARQUILLO_FTP_ALLOW_PLAIN");
+        LinkModule::ResetModuleState();
+        ProgramFixture::TearDown();
+    }
+
+    // Starts the server in `mode`; its port.
+    int StartServer(const QString& mode) {
+        const QString portFile = dir.filePath("port-" + mode);
+        server.setProgram("/usr/bin/python3");
+        server.setArguments({QStringLiteral(MQ_SOURCE_DIR) + "/tests/tools/ftpd.py", root, portFile,
+                             mode, cert, dir.filePath("key.pem")});
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start();
+        EXPECT_TRUE(server.waitForStarted(10000));
+        for (int i = 0; i < 200 && !QFileInfo::exists(portFile); ++i)
+            QThread::msleep(50);
+        QFile file(portFile);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "the server did not start";
+        return file.readAll().toInt();
+    }
+    void StopServer() {
+        if (server.state() == QProcess::NotRunning)
+            return;
+        server.kill();
+        server.waitForFinished(10000);
+    }
+
+    QString Local(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(dir.filePath("out"));
+        QFile file(dir.filePath("out/" + name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Hands `files` to the upload as the link does, and waits for the end.
+    void Upload(const QStringList& files) {
+        auto steps = std::make_unique<LinkSteps>(app);
+        LinkSteps* link = steps.get();
+        LinkModule::InstallSteps(std::move(steps));
+        QSignalSpy done(&link->Uploads(), &UploadManager::allDone);
+        LinkModule::FileToTransfer = files;
+        LinkModule::HandOver("10");
+        if (link->Uploads().Busy()) {
+            EXPECT_TRUE(done.wait(60000));
+        }
+    }
+
+    QByteArray Remote(const QString& name) {
+        QFile file(root + "/in/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString Log() const { return app.AppCommandLineResult.Text(); }
+
+    QTemporaryDir dir;
+    QString root, cert;
+    QProcess server;
+};
+
+const QStringList kNames = {"Document No 1 - A#B.pdf", "Documents List.rtf",
+                            "Document note - 50%.txt"};
+
+} // namespace
+
+TEST_F(FtpUploadTest, FilesArriveWholeOverExplicitAndImplicitTls) {
+    for (const QString& scheme : {QStringLiteral("ftp"), QStringLiteral("ftps")}) {
+        const int port = StartServer(scheme == "ftp" ? "explicit" : "implicit");
+        app.Pref_FTPAdress = QString("%1://127.0.0.1:%2/in/").arg(scheme).arg(port);
+        QStringList files;
+        for (int i = 0; i < kNames.size(); ++i)
+            files << Local(kNames[i], QByteArray(100000 + i, char('a' + i)) + scheme.toUtf8());
+        app.AppCommandLineResult.Clear();
+        Upload(files);
+        StopServer();
+        for (int i = 0; i < kNames.size(); ++i) {
+            QFile local(files[i]);
+            ASSERT_TRUE(local.open(QIODevice::ReadOnly));
+            EXPECT_EQ(Remote(kNames[i]), local.readAll()) << kNames[i].toStdString();
+        }
+        EXPECT_EQ(Log().count("Corvelle : FtpWorkThread result : 0"), 3) << Log().toStdString();
+        EXPECT_FALSE(Log().contains("not encrypted"));
+        EXPECT_TRUE(app.messages.isEmpty());
+        QDir(root + "/in").removeRecursively();
+        QDir().mkpath(root + "/in");
+    }
+}
+
+TEST_F(FtpUploadTest, AWrongPasswordSendsNothingAndTheLogNeverHoldsThePassword) {
+    const int port = StartServer("explicit");
+    app.Pref_FTPAdress = QString("ftp://127.0.0.1:%1/in/").arg(port);
+    app.Pref_FTPPass = "wrong" + kPassword;
+    Upload({Local("a.pdf", "x")});
+    EXPECT_TRUE(Log().contains("Corvelle : FtpWorkThread result : 67")) << Log().toStdString();
+    EXPECT_TRUE(Log().contains("PASS ****"));
+    EXPECT_FALSE(Log().contains(kPassword));
+    EXPECT_FALSE(Log().contains("s3cr%24t"));
+    EXPECT_TRUE(Remote("a.pdf").isEmpty());
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains("a.pdf"));
+}
+
+TEST_F(FtpUploadTest, APlainServerGetsNoLoginUnlessPlainIsAllowed) {
+    const int port = StartServer("plain");
+    app.Pref_FTPAdress = QString("ftp://127.0.0.1:%1/in/").arg(port);
+    Upload({Local("a.pdf", "plain")});
+    EXPECT_TRUE(Log().contains("Corvelle : FtpWorkThread result : 64")) << Log().toStdString();
+    EXPECT_FALSE(Log().contains("USER u1"));
+    EXPECT_TRUE(Remote("a.pdf").isEmpty());
+
+    qputenv("MARQUILLO_FTP_ALLOW_PLAIN", "1");
+    app.AppCommandLineResult.Clear();
+    Upload({Local("a.pdf", "plain")});
+    EXPECT_TRUE(Log().contains("Corvelle : FtpWorkThread : connection not encrypted"));
+    EXPECT_TRUE(Log().contains("Corvelle : FtpWorkThread result : 0")) << Log().toStdString();
+    EXPECT_EQ(Remote("a.pdf"), QByteArray("plain"));
+}
+
+TEST_F(FtpUploadTest, AnUntrustedServerAnotherSchemeOrAFolderSendNothing) {
+    const int port = StartServer("explicit");
+    qunsetenv("MARQUILLO_FTP_CA_FILE");
+    app.Pref_FTPAdress = QString("ftp://127.0.0.1:%1/in/").arg(port);
+    Upload({Local("a.pdf", "x")});
+    EXPECT_FALSE(Log().contains("result : 0")) << Log().toStdString();
+    EXPECT_TRUE(Remote("a.pdf").isEmpty());
+
+    app.AppCommandLineResult.Clear();
+    app.Pref_FTPAdress = "file://" + dir.filePath("stolen") + "/";
+    Upload({Local("b.pdf", "x")});
+    EXPECT_FALSE(Log().contains("result : 0"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("stolen/b.pdf")));
+
+    app.AppCommandLineResult.Clear();
+    app.messages.clear();
+    QDir().mkpath(dir.filePath("out/Documents List.rtfd"));
+    Upload({dir.filePath("out/Documents List.rtfd"), dir.filePath("out/gone.pdf")});
+    EXPECT_TRUE(Log().contains("Documents List.rtfd is a folder, not sent"));
+    EXPECT_TRUE(Log().contains("Corvelle : FtpWorkThread result : 26"));
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains("Documents List.rtfd"));
+}
+
+TEST(FtpUploadText, UrlsMaskingAndProgress) {
+    EXPECT_EQ(platform::FtpUrl("ftp://h:2121", "a b#c%.pdf"), "ftp://h:2121/a%20b%23c%25.pdf");
+    EXPECT_EQ(platform::FtpUrl("ftp://h/in/", "é.pdf"), "ftp://h/in/%C3%A9.pdf");
+    EXPECT_EQ(platform::FtpUrl("ftp://h/in", "x"), "ftp://h/inx");
+    EXPECT_EQ(platform::FtpMasked("> PASS s3cr$t\r\nuse s3cr%24t at ftp://u1:s3cr$t@h/", "s3cr$t"),
+              "> PASS ****\r\nuse **** at ftp://h/");
+    EXPECT_EQ(platform::FtpMasked("> PASS \r\nabc", ""), "> PASS ****\r\nabc");
+    EXPECT_EQ(platform::FtpProgressText(256000, 1024000), "Uploading 25% 250 of 1000 KB");
+    EXPECT_EQ(platform::FtpProgressPercent(256000, 1024000), 25);
+    EXPECT_EQ(platform::FtpProgressText(1023, 1024), "Uploading 100% 1 of 1 KB");
+    EXPECT_EQ(platform::FtpProgressPercent(1023, 1024), 99);
+    EXPECT_EQ(platform::FtpProgressText(5, 0), "Uploading...");
+}

@@ -1,0 +1,152 @@
+// Page extraction without its window: each row's pages of the source file
+// written as a PDF of its own, with the links among them and the fields of
+// their widgets; names kept inside the folder and apart within a run; a
+// source that cannot be opened, or a write that fails, writes nothing and
+// says so.
+
+#include "ExtractionFixture.h"
+#include "QpdfCheck.h"
+#include "WithoutPermissionOverride.h"
+
+#include "platform/pdf/PdfDocument.h"
+#include "tools/PageExtraction.h"
+
+using namespace extraction;
+using namespace fixtures;
+
+namespace {
+
+class PageExtractionTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        source = dir.filePath("source.pdf");
+        ASSERT_TRUE(WriteSource(source));
+        out = dir.filePath("out");
+        ASSERT_TRUE(QDir().mkpath(out));
+    }
+
+    int Pages(const QString& path) {
+        const auto opened = platform::PdfDocument::open(path);
+        return opened.ok() ? opened.document->pageCount() : -1;
+    }
+
+    QTemporaryDir dir;
+    QString source;
+    QString out;
+};
+
+} // namespace
+
+TEST_F(PageExtractionTest, RowsBecomeFilesWithTheirPagesLinksAndFieldsInsideTheFolder) {
+    const QByteArray before = Sha256(source);
+    const PageExtraction::Result result = PageExtraction::Run(
+        app, source, kPassword, {{"Report", "5", "9"}, {"Report", "6", "6"}, {"../evil", "1", "1"}},
+        out);
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(result.failures, 0);
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+    ASSERT_EQ(result.written.size(), 3);
+    EXPECT_EQ(result.written[0], QDir(out).filePath("Report.pdf"));
+    // The same name a second time in one run does not replace the first.
+    EXPECT_EQ(result.written[1], QDir(out).filePath("Report (2).pdf"));
+    // No file outside the folder: "../evil" is a name, not a path.
+    EXPECT_EQ(QFileInfo(result.written[2]).absolutePath(), QFileInfo(out).absoluteFilePath());
+    EXPECT_EQ(FilesIn(out).size(), 3);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{"source.pdf"});
+
+    const QString report = result.written[0];
+    EXPECT_EQ(Pages(report), 2);
+    EXPECT_EQ(PdfText(report).count("Page 5"), 1);
+    EXPECT_EQ(PdfText(report).count("Page 6"), 1);
+    EXPECT_EQ(ReadPdfFixtureLinks(report, 0), std::vector<int>{1});
+    EXPECT_EQ(ReadPdfFixtureFields(report), std::vector<QString>{"note=kept"});
+    EXPECT_EQ(Pages(result.written[1]), 1);
+    EXPECT_TRUE(PdfText(result.written[1]).contains("Page 6"));
+    EXPECT_TRUE(PdfText(result.written[2]).contains("Page 1"));
+    for (const QString& file : result.written) {
+        EXPECT_EQ(QpdfCheckFailure(file), QString()) << file.toStdString();
+        // Written unencrypted, with the product credit and its own name.
+        const auto opened = platform::PdfDocument::open(file);
+        ASSERT_TRUE(opened.ok());
+        EXPECT_FALSE(opened.document->isEncrypted());
+        EXPECT_EQ(opened.document->info().title, QFileInfo(file).fileName());
+        EXPECT_EQ(opened.document->info().creator, Marquillo::ProductCredit());
+    }
+    EXPECT_EQ(Sha256(source), before);
+}
+
+TEST_F(PageExtractionTest, ASourceThatCannotBeOpenedWritesNothing) {
+    const QString damaged = dir.filePath("damaged.pdf");
+    ASSERT_TRUE(WriteDamagedPdf(damaged));
+    const struct {
+        QString file;
+        QString password;
+    } cases[] = {{source, "wrong"}, {source, ""}, {damaged, ""}, {dir.filePath("gone.pdf"), ""}};
+    for (const auto& c : cases) {
+        app.messages.clear();
+        const PageExtraction::Result result =
+            PageExtraction::Run(app, c.file, c.password, {{"Report", "1", "2"}}, out);
+        EXPECT_FALSE(result.opened) << c.file.toStdString();
+        EXPECT_TRUE(result.written.isEmpty());
+        EXPECT_EQ(app.messages, QStringList{"Unable to open the document"});
+        EXPECT_TRUE(FilesIn(out).isEmpty());
+    }
+}
+
+TEST_F(PageExtractionTest, AFileFromBeforeTheRunIsReplacedAndAFailedWriteKeepsIt) {
+    QFile old(QDir(out).filePath("Report.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+    PageExtraction::Run(app, source, kPassword, {{"Report", "2", "3"}}, out);
+    EXPECT_EQ(FilesIn(out), QStringList{"Report.pdf"});
+    EXPECT_EQ(Pages(old.fileName()), 2);
+
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+    QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner);
+    PageExtraction::Result result;
+    {
+        WithoutPermissionOverride obeyed;
+        result = PageExtraction::Run(app, source, kPassword,
+                                     {{"Report", "1", "1"}, {"Other", "2", "2"}}, out);
+    }
+    QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.failures, 2);
+    ASSERT_EQ(app.messages.size(), 2);
+    EXPECT_TRUE(app.messages[0].startsWith("Unable to save the file"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("older"));
+    EXPECT_EQ(FilesIn(out), QStringList{"Report.pdf"});
+}
+
+TEST(PageExtractionNames, RowNamesBecomeFileNames) {
+    const struct {
+        QString name;
+        QString file;
+    } cases[] = {
+        {"Report", "Report.pdf"},
+        {"Report.PDF", "Report.PDF"},
+        {"Report.pdf.txt", "Report.pdf.txt.pdf"},
+        {"a/b", "ab.pdf"},
+        {"../evil", "evil.pdf"},
+        {"///", "Document 3.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PageExtraction::OutputName(c.name, 3), c.file) << c.name.toStdString();
+}
+
+TEST(PageExtractionNames, PageRangesStopAtTheLastPage) {
+    const struct {
+        QString from, to;
+        int first, last;
+    } cases[] = {{"5", "9", 4, 5}, {"8", "9", 5, 5}, {"6", "6", 5, 5}, {"1", "2", 0, 1}};
+    for (const auto& c : cases) {
+        const auto [first, last] = PageExtraction::PageRange(c.from, c.to, 6);
+        EXPECT_EQ(first, c.first) << c.from.toStdString();
+        EXPECT_EQ(last, c.last) << c.to.toStdString();
+    }
+}

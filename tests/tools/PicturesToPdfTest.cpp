@@ -1,0 +1,157 @@
+// Pictures to one PDF: pages in list order, each its picture as stored,
+// turned clockwise when wider than tall, on white, as RGB JPEG, one point per
+// pixel; missing files give no page; an unreadable picture or an empty list
+// writes nothing.
+
+#include "ProgramFixture.h"
+#include "QpdfCheck.h"
+
+#include "platform/pdf/PdfDocument.h"
+#include "tools/PicturesToPdf.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace fixtures;
+
+namespace {
+
+class PicturesToPdfTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // A picture of the given size, white with a red square at the top left.
+    QString Picture(const QString& name, QSize size, const char* format,
+                    QImage::Format pixels = QImage::Format_RGB32) {
+        QImage picture(size, pixels);
+        picture.fill(pixels == QImage::Format_ARGB32 ? QColor(0, 0, 0, 0) : QColor(Qt::white));
+        if (pixels != QImage::Format_ARGB32 && pixels != QImage::Format_Grayscale8) {
+            QPainter painter(&picture);
+            painter.fillRect(0, 0, size.width() / 10, size.width() / 10, Qt::red);
+        }
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(picture.save(path, format)) << name.toStdString();
+        return path;
+    }
+
+    QStringList FivePictures() {
+        return {Picture("wide.jpg", {4000, 3000}, "JPEG"), Picture("tall.png", {3000, 4000}, "PNG"),
+                Picture("small.tif", {300, 200}, "TIFF"),
+                Picture("clear.png", {100, 50}, "PNG", QImage::Format_ARGB32),
+                Picture("grey.jpg", {80, 60}, "JPEG", QImage::Format_Grayscale8)};
+    }
+
+    static std::vector<QSizeF> PageSizes(const QString& path) {
+        std::vector<QSizeF> sizes;
+        const auto opened = platform::PdfDocument::open(path);
+        if (!opened.ok())
+            return sizes;
+        for (int i = 0; i < opened.document->pageCount(); ++i)
+            sizes.push_back(opened.document->page(i)->mediaBox().size());
+        return sizes;
+    }
+
+    // Page `page` (from 1) rendered at `dpi`.
+    QImage Render(const QString& path, int page, int dpi) {
+        const QString prefix = dir.filePath(QStringLiteral("render%1").arg(page));
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm",
+                       {"-cropbox", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                        QString::number(page), "-singlefile", "-png", path, prefix});
+        pdftoppm.waitForFinished(60000);
+        return QImage(prefix + ".png");
+    }
+
+    QTemporaryDir dir;
+};
+
+bool Reddish(QColor c) {
+    return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+}
+bool Whitish(QColor c) {
+    return c.red() > 240 && c.green() > 240 && c.blue() > 240;
+}
+
+} // namespace
+
+TEST_F(PicturesToPdfTest, EveryPictureBecomesAnUprightJpegPageOfItsOwnSize) {
+    const QString out = dir.filePath("Merged document.pdf");
+    int steps = 0;
+    const PicturesToPdf::Result result =
+        PicturesToPdf::Write(app, FivePictures(), out, std::nullopt, [&steps] { ++steps; });
+    ASSERT_TRUE(result.ok) << app.messages.join('\n').toStdString();
+    EXPECT_EQ(result.pages, 5);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(PageSizes(out),
+              (std::vector<QSizeF>{{3000, 4000}, {3000, 4000}, {200, 300}, {50, 100}, {60, 80}}));
+    EXPECT_EQ(QpdfCheckFailure(out), QString());
+
+    // Every picture JPEG data in RGB.
+    QProcess images;
+    images.start("pdfimages", {"-list", out});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(lines.size(), 5);
+    for (const QString& line : lines) {
+        const QStringList fields = line.simplified().split(' ');
+        EXPECT_EQ(fields.value(5), "rgb") << line.toStdString();
+        EXPECT_EQ(fields.value(8), "jpeg") << line.toStdString();
+    }
+
+    // The landscape picture turned clockwise: its top-left marker now at the
+    // top right.
+    const QImage first = Render(out, 1, 6);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(Reddish(first.pixelColor(first.width() - 4, 4)));
+    EXPECT_TRUE(Whitish(first.pixelColor(4, 4)));
+    EXPECT_TRUE(Whitish(first.pixelColor(first.width() - 4, first.height() - 4)));
+    // The transparent picture is white, not black.
+    const QImage clear = Render(out, 4, 72);
+    ASSERT_FALSE(clear.isNull());
+    EXPECT_TRUE(Whitish(clear.pixelColor(clear.width() / 2, clear.height() / 2)));
+
+    const auto opened = platform::PdfDocument::open(out);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.document->info().title, "Merged document.pdf");
+    EXPECT_EQ(opened.document->info().author, Marquillo::ProductCredit());
+}
+
+TEST_F(PicturesToPdfTest, AMissingFileGivesNoPageAndAnUnreadableOneWritesNothing) {
+    QStringList files = FivePictures();
+    ASSERT_TRUE(QFile::remove(files[1]));
+    const QString out = dir.filePath("out.pdf");
+    int steps = 0;
+    ASSERT_TRUE(PicturesToPdf::Write(app, files, out, std::nullopt, [&steps] { ++steps; }).ok);
+    EXPECT_EQ(PageSizes(out).size(), 4u);
+    EXPECT_EQ(steps, 5);
+
+    const QString bad = dir.filePath("bad.png");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const QString second = dir.filePath("second.pdf");
+    const PicturesToPdf::Result unreadable =
+        PicturesToPdf::Write(app, {files[0], bad}, second, std::nullopt);
+    EXPECT_FALSE(unreadable.ok);
+    EXPECT_TRUE(unreadable.stopped);
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains("bad.png"));
+    EXPECT_FALSE(QFileInfo::exists(second));
+
+    app.messages.clear();
+    const PicturesToPdf::Result none =
+        PicturesToPdf::Write(app, {dir.filePath("gone.png")}, second, std::nullopt);
+    EXPECT_TRUE(none.stopped);
+    EXPECT_EQ(app.messages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(second)) << "no PDF without pages";
+    EXPECT_TRUE(PicturesToPdf::StoredSize(bad).isEmpty());
+    EXPECT_EQ(PicturesToPdf::StoredSize(files[0]), QSize(4000, 3000));
+}
