@@ -44,6 +44,11 @@ struct ProgramState : Prefs {
     // right, bottom left, bottom right, centre; Pref_DocListPositionInd and
     // every preset's DocListPositionInd index it.
     QStringList TabPosition;
+    // Set once the settings were imported: from then until the program ends,
+    // nothing writes the state in memory (presets, sizes, preferences) over
+    // the imported files, neither a window that closes or loses activation
+    // nor the close at quit.
+    bool RestartPending = false;
     // The run log, stored in the CommandLine row at the end of a command-line
     // run.
     RunLog AppCommandLineResult;

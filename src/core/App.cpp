@@ -49,6 +49,7 @@ App::App(int& argc, char** argv)
     // commands is bound once, here.
     AddMenuHandlers();
     InstallDocumentWindow();
+    InstallWindows();
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));
 

@@ -149,6 +149,8 @@ public:
     std::function<QWidget*(const DocumentToOpen&)> OpenDocumentWindow;
     // Sets OpenDocumentWindow to make a document window (App_DocWindow.cpp).
     void InstallDocumentWindow();
+    // Sets the hooks of the preferences and auxiliary windows (App_Windows.cpp).
+    void InstallWindows();
 
     // The route every interface opening takes (arguments, another start,
     // File > Open, help, clipboard): a document already open is brought
@@ -296,7 +298,6 @@ private:
     std::unique_ptr<MessageSink> alertSink_;
     bool silent_ = false;
     bool closed_ = false;
-    bool restarting_ = false;
     ExitCode status_ = ExitCode::Success;
     QStringList documents_;
     // Documents handed over while the program was still launching; start-up

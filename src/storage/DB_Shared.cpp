@@ -57,6 +57,19 @@ OpenResult OpenZRDataBase(ProgramState& state) {
     return OpenResult::Failed;
 }
 
+OpenResult ReopenZRDataBase(ProgramState& state) {
+    if (!state.ZRDB)
+        return OpenZRDataBase(state);
+    state.ZRDB->Close();
+    const QString path = DBPath();
+    if (!QFileInfo(path).isFile())
+        return OpenResult::Missing;
+    if (state.ZRDB->Connect(path, DatabaseKey()))
+        return OpenResult::Opened;
+    DisplayDatabaseError(*state.ZRDB, state.messages(), false);
+    return OpenResult::Failed;
+}
+
 void DisplayDatabaseError(platform::SqlDatabase& db, MessageSink& messages, bool rollback) {
     messages.ShowMessage(Strings::kDatabaseError() + QString::number(db.ErrorCode()) +
                          QStringLiteral("\n\n") + db.ErrorMessage());
