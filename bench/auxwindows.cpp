@@ -10,6 +10,8 @@
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "controls/PrefModule.h"
+#include "windows/ErrWin.h"
+#include "windows/mErr.h"
 #include "windows/wPalette.h"
 
 #include "WindowScreenshot.h"
@@ -59,6 +61,13 @@ int Screenshots(const QString& folder) {
                 saved;
     }
     palette->close();
+    mErr::Display(
+        QStringLiteral("App.UnhandledException"), QStringLiteral("std::out_of_range"),
+        QStringLiteral("std::__throw_out_of_range_fmt(char const*, ...)\n"
+                       "QObject::event(QEvent*)\nQApplication::notify(QObject*, QEvent*)"));
+    saved = Save(*ErrWin::existing(), QDir(folder).filePath(QStringLiteral("error-report.png"))) &&
+            saved;
+    ErrWin::existing()->close();
     return saved ? 0 : 1;
 }
 

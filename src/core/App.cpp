@@ -8,6 +8,9 @@
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
+#include "platform/diag/StackCapture.h"
+#include "windows/StackCleaner.h"
+#include "windows/mErr.h"
 
 #include <QTimer>
 
@@ -97,20 +100,42 @@ int App::Run() {
 }
 
 bool App::notify(QObject* receiver, QEvent* event) {
+    // Only the exception's type is taken inside the handler; the report is
+    // made once the exception is gone.
+    QString type;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        Event_UnhandledException(&error);
+        type = platform::StackCapture::TypeName(typeid(error));
     } catch (...) {
-        Event_UnhandledException(nullptr);
+        type = platform::StackCapture::CurrentExceptionType();
     }
+    ReportUnhandledException(type);
     return false;
 }
 
 bool App::Event_UnhandledException(const std::exception* error) {
-    const QString what = error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error");
-    WriteCommandLineDebugLog(QStringLiteral("Corvelle : unhandled exception: ") + what);
+    ReportUnhandledException(error ? platform::StackCapture::TypeName(typeid(*error))
+                                   : platform::StackCapture::CurrentExceptionType());
     return true;
+}
+
+void App::ReportUnhandledException(QString type) {
+    // The type only: an exception's message may hold what the user typed or
+    // stored (a password, a path), and the log and the report are shared.
+    if (type.isEmpty())
+        type = QStringLiteral("unknown exception");
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : unhandled exception: ") + type);
+    if (silent_)
+        return;
+    // The report must never become a second unhandled error inside notify.
+    try {
+        const QStringList frames = StackCleaner::CleanStack(platform::StackCapture::LastThrow());
+        mErr::Display(QStringLiteral("App.UnhandledException"), type,
+                      frames.join(QLatin1Char('\n')));
+    } catch (...) {
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : the error report could not be made"));
+    }
 }
 
 QString App::GeneralErrorText(int code) {

@@ -100,6 +100,8 @@ public:
     // The one handler for exceptions that escaped an event handler. Returns
     // true when the error was handled and the program goes on.
     bool Event_UnhandledException(const std::exception* error);
+    // Logs the exception's type and shows the error report; never throws.
+    void ReportUnhandledException(QString type);
 
     // ---- Start-up ----
     // The start-up steps in order; false when one failed fatally.
