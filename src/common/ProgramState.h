@@ -44,6 +44,8 @@ struct ProgramState : Prefs {
     // right, bottom left, bottom right, centre; Pref_DocListPositionInd and
     // every preset's DocListPositionInd index it.
     QStringList TabPosition;
+    // The printer set-up kept from one print job to the next.
+    QString PrinterSettings;
     // Set once the settings were imported: from then until the program ends,
     // nothing writes the state in memory (presets, sizes, preferences) over
     // the imported files, neither a window that closes or loses activation

@@ -1,16 +1,15 @@
 #include "core/App.h"
 
-#include "common/L10n.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
 #include "controls/StampyMenu.h"
-#include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
 #include "platform/diag/StackCapture.h"
 #include "windows/StackCleaner.h"
 #include "windows/mErr.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QTimer>
 
@@ -86,7 +85,7 @@ App* App::instance() {
 }
 
 QString App::kFileQuit(const QString& language) {
-    return L10n::Text("App", "kFileQuit", "Quit", language);
+    return MenuBar1::kFileQuit(language);
 }
 
 int App::Run() {
@@ -136,23 +135,4 @@ void App::ReportUnhandledException(QString type) {
     } catch (...) {
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : the error report could not be made"));
     }
-}
-
-QString App::GeneralErrorText(int code) {
-    switch (code) {
-    case -5000:
-        return QStringLiteral("Unable to save the temp file before printing ");
-    case -5001:
-        return QStringLiteral("Unable to get the Graphics context for this printer setting");
-    case -9985:
-        return QStringLiteral("Unable to save the temp file before printing");
-    case -10002:
-        return Strings::kPrintingError();
-    default:
-        return QStringLiteral("Undefined error...");
-    }
-}
-
-void App::HandleGeneralError(int code) {
-    ShowMessage(GeneralErrorText(code));
 }

@@ -3,11 +3,11 @@
 
 #include "core/App.h"
 
-#include "core/WindowRegistry.h"
 #include "doclist/wTheDocList.h"
 #include "docwindow/wMain.h"
 #include "stampeditor/wStamps.h"
 #include "tools/wStampSplit.h"
+#include "windowkit/WindowRegistry.h"
 #include "windows/wPalette.h"
 
 #include <QApplication>
@@ -41,7 +41,9 @@ void App::InstallWindows() {
             if (wStamps* editor = wStamps::existing(); editor && editor->isVisible())
                 editor->close();
         };
-        hooks.ShowStampEditor = [] { WindowRegistry::BringForward(wStamps::instance()); };
+        hooks.ShowStampEditor = [this] {
+            WindowRegistry::BringForward(wStamps::instance(*this, *this));
+        };
         new wPalette(*this, std::move(hooks));
     };
 }

@@ -72,7 +72,7 @@ TEST(AppSettingsImport, QuitsWithZeroAndLeavesTheImportedFilesAsImported) {
     palette->TFDPI->setText("90");
     palette->PrefSave();
     StampyModule_Shared::TheCurrentStamp->StampyName = QStringLiteral("Changed since");
-    QPointer<wStamps> editor = wStamps::instance();
+    QPointer<wStamps> editor = wStamps::instance(*app, *app);
     ASSERT_TRUE(editor);
     QTimer::singleShot(0, palette, [palette] { palette->BImport_Action(); });
     EXPECT_EQ(app->exec(), 0);
