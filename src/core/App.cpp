@@ -7,9 +7,9 @@
 #include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
 #include "platform/diag/StackCapture.h"
+#include "windowkit/MenuBar1.h"
 #include "windows/StackCleaner.h"
 #include "windows/mErr.h"
-#include "windowkit/MenuBar1.h"
 
 #include <QTimer>
 

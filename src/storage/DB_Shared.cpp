@@ -46,8 +46,10 @@ QString DBPath() {
     return QDir(platform::DataFolderLocation()).filePath(QStringLiteral("Marquillo.db"));
 }
 
-OpenResult OpenZRDataBase(ProgramState& state) {
-    state.ZRDB = std::make_unique<platform::SqlDatabase>();
+namespace {
+
+// Connects the state's connection object to the database file.
+OpenResult Connect(ProgramState& state) {
     const QString path = DBPath();
     if (!QFileInfo(path).isFile())
         return OpenResult::Missing;
@@ -57,17 +59,18 @@ OpenResult OpenZRDataBase(ProgramState& state) {
     return OpenResult::Failed;
 }
 
+} // namespace
+
+OpenResult OpenZRDataBase(ProgramState& state) {
+    state.ZRDB = std::make_unique<platform::SqlDatabase>();
+    return Connect(state);
+}
+
 OpenResult ReopenZRDataBase(ProgramState& state) {
     if (!state.ZRDB)
         return OpenZRDataBase(state);
     state.ZRDB->Close();
-    const QString path = DBPath();
-    if (!QFileInfo(path).isFile())
-        return OpenResult::Missing;
-    if (state.ZRDB->Connect(path, DatabaseKey()))
-        return OpenResult::Opened;
-    DisplayDatabaseError(*state.ZRDB, state.messages(), false);
-    return OpenResult::Failed;
+    return Connect(state);
 }
 
 void DisplayDatabaseError(platform::SqlDatabase& db, MessageSink& messages, bool rollback) {

@@ -66,6 +66,7 @@ protected:
         // The windows of later work are stood in for by each test that needs
         // them; the program's own editor hook is set aside here.
         app->ShowStampLibrary = nullptr;
+        app->MakePreferencesWindow = nullptr;
         previousSink = &app->messages();
         app->SetMessageSink(&sink);
         AlertModule::SetResponder([this](int, const QString& message, const QString&) {
