@@ -46,6 +46,11 @@ struct ProgramState : Prefs {
     QStringList TabPosition;
     // The printer set-up kept from one print job to the next.
     QString PrinterSettings;
+    // Set once the settings were imported: from then until the program ends,
+    // nothing writes the state in memory (presets, sizes, preferences) over
+    // the imported files, neither a window that closes or loses activation
+    // nor the close at quit.
+    bool RestartPending = false;
     // The run log, stored in the CommandLine row at the end of a command-line
     // run.
     RunLog AppCommandLineResult;

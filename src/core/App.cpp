@@ -6,9 +6,12 @@
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
+#include "platform/diag/StackCapture.h"
 #include "tools/LinkModule.h"
 #include "tools/LinkSteps.h"
 #include "windowkit/MenuBar1.h"
+#include "windows/StackCleaner.h"
+#include "windows/mErr.h"
 
 #include <QTimer>
 
@@ -52,6 +55,7 @@ App::App(int& argc, char** argv)
     InstallDocumentWindow();
     // The external link hands the files of a run to the user's tools.
     LinkModule::InstallSteps(std::make_unique<LinkSteps>(*this));
+    InstallWindows();
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));
 
@@ -99,18 +103,40 @@ int App::Run() {
 }
 
 bool App::notify(QObject* receiver, QEvent* event) {
+    // Only the exception's type is taken inside the handler; the report is
+    // made once the exception is gone.
+    QString type;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        Event_UnhandledException(&error);
+        type = platform::StackCapture::TypeName(typeid(error));
     } catch (...) {
-        Event_UnhandledException(nullptr);
+        type = platform::StackCapture::CurrentExceptionType();
     }
+    ReportUnhandledException(type);
     return false;
 }
 
 bool App::Event_UnhandledException(const std::exception* error) {
-    const QString what = error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error");
-    WriteCommandLineDebugLog(QStringLiteral("Corvelle : unhandled exception: ") + what);
+    ReportUnhandledException(error ? platform::StackCapture::TypeName(typeid(*error))
+                                   : platform::StackCapture::CurrentExceptionType());
     return true;
+}
+
+void App::ReportUnhandledException(QString type) {
+    // The type only: an exception's message may hold what the user typed or
+    // stored (a password, a path), and the log and the report are shared.
+    if (type.isEmpty())
+        type = QStringLiteral("unknown exception");
+    WriteCommandLineDebugLog(QStringLiteral("Corvelle : unhandled exception: ") + type);
+    if (silent_)
+        return;
+    // The report must never become a second unhandled error inside notify.
+    try {
+        const QStringList frames = StackCleaner::CleanStack(platform::StackCapture::LastThrow());
+        mErr::Display(QStringLiteral("App.UnhandledException"), type,
+                      frames.join(QLatin1Char('\n')));
+    } catch (...) {
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : the error report could not be made"));
+    }
 }

@@ -79,6 +79,8 @@ public:
     // The one handler for exceptions that escaped an event handler. Returns
     // true when the error was handled and the program goes on.
     bool Event_UnhandledException(const std::exception* error);
+    // Logs the exception's type and shows the error report; never throws.
+    void ReportUnhandledException(QString type);
 
     // ---- Start-up ----
     // The start-up steps in order; false when one failed fatally.
@@ -128,6 +130,8 @@ public:
     std::function<QWidget*(const DocumentToOpen&)> OpenDocumentWindow;
     // Sets OpenDocumentWindow to make a document window (App_DocWindow.cpp).
     void InstallDocumentWindow();
+    // Sets the hooks of the preferences and auxiliary windows (App_Windows.cpp).
+    void InstallWindows();
 
     // The route every interface opening takes (arguments, another start,
     // File > Open, help, clipboard): a document already open is brought
@@ -277,7 +281,6 @@ private:
     std::unique_ptr<MessageSink> alertSink_;
     bool silent_ = false;
     bool closed_ = false;
-    bool restarting_ = false;
     ExitCode status_ = ExitCode::Success;
     QStringList documents_;
     // Documents handed over while the program was still launching; start-up

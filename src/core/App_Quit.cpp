@@ -40,7 +40,7 @@ void App::CloseApp() {
     // Only what start-up loaded is written back: defaults that never came
     // from the database, or the state in memory after a settings import,
     // must not replace what the database holds.
-    if (PrefsLoaded && !restarting_) {
+    if (PrefsLoaded && !RestartPending) {
         AppServices::SaveAllPresets();
         if (const auto id = AppServices::CurrentPresetId()) {
             Pref_StampyToUseID = *id;
@@ -53,7 +53,7 @@ void App::CloseApp() {
 }
 
 bool App::Restart() {
-    restarting_ = true;
+    RestartPending = true;
     ShowMessage(Strings::kAppRestartManually());
     const QList<QWidget*> windows = OpenWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {

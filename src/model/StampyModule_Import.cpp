@@ -8,6 +8,7 @@
 
 #include "common/MessageSink.h"
 #include "common/ProgramState.h"
+#include "common/RecordFile.h"
 #include "common/Strings.h"
 
 #include <QFile>
@@ -15,18 +16,7 @@
 namespace StampyModule {
 
 std::optional<QStringList> CheckPresetFile(const QByteArray& bytes) {
-    // Split at every "%%%", from the left, without overlap.
-    QList<QByteArray> fields;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = bytes.indexOf("%%%", from);
-        if (at < 0) {
-            fields << bytes.mid(from);
-            break;
-        }
-        fields << bytes.mid(from, at - from);
-        from = at + 3;
-    }
+    const QList<QByteArray> fields = RecordFile::split(bytes);
     if (fields.size() < 2)
         return std::nullopt;
     if (fields.at(0).compare(kPresetFileMagic, Qt::CaseInsensitive) != 0 ||

@@ -93,6 +93,10 @@ void wStamps::SaveEverything() {
     // start a second save.
     if (saving_ || !Current())
         return;
+    // After a settings import the presets in memory are stale: the imported
+    // database is what the next start reads.
+    if (app_.RestartPending)
+        return;
     saving_ = true;
     SaveAllStampies();
     StampySizesModule::SaveCustomSize(app_);

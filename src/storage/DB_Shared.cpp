@@ -46,8 +46,10 @@ QString DBPath() {
     return QDir(platform::DataFolderLocation()).filePath(QStringLiteral("Marquillo.db"));
 }
 
-OpenResult OpenZRDataBase(ProgramState& state) {
-    state.ZRDB = std::make_unique<platform::SqlDatabase>();
+namespace {
+
+// Connects the state's connection object to the database file.
+OpenResult Connect(ProgramState& state) {
     const QString path = DBPath();
     if (!QFileInfo(path).isFile())
         return OpenResult::Missing;
@@ -55,6 +57,20 @@ OpenResult OpenZRDataBase(ProgramState& state) {
         return OpenResult::Opened;
     DisplayDatabaseError(*state.ZRDB, state.messages(), false);
     return OpenResult::Failed;
+}
+
+} // namespace
+
+OpenResult OpenZRDataBase(ProgramState& state) {
+    state.ZRDB = std::make_unique<platform::SqlDatabase>();
+    return Connect(state);
+}
+
+OpenResult ReopenZRDataBase(ProgramState& state) {
+    if (!state.ZRDB)
+        return OpenZRDataBase(state);
+    state.ZRDB->Close();
+    return Connect(state);
 }
 
 void DisplayDatabaseError(platform::SqlDatabase& db, MessageSink& messages, bool rollback) {

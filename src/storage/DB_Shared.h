@@ -40,6 +40,11 @@ enum class OpenResult {
 // failure the "Database Error: " message has gone to the state's sink.
 OpenResult OpenZRDataBase(ProgramState& state);
 
+// Opens the database file again on the connection in state.ZRDB (a new one
+// when there is none), so that whoever holds the connection keeps a valid
+// one; used after the file was closed for a settings export or import.
+OpenResult ReopenZRDataBase(ProgramState& state);
+
 // Reports "Database Error: " with the connection's error code, two line ends
 // and its message; rolls the open transaction back when asked.
 void DisplayDatabaseError(platform::SqlDatabase& db, MessageSink& messages, bool rollback);

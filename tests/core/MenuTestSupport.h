@@ -67,6 +67,7 @@ protected:
         // them; the program's own editor hook is set aside here.
         app->ShowStampLibrary = nullptr;
         app->ShowPicConverter = nullptr;
+        app->MakePreferencesWindow = nullptr;
         previousSink = &app->messages();
         app->SetMessageSink(&sink);
         AlertModule::SetResponder([this](int, const QString& message, const QString&) {

@@ -1,0 +1,95 @@
+// Opening the preferences window: building its four pages, loading every
+// preference into them and starting its height animation. Target: at most
+// 150 ms, so that the Preferences command answers at once.
+//
+// With "--screenshot <folder>" it shows the preferences window on each of its
+// four pages and the auxiliary windows instead, saves a picture of each into
+// the folder and ends (scripts/screenshot-windows runs it under a virtual X
+// server).
+
+#include "common/ProgramState.h"
+#include "common/SoundUtil.h"
+#include "controls/PrefModule.h"
+#include "windows/ErrWin.h"
+#include "windows/mErr.h"
+#include "windows/wPalette.h"
+
+#include "WindowScreenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Lets the window system draw for a moment.
+void Settle(int ms) {
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool Save(QWidget& window, const QString& path) {
+    Settle(800);
+    const bool saved = window.grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved;
+}
+
+int Screenshots(const QString& folder) {
+    QDir().mkpath(folder);
+    PrefModule::ByDefault();
+    SoundUtil::InitTabSound();
+    ProgramState state;
+    state.Pref_FTPAdress = QStringLiteral("ftp://files.example.org/exhibits/");
+    state.Pref_FTPUser = QStringLiteral("clerk");
+    state.Pref_FTPPass = QStringLiteral("s3cr$t");
+    state.Pref_FTPPort = 2121;
+    state.Pref_LinkOrder = QStringLiteral("12");
+    bool saved = true;
+    auto* palette = new wPalette(state, {});
+    const char* pages[] = {"general", "update", "link", "advanced"};
+    for (int i = 0; i < 4; ++i) {
+        palette->TheToggleButton_Pressed(i);
+        saved = Save(*palette,
+                     QDir(folder).filePath(
+                         QStringLiteral("preferences-%1.png").arg(QLatin1String(pages[i])))) &&
+                saved;
+    }
+    palette->close();
+    mErr::Display(
+        QStringLiteral("App.UnhandledException"), QStringLiteral("std::out_of_range"),
+        QStringLiteral("std::__throw_out_of_range_fmt(char const*, ...)\n"
+                       "QObject::event(QEvent*)\nQApplication::notify(QObject*, QEvent*)"));
+    saved = Save(*ErrWin::existing(), QDir(folder).filePath(QStringLiteral("error-report.png"))) &&
+            saved;
+    ErrWin::existing()->close();
+    return saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--screenshot"))
+        return Screenshots(args.at(2));
+    SoundUtil::InitTabSound();
+    ProgramState state;
+    delete new wPalette(state, {}); // first opening outside the clock (fonts, pictures)
+    constexpr int kRuns = 20;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kRuns; ++i)
+        delete new wPalette(state, {});
+    const double perOpening = double(clock.nsecsElapsed()) / 1e6 / kRuns;
+    std::printf("preferences window opening: %.2f ms (%d runs)\n", perOpening, kRuns);
+    std::printf("target: <= 150 ms\n");
+    return perOpening <= 150.0 ? 0 : 1;
+}

@@ -1,0 +1,211 @@
+#include "storage/SettingsTransfer.h"
+
+#include "common/PrefsTable.h"
+#include "common/RecordFile.h"
+#include "platform/sql/SqlDatabase.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace SettingsTransfer {
+
+namespace {
+
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QByteArray Header() {
+    return QByteArray(kProductWord) + RecordFile::kSeparator + kFormatVersion +
+           RecordFile::kSeparator;
+}
+
+void AppendEntry(QByteArray& out, const QByteArray& name, const QByteArray& content) {
+    out += name;
+    out += RecordFile::kSeparator;
+    out += content;
+    out += RecordFile::kSeparator;
+}
+
+bool IsPlainName(const QByteArray& name) {
+    if (name.isEmpty() || name.size() > kMaxNameBytes || name.contains('/') ||
+        name.contains('\0') || name == "." || name == "..")
+        return false;
+    // The working folders that start-up makes must stay free for it.
+    if (name == "Bk" || name == "Temp")
+        return false;
+    // The name must be the same file name once decoded.
+    return QString::fromUtf8(name).toUtf8() == name;
+}
+
+bool WritePrivateFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kPrivateFile))
+        return false;
+    const bool written = file.write(content) == content.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError &&
+           QFile::setPermissions(path, kPrivateFile);
+}
+
+// A path beside `folder` that does not exist yet.
+QString FreeSibling(const QString& folder, const QString& purpose) {
+    return folder + QLatin1Char('.') + purpose + QLatin1Char('-') +
+           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+}
+
+} // namespace
+
+Export Build(const QString& folder, const QString& databaseName,
+             const QString& databaseReplacement) {
+    Export result;
+    result.bytes = Header();
+    // Links are skipped (a link must not pull a file from elsewhere into an
+    // export), and so are folders.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = info.fileName();
+        if (name.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0 ||
+            info.isSymLink() || !info.isFile())
+            continue;
+        const bool replaced = !databaseReplacement.isEmpty() && name == databaseName;
+        QFile file(replaced ? databaseReplacement : info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.unreadable << name;
+            continue;
+        }
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            result.unreadable << name;
+            continue;
+        }
+        const QByteArray encoded = name.toUtf8();
+        if (!RecordFile::SurvivesSplit(encoded) || !RecordFile::SurvivesSplit(content)) {
+            result.leftOut << name;
+            continue;
+        }
+        AppendEntry(result.bytes, encoded, content);
+        result.exported << name;
+    }
+    return result;
+}
+
+QString CopyWithoutPassword(const QString& databasePath, const QString& workFolder,
+                            const QByteArray& key) {
+    const QString copy = QDir(workFolder).filePath(QFileInfo(databasePath).fileName());
+    QFile::remove(copy);
+    if (!QFile::copy(databasePath, copy) || !QFile::setPermissions(copy, kPrivateFile))
+        return QString();
+    platform::SqlDatabase db;
+    const PrefsTable::Entry* pass = PrefsTable::find(QStringLiteral("Pref_FTPPass"));
+    bool cleaned = db.Connect(copy, key);
+    // Freed space is overwritten, and the rebuild leaves no old page behind.
+    cleaned = cleaned && db.SQLExecute(QStringLiteral("PRAGMA secure_delete = ON"));
+    if (cleaned && pass && db.HasColumn(QStringLiteral("Prefs"), QLatin1String(pass->column))) {
+        cleaned =
+            db.SQLExecute(QStringLiteral("UPDATE Prefs SET ") +
+                              platform::SqlDatabase::QuoteIdentifier(QLatin1String(pass->column)) +
+                              QStringLiteral(" = ?"),
+                          {QString()});
+    }
+    cleaned = cleaned && db.SQLExecute(QStringLiteral("VACUUM"));
+    db.Close();
+    if (!cleaned) {
+        QFile::remove(copy);
+        return QString();
+    }
+    return copy;
+}
+
+std::optional<QString> Write(const QString& target, const QByteArray& bytes) {
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    file.setPermissions(kPrivateFile);
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ReadImportFile(const QString& path) {
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxImportBytes || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(kMaxImportBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxImportBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<Entry>> Check(const QByteArray& bytes) {
+    const QList<QByteArray> pieces = RecordFile::split(bytes);
+    if (pieces.size() < 3)
+        return std::nullopt;
+    if (pieces.at(0).compare(kProductWord, Qt::CaseInsensitive) != 0 ||
+        pieces.at(1).compare(kFormatVersion, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // Between the header and the last piece (empty in a file written by the
+    // export), names and contents pair up.
+    const qsizetype pairs = pieces.size() - 3;
+    if (pairs % 2 != 0)
+        return std::nullopt;
+    std::vector<Entry> entries;
+    for (qsizetype i = 2; i + 1 < pieces.size(); i += 2) {
+        if (!IsPlainName(pieces.at(i)))
+            return std::nullopt;
+        entries.push_back({pieces.at(i), pieces.at(i + 1)});
+    }
+    return entries;
+}
+
+ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entries,
+                     const QString& databaseName, const QByteArray& key) {
+    const QString folder = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    // A fresh folder of our own (0700) beside the data folder: no link
+    // planted inside it can redirect a write, and the final rename stays on
+    // one file system.
+    QTemporaryDir stage(folder + QStringLiteral(".import-XXXXXX"));
+    if (!stage.isValid())
+        return {Outcome::Failed, stage.errorString()};
+    for (const Entry& entry : entries) {
+        const QString path = QDir(stage.path()).filePath(QString::fromUtf8(entry.name));
+        if (QFileInfo(path).absolutePath() != QFileInfo(stage.path()).absoluteFilePath() ||
+            !WritePrivateFile(path, entry.content))
+            return {Outcome::Failed, QString::fromUtf8(entry.name)};
+    }
+    const QString database = QDir(stage.path()).filePath(databaseName);
+    if (QFileInfo::exists(database)) {
+        platform::SqlDatabase db;
+        if (!db.Connect(database, key))
+            return {Outcome::OtherKey, {}};
+        db.Close();
+    }
+    // The swap: old folder aside, staged folder in its place, old folder
+    // dropped. Any failure puts the old folder back.
+    const QString previous = FreeSibling(folder, QStringLiteral("previous"));
+    const bool hadFolder = QFileInfo::exists(folder);
+    if (hadFolder && !QDir().rename(folder, previous))
+        return {Outcome::Failed, folder};
+    if (!QDir().rename(stage.path(), folder)) {
+        if (hadFolder)
+            QDir().rename(previous, folder);
+        return {Outcome::Failed, folder};
+    }
+    stage.setAutoRemove(false);
+    if (hadFolder)
+        QDir(previous).removeRecursively();
+    return {Outcome::Replaced, {}};
+}
+
+} // namespace SettingsTransfer

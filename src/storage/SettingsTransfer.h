@@ -1,0 +1,95 @@
+#pragma once
+
+// The settings export file: every plain file of the data folder in one record
+// file ("Marquillo", "Version 2.1", then name and content of each file, each
+// followed by "%%%"), and its way back into the data folder.
+//
+// The format has no escape, so the export keeps only entries that read back
+// exactly, and the import checks the whole file before anything changes. The
+// import never writes into the data folder itself: it fills a fresh private
+// folder beside it and swaps the two by renames, so that a failure at any
+// step leaves the old folder as it was. A database in the file must open with
+// the key in use, or the next start would be refused.
+//
+// Widget-free: the preferences window asks the questions and shows the
+// messages.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace SettingsTransfer {
+
+inline constexpr char kProductWord[] = "Marquillo";
+inline constexpr char kFormatVersion[] = "Version 2.1";
+// The name the save dialog proposes.
+inline constexpr char kSuggestedName[] = "ExportCorvelle.txt";
+// An import file above this size is refused before it is read.
+inline constexpr qint64 kMaxImportBytes = qint64(512) * 1024 * 1024;
+// File names longer than this (in UTF-8) are refused.
+inline constexpr int kMaxNameBytes = 255;
+
+// One file of the data folder.
+struct Entry {
+    QByteArray name; // UTF-8, no folder part
+    QByteArray content;
+};
+
+// The export of a folder.
+struct Export {
+    QByteArray bytes;       // the whole file
+    QStringList leftOut;    // names whose name or content cannot be read back
+    QStringList unreadable; // names that could not be read
+    QStringList exported;   // names written, in file order
+};
+
+// The entries of `folder`: its plain files (hidden ones included, never a
+// folder or a link), in the order the folder lists them, without
+// ".DS_Store" in any letter case. A file named `databaseName` takes its
+// bytes from `databaseReplacement` when that is given.
+Export Build(const QString& folder, const QString& databaseName = {},
+             const QString& databaseReplacement = {});
+
+// Copies the database `databasePath` into `workFolder` (private), empties
+// the FTP password of its preferences row and rebuilds the copy, so that no
+// page of it keeps the password. The copy's path, or empty on failure.
+QString CopyWithoutPassword(const QString& databasePath, const QString& workFolder,
+                            const QByteArray& key);
+
+// Writes `bytes` to `target` through a temporary file beside it, readable
+// by the user alone. An error text on failure (the target is untouched).
+std::optional<QString> Write(const QString& target, const QByteArray& bytes);
+
+// ---- Import ----
+
+// Reads an import file whole; nullopt when it is missing, unreadable or above
+// kMaxImportBytes.
+std::optional<QByteArray> ReadImportFile(const QString& path);
+
+// The entries of an import file, or nullopt when it is not a valid export:
+// header (any letter case), an even number of pieces between the header and
+// the last piece, and every name a plain UTF-8 file name of at most 255
+// bytes, neither "." nor "..", nor a working folder's name ("Bk", "Temp").
+std::optional<std::vector<Entry>> Check(const QByteArray& bytes);
+
+enum class Outcome {
+    Replaced, // the data folder holds exactly the entries now
+    OtherKey, // the file's database does not open with the key in use
+    Failed,   // a file could not be written or the folders swapped
+};
+
+struct ImportResult {
+    Outcome outcome = Outcome::Failed;
+    QString detail; // for Failed: what went wrong
+};
+
+// Replaces the contents of `dataFolder` by `entries` (a later entry of the
+// same name wins). `databaseName` in the entries must open with `key`. On
+// any outcome but Replaced, the data folder is as it was.
+ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entries,
+                     const QString& databaseName, const QByteArray& key);
+
+} // namespace SettingsTransfer

@@ -1,0 +1,279 @@
+// The settings export file: what it carries of the data folder, what it
+// leaves out, and how an import replaces the folder or leaves it untouched.
+
+#include "storage/SettingsTransfer.h"
+#include "StorageFixture.h"
+#include "WithoutPermissionOverride.h"
+#include "common/RecordFile.h"
+#include "storage/DB_Prefs.h"
+
+#include <QDirIterator>
+#include <QImage>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Name -> digest of every entry of a folder, links and folders included, so
+// that any change shows.
+QMap<QString, QByteArray> FolderState(const QString& folder) {
+    QMap<QString, QByteArray> state;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString rel = QDir(folder).relativeFilePath(info.filePath());
+        state[rel] = info.isSymLink() ? ("link:" + info.symLinkTarget().toUtf8())
+                     : info.isDir()   ? QByteArray("dir")
+                                      : QCryptographicHash::hash(ReadAll(info.filePath()),
+                                                                 QCryptographicHash::Sha256);
+    }
+    return state;
+}
+
+int Mode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QByteArray Record(const QList<QByteArray>& pieces) {
+    QByteArray out;
+    for (const QByteArray& piece : pieces)
+        out += piece + "%%%";
+    return out;
+}
+
+class SettingsTransferTest : public StorageFixture {
+protected:
+    // The folder the scenario starts from: a fresh database with an
+    // FTP password, a port and a resolution, a picture file, and the
+    // awkward neighbours of the export's rules.
+    void MakeFolder() {
+        StartNew();
+        app.Pref_FTPPass = QStringLiteral("s3cr$t");
+        app.Pref_FTPPort = 2121;
+        app.Pref_DocDPI = 150;
+        ASSERT_TRUE(DB::Pref_AppToDB(app));
+        app.ZRDB->Close();
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QDir(DataFolder()).filePath("Stampy_1.png")));
+        WriteFile(QDir(DataFolder()).filePath("empty"), {});
+        WriteFile(QDir(DataFolder()).filePath(".hidden"), "hidden");
+        WriteFile(QDir(DataFolder()).filePath(".DS_Store"), "finder");
+        QDir(DataFolder()).mkpath("Bk");
+        WriteFile(QDir(DataFolder()).filePath("Bk/x"), "x");
+        ASSERT_TRUE(QFile::link("/etc/passwd", QDir(DataFolder()).filePath("link")));
+    }
+
+    // Whether any page of the database, decrypted, holds `text`.
+    bool DecryptedHolds(const QString& database, const QByteArray& text) {
+        platform::SqlDatabase copy;
+        EXPECT_TRUE(copy.Connect(database, DB_Shared::DatabaseKey()));
+        EXPECT_EQ(copy.SQLSelect("PRAGMA freelist_count")->IntegerValue(1), 0);
+        const QString plain = QDir(home.path()).filePath("plain.db");
+        QFile::remove(plain);
+        WriteFile(plain, {}); // the connection attaches, never creates
+        EXPECT_TRUE(copy.SQLExecute("ATTACH DATABASE ? AS plain KEY ''", {plain}))
+            << copy.ErrorMessage().toStdString();
+        copy.SQLSelect("SELECT sqlcipher_export('plain')");
+        copy.SQLExecute("DETACH DATABASE plain");
+        copy.Close();
+        const QByteArray bytes = ReadAll(plain);
+        EXPECT_TRUE(bytes.startsWith("SQLite format 3"));
+        return bytes.contains(text);
+    }
+
+    QString StoredPassword(const QString& database) {
+        platform::SqlDatabase copy;
+        EXPECT_TRUE(copy.Connect(database, DB_Shared::DatabaseKey()));
+        return copy.SQLSelect("select FTPPass from Prefs where Id = 1")->StringValue(1);
+    }
+};
+
+TEST_F(SettingsTransferTest, ExportCarriesThePlainFilesOnlyAndTheDatabaseWithoutThePassword) {
+    MakeFolder();
+    QTemporaryDir work;
+    const QString copy = SettingsTransfer::CopyWithoutPassword(DatabaseFile(), work.path(),
+                                                               DB_Shared::DatabaseKey());
+    ASSERT_FALSE(copy.isEmpty());
+    const auto result = SettingsTransfer::Build(DataFolder(), "Marquillo.db", copy);
+    EXPECT_TRUE(result.bytes.startsWith("Marquillo%%%Version 2.1%%%"));
+    EXPECT_TRUE(result.leftOut.isEmpty());
+    EXPECT_TRUE(result.unreadable.isEmpty());
+
+    const QList<QByteArray> pieces = RecordFile::split(result.bytes);
+    ASSERT_EQ(pieces.size() % 2, 1);
+    EXPECT_TRUE(pieces.last().isEmpty());
+    QMap<QByteArray, QByteArray> entries;
+    for (qsizetype i = 2; i + 1 < pieces.size(); i += 2)
+        entries[pieces.at(i)] = pieces.at(i + 1);
+    // Every plain file, start-up's own included; no folder, no link, no
+    // ".DS_Store".
+    QList<QByteArray> expected;
+    for (const QString& name :
+         QDir(DataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        if (name != ".DS_Store")
+            expected << name.toUtf8();
+    }
+    EXPECT_EQ(entries.keys(), expected);
+    for (const char* name : {".hidden", "Marquillo.db", "Stampy_1.png", "empty"})
+        EXPECT_TRUE(entries.contains(name)) << name;
+    for (const char* name : {".DS_Store", "Bk", "x", "link"})
+        EXPECT_FALSE(entries.contains(name)) << name;
+    for (const char* name : {".hidden", "Stampy_1.png", "empty"})
+        EXPECT_EQ(entries[name], ReadAll(QDir(DataFolder()).filePath(name))) << name;
+    EXPECT_NE(entries["Marquillo.db"], ReadAll(DatabaseFile()));
+    EXPECT_EQ(entries["Marquillo.db"], ReadAll(copy));
+
+    EXPECT_EQ(StoredPassword(copy), QString());
+    EXPECT_FALSE(DecryptedHolds(copy, "s3cr$t"));
+    // The running database still holds it, and says so decrypted: the check
+    // above is able to see it.
+    EXPECT_EQ(StoredPassword(DatabaseFile()), QStringLiteral("s3cr$t"));
+}
+
+TEST_F(SettingsTransferTest, ExportWithThePasswordKeepsTheDatabaseBytes) {
+    MakeFolder();
+    const auto result = SettingsTransfer::Build(DataFolder());
+    const QList<QByteArray> pieces = RecordFile::split(result.bytes);
+    const auto at = std::find(pieces.begin(), pieces.end(), QByteArray("Marquillo.db"));
+    ASSERT_NE(at, pieces.end());
+    EXPECT_EQ(*(at + 1), ReadAll(DatabaseFile()));
+}
+
+TEST_F(SettingsTransferTest, AnEntryThatWouldNotReadBackIsLeftOutAndNamed) {
+    QDir().mkpath(DataFolder());
+    WriteFile(QDir(DataFolder()).filePath("holds"), "a%%%b");
+    WriteFile(QDir(DataFolder()).filePath("ends"), "50%");
+    WriteFile(QDir(DataFolder()).filePath("name%"), "fine");
+    WriteFile(QDir(DataFolder()).filePath("ok"), "%fine");
+    const auto result = SettingsTransfer::Build(DataFolder());
+    QStringList leftOut = result.leftOut;
+    leftOut.sort();
+    EXPECT_EQ(leftOut, (QStringList{"ends", "holds", "name%"}));
+    EXPECT_EQ(result.exported, QStringList{"ok"});
+    EXPECT_EQ(result.bytes, "Marquillo%%%Version 2.1%%%ok%%%%fine%%%");
+}
+
+TEST_F(SettingsTransferTest, TheExportFileIsPrivateAndReplacesTheTargetWhole) {
+    const QString target = QDir(home.path()).filePath("ExportCorvelle.txt");
+    WriteFile(target, QByteArray(1000, 'o'));
+    EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%"), std::nullopt);
+    EXPECT_EQ(ReadAll(target), "Marquillo%%%Version 2.1%%%");
+    EXPECT_EQ(Mode(target), 0600);
+}
+
+TEST_F(SettingsTransferTest, CheckAcceptsOnlyWellFormedFiles) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::optional<size_t> entries;
+    } cases[] = {
+        {"header only", "Marquillo%%%Version 2.1%%%", 0},
+        {"capitals", "MARQUILLO%%%VERSION 2.1%%%a%%%b%%%", 1},
+        {"empty content", "Marquillo%%%Version 2.1%%%a%%%%%%", 1},
+        {"no closing separator", "Marquillo%%%Version 2.1%%%a%%%b", std::nullopt},
+        {"other version", "Marquillo%%%Version 2.2%%%a%%%b%%%", std::nullopt},
+        {"other product", "Stamper%%%Version 2.1%%%", std::nullopt},
+        {"too short", "Marquillo%%%Version 2.1", std::nullopt},
+        {"odd pieces", "Marquillo%%%Version 2.1%%%a%%%b%%%c%%%", std::nullopt},
+        {"parent", Record({"Marquillo", "Version 2.1", "..", "x"}), std::nullopt},
+        {"path", Record({"Marquillo", "Version 2.1", "../x", "x"}), std::nullopt},
+        {"folder", Record({"Marquillo", "Version 2.1", "a/b", "x"}), std::nullopt},
+        {"empty name", Record({"Marquillo", "Version 2.1", "", "x"}), std::nullopt},
+        {"nul", Record({"Marquillo", "Version 2.1", QByteArray("a\0b", 3), "x"}), std::nullopt},
+        {"long", Record({"Marquillo", "Version 2.1", QByteArray(256, 'n'), "x"}), std::nullopt},
+        {"255", Record({"Marquillo", "Version 2.1", QByteArray(255, 'n'), "x"}), 1},
+        {"working folder", Record({"Marquillo", "Version 2.1", "Bk", "x"}), std::nullopt},
+        {"not utf-8", Record({"Marquillo", "Version 2.1", "\xff\xfe", "x"}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto entries = SettingsTransfer::Check(c.bytes);
+        ASSERT_EQ(entries.has_value(), c.entries.has_value()) << c.what;
+        if (entries) {
+            EXPECT_EQ(entries->size(), *c.entries) << c.what;
+        }
+    }
+}
+
+TEST_F(SettingsTransferTest, AnImportFileAboveTheCapIsNotRead) {
+    const QString path = QDir(home.path()).filePath("big.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(SettingsTransfer::kMaxImportBytes + 1));
+    }
+    EXPECT_EQ(SettingsTransfer::ReadImportFile(path), std::nullopt);
+    EXPECT_EQ(SettingsTransfer::ReadImportFile(QDir(home.path()).filePath("missing")),
+              std::nullopt);
+}
+
+TEST_F(SettingsTransferTest, ReplaceLeavesExactlyTheEntriesPrivately) {
+    MakeFolder();
+    const auto exported = SettingsTransfer::Build(DataFolder());
+    // A name twice: the later content is what remains.
+    const auto entries = SettingsTransfer::Check(exported.bytes + "empty%%%later%%%");
+    ASSERT_TRUE(entries);
+    const auto result =
+        SettingsTransfer::Replace(DataFolder(), *entries, "Marquillo.db", DB_Shared::DatabaseKey());
+    ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced) << result.detail.toStdString();
+
+    const auto state = FolderState(DataFolder());
+    QStringList expected = exported.exported;
+    expected.sort();
+    EXPECT_EQ(state.keys(), expected);
+    EXPECT_FALSE(state.contains("Bk"));
+    EXPECT_FALSE(state.contains("link"));
+    EXPECT_EQ(ReadAll(QDir(DataFolder()).filePath("empty")), "later");
+    EXPECT_EQ(Mode(DataFolder()), 0700);
+    for (const QString& name : state.keys())
+        EXPECT_EQ(Mode(QDir(DataFolder()).filePath(name)), 0600) << name.toStdString();
+    // Nothing is left beside the data folder: no staging, no old folder.
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{platform::BundleIdentifier()});
+    EXPECT_EQ(StoredPassword(DatabaseFile()), QStringLiteral("s3cr$t"));
+}
+
+TEST_F(SettingsTransferTest, ADatabaseOfAnotherKeyIsRefusedAndNothingChanges) {
+    MakeFolder();
+    const auto entries = SettingsTransfer::Check(SettingsTransfer::Build(DataFolder()).bytes);
+    ASSERT_TRUE(entries);
+    const auto before = FolderState(DataFolder());
+    const auto result = SettingsTransfer::Replace(DataFolder(), *entries, "Marquillo.db", "k2");
+    EXPECT_EQ(result.outcome, SettingsTransfer::Outcome::OtherKey);
+    EXPECT_EQ(FolderState(DataFolder()), before);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{platform::BundleIdentifier()});
+}
+
+TEST_F(SettingsTransferTest, AFailedSwapLeavesTheFolderAsItWas) {
+    MakeFolder();
+    const auto entries = SettingsTransfer::Check(SettingsTransfer::Build(DataFolder()).bytes);
+    ASSERT_TRUE(entries);
+    const auto before = FolderState(DataFolder());
+    const fixtures::WithoutPermissionOverride obeyPermissions;
+    ASSERT_TRUE(QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto result =
+        SettingsTransfer::Replace(DataFolder(), *entries, "Marquillo.db", DB_Shared::DatabaseKey());
+    QFile::setPermissions(home.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(result.outcome, SettingsTransfer::Outcome::Failed);
+    EXPECT_EQ(FolderState(DataFolder()), before);
+}
+
+} // namespace
