@@ -7,6 +7,7 @@
 #include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
+#include "platform/FileLock.h"
 #include "platform/InstanceChannel.h"
 
 #include <QTimer>
@@ -49,6 +50,7 @@ App::App(int& argc, char** argv)
     // commands is bound once, here.
     AddMenuHandlers();
     InstallDocumentWindow();
+    InstallUpdateCheck();
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));
 

@@ -131,6 +131,8 @@ QString PythonHttpServer::Url(const QString& path) const {
 }
 
 QString PythonHttpServer::Log() {
+    // The server writes a line per request as it answers: take what came.
+    process_->waitForReadyRead(300);
     log_ += QString::fromUtf8(process_->readAllStandardError());
     return log_;
 }

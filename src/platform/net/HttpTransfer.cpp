@@ -18,11 +18,6 @@ namespace platform {
 
 namespace {
 
-bool IsLoopbackHost(const QString& host) {
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
-           host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
-}
-
 // Where the received bytes go, and what the transfer learned on the way.
 struct Sink {
     qint64 maxBytes = 0;
@@ -170,6 +165,11 @@ HttpResult Perform(const HttpRequest& request, Sink& sink) {
 }
 
 } // namespace
+
+bool IsLoopbackHost(const QString& host) {
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
+           host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
 
 bool HttpUrlAllowed(const QString& url) {
     const QUrl parsed(url, QUrl::StrictMode);

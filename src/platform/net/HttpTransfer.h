@@ -54,6 +54,9 @@ struct HttpResult {
     bool ok() const { return error == HttpError::None; }
 };
 
+// 127.0.0.1, ::1 or localhost.
+bool IsLoopbackHost(const QString& host);
+
 // Whether `url` may be fetched at all: https, or http to the loopback host.
 bool HttpUrlAllowed(const QString& url);
 
