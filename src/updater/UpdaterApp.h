@@ -5,6 +5,7 @@
 // the exit status that the install sequence gives Quit().
 
 #include "storage/Updater_DB.h"
+#include "updater/FileOps.h"
 #include "updater/UpdaterExitCode.h"
 
 #include <QMenuBar>
@@ -39,6 +40,8 @@ public:
     void Quit(ExitCode code);
     std::function<void(ExitCode)> OnQuit;
     std::optional<ExitCode> QuitCode;
+    // The swap's file operations (tests make them fail).
+    FileOps Ops;
 };
 
 // The updater's menu bar: File (Quitter) and Edit, with their fixed captions.

@@ -56,7 +56,7 @@ wUpdater::wUpdater(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
         move(screen->availableGeometry().center() - rect().center());
     if (qEnvironmentVariableIsSet("MARQUILLO_UPDATER_DELAY"))
         MyDelay = qEnvironmentVariableIntValue("MARQUILLO_UPDATER_DELAY");
-    Ops.Rename = [](const QString& from, const QString& to) {
+    Ops.Rename = app.Ops.Rename ? app.Ops.Rename : [](const QString& from, const QString& to) {
         return std::rename(QFile::encodeName(from).constData(),
                            QFile::encodeName(to).constData()) == 0
                    ? 0

@@ -17,6 +17,7 @@
 // that fails), the previous copy removed once the new version is in place,
 // the task marked done and Marquillo started again.
 
+#include "updater/FileOps.h"
 #include "updater/UpdaterExitCode.h"
 
 #include <QByteArray>
@@ -43,12 +44,6 @@ namespace updater {
 class App;
 class DownloadThread;
 class WinShellInstaller;
-
-// The file operations of the swap, replaceable in tests (a failure cannot be
-// provoked by permissions where tests run as root). Each returns 0 or errno.
-struct FileOps {
-    std::function<int(const QString& from, const QString& to)> Rename;
-};
 
 class wUpdater : public QMainWindow {
     Q_OBJECT

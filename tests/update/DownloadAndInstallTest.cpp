@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using testsupport::ScopedEnv;
 using updatetest::RecordingHooks;
-using updatetest::ScopedEnv;
 
 namespace {
 

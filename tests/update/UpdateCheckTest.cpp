@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 using testsupport::LoopbackHttpServer;
+using testsupport::ScopedEnv;
 using updatetest::RecordingHooks;
-using updatetest::ScopedEnv;
 
 namespace {
 

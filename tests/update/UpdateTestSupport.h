@@ -4,6 +4,7 @@
 // base address in the environment for the test's length, and a fake
 // installation root marked as the user's own.
 
+#include "ScopedEnv.h"
 #include "common/UpdateServer.h"
 #include "platform/sql/SqlDatabase.h"
 #include "update/UpdateHooks.h"
@@ -17,6 +18,8 @@
 #include <memory>
 
 namespace updatetest {
+
+using testsupport::ScopedEnv;
 
 struct RecordingHooks {
     QStringList log;
@@ -46,26 +49,6 @@ struct RecordingHooks {
         if (WUpdate2* window = WUpdate2::existing())
             delete window;
     }
-};
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv() {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
 };
 
 // <scratch>/Marquillo with bin/marquillo-updater and the mark at `version`.
