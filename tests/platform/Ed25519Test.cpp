@@ -9,18 +9,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(Ed25519, OnlyTheSignedBytesWithTheRightKeyPass) {
     QTemporaryDir scratch;
-    const QByteArray publicKey = ReadAll(testsupport::TestPublicKeyPath());
+    const QByteArray publicKey = testsupport::ReadFileBytes(testsupport::TestPublicKeyPath());
     const QByteArray message = QByteArray("release archive bytes ").repeated(1000);
     const QByteArray signature =
         testsupport::SignEd25519(message, testsupport::TestPrivateKeyPath());

@@ -28,11 +28,6 @@ platform::HttpRequest Request(const QString& url, qint64 maxBytes = 4096) {
     return request;
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 } // namespace
 
 TEST(HttpTransfer, AnswersOtherThanACompleteSmallBodyFail) {
@@ -110,7 +105,7 @@ TEST(HttpTransfer, AFileDownloadIsCompleteOrAbsent) {
         platform::HttpGetToFile(Request(server.Url(QStringLiteral("/good")), 8000), good,
                                 [&](qint64 received, qint64) { lastReceived = received; });
     EXPECT_TRUE(ok.ok()) << ok.message.toStdString();
-    EXPECT_EQ(ReadFile(good), body);
+    EXPECT_EQ(testsupport::ReadFileBytes(good), body);
     EXPECT_EQ(lastReceived, body.size());
     EXPECT_EQ(QFile(good).permissions() & (QFile::ReadGroup | QFile::ReadOther),
               QFile::Permissions());
@@ -127,7 +122,7 @@ TEST(HttpTransfer, AFileDownloadIsCompleteOrAbsent) {
     const auto again =
         platform::HttpGetToFile(Request(server.Url(QStringLiteral("/good")), 8000), good);
     EXPECT_EQ(again.error, HttpError::File);
-    EXPECT_EQ(ReadFile(good), body);
+    EXPECT_EQ(testsupport::ReadFileBytes(good), body);
 }
 
 TEST(HttpTransfer, HttpsTrustsACertificateOnlyThroughTheCaFile) {

@@ -48,11 +48,6 @@ QString Base(const PythonHttpServer& server) {
     return server.Url(QStringLiteral("/CORVELLE_UPDATE/"));
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(UpdaterEndToEnd, InstallsTheSignedNewerReleaseAndRelaunchesOnce) {
@@ -64,9 +59,11 @@ TEST(UpdaterEndToEnd, InstallsTheSignedNewerReleaseAndRelaunchesOnce) {
 
     const UpdaterRun run = RunUpdater(world, Base(server));
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(ReadFile(world.root + QStringLiteral("/share/marquillo/install.json"))
-                    .contains("\"2.1.3\""));
-    EXPECT_EQ(ReadFile(world.root + QStringLiteral("/NEW")), QByteArray("new in 2.1.3"));
+    EXPECT_TRUE(
+        testsupport::ReadFileBytes(world.root + QStringLiteral("/share/marquillo/install.json"))
+            .contains("\"2.1.3\""));
+    EXPECT_EQ(testsupport::ReadFileBytes(world.root + QStringLiteral("/NEW")),
+              QByteArray("new in 2.1.3"));
     EXPECT_TRUE(world.BesideRoot().isEmpty()) << world.BesideRoot().join(' ').toStdString();
     EXPECT_FALSE(world.TaskPending());
     EXPECT_FALSE(QFileInfo::exists(world.cache + QStringLiteral("/marquillo/CorvelleUpdate")));
@@ -174,8 +171,8 @@ TEST(UpdaterEndToEnd, ABadTransferOrARunningProgramChangesNothing) {
         const QString folder = QStringLiteral("/CORVELLE_UPDATE/");
         server.Set(folder + world.archiveName, {200, archive, c.behaviour});
         server.Set(folder + world.archiveName + QStringLiteral(".sig"),
-                   ReadFile(world.ReleaseFolder() + QLatin1Char('/') + world.archiveName +
-                            QStringLiteral(".sig")));
+                   testsupport::ReadFileBytes(world.ReleaseFolder() + QLatin1Char('/') +
+                                              world.archiveName + QStringLiteral(".sig")));
         ASSERT_TRUE(world.AddTask(server.Url(folder)));
         platform::FileLock running;
         if (c.holdLock) {

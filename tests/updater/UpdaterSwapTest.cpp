@@ -7,6 +7,7 @@
 #include "EventLoopWait.h"
 #include "LoopbackHttpServer.h"
 #include "ScopedEnv.h"
+#include "UpdateFixtures.h"
 #include "UpdaterFixture.h"
 #include "controls/AlertModule.h"
 #include "platform/sql/SqlDatabase.h"
@@ -37,11 +38,6 @@ int RealRename(const QString& from, const QString& to) {
                : errno;
 }
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The updater's world in this process: its folders, its server, its task,
 // and the message boxes answered and kept.
 struct InProcess {
@@ -58,8 +54,8 @@ struct InProcess {
         const QByteArray archive = world.PublishRelease(QStringLiteral("2.1.3"));
         server.Set(folder + world.archiveName, archive);
         server.Set(folder + world.archiveName + QStringLiteral(".sig"),
-                   ReadFile(world.ReleaseFolder() + QLatin1Char('/') + world.archiveName +
-                            QStringLiteral(".sig")));
+                   testsupport::ReadFileBytes(world.ReleaseFolder() + QLatin1Char('/') +
+                                              world.archiveName + QStringLiteral(".sig")));
         world.AddTask(server.Url(folder));
         AlertModule::SetResponder([this](int, const QString& message, const QString&) {
             shown << message;
@@ -107,7 +103,7 @@ TEST(UpdaterSwap, AFailedRestoreKeepsThePreviousCopyAndSaysWhere) {
     ASSERT_EQ(beside.size(), 1) << beside.join(' ').toStdString();
     EXPECT_TRUE(beside[0].startsWith(QStringLiteral(".Marquillo-previous-")));
     const QString kept = QFileInfo(run.world.root).absolutePath() + QLatin1Char('/') + beside[0];
-    EXPECT_EQ(ReadFile(kept + QStringLiteral("/share/marquillo/help.txt")),
+    EXPECT_EQ(testsupport::ReadFileBytes(kept + QStringLiteral("/share/marquillo/help.txt")),
               QByteArray("help of 2.1.2"));
     EXPECT_TRUE(run.shown.contains(QStringLiteral("The previous version is kept in ") + kept));
     // Put back by hand, the kept copy is the installation as it was.
