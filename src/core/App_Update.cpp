@@ -5,13 +5,17 @@
 
 #include "core/App.h"
 
+#include "common/UpdateServer.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "update/UpdateHooks.h"
 #include "update/ZRUpdateModule.h"
 
 void App::InstallUpdateCheck() {
-    TestForUpdate = [](bool withMessage) { ZRUpdateModule::TestForUpdate(withMessage); };
+    // A build without an update server checks for nothing: "Check for
+    // update" stays off rather than do nothing.
+    if (!UpdateServer::BaseUrl().isEmpty())
+        TestForUpdate = [](bool withMessage) { ZRUpdateModule::TestForUpdate(withMessage); };
     UpdateHooks::Hooks& hooks = UpdateHooks::Current();
     hooks.WriteLog = [this](const QString& line) { WriteCommandLineDebugLog(line); };
     hooks.SetLastDayCheck = [this](const QDateTime& when) { Pref_LastDayCheck = when; };
