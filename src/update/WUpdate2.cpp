@@ -30,9 +30,11 @@ QPointer<WUpdate2>& TheWindow() {
     return window;
 }
 
+// The window's controls were laid out for an 11-point system font at 72
+// dots per inch; at the desktop's 96 the same text would not fit them.
 QFont SmallFont() {
     QFont font = QApplication::font();
-    font.setPointSize(11);
+    font.setPixelSize(12);
     return font;
 }
 
@@ -94,6 +96,7 @@ void WUpdate2::Event_Open() {
         PicUtility::ResizeImage(Pictures::BigGradientBK3(), width() + 100, height() + 150, true);
     editField1_->setReadOnly(true);
     editField1_->setText(Strings::MesANewVersionIsAvailable());
+    editField1_->setCursorPosition(0); // the message reads from its start
     versionField_->hide();
     notes_ = new CCMacUpdate(this);
     notes_->MyWIndow = this;

@@ -1,6 +1,7 @@
 #include "updater/UpdaterApp.h"
 
 #include "controls/AlertModule.h"
+#include "platform/PrivateFolder.h"
 #include "platform/sql/SqlDatabase.h"
 #include "updater/wUpdater.h"
 
@@ -35,6 +36,12 @@ void App::Event_Open() {
         return;
     case Updater_DB::OpenResult::Opened:
         break;
+    }
+    // Only the user's own file is trusted to say what to install.
+    if (!platform::OwnedByUser(Updater_DB::UpdaterDBPath())) {
+        wUpdater::MsgBox(Updater_DB::kUpdaterDatabaseError());
+        Quit(ExitCode::DatabaseError);
+        return;
     }
     QString error;
     MyTask = Updater_DB::UpdaterReadTask(*UpdaterDB, &error);

@@ -67,6 +67,9 @@ TEST(UpdateCheck, ANewerVersionOpensTheWindowWithItsNotesAfterExactlyTwoRequests
 
     // The notes show where a user looks: dark text on the light view.
     const QImage grab = window->grab().toImage();
+    // scripts/screenshot-update keeps the picture.
+    if (qEnvironmentVariableIsSet("MQ_SCREENSHOT"))
+        grab.save(qEnvironmentVariable("MQ_SCREENSHOT"));
     int dark = 0;
     for (int y = 50; y < 120; ++y)
         for (int x = 24; x < 300; ++x)
