@@ -7,6 +7,7 @@ if(NOT result EQUAL 0)
 endif()
 foreach(path
         bin/marquillo
+        bin/marquillo-updater
         share/applications/marquillo.desktop
         share/icons/hicolor/scalable/apps/marquillo.svg
         share/marquillo/MarquilloEn.pdf

@@ -36,6 +36,9 @@ struct ProgramState : Prefs {
     QDateTime d;
     // The open application database; null until start-up opens or creates it.
     std::unique_ptr<platform::SqlDatabase> ZRDB;
+    // The connection to the update task database, opened by the update
+    // window's Download and Install; null until then.
+    std::unique_ptr<platform::SqlDatabase> UpdaterDB;
     // The working folders: <data folder>/Bk and <data folder>/Bk/Temp, the
     // latter emptied at start-up and at close.
     QString BkFolder;

@@ -42,7 +42,24 @@ bool IsHiddenDestination(const QByteArray& word) {
 struct State {
     bool hidden = false;
     int uc = 1; // fallback characters after \uN
+    RtfTemplate::TextStyle style;
 };
+
+// Applies a character-formatting word to the group's style.
+void ApplyStyleWord(const QByteArray& word, bool hasParam, long long param,
+                    RtfTemplate::TextStyle& style) {
+    const bool on = !hasParam || param != 0;
+    if (word == "b")
+        style.bold = on;
+    else if (word == "i")
+        style.italic = on;
+    else if (word == "ul")
+        style.underline = on;
+    else if (word == "ulnone")
+        style.underline = false;
+    else if (word == "plain")
+        style = RtfTemplate::TextStyle{};
+}
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -98,7 +115,7 @@ void RtfTemplate::Parse() {
     const auto show = [&](QChar c, int token) {
         if (!stack.back().hidden) {
             plain_.append(c);
-            chars_.push_back({token, token});
+            chars_.push_back({token, token, stack.back().style});
         }
     };
     const auto fallback = [&](int token) {
@@ -147,6 +164,7 @@ void RtfTemplate::Parse() {
                 i = static_cast<int>(std::min<long long>(n, i + param));
             if (groupStart && IsHiddenDestination(word))
                 stack.back().hidden = true;
+            ApplyStyleWord(word, hasParam, param, stack.back().style);
             if (word == "par" || word == "line")
                 show(QLatin1Char('\n'), token);
             else if (word == "tab")
@@ -232,6 +250,12 @@ QByteArray RtfTemplate::Escape(const QString& value) {
         }
     }
     return out;
+}
+
+RtfTemplate::TextStyle RtfTemplate::StyleAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(chars_.size()))
+        return {};
+    return chars_[static_cast<size_t>(index)].style;
 }
 
 int RtfTemplate::ReplaceAll(const QString& placeholder, const QString& value) {

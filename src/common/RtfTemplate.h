@@ -35,6 +35,16 @@ public:
     const QByteArray& Bytes() const { return bytes_; }
     QString PlainText() const { return plain_; }
 
+    // The character formatting (\b, \i, \ul, ended by their 0 forms,
+    // \ulnone and \plain) of the plain text's character at `index`.
+    struct TextStyle {
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool operator==(const TextStyle&) const = default;
+    };
+    TextStyle StyleAt(int index) const;
+
     // Replaces every occurrence of `placeholder` (case ignored) by `value`,
     // searching on after each inserted value; the number replaced.
     int ReplaceAll(const QString& placeholder, const QString& value);
@@ -46,6 +56,7 @@ private:
     struct Char {
         int firstToken = 0; // the token that shows it
         int lastToken = 0;  // with its fallback characters
+        TextStyle style;
     };
     struct Token {
         int start = 0;

@@ -5,6 +5,7 @@
 #include "controls/StampyMenu.h"
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
+#include "platform/FileLock.h"
 #include "platform/InstanceChannel.h"
 #include "platform/diag/StackCapture.h"
 #include "tools/LinkModule.h"
@@ -56,6 +57,7 @@ App::App(int& argc, char** argv)
     // The external link hands the files of a run to the user's tools.
     LinkModule::InstallSteps(std::make_unique<LinkSteps>(*this));
     InstallWindows();
+    InstallUpdateCheck();
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));
 

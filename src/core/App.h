@@ -39,8 +39,9 @@
 #include <vector>
 
 namespace platform {
+class FileLock;
 class InstanceServer;
-}
+} // namespace platform
 class QDialog;
 class wMain;
 
@@ -253,6 +254,13 @@ public:
     // Check for update: starts the check; true tells the user also when
     // the version in use is current.
     std::function<void(bool withMessage)> TestForUpdate;
+    // Sets TestForUpdate and what the update check needs of the program
+    // (App_Update.cpp).
+    void InstallUpdateCheck();
+    // Holds the instance lock (shared) for the life of the program, so that
+    // the updater never replaces an installation that runs.
+    void HoldInstanceLock();
+
     // Re-Number stamps: opens a new renumbering dialog for the window.
     std::function<void(wMain& window)> ShowReNumberStamps;
 
@@ -290,5 +298,6 @@ private:
     // pointer behind, which counts as not open.
     std::map<QString, QPointer<QWidget>> openDocuments_;
     std::unique_ptr<platform::InstanceServer> instanceServer_;
+    std::unique_ptr<platform::FileLock> instanceLock_;
     void BringForward(QWidget* window);
 };

@@ -64,9 +64,11 @@ std::vector<App::StartupStep> App::StartupSteps() {
          })},
         {"AppInitDone",
          done([this] { WriteCommandLineDebugLog(QStringLiteral("Corvelle : AppInit Done")); })},
-        // The automatic update check (never in a command-line run) comes with
-        // the update subsystem.
-        {"TestForUpdate", done([] {})},
+        // The automatic update check: never in a command-line run.
+        {"TestForUpdate", done([this] {
+             if (Pref_AutoUpdate && !silent_ && TestForUpdate)
+                 TestForUpdate(false);
+         })},
     };
 }
 
@@ -133,6 +135,7 @@ void App::Event_Open() {
 }
 
 void App::OpenSequence() {
+    HoldInstanceLock();
     if (!AppInit()) {
         return;
     }

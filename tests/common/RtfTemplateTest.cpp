@@ -95,3 +95,22 @@ TEST(RtfTemplateTest, ARtfReaderShowsAHostileValueLiterally) {
     EXPECT_TRUE(text.contains(QString::fromUtf8("Name: }{\\field{\\*\\fldinst X}} \\ é.")))
         << text.toStdString();
 }
+
+TEST(RtfTemplate, EachShownCharacterKnowsItsStyle) {
+    const RtfTemplate rtf(QByteArray(
+        R"({\rtf1\ansi{\fonttbl{\f0 Helvetica;}}a{\b b\i c}\ul d\ulnone e\b f\plain g\b h\b0 i})"));
+    ASSERT_EQ(rtf.PlainText(), QStringLiteral("abcdefghi"));
+    using S = RtfTemplate::TextStyle;
+    const S expected[] = {{},
+                          {true, false, false},
+                          {true, true, false},
+                          {false, false, true},
+                          {},
+                          {true, false, false},
+                          {},
+                          {true, false, false},
+                          {}};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(rtf.StyleAt(i), expected[i]) << i;
+    EXPECT_EQ(rtf.StyleAt(99), S{});
+}

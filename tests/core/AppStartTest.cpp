@@ -69,6 +69,23 @@ TEST(AppStart, RunsItsStepsInTheDocumentedOrder) {
     EXPECT_TRUE(help.last()->isSeparator());
 }
 
+TEST(AppStart, ChecksForAnUpdateOnlyWhenAutomaticChecksAreOn) {
+    App* app = App::instance();
+    const auto saved = app->TestForUpdate;
+    for (const bool automatic : {false, true}) {
+        QList<bool> checks;
+        app->TestForUpdate = [&checks](bool withMessage) { checks << withMessage; };
+        app->OnStartupStep = [&](const QString& step) {
+            if (step == QLatin1String("TestForUpdate"))
+                app->Pref_AutoUpdate = automatic;
+        };
+        app->Event_Open();
+        app->OnStartupStep = nullptr;
+        EXPECT_EQ(checks, automatic ? QList<bool>{false} : QList<bool>{}) << automatic;
+    }
+    app->TestForUpdate = saved;
+}
+
 TEST(AppStart, APrintingErrorCodeHasItsText) {
     const std::vector<std::pair<int, const char*>> cases = {
         {-5000, "Unable to save the temp file before printing "},

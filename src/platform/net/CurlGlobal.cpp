@@ -2,13 +2,13 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
-
 namespace platform {
 
-void CurlGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+bool EnsureCurlGlobal() {
+    // A function-local static is initialised exactly once, even when several
+    // threads start their first transfer together.
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
 }
 
 } // namespace platform

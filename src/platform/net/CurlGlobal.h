@@ -1,10 +1,12 @@
 #pragma once
 
-// libcurl's one-time global set-up, done before the first transfer and
-// before any thread starts one. Safe to call any number of times.
+// libcurl's process-wide set-up, done once before the first transfer and
+// from any thread: every transfer of the program calls EnsureCurlGlobal()
+// first.
 
 namespace platform {
 
-void CurlGlobalInit();
+// Initialises libcurl once for the whole program; true when it is usable.
+bool EnsureCurlGlobal();
 
 } // namespace platform

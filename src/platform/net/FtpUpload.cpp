@@ -128,7 +128,7 @@ void FtpUpload::Debug(int type, const char* data, size_t size) {
 }
 
 int FtpUpload::Perform() {
-    CurlGlobalInit();
+    EnsureCurlGlobal();
     CURL* curl = curl_easy_init();
     if (!curl)
         return CURLE_FAILED_INIT;

@@ -1,0 +1,57 @@
+#pragma once
+
+// The updater's application object: its connection to the task database and
+// the pending job, read at start; and its menu bar. The program ends with
+// the exit status that the install sequence gives Quit().
+
+#include "storage/Updater_DB.h"
+#include "updater/FileOps.h"
+#include "updater/UpdaterExitCode.h"
+
+#include <QMenuBar>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class SqlDatabase;
+}
+
+namespace updater {
+
+class App : public QObject {
+    Q_OBJECT
+
+public:
+    App();
+    ~App() override;
+
+    std::unique_ptr<platform::SqlDatabase> UpdaterDB;
+    std::optional<Updater_DB::UpdateTask> MyTask;
+
+    // The start: opens the task database, reads the newest pending job and
+    // shows the window, which runs the update; quits at once when there is
+    // nothing to do.
+    void Event_Open();
+
+    // Ends the program with `code` (tests replace OnQuit).
+    void Quit(ExitCode code);
+    std::function<void(ExitCode)> OnQuit;
+    std::optional<ExitCode> QuitCode;
+    // The swap's file operations (tests make them fail).
+    FileOps Ops;
+};
+
+// The updater's menu bar: File (Quitter) and Edit, with their fixed captions.
+class MainMenuBar : public QMenuBar {
+    Q_OBJECT
+
+public:
+    explicit MainMenuBar(QWidget* parent = nullptr);
+    void Untitled0();
+    void Untitled1();
+};
+
+} // namespace updater
