@@ -89,7 +89,8 @@ DocumentPrintCopy::write(const DocumentModel& model, const QString& folder, QStr
     do {
         path = dir.filePath(DocumentPrintCopyName(source, QDateTime::currentDateTime(), ticks++));
     } while (QFileInfo::exists(path));
-    const DocumentSaveResult written = DocumentWriteStamped(model, path);
+    // Read only by the program, and deleted after printing: not encrypted.
+    const DocumentSaveResult written = DocumentWriteStamped(model, path, false, {}, false);
     if (!written.ok) {
         if (message)
             *message = written.message;
