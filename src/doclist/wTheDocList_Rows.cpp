@@ -83,7 +83,7 @@ bool wTheDocList::AddFileToLB(const QString& file) {
             });
     TheWorkingWindows.emplace_back(window);
 
-    const platform::PdfRect box = window->doc().mediaBox(0);
+    const platform::PdfRect box = window->doc().displayBox(0);
     ::DocLB::Row values;
     values.fileName = info.fileName();
     values.path = info.absoluteFilePath();

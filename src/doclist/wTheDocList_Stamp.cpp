@@ -85,10 +85,7 @@ void wTheDocList::StampOnePage(wMain& window, int row) {
         app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Enter StampOnePage : Page :") +
                                      QString::number(i));
         const auto page = doc.page(i);
-        QRectF rect = Marquillo::NewGetTheStampingRect(position, page->mediaWidth(),
-                                                       page->mediaHeight(), doc.rotation(i));
-        rect = QRectF(rect.left() + dx, rect.top() + dy, StampySizesModule::TamponWidth,
-                      StampySizesModule::TamponHeight);
+        const QRectF rect = Marquillo::PlaceOnPage(position, *page, doc.rotation(i), dx, dy);
         if (!view->CreateNewPic_Sub(0, 0, i, 0, 0, rect, 0))
             return; // the page view said why
         window.AddDefaultPos(i, position, dx, dy);

@@ -1,5 +1,6 @@
 #include "document/DocumentModel.h"
 
+#include "engine/Marquillo.h"
 #include "platform/pdf/PdfPageLabels.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,18 @@ int DocumentModel::rotation(int index) const {
 platform::PdfRect DocumentModel::mediaBox(int index) const {
     return checkIndex(index, "media box") ? entries_[static_cast<size_t>(index)].page->mediaBox()
                                           : platform::PdfRect{};
+}
+
+platform::PdfRect DocumentModel::displayBox(int index) const {
+    return checkIndex(index, "displayed box")
+               ? entries_[static_cast<size_t>(index)].page->displayBox()
+               : platform::PdfRect{};
+}
+
+QRectF DocumentModel::keptOnPage(int index, const QRectF& rect) const {
+    if (!checkIndex(index, "keep on page"))
+        return rect;
+    return Marquillo::KeptOnPage(rect, entries_[static_cast<size_t>(index)].page->displayedSize());
 }
 
 QString DocumentModel::pageLabel(int index) const {

@@ -145,6 +145,12 @@ public:
     // an empty box for a bad index.
     int rotation(int index) const;
     platform::PdfRect mediaBox(int index) const;
+    // The box the page is shown, stamped and printed in (crop box clipped to
+    // the media box), origin kept.
+    platform::PdfRect displayBox(int index) const;
+    // `rect` (displayed frame) moved the least that keeps it wholly on the
+    // page (Marquillo::KeptOnPage); `rect` itself for no page.
+    QRectF keptOnPage(int index, const QRectF& rect) const;
     // The label shown for a page: its file's label, else its number from 1.
     QString pageLabel(int index) const;
     QStringList pageLabels() const;

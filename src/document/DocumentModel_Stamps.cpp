@@ -27,6 +27,8 @@ int DocumentModel::addStamp(int index, std::shared_ptr<CustomPic> stamp) {
         return -1;
     }
     int added = -1;
+    if (isValidIndex(index)) // every stamp lies on its page, wherever it came from
+        stamp->TheRect = keptOnPage(index, stamp->TheRect);
     editStamps(index, [&](PicturesToDraw& list) {
         list.ThePictures.push_back(std::move(stamp));
         added = static_cast<int>(list.ThePictures.size()) - 1;

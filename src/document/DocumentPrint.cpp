@@ -54,9 +54,9 @@ bool DocumentPrintTurnsPage(QSizeF page, QSizeF paper) {
 bool DocumentPagesHaveOneSize(const DocumentModel& model) {
     if (model.pageCount() == 0)
         return true;
-    const platform::PdfRect first = model.mediaBox(0);
+    const platform::PdfRect first = model.displayBox(0);
     for (int i = 1; i < model.pageCount(); ++i) {
-        const platform::PdfRect box = model.mediaBox(i);
+        const platform::PdfRect box = model.displayBox(i);
         if (box.width() != first.width() || box.height() != first.height())
             return false;
     }
@@ -66,7 +66,7 @@ bool DocumentPagesHaveOneSize(const DocumentModel& model) {
 bool DocumentPrintStartsLandscape(const DocumentModel& model) {
     if (model.pageCount() == 0 || !DocumentPagesHaveOneSize(model))
         return false;
-    const platform::PdfRect first = model.mediaBox(0);
+    const platform::PdfRect first = model.displayBox(0);
     return static_cast<long long>(first.width()) > static_cast<long long>(first.height());
 }
 
@@ -89,7 +89,8 @@ DocumentPrintCopy::write(const DocumentModel& model, const QString& folder, QStr
     do {
         path = dir.filePath(DocumentPrintCopyName(source, QDateTime::currentDateTime(), ticks++));
     } while (QFileInfo::exists(path));
-    const DocumentSaveResult written = DocumentWriteStamped(model, path);
+    // Read only by the program, and deleted after printing: not encrypted.
+    const DocumentSaveResult written = DocumentWriteStamped(model, path, false, {}, false);
     if (!written.ok) {
         if (message)
             *message = written.message;

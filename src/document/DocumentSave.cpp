@@ -49,9 +49,11 @@ std::unique_ptr<QTemporaryFile> siblingTemporary(const QString& target, const ch
 
 DocumentSaveResult DocumentWriteStamped(const DocumentModel& model, const QString& path,
                                         bool staticId,
-                                        const std::function<void(int, int)>& progress) {
+                                        const std::function<void(int, int)>& progress,
+                                        bool keepEncryption) {
     platform::PdfWriteOptions options;
     options.staticId = staticId;
+    options.keepEncryption = keepEncryption;
     options.shownLabels = model.pageLabels();
     options.progress = progress;
     const platform::PdfWriteResult written =

@@ -80,7 +80,10 @@ std::optional<platform::PdfFilter>
 DocumentSaveFilterForTag(const std::vector<platform::PdfFilter>& filters, int tag);
 
 // Writes `model`'s pages with their stamps to `path` (atomically), without
-// touching the model: what a save, a print copy or a merge writes.
+// touching the model: what a save, a print copy or a merge writes. The file
+// keeps the source's encryption unless `keepEncryption` is false (the print
+// copy, which only the program reads).
 DocumentSaveResult
 DocumentWriteStamped(const DocumentModel& model, const QString& path, bool staticId = false,
-                     const std::function<void(int done, int total)>& progress = {});
+                     const std::function<void(int done, int total)>& progress = {},
+                     bool keepEncryption = true);

@@ -339,9 +339,12 @@ private:
     // wMain_Stamping.cpp
     void showPresetValues();
     qint64 pageFieldIndex() const;
+    // Where a stamp repeated from `model`, on page `modelPage`, goes on
+    // `page` (Marquillo::CopiedOrPlaced).
     QRectF followingRect(int page, const QRectF& model, int modelPage, const QString& position,
                          qint64 x, qint64 y) const;
-    // A stamp's rectangle at the named position of the page, offset by x, y.
+    // A stamp's rectangle at the named position of the page, offset by x, y,
+    // kept on the page.
     QRectF defaultRect(int page, const QString& position, qint64 x, qint64 y) const;
     // Places a stamp of the current preset on each of `pages`, composed in
     // one batch, at rectOf(page), with the group `group`; an undo step each

@@ -57,7 +57,7 @@ void ApplySettings(QPrinter& printer, const QString& text) {
 bool FirstPageLandscape(const DocumentModel& doc) {
     if (doc.pageCount() == 0)
         return false;
-    const platform::PdfRect box = doc.mediaBox(0);
+    const platform::PdfRect box = doc.displayBox(0);
     return static_cast<long long>(box.width()) > static_cast<long long>(box.height());
 }
 

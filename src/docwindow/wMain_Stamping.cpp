@@ -71,11 +71,7 @@ bool wMain::StampPageOfPageField() {
         for (int i = page + 1; i < doc_->pageCount(); ++i)
             doc_->editStamps(i, [](PicturesToDraw&) {}); // their pictures were composed again
     }
-    const auto media = doc_->page(page);
-    QRectF rect = Marquillo::NewGetTheStampingRect(position, media->mediaWidth(),
-                                                   media->mediaHeight(), doc_->rotation(page));
-    rect = QRectF(rect.left() + dx, rect.top() + dy, StampySizesModule::TamponWidth,
-                  StampySizesModule::TamponHeight);
+    const QRectF rect = defaultRect(page, position, dx, dy);
     if (!view_->CreateNewPic_Sub(0, 0, page, 0, 0, rect, 0))
         return false; // the page view said why; nothing was placed
     AddDefaultPos(page, position, dx, dy);
@@ -166,21 +162,13 @@ void wMain::TFNumPageChange(const QString& text) {
 
 QRectF wMain::followingRect(int page, const QRectF& model, int modelPage, const QString& position,
                             qint64 x, qint64 y) const {
-    const auto source = doc_->page(modelPage);
-    const auto target = doc_->page(page);
-    if (doc_->rotation(page) == doc_->rotation(modelPage) &&
-        target->mediaWidth() <= source->mediaWidth() &&
-        target->mediaHeight() <= source->mediaHeight())
-        return model; // a copy: each stamp holds its own rectangle
-    return defaultRect(page, position, x, y);
+    // A copy: each stamp holds its own rectangle.
+    return Marquillo::CopiedOrPlaced(model, *doc_->page(modelPage), doc_->rotation(modelPage),
+                                     position, *doc_->page(page), doc_->rotation(page), x, y);
 }
 
 QRectF wMain::defaultRect(int page, const QString& position, qint64 x, qint64 y) const {
-    const auto target = doc_->page(page);
-    const QRectF named = Marquillo::NewGetTheStampingRect(
-        position, target->mediaWidth(), target->mediaHeight(), doc_->rotation(page));
-    return QRectF(named.left() + x, named.top() + y, StampySizesModule::TamponWidth,
-                  StampySizesModule::TamponHeight);
+    return Marquillo::PlaceOnPage(position, *doc_->page(page), doc_->rotation(page), x, y);
 }
 
 // ---- Batches: the following pages, and pages stamped in one go

@@ -214,11 +214,28 @@ CloneCustomSizeArray(const std::vector<std::shared_ptr<CustomSize>>& sizes);
 // the current language, case ignored; -1 for any other text.
 int PositionIndex(const QString& name);
 // The rectangle (displayed frame) of a stamp of the current size at the
-// named position of a page whose media box is pageWidth × pageHeight points
+// named position of a page whose displayed box (platform::PdfPage::
+// displayBox) is pageWidth × pageHeight points
 // with that rotation: Left and Top set, Width and Height 0 for the caller to
 // set. Left and Top are 0 for a name that is none of the five.
 QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 pageHeight,
                              qint64 rotation);
+// `rect` (displayed frame) moved the least that puts it wholly inside a
+// displayed page of `page` points; a stamp wider or taller than the page
+// starts at its left or top edge, never at negative coordinates.
+QRectF KeptOnPage(const QRectF& rect, QSizeF page);
+// The rectangle of a stamp of the current size at the named position of
+// `page` shown with `rotation`, moved by the offsets x and y, kept on the
+// page (KeptOnPage).
+QRectF PlaceOnPage(const QString& position, const platform::PdfPage& page, qint64 rotation,
+                   qint64 x, qint64 y);
+// A rectangle taken from a stamp of page `from` (a stamp repeated on the
+// following pages): kept where it is when `page` has the same rotation, is
+// not larger, and holds the rectangle wholly inside its displayed box;
+// otherwise the stamp goes where PlaceOnPage puts it.
+QRectF CopiedOrPlaced(const QRectF& copied, const platform::PdfPage& from, qint64 fromRotation,
+                      const QString& position, const platform::PdfPage& page, qint64 rotation,
+                      qint64 x, qint64 y);
 void CopyRectProperties(const QRectF& source, QRectF& target);
 // The default position name: state.TabPosition at
 // state.Pref_DocListPositionInd, its first name when the index is out of
@@ -234,15 +251,15 @@ QPointF& GereRotationMac(QPointF& point, const platform::PdfPage& page);
 // "text - page n/ count" and two blanks.
 QString PageNumberLabel(const QString& text, qint64 pageNumber, qint64 pageCount);
 // A page-number picture and its rectangle (displayed frame) on a page of that
-// media box and rotation: the label in the page-number font, size and colour
-// of `prefs` on white (white see-through), at the top right, its right edge
-// on the page's.
+// displayed box and rotation: the label in the page-number font, size and
+// colour of `prefs` on white (white see-through), at the top right, its right
+// edge on the page's (kept on the page when it is wider than the page).
 struct PageNumberStamp {
     StampImage picture;
     QRect rect;
 };
-PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qint64 mediaWidth,
-                                    qint64 mediaHeight, qint64 rotation);
+PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qint64 pageWidth,
+                                    qint64 pageHeight, qint64 rotation);
 // Puts the page-number stamp of `page` at the end of its stamp list, in place
 // of the page-number stamp it had; its default position is the second name of
 // state.TabPosition.

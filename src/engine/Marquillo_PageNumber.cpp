@@ -30,8 +30,8 @@ QString PageNumberLabel(const QString& text, qint64 pageNumber, qint64 pageCount
            QString::number(pageCount) + QStringLiteral("  ");
 }
 
-PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qint64 mediaWidth,
-                                    qint64 mediaHeight, qint64 rotation) {
+PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qint64 pageWidth,
+                                    qint64 pageHeight, qint64 rotation) {
     const qint64 factor = BigPicFactor;
     const qreal size = static_cast<qreal>(std::max<qint64>(prefs.Pref_NumberPageFontSize, 1));
 
@@ -57,20 +57,23 @@ PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qi
     out.picture.transparent = 1;
 
     // Top right of the displayed page, 10 points wider and 10 points further
-    // left than the label; nothing is clamped.
+    // left than the label; a label wider than the page starts at its left
+    // edge.
     const int TW = static_cast<int>(std::trunc(Wt));
     const int TH = A + 10;
     const QPoint topRight =
-        StampingTopLeft(StampPosition::TopRight, mediaWidth, mediaHeight, rotation, TW, TH);
-    out.rect = QRect(topRight.x() - 10, topRight.y(), TW + 10, TH);
+        StampingTopLeft(StampPosition::TopRight, pageWidth, pageHeight, rotation, TW, TH);
+    const QRectF placed(topRight.x() - 10, topRight.y(), TW + 10, TH);
+    out.rect =
+        KeptOnPage(placed, DisplayedSize(QSizeF(pageWidth, pageHeight), rotation)).toAlignedRect();
     return out;
 }
 
 void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 pageNumber,
                         qint64 pageCount, const platform::PdfPage& page, PicturesToDraw& list) {
     const QString label = PageNumberLabel(text, pageNumber, pageCount);
-    const PageNumberStamp made =
-        MakePageNumberStamp(state, label, page.mediaWidth(), page.mediaHeight(), page.rotation());
+    const PageNumberStamp made = MakePageNumberStamp(state, label, page.displayWidth(),
+                                                     page.displayHeight(), page.rotation());
 
     auto stamp = std::make_shared<CustomPic>();
     stamp->Picture = PictureForPlacing(made.picture);

@@ -5,6 +5,7 @@
 #include "model/StampySizesModule.h"
 #include "platform/pdf/PdfPage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Marquillo {
@@ -31,6 +32,34 @@ QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 p
         StampingTopLeft(static_cast<StampPosition>(index), pageWidth, pageHeight, rotation,
                         StampySizesModule::TamponWidth, StampySizesModule::TamponHeight);
     return QRectF(topLeft, QSizeF(0, 0));
+}
+
+QRectF KeptOnPage(const QRectF& rect, QSizeF page) {
+    // The far edge first, so that the near edge wins for a stamp larger
+    // than the page.
+    const double left = std::max(0.0, std::min(rect.left(), page.width() - rect.width()));
+    const double top = std::max(0.0, std::min(rect.top(), page.height() - rect.height()));
+    return QRectF(left, top, rect.width(), rect.height());
+}
+
+QRectF PlaceOnPage(const QString& position, const platform::PdfPage& page, qint64 rotation,
+                   qint64 x, qint64 y) {
+    const QRectF named =
+        NewGetTheStampingRect(position, page.displayWidth(), page.displayHeight(), rotation);
+    const QRectF rect(named.left() + x, named.top() + y, StampySizesModule::TamponWidth,
+                      StampySizesModule::TamponHeight);
+    return KeptOnPage(rect, DisplayedSize(page.displayBox().size(), rotation));
+}
+
+QRectF CopiedOrPlaced(const QRectF& copied, const platform::PdfPage& from, qint64 fromRotation,
+                      const QString& position, const platform::PdfPage& page, qint64 rotation,
+                      qint64 x, qint64 y) {
+    const bool alike = NormalisedRotation(rotation) == NormalisedRotation(fromRotation) &&
+                       page.displayWidth() <= from.displayWidth() &&
+                       page.displayHeight() <= from.displayHeight();
+    if (alike && platform::PdfLiesInside(copied, DisplayedSize(page.displayBox().size(), rotation)))
+        return copied;
+    return PlaceOnPage(position, page, rotation, x, y);
 }
 
 void CopyRectProperties(const QRectF& source, QRectF& target) {

@@ -24,7 +24,7 @@ int CCVavUdo::MacAnnotationClicInside(int x, int y) const {
         return -1;
     // An annotation's /Rect is in the page's user space: it is placed on the
     // page as displayed (origin, rotation) before the zoom, like a stamp.
-    const platform::PdfRect media = doc_->mediaBox(shownIndex_);
+    const platform::PdfRect media = doc_->displayBox(shownIndex_);
     const int rotation = doc_->rotation(shownIndex_);
     const CanvasPlacement place = placement();
     for (size_t i = 0; i < MacAnnotationOnPage.size(); ++i) {

@@ -102,9 +102,13 @@ void CCVavUdo::moveSelected(double dx, double dy) {
             if (!stamp || !stamp->IsSelected)
                 continue;
             const QRectF before = stamp->TheRect;
+            const QRectF after = doc_->keptOnPage(p, before.translated(dx, dy));
+            if (after == before)
+                continue; // at the page's edge already
             doc_->setModified(true);
-            doc_->TheUndoManager().AddUndoAction(2, p, n, before, dx, dy, stamp);
-            doc_->setStampRect(p, n, before.translated(dx, dy));
+            doc_->TheUndoManager().AddUndoAction(2, p, n, before, after.left() - before.left(),
+                                                 after.top() - before.top(), stamp);
+            doc_->setStampRect(p, n, after);
         }
     }
 }

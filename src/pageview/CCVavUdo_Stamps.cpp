@@ -80,9 +80,10 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
     } else {
         const double s = mScaleFactor;
         stamp->TheRect =
-            QRectF(static_cast<int>((X - OriginX) / s), static_cast<int>((Y - OriginY) / s),
-                   static_cast<int>(stamp->Picture.width() / factor),
-                   static_cast<int>(stamp->Picture.height() / factor));
+            doc_->keptOnPage(PageIndex, QRectF(static_cast<int>((X - OriginX) / s),
+                                               static_cast<int>((Y - OriginY) / s),
+                                               static_cast<int>(stamp->Picture.width() / factor),
+                                               static_cast<int>(stamp->Picture.height() / factor)));
     }
     stamp->Multiple = Multiple;
     // The stamp is complete before it joins its page.
@@ -187,8 +188,6 @@ void CCVavUdo::DuplicateStamps(bool silent) {
     }
     const qint64 group = NextGroupNumber(*doc_);
     const QRectF model = doc_->stamps(reference)->ThePictures.back()->TheRect;
-    const int refRotation = doc_->rotation(reference);
-    const auto refPage = doc_->page(reference);
     const int last = doc_->pageCount() - 1;
     const int count = std::max(0, last - first + 1);
     if (!silent && host_.ProgressStart)
@@ -198,15 +197,9 @@ void CCVavUdo::DuplicateStamps(bool silent) {
     for (int i = first; i <= last; ++i) {
         if (!silent && host_.ProgressStep)
             host_.ProgressStep(i - first + 1);
-        const auto page = doc_->page(i);
-        QRectF rect = model;
-        if (doc_->rotation(i) != refRotation || page->mediaWidth() > refPage->mediaWidth() ||
-            page->mediaHeight() > refPage->mediaHeight()) {
-            rect = Marquillo::NewGetTheStampingRect(position, page->mediaWidth(),
-                                                    page->mediaHeight(), doc_->rotation(i));
-            rect = QRectF(rect.left() + x, rect.top() + y, StampySizesModule::TamponWidth,
-                          StampySizesModule::TamponHeight);
-        }
+        const QRectF rect =
+            Marquillo::CopiedOrPlaced(model, *doc_->page(reference), doc_->rotation(reference),
+                                      position, *doc_->page(i), doc_->rotation(i), x, y);
         if (!CreateNewPic(int(x), int(y), i, 0, 0, rect, 0))
             break; // the message said why; the pages before keep their stamps
         doc_->editStamps(i, [&](PicturesToDraw& list) {
@@ -247,15 +240,17 @@ QRectF CCVavUdo::replacedAfterRotation(const CustomPic& stamp, int index, QSizeF
         // At its named position for the new geometry, with its own size.
         const auto page = doc_->page(index);
         const QPoint corner = Marquillo::StampingTopLeft(
-            static_cast<Marquillo::StampPosition>(named), page->mediaWidth(), page->mediaHeight(),
-            page->rotation(), static_cast<qint64>(r.width()), static_cast<qint64>(r.height()));
-        return QRectF(corner.x() + stamp.DefaultX, corner.y() + stamp.DefaultY, r.width(),
-                      r.height());
+            static_cast<Marquillo::StampPosition>(named), page->displayWidth(),
+            page->displayHeight(), page->rotation(), static_cast<qint64>(r.width()),
+            static_cast<qint64>(r.height()));
+        return doc_->keptOnPage(index, QRectF(corner.x() + stamp.DefaultX,
+                                              corner.y() + stamp.DefaultY, r.width(), r.height()));
     }
     // A stamp placed by hand turns with the page: its centre goes where the
     // quarter turn takes that spot of the page; the stamp stays upright.
     const QPointF centre = r.center();
     const QPointF turned(before.height() - centre.y(), centre.x());
-    return QRectF(static_cast<int>(turned.x() - r.width() / 2),
-                  static_cast<int>(turned.y() - r.height() / 2), r.width(), r.height());
+    return doc_->keptOnPage(index, QRectF(static_cast<int>(turned.x() - r.width() / 2),
+                                          static_cast<int>(turned.y() - r.height() / 2), r.width(),
+                                          r.height()));
 }

@@ -53,9 +53,11 @@ bool StampMouseController::drag(QPoint at, const CanvasPlacement& place) {
     }
     // Where the stamp belongs for the pointer's travel since the press.
     const QPointF travel = QPointF(at - first_) / place.scale;
-    const double left = startRect_.left() + static_cast<int>(travel.x());
-    const double top = startRect_.top() + static_cast<int>(travel.y());
     const QRectF old = stamp_->TheRect;
+    const QRectF wanted(startRect_.left() + static_cast<int>(travel.x()),
+                        startRect_.top() + static_cast<int>(travel.y()), old.width(), old.height());
+    const QRectF kept = model_.keptOnPage(page, wanted); // a stamp never leaves its page
+    const double left = kept.left(), top = kept.top();
     const double dx = left - old.left();
     const double dy = top - old.top();
     last_ = at;

@@ -153,8 +153,10 @@ TEST_P(PdfCorpusTest, OpensOrIsRefusedAndWritesBack) {
     }
     // Broken streams of the input are copied as they are: qpdf reports them
     // in the output as it does in the input. A write must add no fault.
-    EXPECT_EQ(pdftest::QpdfCheckNewMessages(file, out).toStdString(), "");
-    PdfOpenResult reopened = PdfDocument::open(out);
+    // An encrypted source's output keeps its encryption: it opens with the
+    // password that opened the source.
+    EXPECT_EQ(pdftest::QpdfCheckNewMessages(file, out, result.password).toStdString(), "");
+    PdfOpenResult reopened = PdfDocument::open(out, result.password);
     ASSERT_TRUE(reopened.ok()) << reopened.message.toStdString();
     EXPECT_EQ(reopened.document->pageCount(), doc.pageCount());
 }

@@ -11,6 +11,12 @@
 //     pdf.add(RawPdf::Page(2));
 //     QByteArray bytes = pdf.bytes();
 
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4 // qpdf's own pointers, as the program builds them
+#endif
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -84,5 +90,31 @@ public:
 private:
     std::vector<QByteArray> objects_;
 };
+
+// `pages` pages, each with its own content, whose page objects, page tree
+// and catalogue all lie inside object streams, found through a
+// cross-reference stream (as PDF 1.5 writers compress files): every page
+// must be found and written.
+inline bool WriteObjectStreamPdf(const QString& path, int pages) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    QByteArray kids;
+    for (int i = 0; i < pages; ++i)
+        kids += QByteArray::number(3 + 2 * i) + " 0 R ";
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    for (int i = 0; i < pages; ++i) {
+        pdf.add(RawPdf::Page(2, "/Contents " + QByteArray::number(4 + 2 * i) + " 0 R"));
+        pdf.add(
+            RawPdf::StreamObject({}, "0 0 1 rg 0 0 " + QByteArray::number(10 + i) + " 10 re f"));
+    }
+    const QByteArray plain = pdf.bytes();
+    QPDF reader;
+    reader.processMemoryFile("plain", plain.constData(), static_cast<size_t>(plain.size()));
+    QPDFWriter writer(reader, path.toLocal8Bit().constData());
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setStaticID(true);
+    writer.write();
+    return true;
+}
 
 } // namespace pdftest

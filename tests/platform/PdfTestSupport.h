@@ -40,10 +40,11 @@ inline QString QpdfCheckMessageKind(QString line, const QString& path) {
     return line.left(severity + 1) + QLatin1Char(' ') + what.simplified();
 }
 
-// The kinds of the messages of `qpdf --check` on a file.
-inline QStringList QpdfCheckMessageKinds(const QString& path) {
+// The kinds of the messages of `qpdf --check` on a file, opened with
+// `password` when it has one.
+inline QStringList QpdfCheckMessageKinds(const QString& path, const QString& password = {}) {
     QProcess qpdf;
-    qpdf.start("qpdf", {"--check", path});
+    qpdf.start("qpdf", {"--check", "--password=" + password, path});
     if (!qpdf.waitForFinished(60000))
         return {"qpdf --check did not finish"};
     const QString text =
@@ -63,11 +64,12 @@ inline QStringList QpdfCheckMessageKinds(const QString& path) {
 // write added no error. A page content stream qpdf cannot decode is no new
 // fault when the input already had streams it could not decode: qpdf names
 // it only once the stream is reachable as a page's content.
-inline QString QpdfCheckNewMessages(const QString& input, const QString& output) {
-    const QStringList before = QpdfCheckMessageKinds(input);
+inline QString QpdfCheckNewMessages(const QString& input, const QString& output,
+                                    const QString& password = {}) {
+    const QStringList before = QpdfCheckMessageKinds(input, password);
     const bool brokenStreams = before.join('\n').contains("error decoding stream data");
     QStringList added;
-    for (const QString& kind : QpdfCheckMessageKinds(output)) {
+    for (const QString& kind : QpdfCheckMessageKinds(output, password)) {
         const bool brokenContent = kind.contains("errors while decoding content stream");
         if (!before.contains(kind) && !(brokenContent && brokenStreams))
             added << kind;

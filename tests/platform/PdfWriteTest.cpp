@@ -228,9 +228,9 @@ TEST_F(PdfWriteTest, SharedResourcesAreNotPolluted) {
     EXPECT_EQ(fileHash(path("in.pdf")), before); // the source is never written
 }
 
-TEST_F(PdfWriteTest, WrittenPageCarriesOnlyTheMediaBox) {
+TEST_F(PdfWriteTest, WrittenPageKeepsItsBoxesWithCornersInOrder) {
     PdfFixture fixture = PdfFixtureOfPages(1, 300, 400);
-    fixture.pages[0].cropBox = PdfFixtureBox{10, 10, 200, 200};
+    fixture.pages[0].cropBox = PdfFixtureBox{200, 200, 10, 10};
     fixture.pages[0].origin = QPointF(7, 9);
     fixture.pages[0].reversedCorners = true;
     fixture.pages[0].rotate = -90;
@@ -239,17 +239,20 @@ TEST_F(PdfWriteTest, WrittenPageCarriesOnlyTheMediaBox) {
     ASSERT_TRUE(doc);
     writeChecked(*doc, path("out.pdf"), {});
     const auto keys = PdfPageKeys(path("out.pdf"), 0);
-    EXPECT_NE(std::find(keys.begin(), keys.end(), "/MediaBox"), keys.end());
-    for (const char* box : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
+    for (const char* box : {"/MediaBox", "/CropBox"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), box), keys.end()) << box;
+    // Boxes the source does not name stay unnamed.
+    for (const char* box : {"/BleedBox", "/TrimBox", "/ArtBox"})
         EXPECT_EQ(std::find(keys.begin(), keys.end(), box), keys.end()) << box;
     auto written = pdftest::OpenOk(path("out.pdf"));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->page(0)->mediaBox(), (PdfRect{7, 9, 307, 409}));
-    EXPECT_EQ(written->page(0)->box(PdfBox::Crop), (PdfRect{7, 9, 307, 409}));
+    EXPECT_EQ(written->page(0)->box(PdfBox::Crop), (PdfRect{10, 10, 200, 200}));
+    EXPECT_EQ(written->page(0)->displayBox(), (PdfRect{10, 10, 200, 200}));
     EXPECT_EQ(written->page(0)->rotation(), 270);
 }
 
-TEST_F(PdfWriteTest, EncryptedSourceIsWrittenDecrypted) {
+TEST_F(PdfWriteTest, EncryptedSourceIsWrittenWithItsPassword) {
     PdfFixture fixture = PdfFixtureOfPages(2);
     fixture.userPassword = "secret";
     ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
@@ -257,9 +260,10 @@ TEST_F(PdfWriteTest, EncryptedSourceIsWrittenDecrypted) {
     ASSERT_TRUE(doc);
     PdfPagePictures pictures(1);
     pictures[0].push_back({QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
-    writeChecked(*doc, path("out.pdf"), pictures);
-    const PdfOpenResult reopened = PdfDocument::open(path("out.pdf"));
-    EXPECT_EQ(reopened.status, PdfOpenStatus::NotEncrypted);
+    ASSERT_TRUE(doc->write(path("out.pdf"), pictures).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf"), false, "secret").toStdString(), "");
+    EXPECT_EQ(PdfDocument::open(path("out.pdf")).status, PdfOpenStatus::WrongPassword);
+    EXPECT_EQ(PdfDocument::open(path("out.pdf"), "secret").status, PdfOpenStatus::Unlocked);
 }
 
 // Noise does not compress: the written file is at least its size.

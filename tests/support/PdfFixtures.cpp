@@ -75,8 +75,15 @@ QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixture
                                          ? boxArray({media.x1, media.y1, media.x0, media.y0})
                                          : boxArray(media));
     }
-    if (wanted.cropBox)
-        page.replaceKey("/CropBox", boxArray(*wanted.cropBox));
+    const std::pair<const char*, std::optional<PdfFixtureBox>> boxes[] = {
+        {"/CropBox", wanted.cropBox},
+        {"/BleedBox", wanted.bleedBox},
+        {"/TrimBox", wanted.trimBox},
+        {"/ArtBox", wanted.artBox}};
+    for (const auto& [key, box] : boxes) {
+        if (box)
+            page.replaceKey(key, boxArray(*box));
+    }
     if (wanted.rotate)
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(*wanted.rotate));
     QPDFObjectHandle resources =
@@ -113,18 +120,20 @@ void addLabels(QPDF& pdf, const std::vector<PdfFixtureLabel>& labels) {
 void encrypt(QPDFWriter& writer, const PdfFixture& f) {
     const std::string user = f.userPassword.toStdString();
     const std::string owner = f.ownerPassword.isEmpty() ? user : f.ownerPassword.toStdString();
+    const bool modify = !f.forbidPrintAndModify;
+    const qpdf_r3_print_e print = f.forbidPrintAndModify ? qpdf_r3p_none : qpdf_r3p_full;
     switch (f.encryption) {
     case PdfFixtureEncryption::Rc4:
-        writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, true,
-                                                 true, true, true, qpdf_r3p_full);
+        writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, modify,
+                                                 modify, modify, modify, print);
         break;
     case PdfFixtureEncryption::Aes128:
-        writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, true,
-                                                 true, true, true, qpdf_r3p_full, true, true);
+        writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true, modify,
+                                                 modify, modify, modify, print, true, true);
         break;
     case PdfFixtureEncryption::Aes256:
-        writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true, true, true,
-                                         true, qpdf_r3p_full, true);
+        writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, modify, modify,
+                                         modify, modify, print, true);
         break;
     }
 }

@@ -38,6 +38,9 @@ struct PdfFixturePage {
     bool reversedCorners = false;    // write the media box as [x1 y1 x0 y0]
     std::optional<long long> rotate; // /Rotate as written (-90, 450…)
     std::optional<PdfFixtureBox> cropBox;
+    std::optional<PdfFixtureBox> bleedBox;
+    std::optional<PdfFixtureBox> trimBox;
+    std::optional<PdfFixtureBox> artBox;
     std::optional<QColor> fill; // fills the media box
     QString content;            // raw content stream, after the fill
     // Drawn after the content: `text` in Helvetica (the font named /FText in
@@ -80,6 +83,9 @@ struct PdfFixture {
     QString userPassword;
     QString ownerPassword;
     PdfFixtureEncryption encryption = PdfFixtureEncryption::Aes256;
+    // With encryption: printing and modifying forbidden (everything else
+    // allowed).
+    bool forbidPrintAndModify = false;
 };
 
 // Writes the fixture; false (with a test failure message) when qpdf refuses.

@@ -10,9 +10,10 @@ namespace fixtures {
 // Runs `qpdf --check` on a file: empty when it passes, else its output.
 // `warningsAllowed` accepts warnings (qpdf's exit status 3), for outputs of
 // inputs that carry broken streams qpdf copies unchanged.
-inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = false) {
+inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = false,
+                                const QString& password = {}) {
     QProcess qpdf;
-    qpdf.start("qpdf", {"--check", path});
+    qpdf.start("qpdf", {"--check", "--password=" + password, path});
     if (!qpdf.waitForFinished(60000))
         return "qpdf --check did not finish";
     // Exit 0: no errors; 3: warnings only.

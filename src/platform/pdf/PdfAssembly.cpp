@@ -77,7 +77,7 @@ int FirstPageTaken(const std::vector<PdfAssemblyPart>& parts) {
 }
 
 // [page /XYZ left top null]: the page's left edge, 10 points below the top of
-// its media box (the height taken in whole points), the zoom left as it is.
+// its displayed box (the height taken in whole points), the zoom left as it is.
 QPDFObjectHandle destination(QPDFObjectHandle page, const PdfRect& box) {
     QPDFObjectHandle dest = QPDFObjectHandle::newArray();
     dest.appendItem(page);
@@ -108,7 +108,7 @@ void writeOutline(QPDF& out, const std::vector<std::shared_ptr<PdfPage>>& pages,
         item.replaceKey("/Title", PdfTextString(entry.title));
         item.replaceKey("/Parent", root);
         item.replaceKey("/Dest", destination(outPages[static_cast<size_t>(page)].getObjectHandle(),
-                                             pages[static_cast<size_t>(page)]->mediaBox()));
+                                             pages[static_cast<size_t>(page)]->displayBox()));
         items.push_back(item);
     }
     out.getRoot().removeKey("/Outlines");
@@ -141,6 +141,17 @@ void keepOwnResources(QPDF& out) {
     } catch (const std::exception& e) {
         qCWarning(lcPdf) << "Unused resources could not be left out:" << e.what();
     }
+}
+
+// The file whose protection the output keeps: the first encrypted file
+// pages are taken from, so that no source's restrictions are lifted by
+// merging or cutting it (null when none is encrypted).
+PdfSource* protectionOf(const std::vector<std::shared_ptr<PdfPage>>& pages) {
+    for (const auto& page : pages) {
+        if (page->source()->isEncrypted())
+            return page->source().get();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -190,7 +201,8 @@ PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const Q
         writeOptions.staticId = options.staticId;
         writeOptions.info = options.info;
         const PdfWriteResult written =
-            PdfWriteOutput(writer.output(), path, writeOptions, writer.minimumVersion());
+            PdfWriteOutput(writer.output(), path, writeOptions, writer.minimumVersion(),
+                           {static_cast<int>(taken.pages.size()), protectionOf(taken.pages)});
         result.ok = written.ok;
         result.message = written.message;
         result.warnings = written.warnings;

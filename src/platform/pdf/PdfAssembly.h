@@ -12,8 +12,9 @@
 // becomes inert); form fields, with their values, names made distinct when
 // two sources use the same one. It keeps no outline, name tree, page labels,
 // metadata or information of any source: those belong to documents, not to
-// assemblies. A page taken without the rest of its document carries only the
-// resources its own content uses, never those of the pages left out.
+// assemblies. It keeps the encryption of the first encrypted source, so that
+// no protection is lifted by merging or cutting a document. A page taken without the rest of its
+// document carries only the resources its own content uses, never those of the pages left out.
 //
 // Nothing is written when no page is taken: a PDF without pages is refused.
 // Never throws.
@@ -38,7 +39,8 @@ struct PdfAssemblyPart {
 };
 
 // One top-level outline entry, leading to the first page the part `part`
-// contributed, at the left edge 10 points below the top of its media box.
+// contributed, at the left edge 10 points below the top of its displayed
+// box.
 struct PdfAssemblyEntry {
     QString title;
     int part = 0;

@@ -103,9 +103,11 @@ QByteArray PdfDisplay::writeWorkingCopy() {
     for (size_t i = 0; i < pages.size(); ++i) {
         QPDFObjectHandle page = pages[i].getObjectHandle();
         const PdfRect& media = pages_[i].mediaBox;
+        const PdfRect& shown = pages_[i].displayBox;
         page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(
                                          {media.x0, media.y0, media.x1, media.y1}));
-        page.removeKey("/CropBox");
+        page.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(
+                                        {shown.x0, shown.y0, shown.x1, shown.y1}));
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(pages_[i].rotation));
     }
     QPDFWriter writer(*reader_);

@@ -34,6 +34,7 @@ class PdfDisplay {
 public:
     struct Page {
         PdfRect mediaBox;
+        PdfRect displayBox; // written as the crop box
         int rotation = 0;
     };
 
@@ -41,7 +42,7 @@ public:
     // `pageCount` pages qpdf sees.
     static std::shared_ptr<PdfDisplay> ofFile(const QString& name, QByteArray bytes, int pageCount);
     // Shows a copy of `reader` written on first use, each page with its
-    // media box as crop box and the rotation given.
+    // boxes and rotation as given.
     static std::shared_ptr<PdfDisplay>
     ofWorkingCopy(const QString& name, std::unique_ptr<QPDF> reader, std::vector<Page> pages);
     ~PdfDisplay();

@@ -100,9 +100,9 @@ struct PdfPicture {
     // one batch): the writer reads the rows where they are.
     RowSharedImage image;
     // Where, in the displayed page's frame: points from the displayed
-    // top-left corner of the media box, y downwards, the page's rotation
-    // applied. The whole image is stretched over the rectangle and reads
-    // upright on the displayed page.
+    // top-left corner of the page's displayed box (PdfPage::displayBox), y
+    // downwards, the page's rotation applied. The whole image is stretched over the rectangle and
+    // reads upright on the displayed page.
     QRectF rect;
     PdfPictureMask mask = PdfPictureMask::OwnAlpha;
 };
@@ -128,6 +128,10 @@ struct PdfWriteOptions {
     // The /Info written; when absent, the information of the file the
     // document was opened from is kept.
     std::optional<PdfDocumentInfo> info;
+    // Keep the encryption of the file the pages come from (its method,
+    // passwords and permissions). Off only for copies that no user keeps
+    // (the print copy in the temporary folder).
+    bool keepEncryption = true;
 };
 
 struct PdfWriteResult {
@@ -195,9 +199,13 @@ public:
     // with `pictures` drawn into the page content. The file appears only
     // when complete (temporary file in the same folder, then rename); a
     // failure leaves any file at `path` untouched. `path` may be the file the
-    // document was opened from. Each written page carries its media box as
-    // its only box and its current rotation; the output is not encrypted.
-    // What stamping does not change is kept from the file the document was
+    // document was opened from. Each written page keeps every box of its
+    // source (media, crop, bleed, trim, art) and its user unit, with its
+    // current rotation; the output keeps the encryption of the file the
+    // document was opened from (options.keepEncryption), and it is read back
+    // before it replaces anything: unless it has this document's pages, the
+    // write fails. What stamping does not change is kept from the file the
+    // document was
     // opened from: outline, named destinations, links, annotations, form
     // fields, information and metadata; entries and links leading to pages
     // that are not written are dropped or made inert.

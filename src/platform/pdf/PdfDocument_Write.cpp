@@ -31,7 +31,8 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
             writer.writeLabels(PdfPageLabelRangesFor(options.shownLabels));
         else if (options.pageLabels)
             writer.writeLabels(labelRanges_);
-        result = PdfWriteOutput(writer.output(), path, options, writer.minimumVersion());
+        result = PdfWriteOutput(writer.output(), path, options, writer.minimumVersion(),
+                                {pageCount(), source_.get()});
         qCDebug(lcPdf) << "Wrote" << pageCount() << "pages in" << clock.elapsed()
                        << "ms: pictures grouped" << grouped << "ms, pages copied"
                        << copied - grouped << "ms, waited for pictures" << encoded - copied

@@ -36,6 +36,16 @@ struct PdfRect {
 // fall back to the crop box, as the PDF reference says.
 enum class PdfBox { Media, Crop, Bleed, Trim, Art };
 
+// The box a page is shown, stamped and printed in, as every viewer and
+// printer shows it: the crop box clipped to the media box; the media box
+// when there is no crop box or when the two do not overlap. Its origin is
+// kept (it need not be 0,0).
+PdfRect PdfDisplayBox(const PdfRect& mediaBox, const PdfRect& cropBox);
+
+// True when `inner` (a rectangle in a displayed page's frame) lies wholly
+// inside a displayed page of `size` (points, origin at its top-left corner).
+bool PdfLiesInside(const QRectF& inner, const QSizeF& size);
+
 // A /Rotate value as 0, 90, 180 or 270: ((r % 360) + 360) % 360, so -90 is
 // 270 and 450 is 90. A value that is not a multiple of 90 counts as 0.
 int PdfNormalisedRotation(long long degrees);
@@ -44,19 +54,20 @@ int PdfNormalisedRotation(long long degrees);
 // normalised (-90 and 450 too). Its displayed width is its media box height.
 bool PdfIsSideways(long long degrees);
 
-// The size of a page as displayed: width and height exchanged for a page
-// shown on its side (PdfIsSideways).
-QSizeF PdfDisplayedSize(const PdfRect& mediaBox, int rotation);
+// The size of a page as displayed: the size of its displayed box, width and
+// height exchanged for a page shown on its side (PdfIsSideways).
+QSizeF PdfDisplayedSize(const PdfRect& displayBox, int rotation);
 
 // The transformation that draws the unit square (a picture) at `displayed`,
 // a rectangle in the displayed page's frame (points from the displayed
 // top-left corner, y downwards, rotation applied), in the unrotated page's
-// user space. The picture keeps its upright pixels: the matrix turns it so
-// that it reads upright once the viewer applies the page's rotation.
+// user space; `displayBox` is the page's displayed box (PdfDisplayBox). The
+// picture keeps its upright pixels: the matrix turns it so that it reads
+// upright once the viewer applies the page's rotation.
 // Returned as the six numbers a b c d e f of a PDF "cm" operator.
 struct PdfMatrix {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 };
-PdfMatrix PdfPictureMatrix(const QRectF& displayed, const PdfRect& mediaBox, int rotation);
+PdfMatrix PdfPictureMatrix(const QRectF& displayed, const PdfRect& displayBox, int rotation);
 
 } // namespace platform

@@ -2,9 +2,11 @@
 
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfPictureEncoder.h"
+#include "platform/pdf/PdfSource.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
@@ -118,6 +120,25 @@ void collectWarnings(QPDF& pdf, PdfWriteResult& result) {
     }
 }
 
+// The pages of the file being written, read back from its temporary file
+// (still open, not yet in place) as any reader will find them.
+int writtenPageCount(const QSaveFile& file, const std::string& password) {
+    QPDF written;
+    written.setSuppressWarnings(true);
+    const std::string name = "/proc/self/fd/" + std::to_string(file.handle());
+    written.processFile(name.c_str(), password.c_str());
+    return static_cast<int>(QPDFPageDocumentHelper(written).getAllPages().size());
+}
+
+void checkPageCount(const QSaveFile& file, const std::string& password, int expected) {
+    const int written = writtenPageCount(file, password);
+    if (written != expected)
+        throw std::runtime_error(tr("the file written has %1 pages instead of %2")
+                                     .arg(written)
+                                     .arg(expected)
+                                     .toStdString());
+}
+
 } // namespace
 
 QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
@@ -177,7 +198,8 @@ QPDFObjectHandle PdfTextString(const QString& text) {
 }
 
 PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
-                              const std::string& minimumVersion) {
+                              const std::string& minimumVersion,
+                              const PdfOutputRequirements& required) {
     PdfWriteResult result;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -193,12 +215,17 @@ PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOpti
         writer.setOutputPipeline(&pipeline);
         writer.setPreserveEncryption(false);
         writer.setMinimumPDFVersion(minimumVersion);
-        if (options.staticId)
+        PdfSource* protection = required.protection;
+        const bool encrypt = options.keepEncryption && protection && protection->isEncrypted();
+        if (encrypt) // the same method, passwords and permissions as the source
+            writer.copyEncryptionParameters(protection->qpdf());
+        else if (options.staticId) // an encrypted file's ID is part of its key
             writer.setStaticID(true);
         writer.write();
         collectWarnings(pdf, result);
         if (pipeline.failed())
             throw std::runtime_error(pipeline.failure().toStdString());
+        checkPageCount(file, encrypt ? protection->password() : std::string(), required.pages);
         if (!file.commit())
             throw std::runtime_error(file.errorString().toStdString());
         result.ok = true;

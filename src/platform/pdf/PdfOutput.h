@@ -14,11 +14,23 @@
 
 namespace platform {
 
+class PdfSource;
+
+// What a written file must be: how many pages it has, and the file whose
+// encryption (method, passwords, permissions) it keeps, if any.
+struct PdfOutputRequirements {
+    int pages = 0;
+    PdfSource* protection = nullptr; // kept only when encrypted
+};
+
 // Writes `pdf` to `path`. Never throws: library and file errors come back in
 // the result, and the target is then left as it was. `minimumVersion` is the
-// lowest PDF version the output may declare ("1.4").
+// lowest PDF version the output may declare ("1.4"). The written file is
+// read back before it replaces the target: unless it has exactly
+// `required.pages` pages, the write fails and the target stays as it was.
 PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
-                              const std::string& minimumVersion);
+                              const std::string& minimumVersion,
+                              const PdfOutputRequirements& required);
 
 struct PdfEncodedPicture;
 

@@ -9,6 +9,7 @@ PdfPage::PdfPage(std::shared_ptr<PdfSource> source, int sourceIndex)
     : source_(std::move(source)), sourceIndex_(sourceIndex) {
     const auto& geometry = source_->geometry(sourceIndex_);
     mediaBox_ = geometry.boxes[0];
+    displayBox_ = geometry.displayBox;
     rotation_ = geometry.rotation;
 }
 
@@ -20,6 +21,18 @@ int PdfPage::index() const {
 
 PdfRect PdfPage::box(PdfBox which) const {
     return source_->geometry(sourceIndex_).boxes.at(static_cast<size_t>(which));
+}
+
+bool PdfPage::hasBox(PdfBox which) const {
+    return source_->geometry(sourceIndex_).given.at(static_cast<size_t>(which));
+}
+
+int PdfPage::displayWidth() const {
+    return static_cast<int>(displayBox_.width());
+}
+
+int PdfPage::displayHeight() const {
+    return static_cast<int>(displayBox_.height());
 }
 
 int PdfPage::mediaWidth() const {

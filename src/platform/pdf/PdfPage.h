@@ -1,7 +1,9 @@
 #pragma once
 
 // One page of a PdfDocument: its boxes, its rotation, its label and its
-// rendering. The page is shown, stamped and written in its media box.
+// rendering. The page is shown, stamped and printed in its displayed box
+// (the crop box clipped to the media box, PdfDisplayBox), as every viewer
+// shows it; it is written with every box of its source.
 //
 // Threads: render() and renderAsync() may be called from any thread (each
 // render runs on a thread of its own with its own poppler document);
@@ -40,10 +42,20 @@ public:
     PdfRect mediaBox() const { return mediaBox_; }
     // Any of the five boxes, with the fallbacks of the PDF reference.
     PdfRect box(PdfBox which) const;
-    // Width and height of the media box with the fraction dropped, as the
-    // stamp placement takes them.
+    // True when the page names that box itself (a usable one); false when
+    // box() gives its fallback.
+    bool hasBox(PdfBox which) const;
+    // Width and height of the media box with the fraction dropped.
     int mediaWidth() const;
     int mediaHeight() const;
+
+    // The displayed box: what is shown, stamped and printed. Stamp
+    // rectangles are measured from its displayed top-left corner.
+    PdfRect displayBox() const { return displayBox_; }
+    // Its width and height with the fraction dropped, unrotated, as the
+    // stamp placement takes them.
+    int displayWidth() const;
+    int displayHeight() const;
 
     // The clockwise display rotation: 0, 90, 180 or 270, inherited /Rotate
     // honoured and odd values normalised (-90 is 270, 450 is 90).
@@ -51,15 +63,15 @@ public:
     // Turns the page to `degrees` (normalised as above); the rendering and
     // the written page follow.
     void setRotation(int degrees);
-    // The media box's size as displayed (width and height exchanged for 90
-    // and 270).
-    QSizeF displayedSize() const { return PdfDisplayedSize(mediaBox_, rotation_); }
+    // The displayed box's size as displayed (width and height exchanged for
+    // 90 and 270).
+    QSizeF displayedSize() const { return PdfDisplayedSize(displayBox_, rotation_); }
 
     // The page's label in its document ("iv", "A-3", or "1", "2"… when the
     // document has no labels); empty once removed.
     QString label() const;
 
-    // The page's media box as displayed (rotation applied), white background,
+    // The page's displayed box as displayed (rotation applied), white background,
     // at `pixelsPerPoint` (1 = 72 dpi). A null image when the page cannot be
     // rendered. Pixels outside the page's own content stay white.
     // Waits for the render, up to the render time limit (PdfRender.h): for
@@ -94,6 +106,7 @@ private:
     std::shared_ptr<PdfSource> source_;
     int sourceIndex_ = 0;
     PdfRect mediaBox_;
+    PdfRect displayBox_;
     int rotation_ = 0;
     PdfDocument* document_ = nullptr;
 };

@@ -4,7 +4,11 @@
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfSource.h"
 
+#include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cstdio>
@@ -45,6 +49,56 @@ QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page) {
     resources.replaceKey("/XObject", xobjects);
     page.replaceKey("/Resources", resources);
     return resources;
+}
+
+namespace {
+
+// Follows the depth of the graphics-state stack through a content stream.
+class SaveRestoreCounter : public QPDFObjectHandle::TokenFilter {
+public:
+    void handleToken(const QPDFTokenizer::Token& token) override {
+        if (token.getType() != QPDFTokenizer::tt_word)
+            return;
+        const std::string& word = token.getValue();
+        if (word == "q")
+            ++depth_;
+        else if (word == "Q")
+            lowest_ = std::min(lowest_, --depth_);
+    }
+    PdfStateBalance balance() const { return {lowest_, depth_}; }
+
+private:
+    int depth_ = 0;
+    int lowest_ = 0;
+};
+
+} // namespace
+
+PdfStateBalance PdfContentStateBalance(QPDFPageObjectHelper& page) {
+    SaveRestoreCounter counter;
+    try {
+        Pl_Discard discard;
+        page.filterContents(&counter, &discard);
+    } catch (const std::exception& e) {
+        qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
+    }
+    return counter.balance();
+}
+
+std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance) {
+    // Enough saves before the content that its extra restores never reach
+    // the page's initial state, and after it as many restores as leave the
+    // stack where it started: whatever the content does or leaves on (a
+    // transformation, a clip, a colour), what comes after is drawn in the
+    // page's initial graphics state.
+    const int saves = 1 - std::min(balance.lowest, 0);
+    const int restores = std::max(saves + balance.final, 0);
+    std::string before, after = "\n";
+    for (int i = 0; i < saves; ++i)
+        before += "q\n";
+    for (int i = 0; i < restores; ++i)
+        after += "Q\n";
+    return {before, after};
 }
 
 } // namespace platform

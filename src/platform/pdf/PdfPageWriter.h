@@ -6,8 +6,10 @@
 // (PdfAssembly.h).
 //
 // Three places keep the output sound:
-// - every page's existing content is wrapped in q … Q, so that a page that
-//   leaves the graphics state changed cannot move or tint the pictures;
+// - every page's existing content is wrapped in q … Q (as many as it needs:
+//   content may restore more states than it saved), so that the pictures
+//   are drawn in the page's initial graphics state whatever the content
+//   leaves on (a transformation, a clip);
 // - a page's /Resources (and its /XObject) may be shared with other pages:
 //   the page gets its own copy before a name is added, or every page sharing
 //   it would reference every picture;
@@ -41,6 +43,18 @@ std::string PdfNumberText(double value);
 std::string PdfMatrixOperator(const PdfMatrix& m);
 QPDFObjectHandle PdfRectangleObject(const PdfRect& r);
 QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
+
+// How a page's content uses the graphics-state stack: the lowest depth its
+// restores (Q) reach, counted from 0 at the start (below 0 when it restores
+// more than it saved), and the depth it ends at.
+struct PdfStateBalance {
+    int lowest = 0;
+    int final = 0;
+};
+PdfStateBalance PdfContentStateBalance(QPDFPageObjectHelper& page);
+// The operators to put before and after such content so that what follows
+// it is drawn in the page's initial graphics state.
+std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance);
 
 // Writes a new document from pages of one or more sources.
 class PdfPageWriter {
@@ -195,10 +209,7 @@ private:
         else // the page is used again: a new page object, as it was before drawing
             dict = out_.makeIndirectObject(pristine->second.shallowCopy());
         QPDFPageObjectHelper page(dict);
-        // Shown, stamped and written in the media box: the other boxes go.
-        for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
-            dict.removeKey(key);
-        dict.replaceKey("/MediaBox", PdfRectangleObject(source.mediaBox()));
+        keepBoxes(dict, source);
         if (source.rotation() != 0)
             dict.replaceKey("/Rotate", QPDFObjectHandle::newInteger(source.rotation()));
         else
@@ -206,11 +217,30 @@ private:
         return page;
     }
 
+    // The page keeps every box of its source (inherited ones were moved onto
+    // it when the file was read), corners in order; a box that cannot be
+    // used (not a rectangle, or a crop box outside the media box) is left
+    // out, as it was shown without it.
+    static void keepBoxes(QPDFObjectHandle dict, const PdfPage& source) {
+        dict.replaceKey("/MediaBox", PdfRectangleObject(source.mediaBox()));
+        static const std::pair<const char*, PdfBox> kBoxes[] = {{"/CropBox", PdfBox::Crop},
+                                                                {"/BleedBox", PdfBox::Bleed},
+                                                                {"/TrimBox", PdfBox::Trim},
+                                                                {"/ArtBox", PdfBox::Art}};
+        for (const auto& [key, which] : kBoxes) {
+            if (source.hasBox(which))
+                dict.replaceKey(key, PdfRectangleObject(source.box(which)));
+            else
+                dict.removeKey(key);
+        }
+    }
+
     void drawPictures(QPDFPageObjectHelper& page, const PdfPage& source,
                       const std::vector<PdfPicture>& list, size_t firstIndex) {
+        const auto [before, after] = PdfIsolatingOperators(PdfContentStateBalance(page));
         QPDFObjectHandle resources = PdfOwnXObjects(page.getObjectHandle());
         QPDFObjectHandle xobjects = resources.getKey("/XObject");
-        std::string ops = "\nQ\n";
+        std::string ops = after;
         int suffix = 1;
         for (size_t k = 0; k < list.size(); ++k) {
             const QRectF& rect = list[k].rect;
@@ -225,11 +255,11 @@ private:
                                   part.rows * rowHeight);
                 ops += "q " +
                        PdfMatrixOperator(
-                           PdfPictureMatrix(band, source.mediaBox(), source.rotation())) +
+                           PdfPictureMatrix(band, source.displayBox(), source.rotation())) +
                        " " + name + " Do Q\n";
             }
         }
-        page.addPageContents(saveState(), true);
+        page.addPageContents(saveState(before), true);
         page.addPageContents(smallStream(ops), false);
     }
 
@@ -248,9 +278,11 @@ private:
         return stream;
     }
 
-    QPDFObjectHandle saveState() {
+    QPDFObjectHandle saveState(const std::string& ops) {
+        if (ops != "q\n")
+            return smallStream(ops);
         if (!saveState_.isInitialized())
-            saveState_ = smallStream("q\n");
+            saveState_ = smallStream(ops);
         return saveState_;
     }
 

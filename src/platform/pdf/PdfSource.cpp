@@ -49,9 +49,12 @@ bool readRect(QPDFObjectHandle box, PdfRect& rect) {
     return !rect.isEmpty();
 }
 
-PdfRect pageBox(QPDFPageObjectHelper& page, const char* key, const PdfRect& fallback) {
+// The box `key` of the page, or `fallback` when the page names none that
+// can be used; `given` says which.
+PdfRect pageBox(QPDFPageObjectHelper& page, const char* key, const PdfRect& fallback, bool& given) {
     PdfRect rect;
-    return readRect(page.getAttribute(key, false), rect) ? rect : fallback;
+    given = readRect(page.getAttribute(key, false), rect);
+    return given ? rect : fallback;
 }
 
 QString textOf(QPDFObjectHandle value) {
@@ -102,6 +105,7 @@ PdfSource::Opened PdfSource::open(const QString& path, const QString& password) 
         for (const std::string& spelling : passwordSpellings(password)) {
             if (source->tryOpen(spelling)) {
                 unlocking = spelling;
+                source->password_ = spelling;
                 unlocked = true;
                 break;
             }
@@ -169,11 +173,22 @@ void PdfSource::readPages() {
     const PdfRect letter{0, 0, 612, 792}; // what viewers assume for a missing media box
     for (auto& page : pages_) {
         PageGeometry g;
-        PdfRect media = letter;
-        const bool mediaValid = readRect(page.getAttribute("/MediaBox", false), media);
-        const PdfRect crop = pageBox(page, "/CropBox", media);
-        g.boxes = {media, crop, pageBox(page, "/BleedBox", crop), pageBox(page, "/TrimBox", crop),
-                   pageBox(page, "/ArtBox", crop)};
+        auto& given = g.given;
+        const PdfRect media = pageBox(page, "/MediaBox", letter, given[0]);
+        const bool mediaValid = given[0];
+        PdfRect crop = pageBox(page, "/CropBox", media, given[1]);
+        const bool overlaps = std::max(media.x0, crop.x0) < std::min(media.x1, crop.x1) &&
+                              std::max(media.y0, crop.y0) < std::min(media.y1, crop.y1);
+        if (given[1] && !overlaps) {
+            // A crop box wholly outside the media box shows nothing: the
+            // page is shown (and written) without it.
+            given[1] = false;
+            crop = media;
+        }
+        g.displayBox = PdfDisplayBox(media, crop);
+        g.boxes = {media, crop, pageBox(page, "/BleedBox", crop, given[2]),
+                   pageBox(page, "/TrimBox", crop, given[3]),
+                   pageBox(page, "/ArtBox", crop, given[4])};
         QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
         const long long raw = rotate.isInteger() ? rotate.getIntValue() : 0;
         g.rotation = PdfNormalisedRotation(raw);
@@ -270,7 +285,7 @@ void PdfSource::prepareRendering(const std::string& password) {
     QStringList repairs; // the same as the first reader's, already noted
     std::vector<PdfDisplay::Page> pages;
     for (const PageGeometry& g : geometry_)
-        pages.push_back({g.boxes[0], g.rotation});
+        pages.push_back({g.boxes[0], g.displayBox, g.rotation});
     display_ =
         PdfDisplay::ofWorkingCopy(name, openReader(path_, password, repairs), std::move(pages));
 }

@@ -9,11 +9,11 @@
 // Rendering and writing must agree on every page. Poppler renders the crop
 // box and parses the file on its own; so when the file is encrypted, was
 // repaired, has a crop box other than its media box or an odd /Rotate,
-// poppler renders a working copy that qpdf writes in memory, with the media
-// box as the crop box and the rotation normalised. Plain files are rendered
-// from the file's bytes as read at opening. Structures that make a library
-// loop or explode are repaired first (PdfRepair.h), in the document read and
-// in the working copy alike, so that what is shown is what is written.
+// poppler renders a working copy that qpdf writes in memory, with the
+// displayed box (PdfDisplayBox) as the crop box and the rotation normalised. Plain files are
+// rendered from the file's bytes as read at opening. Structures that make a library loop or explode
+// are repaired first (PdfRepair.h), in the document read and in the working copy alike, so that
+// what is shown is what is written.
 //
 // Threads: render() and renderAsync() may be called from any thread (each
 // render runs on a thread of its own, see PdfRender.h); everything else is
@@ -46,6 +46,8 @@ class PdfSource {
 public:
     struct PageGeometry {
         std::array<PdfRect, 5> boxes; // by PdfBox, fallbacks applied
+        std::array<bool, 5> given{};  // by PdfBox: the page names a usable box
+        PdfRect displayBox;           // PdfDisplayBox of the media and crop boxes
         int rotation = 0;             // normalised
     };
 
@@ -61,6 +63,9 @@ public:
 
     QString path() const { return path_; }
     bool isEncrypted() const { return encrypted_; }
+    // The password (as spelled for the libraries) that opened the file;
+    // empty when none was needed.
+    const std::string& password() const { return password_; }
     int pageCount() const { return static_cast<int>(geometry_.size()); }
     const PageGeometry& geometry(int index) const { return geometry_.at(index); }
     const std::vector<PdfPageLabelRange>& labelRanges() const { return labelRanges_; }
@@ -72,7 +77,7 @@ public:
     QPDF& qpdf() { return *qpdf_; }
     QPDFPageObjectHelper pageObject(int index) { return pages_.at(index); }
 
-    // Renders page `index` in its media box, turned to `rotation`, at
+    // Renders page `index` in its displayed box, turned to `rotation`, at
     // `pixelsPerPoint`, waiting at most the render time limit. A null image
     // on failure or time-out.
     QImage render(int index, int rotation, double pixelsPerPoint);
@@ -106,6 +111,7 @@ private:
     std::string version_;
     QStringList warnings_;
     bool encrypted_ = false;
+    std::string password_;
     bool oddPages_ = false; // a crop box or /Rotate that poppler would show otherwise
 
     std::shared_ptr<PdfDisplay> display_; // null when nothing can be shown

@@ -1,0 +1,240 @@
+// The page frame of written documents: every box kept, pictures placed in
+// the displayed box (the crop box) as every viewer shows it, drawn in the
+// page's initial graphics state, no page lost and the source's protection
+// kept. Outputs are judged by outside tools: pdftoppm -cropbox renders what a
+// viewer shows, qpdf checks and describes the encryption.
+
+#include "PdfFixtures.h"
+#include "PdfRawFixtures.h"
+#include "PdfTestSupport.h"
+
+#include "platform/pdf/PdfAssembly.h"
+#include "platform/pdf/PdfDocument.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace fixtures;
+
+namespace {
+
+// Page `index` (0-based) of `path` as pdftoppm shows it, at 72 dpi.
+QImage ViewerRender(const QString& path, int index, const QString& password = {}) {
+    const QString stem = path + QStringLiteral("-view");
+    const QString page = QString::number(index + 1);
+    QProcess pdftoppm;
+    QStringList args{"-cropbox", "-r", "72", "-png", "-singlefile", "-f", page, "-l", page};
+    if (!password.isEmpty())
+        args << "-upw" << password;
+    pdftoppm.start("pdftoppm", args << path << stem);
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        return {};
+    return QImage(stem + ".png");
+}
+
+// `qpdf --show-encryption`: method, passwords' presence and permissions.
+QString EncryptionOf(const QString& path, const QString& password) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-encryption", "--password=" + password, path});
+    qpdf.waitForFinished(60000);
+    return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError())
+        .replace(path, QString());
+}
+
+class PdfPageFrameTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+// A box inset by `d` points from a media box at (x, y) of w × h.
+PdfFixtureBox Inset(QPointF origin, double w, double h, double d) {
+    return {origin.x() + d, origin.y() + d, origin.x() + w - d, origin.y() + h - d};
+}
+
+struct FramePage {
+    double width, height;
+    QPointF origin;
+    std::optional<long long> rotate;
+    bool boxes; // crop, bleed, trim and art inset from the media box
+};
+
+PdfFixture SixPages() {
+    const FramePage pages[] = {
+        {612, 792, {}, {}, true},  {420, 595, {}, 90, true},
+        {842, 595, {}, 180, true}, {612, 1008, {100, 200}, 270, true},
+        {612, 792, {}, {}, false}, {420, 595, {-30, 50}, -90, true},
+    };
+    PdfFixture fixture;
+    fixture.pages.clear();
+    for (const FramePage& p : pages) {
+        PdfFixturePage page;
+        page.width = p.width;
+        page.height = p.height;
+        page.origin = p.origin;
+        page.rotate = p.rotate;
+        if (p.boxes) {
+            page.cropBox = Inset(p.origin, p.width, p.height, 36);
+            page.bleedBox = Inset(p.origin, p.width, p.height, 18);
+            page.trimBox = Inset(p.origin, p.width, p.height, 27);
+            page.artBox = Inset(p.origin, p.width, p.height, 45);
+        }
+        fixture.pages.push_back(page);
+    }
+    return fixture;
+}
+
+TEST_F(PdfPageFrameTest, PicturesLandInTheCropBoxAndEveryBoxIsKept) {
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), SixPages()));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    // Two pictures a page: 10 points from the displayed top-left corner and
+    // 10 points from the displayed bottom-right corner.
+    const QSizeF stamp(60, 30);
+    PdfPagePictures pictures(static_cast<size_t>(doc->pageCount()));
+    for (int i = 0; i < doc->pageCount(); ++i) {
+        const QSizeF shown = doc->page(i)->displayedSize();
+        for (const QPointF at : {QPointF(10, 10), QPointF(shown.width() - 70, shown.height() - 40)})
+            pictures[static_cast<size_t>(i)].push_back(
+                {pdftest::QuadrantPicture(QSize(240, 120), Qt::blue, Qt::red), QRectF(at, stamp)});
+    }
+    PdfWriteOptions options;
+    options.staticId = true;
+    const PdfWriteResult written = doc->write(path("out.pdf"), pictures, options);
+    ASSERT_TRUE(written.ok) << written.message.toStdString();
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+
+    auto out = pdftest::OpenOk(path("out.pdf"));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->pageCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto before = doc->page(i);
+        const auto after = out->page(i);
+        for (PdfBox box : {PdfBox::Media, PdfBox::Crop, PdfBox::Bleed, PdfBox::Trim, PdfBox::Art}) {
+            EXPECT_EQ(after->box(box), before->box(box)) << static_cast<int>(box);
+            EXPECT_EQ(after->hasBox(box), before->hasBox(box)) << static_cast<int>(box);
+        }
+        EXPECT_EQ(after->rotation(), before->rotation());
+
+        const QImage view = ViewerRender(path("out.pdf"), i);
+        ASSERT_FALSE(view.isNull());
+        const QSizeF shown = before->displayedSize();
+        EXPECT_NEAR(view.width(), shown.width(), 1.0);
+        EXPECT_NEAR(view.height(), shown.height(), 1.0);
+        for (const QPointF at :
+             {QPointF(10, 10), QPointF(shown.width() - 70, shown.height() - 40)}) {
+            const int x = static_cast<int>(at.x()), y = static_cast<int>(at.y());
+            EXPECT_TRUE(pdftest::Near(view.pixel(x + 8, y + 4), Qt::blue))
+                << x << "," << y << " " << pdftest::Describe(view.pixel(x + 8, y + 4));
+            EXPECT_TRUE(pdftest::Near(view.pixel(x + 50, y + 24), Qt::red));
+            EXPECT_TRUE(pdftest::Near(view.pixel(x - 4, y - 4), Qt::white, 30));
+            EXPECT_TRUE(pdftest::Near(view.pixel(x + 64, y + 34), Qt::white, 30));
+        }
+    }
+}
+
+struct StateCase {
+    const char* name;
+    QString content; // page content that leaves the graphics state changed
+};
+
+TEST_F(PdfPageFrameTest, PicturesAreDrawnInTheInitialGraphicsState) {
+    const StateCase cases[] = {
+        {"balanced", "q 0.5 g 0 0 10 10 re f Q\n"},
+        {"extra Q, clip left on", "Q 0 0 5 5 re W n\n"},
+        {"two extra Q, then a scale", "Q Q 0.1 0 0 0.1 0 0 cm\n"},
+        {"q never restored, clip and move", "q 150 150 5 5 re W n 1 0 0 1 500 500 cm\n"},
+        {"restore, save, clip", "Q q 0 0 1 1 re W n q\n"},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfFixture fixture = PdfFixtureOfPages(1, 200, 200);
+        fixture.pages[0].content = c.content;
+        const QString in = path(QString("in-%1.pdf").arg(c.name));
+        const QString out = path(QString("out-%1.pdf").arg(c.name));
+        ASSERT_TRUE(WritePdfFixture(in, fixture));
+        auto doc = pdftest::OpenOk(in);
+        ASSERT_TRUE(doc);
+        PdfPagePictures pictures(1);
+        pictures[0].push_back(
+            {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::blue), QRectF(60, 60, 80, 80)});
+        ASSERT_TRUE(doc->write(out, pictures).ok);
+        const QImage view = ViewerRender(out, 0);
+        ASSERT_FALSE(view.isNull());
+        EXPECT_TRUE(pdftest::Near(view.pixel(100, 100), Qt::blue))
+            << pdftest::Describe(view.pixel(100, 100));
+        EXPECT_TRUE(pdftest::Near(view.pixel(65, 135), Qt::blue));
+    }
+}
+
+TEST_F(PdfPageFrameTest, ThirtyPagesInObjectStreamsComeOutThirty) {
+    ASSERT_TRUE(pdftest::WriteObjectStreamPdf(path("in.pdf"), 30));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 30);
+    PdfPagePictures pictures(30);
+    for (auto& page : pictures)
+        page.push_back({pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), {0, 0, 20, 20}});
+    const PdfWriteResult written = doc->write(path("out.pdf"), pictures);
+    ASSERT_TRUE(written.ok) << written.message.toStdString();
+    EXPECT_EQ(ReadPdfStructure(path("out.pdf")).pages, 30);
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {path("out.pdf")});
+    pdfinfo.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains("Pages:           30"));
+}
+
+struct ProtectionCase {
+    const char* name;
+    QString user, owner;
+    PdfFixtureEncryption method;
+    bool restricted;
+};
+
+TEST_F(PdfPageFrameTest, SavedAndMergedDocumentsKeepTheSourcesProtection) {
+    const ProtectionCase cases[] = {
+        {"owner only, AES-256, print and modify forbidden", "", "owner",
+         PdfFixtureEncryption::Aes256, true},
+        {"user password, AES-256", "user", "owner", PdfFixtureEncryption::Aes256, false},
+        {"user password, AES-128, restricted", "user", "owner", PdfFixtureEncryption::Aes128, true},
+        {"user password, RC4", "user", "owner", PdfFixtureEncryption::Rc4, false},
+    };
+    for (const ProtectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfFixture fixture = PdfFixtureOfPages(2);
+        fixture.userPassword = c.user;
+        fixture.ownerPassword = c.owner;
+        fixture.encryption = c.method;
+        fixture.forbidPrintAndModify = c.restricted;
+        const QString in = path(QString("in-%1.pdf").arg(c.name));
+        ASSERT_TRUE(WritePdfFixture(in, fixture));
+        auto doc = pdftest::OpenOk(in, c.user);
+        ASSERT_TRUE(doc);
+        PdfPagePictures pictures(1);
+        pictures[0].push_back(
+            {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
+        const QString saved = path(QString("saved-%1.pdf").arg(c.name));
+        ASSERT_TRUE(doc->write(saved, pictures).ok);
+        const QString merged = path(QString("merged-%1.pdf").arg(c.name));
+        ASSERT_TRUE(PdfAssemble({{doc.get(), pictures}}, merged, {}).ok);
+        const QString expected = EncryptionOf(in, c.user);
+        ASSERT_TRUE(expected.contains("R = ")) << expected.toStdString();
+        for (const QString& out : {saved, merged}) {
+            EXPECT_EQ(EncryptionOf(out, c.user).toStdString(), expected.toStdString());
+            EXPECT_EQ(pdftest::QpdfCheckFailure(out, false, c.user).toStdString(), "");
+            // Without the user password it stays closed; with it, it opens.
+            EXPECT_EQ(PdfDocument::open(out).ok(), c.user.isEmpty());
+            auto reopened = pdftest::OpenOk(out, c.user);
+            ASSERT_TRUE(reopened);
+            EXPECT_EQ(reopened->pageCount(), 2);
+            EXPECT_FALSE(ViewerRender(out, 0, c.user).isNull());
+        }
+    }
+}
+
+} // namespace
