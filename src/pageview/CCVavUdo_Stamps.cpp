@@ -60,7 +60,9 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
     log(QStringLiteral("Corvelle : CreateNewPic_Sub : After ComputeTheDrawingPic"));
     const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
     auto stamp = std::make_shared<CustomPic>();
-    stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
+    // Held packed: pixels are made again only when the stamp is painted or written.
+    stamp->Picture =
+        platform::RowSharedImage::Packed(Marquillo::PictureForPlacing(*composed.picture));
     const double factor = static_cast<double>(Marquillo::BigPicFactor);
     if (GivenRect) {
         stamp->TheRect = *GivenRect; // a copy: the caller's rectangle stays its own

@@ -20,7 +20,8 @@ namespace platform {
 PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
                               const std::string& minimumVersion);
 
-struct PdfEncodedPicture;
+struct PackedImage;
+using PdfEncodedPicture = PackedImage;
 
 // A stream holding `data`, already encoded with `filter` ("/FlateDecode").
 QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
