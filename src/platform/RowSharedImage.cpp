@@ -45,7 +45,7 @@ RowSharedImage RowSharedImage::Packed(const QImage& whole) {
         return RowSharedImage(whole);
     RowSharedImage picture;
     picture.own_ = std::make_shared<const Own>(Own{QImage(), std::move(packed)});
-    picture.ownRows_ = whole.height();
+    picture.heldRows_ = whole.height();
     picture.width_ = whole.width();
     picture.fullHeight_ = whole.height();
     picture.format_ = whole.format();
@@ -54,19 +54,38 @@ RowSharedImage RowSharedImage::Packed(const QImage& whole) {
     return picture;
 }
 
-// A picture of `base`'s size whose rows `first` … are `own` (none when null).
-RowSharedImage RowSharedImage::sharing(const QImage& base, Key baseKey, QImage own, int first) {
+// A picture of `base`'s size that differs from it in rows `differing`, of
+// which `row` makes the pixels; it keeps them and the rows around them.
+RowSharedImage RowSharedImage::sharing(const QImage& base, Key baseKey, RowSpan differing,
+                                       const std::function<void(int y, uchar* line)>& row) {
     RowSharedImage picture(base);
     picture.base_ = baseKey;
     picture.serial_ = ++lastSerial;
-    if (own.isNull())
-        return picture;
-    picture.ownFirst_ = first;
-    picture.ownRows_ = own.height();
+    if (differing.end <= differing.first)
+        return picture; // the same pixels as its base
+    const int from = std::max(0, differing.first - kRowsKeptAroundOwnRows);
+    const int to = std::min(base.height(), differing.end + kRowsKeptAroundOwnRows);
+    QImage held(base.width(), to - from, base.format());
+    if (held.isNull())
+        return {}; // no memory for it
+    held.setColorTable(base.colorTable());
+    held.setDotsPerMeterX(base.dotsPerMeterX());
+    held.setDotsPerMeterY(base.dotsPerMeterY());
+    const size_t bytes = rowBytes(base);
+    for (int y = from; y < to; ++y) {
+        if (y >= differing.first && y < differing.end)
+            row(y, held.scanLine(y - from));
+        else // the same as the base's
+            std::memcpy(held.scanLine(y - from), base.constScanLine(y), bytes);
+    }
+    picture.ownFirst_ = differing.first;
+    picture.ownRows_ = differing.end - differing.first;
+    picture.heldFirst_ = from;
+    picture.heldRows_ = to - from;
     bool exact = false;
-    PackedImage packed = packable(own) ? PackImage(own, PackAlpha::Own, &exact) : PackedImage();
+    PackedImage packed = packable(held) ? PackImage(held, PackAlpha::Own, &exact) : PackedImage();
     picture.own_ = exact ? std::make_shared<const Own>(Own{QImage(), std::move(packed)})
-                         : std::make_shared<const Own>(Own{std::move(own), PackedImage()});
+                         : std::make_shared<const Own>(Own{std::move(held), PackedImage()});
     return picture;
 }
 
@@ -84,8 +103,8 @@ RowSharedImage RowSharedImage::SharingRowsWith(const QImage& image, const RowSha
     const auto [first, end] = DifferingRows(h, same);
     if ((end - first) * 2 > h)
         return Packed(image); // mostly its own: sharing would save little
-    const QImage own = end > first ? image.copy(0, first, image.width(), end - first) : QImage();
-    return sharing(reference, like.baseKey(), own, first);
+    return sharing(reference, like.baseKey(), {first, end},
+                   [&](int y, uchar* line) { std::memcpy(line, image.constScanLine(y), bytes); });
 }
 
 RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
@@ -103,22 +122,16 @@ RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
     };
     const auto [first, end] = DifferingRows(h, same);
     // As SharingRowsWith(image, like) decides.
-    const bool whole = (end - first) * 2 > h;
-    const int from = whole ? 0 : first;
-    const int to = whole ? h : end;
-    QImage own;
-    if (to > from) {
-        own = QImage(reference.width(), to - from, reference.format());
-        if (own.isNull())
-            return {}; // no memory for it
-        own.setDotsPerMeterX(reference.dotsPerMeterX());
-        own.setDotsPerMeterY(reference.dotsPerMeterY());
-        for (int y = from; y < to; ++y)
-            row(y, own.scanLine(y - from));
-    }
-    if (whole)
-        return Packed(own);
-    return sharing(reference, like.baseKey(), own, from);
+    if ((end - first) * 2 <= h)
+        return sharing(reference, like.baseKey(), {first, end}, row);
+    QImage whole(reference.width(), h, reference.format());
+    if (whole.isNull())
+        return {}; // no memory for it
+    whole.setDotsPerMeterX(reference.dotsPerMeterX());
+    whole.setDotsPerMeterY(reference.dotsPerMeterY());
+    for (int y = 0; y < h; ++y)
+        row(y, whole.scanLine(y));
+    return Packed(whole);
 }
 
 QImage RowSharedImage::ownPixels() const {
@@ -132,15 +145,15 @@ QImage RowSharedImage::ownPixels() const {
 QImage RowSharedImage::toImage() const {
     if (isNull())
         return {};
-    const int ownEnd = ownFirst_ + ownRows_;
+    const int ownEnd = heldFirst_ + heldRows_;
     const int viewEnd = viewFirst_ + viewRows_;
-    if (!own_ || viewEnd <= ownFirst_ || viewFirst_ >= ownEnd)
+    if (!own_ || viewEnd <= heldFirst_ || viewFirst_ >= ownEnd)
         return rowsView(shared_, viewFirst_, viewRows_);
     const QImage own = ownPixels();
     if (own.isNull())
         return own; // damaged, or no memory for it
-    if (viewFirst_ >= ownFirst_ && viewEnd <= ownEnd) {
-        const QImage view = rowsView(own, viewFirst_ - ownFirst_, viewRows_);
+    if (viewFirst_ >= heldFirst_ && viewEnd <= ownEnd) {
+        const QImage view = rowsView(own, viewFirst_ - heldFirst_, viewRows_);
         // Rows of pixels unpacked here go with the image.
         return holdsPackedRows() && view.height() != own.height() ? view.copy() : view;
     }
@@ -152,8 +165,8 @@ QImage RowSharedImage::toImage() const {
     whole.setDotsPerMeterY(shared_.dotsPerMeterY());
     const size_t bytes = rowBytes(whole);
     for (int y = viewFirst_; y < viewEnd; ++y) {
-        const uchar* from = y >= ownFirst_ && y < ownEnd ? own.constScanLine(y - ownFirst_)
-                                                         : shared_.constScanLine(y);
+        const uchar* from = y >= heldFirst_ && y < ownEnd ? own.constScanLine(y - heldFirst_)
+                                                          : shared_.constScanLine(y);
         std::memcpy(whole.scanLine(y - viewFirst_), from, bytes);
     }
     return whole;
@@ -169,7 +182,7 @@ RowSharedImage RowSharedImage::withPixels() const {
     if (isWhole()) { // its pixels are its shared rows: the picture stays whole
         picture.shared_ = std::move(own);
         picture.own_.reset();
-        picture.ownRows_ = 0;
+        picture.heldRows_ = 0;
     } else {
         picture.own_ = std::make_shared<const Own>(Own{std::move(own), PackedImage()});
     }
@@ -178,8 +191,8 @@ RowSharedImage RowSharedImage::withPixels() const {
 
 const uchar* RowSharedImage::constScanLine(int y) const {
     const int row = viewFirst_ + y;
-    if (own_ && row >= ownFirst_ && row < ownFirst_ + ownRows_)
-        return own_->pixels.constScanLine(row - ownFirst_);
+    if (own_ && row >= heldFirst_ && row < heldFirst_ + heldRows_)
+        return own_->pixels.constScanLine(row - heldFirst_);
     return shared_.constScanLine(row);
 }
 
@@ -196,6 +209,12 @@ qsizetype RowSharedImage::ownBytes() const {
     if (!own_)
         return isWhole() ? shared_.sizeInBytes() : 0;
     return holdsPackedRows() ? own_->packed.bytes() : own_->pixels.sizeInBytes();
+}
+
+const PackedImage* RowSharedImage::packedAsIs() const {
+    if (!holdsPackedRows() || viewFirst_ != heldFirst_ || viewRows_ != heldRows_)
+        return nullptr;
+    return &own_->packed;
 }
 
 const PackedImage& RowSharedImage::packedRows() const {

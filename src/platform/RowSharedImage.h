@@ -50,6 +50,12 @@ template <class Same> RowSpan DifferingRows(int height, const Same& same) {
     return {first, end};
 }
 
+// Rows that a picture sharing rows keeps beyond those in which it differs
+// (as far as it has them): the PDF writer draws a band of own rows over the
+// shared parts with that overlap, so that no seam can show, and so finds the
+// band already packed as it writes it.
+inline constexpr int kRowsKeptAroundOwnRows = 8;
+
 class RowSharedImage {
 public:
     RowSharedImage() = default;
@@ -121,6 +127,10 @@ public:
     // Its own rows as packed, for a writer that takes them as they are;
     // null when it holds them as pixels.
     const PackedImage& packedRows() const;
+    // The packed data of exactly this picture's rows (a picture held whole
+    // and packed, or the rows that one sharing rows keeps): what packing
+    // them again would give. Null for any other picture or rows.
+    const PackedImage* packedAsIs() const;
 
 private:
     // A picture's own rows: packed, or as pixels when packing would lose
@@ -129,14 +139,17 @@ private:
         QImage pixels;
         PackedImage packed;
     };
-    static RowSharedImage sharing(const QImage& base, Key baseKey, QImage own, int first);
+    static RowSharedImage sharing(const QImage& base, Key baseKey, RowSpan differing,
+                                  const std::function<void(int y, uchar* line)>& row);
     QImage ownPixels() const;
 
     QImage shared_;                  // the base's rows (every row of the picture)
-    std::shared_ptr<const Own> own_; // rows ownFirst_ … ownFirst_ + ownRows_
+    std::shared_ptr<const Own> own_; // rows heldFirst_ … heldFirst_ + heldRows_
     std::optional<Key> base_;        // the base's key; none for a whole picture
-    int ownFirst_ = 0;
+    int ownFirst_ = 0;               // the rows in which it differs from its base
     int ownRows_ = 0;
+    int heldFirst_ = 0; // those and the rows kept around them (every row when whole)
+    int heldRows_ = 0;
     int width_ = 0;
     int fullHeight_ = 0;
     QImage::Format format_ = QImage::Format_Invalid;

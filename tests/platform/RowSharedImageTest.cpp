@@ -66,7 +66,9 @@ TEST(RowSharedImageTest, APictureLikeAnotherKeepsOnlyTheRowsThatDiffer) {
     EXPECT_EQ(shared.sharedRows().cacheKey(), first.sharedRows().cacheKey());
     const RowSharedImage unpacked = shared.withPixels();
     EXPECT_EQ(unpacked.key(), shared.key());
-    for (int y : {0, 29, 44, kSize.height() - 1})
+    // It keeps a few rows around its own (for the writer's bands); the rows
+    // beyond are the first's, read where they are.
+    for (int y : {0, 21, 52, kSize.height() - 1})
         EXPECT_EQ(unpacked.constScanLine(y), first.constScanLine(y)) << y;
     // A third one made like the second shares the first's rows too.
     const RowSharedImage third = RowSharedImage::SharingRowsWith(Numbered(3), shared);

@@ -62,9 +62,14 @@ PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictu
     }
     future_ = QtConcurrent::mapped(candidates_, [](const Candidate& c) {
         Encoded result;
+        // A picture held packed (a placed stamp, its band of own rows) is
+        // written as it is held: packing it again would give the same data.
         // A piece whose rows lie in several images becomes one here, for
         // the time of its encoding only.
-        result.picture = PdfEncodePicture(c.image.toImage(), c.mask);
+        const PackedImage* packed = c.image.packedAsIs();
+        result.picture = packed && c.mask == PdfPictureMask::OwnAlpha
+                             ? *packed
+                             : PdfEncodePicture(c.image.toImage(), c.mask);
         result.hash = encodedHash(result.picture);
         return result;
     });

@@ -19,8 +19,9 @@ using Candidate = PdfPictureEncoder::Candidate;
 
 // Rows of a band drawn over the shared parts above and below it. Those rows
 // are the same in both, so that where the edge of one image falls inside a
-// device pixel the other draws the same there: no seam shows.
-constexpr int kOverlapRows = 8;
+// device pixel the other draws the same there: no seam shows. A picture that
+// shares rows keeps as many around its own, so that its band is found packed.
+constexpr int kOverlapRows = kRowsKeptAroundOwnRows;
 
 // Cutting pays off over many pictures (a counter stamp on many pages): for
 // fewer rows, or fewer pictures differing from the first, it would add
