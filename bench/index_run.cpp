@@ -7,7 +7,6 @@
 // with every page stamped and page numbers on, and the peak resident memory.
 
 #include "core/App.h"
-#include "doclist/BatchTiming.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
 #include "doclist/wTheDocList.h"
@@ -16,6 +15,7 @@
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
+#include "windowkit/BatchTiming.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -104,7 +104,7 @@ struct Outcome {
 
 Outcome RunIndex(const QStringList& files, const QString& folder, bool everyPage) {
     Outcome outcome;
-    wTheDocList list;
+    wTheDocList list(CurrentApp(), CurrentApp());
     QElapsedTimer clock;
     clock.start();
     list.AddFiles(files);

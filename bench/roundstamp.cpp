@@ -7,8 +7,8 @@
 // instead, saves a picture of the window and ends (scripts/
 // screenshot-roundstamp runs it under a virtual X server).
 
-#include "common/ProgramState.h"
 #include "controls/PrefModule.h"
+#include "core/AppPrefs.h"
 #include "stampeditor/CoupledTextField.h"
 #include "stampeditor/wRoundStamp.h"
 
@@ -36,8 +36,8 @@ QImage CentrePicture() {
 // Shows a fresh designer, lets the window system draw it, saves its picture.
 int Screenshot(const QString& path) {
     PrefModule::ByDefault(); // the theme as the program's start-up leaves it
-    ProgramState state;
-    return benchscreenshot::SaveWindowPicture(std::make_unique<wRoundStamp>(state), path);
+    AppPrefs state;
+    return benchscreenshot::SaveWindowPicture(std::make_unique<wRoundStamp>(state, state), path);
 }
 
 } // namespace
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--screenshot"))
         return Screenshot(args.at(2));
-    ProgramState state;
-    auto* window = new wRoundStamp(state);
+    AppPrefs state;
+    auto* window = new wRoundStamp(state, state);
     window->BKPic = CentrePicture();
     window->TFReduction->setText(QStringLiteral("10"));
     window->Run(); // first drawing outside the clock (font caches)

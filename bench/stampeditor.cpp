@@ -47,7 +47,7 @@ int Screenshot(const QString& path) {
     AppPrefs app;
     if (!StartProgram(app))
         return 1;
-    return benchscreenshot::SaveWindowPicture(std::make_unique<wStamps>(app), path);
+    return benchscreenshot::SaveWindowPicture(std::make_unique<wStamps>(app, app), path);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     AppPrefs app;
     if (!StartProgram(app))
         return 1;
-    auto* window = new wStamps(app);
+    auto* window = new wStamps(app, app);
     window->DrawCanvas(); // first composition outside the clock (font caches)
     constexpr int kRuns = 200;
     const int before = window->PreviewCompositions;

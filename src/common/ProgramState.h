@@ -44,6 +44,8 @@ struct ProgramState : Prefs {
     // right, bottom left, bottom right, centre; Pref_DocListPositionInd and
     // every preset's DocListPositionInd index it.
     QStringList TabPosition;
+    // The printer set-up kept from one print job to the next.
+    QString PrinterSettings;
     // The run log, stored in the CommandLine row at the end of a command-line
     // run.
     RunLog AppCommandLineResult;

@@ -1,13 +1,12 @@
 #include "core/App.h"
 
-#include "common/L10n.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
 #include "controls/StampyMenu.h"
-#include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
 #include "platform/InstanceChannel.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QTimer>
 
@@ -82,7 +81,7 @@ App* App::instance() {
 }
 
 QString App::kFileQuit(const QString& language) {
-    return L10n::Text("App", "kFileQuit", "Quit", language);
+    return MenuBar1::kFileQuit(language);
 }
 
 int App::Run() {
@@ -110,23 +109,4 @@ bool App::Event_UnhandledException(const std::exception* error) {
     const QString what = error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error");
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : unhandled exception: ") + what);
     return true;
-}
-
-QString App::GeneralErrorText(int code) {
-    switch (code) {
-    case -5000:
-        return QStringLiteral("Unable to save the temp file before printing ");
-    case -5001:
-        return QStringLiteral("Unable to get the Graphics context for this printer setting");
-    case -9985:
-        return QStringLiteral("Unable to save the temp file before printing");
-    case -10002:
-        return Strings::kPrintingError();
-    default:
-        return QStringLiteral("Undefined error...");
-    }
-}
-
-void App::HandleGeneralError(int code) {
-    ShowMessage(GeneralErrorText(code));
 }

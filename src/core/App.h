@@ -10,6 +10,8 @@
 //   App.cpp              lifecycle, exceptions, messages, printing error texts
 //   App_Start.cpp        Event_Open and the start-up steps (AppInit)
 //   App_CommandLine.cpp  the silent command-line run and its exit status
+//   App_CommandLineDocument.cpp  one document of that run, in a window that
+//                        is never shown
 //   App_Quit.cpp         CloseApp, restart, the new-document and close events
 //   App_Password.cpp     the password check of a PDF
 //   App_Open.cpp         the open-document route: each document once, into
@@ -24,6 +26,7 @@
 
 #include "core/AppPrefs.h"
 #include "core/ExitCode.h"
+#include "windowkit/AppHost.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,30 +37,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// The outcome of the password check of a PDF.
-struct PdfPasswordCheck {
-    enum class Result {
-        NotEncrypted,  // opens without a password; no prompt was shown
-        Unlocked,      // the password typed unlocks it
-        WrongPassword, // the password typed does not unlock it
-        Cancelled,     // the prompt was left without OK
-        NotAPdf,       // missing, unreadable or not a PDF
-    };
-    Result result = Result::NotAPdf;
-    QString password; // the password that unlocks it (Unlocked)
-    QString message;  // for the user, when the file is not a PDF
-    bool canOpen() const { return result == Result::NotEncrypted || result == Result::Unlocked; }
-};
-
-// A document on its way to its window. The password is handed to the window
-// and kept by it alone: nothing else stores, logs or shows it.
-struct DocumentToOpen {
-    QString path;           // canonical path of an existing file
-    QString password;       // empty when the document needs none
-    bool readOnly = false;  // true for the help documents: never saved over
-    qint64 windowIndex = 0; // the window's index in App.TheSourceFile
-};
 
 namespace platform {
 class InstanceServer;
@@ -137,7 +116,7 @@ public:
     // ---- Documents ----
     // Whether a PDF can be opened, asking for its password when it is locked
     // (never in a silent run).
-    PdfPasswordCheck Mac_IsPdfEncrypted(const QString& path);
+    PdfPasswordCheck Mac_IsPdfEncrypted(const QString& path) override;
     // Asks the user for a password; std::nullopt when cancelled. Tests replace
     // it; the default shows wPassword.
     std::function<std::optional<QString>()> PasswordPrompt;
@@ -205,10 +184,6 @@ public:
     // The document list window (App_DocList.cpp): shows the one, making it first.
     void OpenDocList();
     QPointer<class wTheDocList> wDocList;
-
-    // Shows the message of a printing error code.
-    void HandleGeneralError(int code);
-    static QString GeneralErrorText(int code);
 
     // ---- Menus (App_Menus.cpp) ----
     // Binds the application's menu commands to their item names and its
@@ -286,6 +261,9 @@ private:
     void RunCommandLine();
     void RunCommandLineDocument(const QString& path);
     void ProcessCommandLineDocument(const QString& path);
+    // Opens `path` in a window that is never shown, stamps the pages the
+    // options name, saves to their destination and ends; the status says
+    // what could not be done. Every message goes to the run log.
     ExitCode StampSaveAndPrint(const QString& path, const QString& password);
     bool StoreCommandLineResult();
     void Fail(ExitCode code);

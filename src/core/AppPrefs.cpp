@@ -1,6 +1,7 @@
 #include "core/AppPrefs.h"
 
 #include "common/BordereauTemplate.h"
+#include "common/Strings.h"
 #include "core/AppServices.h"
 #include "core/TheCommandLine.h"
 
@@ -31,6 +32,33 @@ void InstallCurrentApp(AppPrefs* prefs) {
 
 void AppPrefs::LoadPicForStamps() {
     AppServices::LoadPicForStamps();
+}
+
+void AppPrefs::MakePresetCurrent(qint64 presetId) {
+    AppServices::MakePresetCurrent(AppServices::FindPreset(presetId));
+}
+
+PdfPasswordCheck AppPrefs::Mac_IsPdfEncrypted(const QString&) {
+    return {PdfPasswordCheck::Result::NotEncrypted, {}, {}};
+}
+
+QString AppPrefs::GeneralErrorText(int code) {
+    switch (code) {
+    case -5000:
+        return QStringLiteral("Unable to save the temp file before printing ");
+    case -5001:
+        return QStringLiteral("Unable to get the Graphics context for this printer setting");
+    case -9985:
+        return QStringLiteral("Unable to save the temp file before printing");
+    case -10002:
+        return Strings::kPrintingError();
+    default:
+        return QStringLiteral("Undefined error...");
+    }
+}
+
+void AppPrefs::HandleGeneralError(int code) {
+    ShowMessage(GeneralErrorText(code));
 }
 
 bool AppPrefs::CopyBordereau(bool replace) {

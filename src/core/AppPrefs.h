@@ -8,6 +8,7 @@
 // through CurrentApp(), code below the windows never does.
 
 #include "common/ProgramState.h"
+#include "windowkit/AppHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,14 +17,13 @@
 
 class TheCommandLine;
 
-struct AppPrefs : ProgramState {
+struct AppPrefs : ProgramState, AppHost {
     AppPrefs();
     ~AppPrefs() override;
 
     // One path per document opened since launch, in opening order.
     QStringList TheSourceFile;
     qint64 CurrentSourceFileIndice = 0;
-    QString PrinterSettings; // printer set-up kept from one print job to the next
     // The document handed over while the program was still launching.
     QString LaunchingItem;
     bool AppIsLaunching = true;
@@ -32,8 +32,17 @@ struct AppPrefs : ProgramState {
 
     // Writes one line to the system log (stderr) only.
     static void SystemLog(const QString& text) { RunLog::SystemLog(text); }
+    // ---- What the windows ask of the application (AppHost)
     // Loads the current preset's picture into the engine's picture slots.
-    virtual void LoadPicForStamps();
+    void LoadPicForStamps() override;
+    void MakePresetCurrent(qint64 presetId) override;
+    // Without the application object (a test's program), every document
+    // opens without a password and nothing is asked.
+    PdfPasswordCheck Mac_IsPdfEncrypted(const QString& path) override;
+    // Shows the message of a printing error code.
+    void HandleGeneralError(int code) override;
+    static QString GeneralErrorText(int code);
+
     // Installs the shipped documents-list template into the data folder;
     // `replace` puts it over an installed one. True when the template is in
     // place afterwards.

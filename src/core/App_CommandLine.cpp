@@ -6,9 +6,9 @@
 
 #include "core/App.h"
 
+#include "common/ScopedValue.h"
 #include "controls/General_Utilities_Windows.h"
 #include "core/AppServices.h"
-#include "core/ScopedValue.h"
 #include "core/TheCommandLine.h"
 #include "docwindow/wMain.h"
 #include "platform/sql/SqlDatabase.h"
@@ -89,12 +89,6 @@ void App::ProcessCommandLineDocument(const QString& path) {
     if (done != ExitCode::Success) {
         Fail(done);
     }
-}
-
-ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
-    // The document is stamped and saved in a document window that is never
-    // shown.
-    return wMain::StampSaveAndPrint(*this, *AppCommandLine, path, password);
 }
 
 bool App::StoreCommandLineResult() {

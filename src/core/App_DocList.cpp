@@ -3,6 +3,8 @@
 #include "core/App.h"
 #include "doclist/wTheDocList.h"
 
+// The list works with the installed program state (the application's own, or
+// a test's), which also answers for the application.
 void App::OpenDocList() {
-    wTheDocList::Open(wDocList);
+    wTheDocList::Open(wDocList, CurrentApp(), CurrentApp());
 }

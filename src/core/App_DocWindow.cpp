@@ -9,12 +9,15 @@
 
 void App::InstallDocumentWindow() {
     OpenDocumentWindow = [this](const DocumentToOpen& document) -> QWidget* {
-        wMain* window = wMain::Open(*this, document);
+        wMain* window = wMain::Open(*this, *this, document);
         if (window) {
             // The Index button hands the document's groups to the window's
             // own stamp-and-split window.
             window->ShowStampAndSplit = [this](wMain& caller, const StampGroups& groups) {
                 wStampSplit::HandleStampAnSplitWIndow(*this, caller, groups);
+            };
+            window->StampAndSplitWindow = [](const wMain& caller) -> QWidget* {
+                return wStampSplit::MyStampAndSplitWindow(caller);
             };
             window->UpdateButtons();
             // The window shows the file it was saved to from then on.

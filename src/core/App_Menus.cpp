@@ -11,10 +11,7 @@
 
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Windows.h"
-#include "core/MenuBar1.h"
 #include "core/MenuEnabling.h"
-#include "core/MenuHandlers.h"
-#include "core/WindowRegistry.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
@@ -22,6 +19,9 @@
 #include "pageview/WinDisplayCanvas.h"
 #include "stampeditor/wRoundStamp.h"
 #include "stampeditor/wStamps.h"
+#include "windowkit/MenuBar1.h"
+#include "windowkit/MenuHandlers.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QAction>
 #include <QDialog>
@@ -52,7 +52,11 @@ MenuEnabling::Front FrontOf(const QWidget* window) {
 void App::AddMenuHandlers() {
     KeyboardModifiers = [] { return QGuiApplication::queryKeyboardModifiers(); };
     // The stamp editor: the one editor window, made on first use.
-    ShowStampLibrary = [] { WindowRegistry::BringForward(wStamps::instance()); };
+    // The editor works with the installed program state: the application's
+    // own, or a test's.
+    ShowStampLibrary = [] {
+        WindowRegistry::BringForward(wStamps::instance(CurrentApp(), CurrentApp()));
+    };
     MenuHandlers& table = MenuBar1::instance()->ApplicationHandlers();
     const auto bind = [this, &table](const char* name, bool (App::*command)(),
                                      std::function<bool()> available = {}) {
@@ -222,7 +226,7 @@ bool App::_MenuInformations_Action() {
 }
 
 bool App::_MenuRoundStamp_Action() {
-    WindowRegistry::BringForward(wRoundStamp::instance());
+    WindowRegistry::BringForward(wRoundStamp::instance(CurrentApp(), CurrentApp()));
     return true;
 }
 

@@ -13,9 +13,9 @@
 
 #include "common/FileTypes.h"
 #include "common/L10n.h"
-#include "core/GestionMenuFenetre.h"
 #include "core/TheCommandLine.h"
-#include "core/WindowRegistry.h"
+#include "windowkit/GestionMenuFenetre.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -10,10 +10,10 @@
 #include "controls/BuildingOptions_Windows.h"
 #include "controls/PrefModule.h"
 #include "core/AppServices.h"
-#include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 #include "core/Veltrane.h"
 #include "storage/DB_Prefs.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QDateTime>
 

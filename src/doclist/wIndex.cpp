@@ -5,10 +5,10 @@
 #include "doclist/wIndex.h"
 
 #include "common/PictureResources.h"
+#include "common/ProgramState.h"
 #include "controls/General_Utilities_Windows.h"
-#include "core/AppPrefs.h"
-#include "doclist/Anchors.h"
 #include "doclist/wTheDocList.h"
+#include "windowkit/Anchors.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -18,7 +18,7 @@
 #include <QPainter>
 #include <QTreeWidget>
 
-wIndex::wIndex(wTheDocList& list) : QDialog(&list), CallingWindow(&list) {
+wIndex::wIndex(wTheDocList& list) : QDialog(&list), CallingWindow(&list), state_(list.state()) {
     setObjectName(QStringLiteral("wIndex"));
     setWindowModality(Qt::WindowModal);
     Layout();
@@ -46,7 +46,7 @@ void wIndex::Event_Open() {
     FillPieces();
     UpdateLB = true;
     // A change of the box numbers the rows as a click does.
-    cbUseStampCounter_->setChecked(CurrentApp().Pref_UseStampCounter);
+    cbUseStampCounter_->setChecked(state_.Pref_UseStampCounter);
     ComputeLB();
     ComputeTextName();
     HandlebSave();

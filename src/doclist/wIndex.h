@@ -37,6 +37,7 @@ class QLineEdit;
 class QTreeWidget;
 class wTheDocList;
 struct Prefs;
+struct ProgramState;
 
 class wIndex : public QDialog {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
 
     // ---- Properties
     QPointer<wTheDocList> CallingWindow;
+    // The program state of the list that opened the window; it outlives
+    // the window even when the list goes first.
+    ProgramState& state_;
     bool UpdateLB = false;
     QImage BackDropPic;
 

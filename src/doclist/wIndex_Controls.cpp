@@ -9,8 +9,8 @@
 #include "controls/BevelButton.h"
 #include "controls/DesignControls.h"
 #include "controls/PiecesList.h"
-#include "doclist/Anchors.h"
 #include "doclist/wIndex.h"
+#include "windowkit/Anchors.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

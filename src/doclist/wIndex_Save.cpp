@@ -6,10 +6,10 @@
 // and the window closes. A Save that finds no folder leaves the window open
 // as it was.
 
+#include "common/ProgramState.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
-#include "core/AppPrefs.h"
 #include "doclist/DocLB.h"
 #include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
@@ -81,7 +81,7 @@ void wIndex::bSave_Action() {
     QStringList documents;
     for (int row = 0; row < CallingWindow->DocLB()->rowCount(); ++row)
         documents << CallingWindow->DocLB()->RowTag(row);
-    const QString folder = LinkModule::DestinationFolder(CurrentApp(), documents, [this] {
+    const QString folder = LinkModule::DestinationFolder(state_, documents, [this] {
         return ChooseDestinationFolder ? ChooseDestinationFolder() : LinkModule::ChooseFolder(this);
     });
     if (folder.isEmpty() || !CallingWindow)
@@ -93,14 +93,14 @@ void wIndex::bSave_Action() {
 }
 
 void wIndex::HandleExternalLink(const IndexChoices& choices) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     if (!app.Pref_ExternalLink)
         return;
     LinkModule::SelectDoc(bSave_, this, OutputNames(app, choices));
 }
 
 void wIndex::DoExternalLink(const QString& folder, const QStringList& written) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     if (folder.isEmpty() || !app.Pref_ExternalLink)
         return;
     LinkModule::GetFileToLink(folder, written, app);
@@ -109,5 +109,5 @@ void wIndex::DoExternalLink(const QString& folder, const QStringList& written) {
 }
 
 void wIndex::CloseExternalLink() {
-    LinkModule::CloseLink(CurrentApp());
+    LinkModule::CloseLink(state_);
 }

@@ -3,12 +3,12 @@
 #include "common/Strings.h"
 #include "controls/CC1Button.h"
 #include "controls/PrefModule.h"
-#include "core/MenuBar1.h"
 #include "doclist/CadreCanvas.h"
 #include "doclist/DocLB.h"
-#include "doclist/DocListContent.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
+#include "windowkit/DocListContent.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -17,7 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
-wTheDocList::wTheDocList(QWidget* parent) : QMainWindow(parent) {
+wTheDocList::wTheDocList(ProgramState& state, AppHost& host, QWidget* parent)
+    : QMainWindow(parent), state_(state), host_(host) {
     // Closing ends the window: the next Open makes a new one.
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -84,11 +85,11 @@ void wTheDocList::ConnectControls() {
 
 wTheDocList::~wTheDocList() = default;
 
-wTheDocList* wTheDocList::Open(QPointer<wTheDocList>& keeper) {
+wTheDocList* wTheDocList::Open(QPointer<wTheDocList>& keeper, ProgramState& state, AppHost& host) {
     // A window that has accepted to close is on its way out: it is not shown
     // again.
     if (!keeper || keeper->IsClosing())
-        keeper = new wTheDocList;
+        keeper = new wTheDocList(state, host);
     keeper->show();
     keeper->raise();
     keeper->activateWindow();

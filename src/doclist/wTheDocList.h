@@ -36,8 +36,8 @@
 //   wTheDocList_Merge.cpp     merging, exhibit names and the outline
 //   wTheDocList_Index.cpp     the merge-and-index run and the documents list
 
-#include "doclist/Anchors.h"
 #include "platform/pdf/PdfFilter.h"
+#include "windowkit/Anchors.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -48,7 +48,9 @@
 #include <optional>
 #include <vector>
 
+class AppHost;
 class CC1Button;
+struct ProgramState;
 class RunGuard;
 class WaitScope;
 class wMain;
@@ -68,12 +70,18 @@ public:
     static constexpr QSize kMinimumSize{1220, 400};
     static constexpr QSize kMaximumSize{2000, 1000};
 
-    explicit wTheDocList(QWidget* parent = nullptr);
+    // The list works with `state` and asks `host` what only the application
+    // can do (the password of a locked document); its working windows get
+    // both.
+    wTheDocList(ProgramState& state, AppHost& host, QWidget* parent = nullptr);
     ~wTheDocList() override;
 
     // Shows the window that `keeper` holds, or makes one, keeps it there and
     // shows it: at most one document list exists.
-    static wTheDocList* Open(QPointer<wTheDocList>& keeper);
+    static wTheDocList* Open(QPointer<wTheDocList>& keeper, ProgramState& state, AppHost& host);
+    // The program state the list works with (its dialogs use it too).
+    ProgramState& state() const { return state_; }
+    AppHost& host() const { return host_; }
     // True once the window has accepted to close (it is deleted soon after).
     bool IsClosing() const { return closing_; }
 
@@ -230,6 +238,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    ProgramState& state_;
+    AppHost& host_;
+
     void Layout();
     void CreateControls();
     void CreateBar();

@@ -2,13 +2,13 @@
 // they are; pictures are made into one-page PDFs first, one at a time on a
 // worker thread, so that the rows keep the order of the files.
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "doclist/DocLB.h"
-#include "doclist/WaitScope.h"
 #include "doclist/wTheDocList.h"
-#include "doclist/wWait.h"
 #include "engine/Marquillo.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -98,7 +98,7 @@ bool wTheDocList::AddPdf(const QString& file) {
 }
 
 bool wTheDocList::AddPicture(const QString& file) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const QString folder = app.TempFolder.isEmpty() ? QDir::tempPath() : app.TempFolder;
     QFutureWatcher<Marquillo::PicToPdfResult> watcher;
     QEventLoop loop;

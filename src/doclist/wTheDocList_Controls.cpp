@@ -7,8 +7,8 @@
 #include "controls/CC1Button.h"
 #include "doclist/CadreCanvas.h"
 #include "doclist/DocLB.h"
-#include "doclist/DocListContent.h"
 #include "doclist/wTheDocList.h"
+#include "windowkit/DocListContent.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>

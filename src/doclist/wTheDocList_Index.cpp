@@ -7,18 +7,16 @@
 // within one run no output replaces another (RunTargets).
 
 #include "common/NumberText.h"
+#include "common/ProgramState.h"
 #include "common/SafeFileName.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
 #include "common/UT.h"
-#include "core/AppPrefs.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
 #include "doclist/RunGuard.h"
-#include "doclist/WaitScope.h"
 #include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentsList.h"
 #include "docwindow/wMain.h"
@@ -28,6 +26,8 @@
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
 #include "platform/Folders.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     QStringList written;
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || RunInProgress())
         return written;
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     RunGuard guard(*this);
     RunTargets targets;
     const int n = docLB_->rowCount();
@@ -157,7 +157,7 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
 
 QStringList wTheDocList::SaveBordereau(const QString& folder, const QString& documentName,
                                        const IndexChoices& choices) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const QByteArray text = DocumentsList::Text(DocumentsList::Lines(app, choices.Entries()));
     RunTargets targets;
     return DocumentsList::Write(folder, DocumentsList::TextFileName(documentName), text,

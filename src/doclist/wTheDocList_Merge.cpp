@@ -3,20 +3,20 @@
 // per exhibit for the index run). The working windows are only read: their
 // titles, files and modified marks stay as they are.
 
+#include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "doclist/DocLB.h"
 #include "doclist/RunGuard.h"
-#include "doclist/WaitScope.h"
 #include "doclist/wTheDocList.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
-#include "docwindow/NSPAnelModule.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfFilter.h"
+#include "windowkit/NSPAnelModule.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,7 +58,7 @@ platform::PdfAssemblyResult AssembleFiltered(const std::vector<platform::PdfAsse
 } // namespace
 
 QString wTheDocList::GetPieceName(qint64 number, const QString& separator) const {
-    return Marquillo::GetPieceName(CurrentApp(), QString::number(number), separator);
+    return Marquillo::GetPieceName(state_, QString::number(number), separator);
 }
 
 void wTheDocList::CCFusion_Action() {
@@ -68,7 +68,7 @@ void wTheDocList::CCFusion_Action() {
     // kept, so no later run writes through this choice.
     const std::optional<NSPAnelModule::SaveChoice> chosen =
         NSPAnelModule::SavePanelRun(this, QString(), Strings::kMergedDocument(),
-                                    [](const QString& text) { CurrentApp().ShowMessage(text); });
+                                    [this](const QString& text) { state_.ShowMessage(text); });
     if (!chosen)
         return;
     RunGuard guard(*this);
@@ -82,7 +82,7 @@ void wTheDocList::CCFusion_Action() {
 bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
                            const std::optional<platform::PdfFilter>& filter,
                            const QStringList& outline) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const int n = docLB_->rowCount();
     app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge for %1 Documents").arg(n));
     std::vector<platform::PdfAssemblyPart> parts;

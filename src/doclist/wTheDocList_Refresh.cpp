@@ -5,10 +5,9 @@
 #include "common/Strings.h"
 #include "controls/CC1Button.h"
 #include "controls/PrefModule.h"
-#include "core/AppPrefs.h"
 #include "doclist/DocLB.h"
-#include "doclist/DocListContent.h"
 #include "doclist/wTheDocList.h"
+#include "windowkit/DocListContent.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,13 +29,13 @@ void wTheDocList::UpdateButtons() {
 }
 
 void wTheDocList::UpdateTF() {
-    const bool shown = CurrentApp().Pref_DisplayCounterPrefixAndSuffix;
+    const bool shown = state_.Pref_DisplayCounterPrefixAndSuffix;
     tfPrefix_->setVisible(shown);
     tfSuffix_->setVisible(shown);
 }
 
 void wTheDocList::UpdateTFCounter() {
-    tfCounter_->setText(QString::number(CurrentApp().Pref_Counter));
+    tfCounter_->setText(QString::number(state_.Pref_Counter));
 }
 
 void wTheDocList::GetStatusWidth() {

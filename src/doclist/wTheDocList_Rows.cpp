@@ -1,14 +1,15 @@
 // Rows and their working windows: adding one document, removing one or all,
 // the lookups between rows and windows, the status of a row.
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/CC1Button.h"
-#include "core/App.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
+#include "windowkit/AppHost.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -18,11 +19,8 @@ namespace {
 
 // The password of `file` when it needs one, asked of the user; nothing when
 // the file is refused (the reason told, unless the user cancelled).
-std::optional<QString> PasswordFor(const QString& file) {
-    App* app = dynamic_cast<App*>(&CurrentApp());
-    if (!app)
-        return QString(); // a test's state: documents without password
-    const PdfPasswordCheck check = app->Mac_IsPdfEncrypted(file);
+std::optional<QString> PasswordFor(const ProgramState& state, AppHost& host, const QString& file) {
+    const PdfPasswordCheck check = host.Mac_IsPdfEncrypted(file);
     switch (check.result) {
     case PdfPasswordCheck::Result::NotEncrypted:
         return QString();
@@ -31,30 +29,30 @@ std::optional<QString> PasswordFor(const QString& file) {
     case PdfPasswordCheck::Result::Cancelled:
         return std::nullopt;
     case PdfPasswordCheck::Result::WrongPassword:
-        app->ShowMessage(QFileInfo(file).fileName() + QStringLiteral(": ") +
-                         QObject::tr("the password does not open this document."));
+        state.ShowMessage(QFileInfo(file).fileName() + QStringLiteral(": ") +
+                          QObject::tr("the password does not open this document."));
         return std::nullopt;
     case PdfPasswordCheck::Result::NotAPdf:
         break;
     }
-    app->ShowMessage(QFileInfo(file).fileName() + QStringLiteral(": ") +
-                     QObject::tr("cannot be opened as a PDF."));
+    state.ShowMessage(QFileInfo(file).fileName() + QStringLiteral(": ") +
+                      QObject::tr("cannot be opened as a PDF."));
     return std::nullopt;
 }
 
 } // namespace
 
 bool wTheDocList::AddFileToLB(const QString& file) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const QFileInfo info(file);
-    const std::optional<QString> password = PasswordFor(file);
+    const std::optional<QString> password = PasswordFor(app, host_, file);
     if (!password)
         return false;
     DocumentToOpen document;
     document.path =
         info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     document.password = *password;
-    wMain* window = wMain::Open(app, document, true);
+    wMain* window = wMain::Open(app, host_, document, true);
     if (!window)
         return false; // the window told why
     if (window->doc().pageCount() == 0) {

@@ -2,17 +2,17 @@
 // over its file or beside it with a suffix; and the close check that offers
 // it. Cancel, or a write that failed, keeps the list open.
 
+#include "common/ProgramState.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "doclist/DocLB.h"
 #include "doclist/RunGuard.h"
-#include "doclist/WaitScope.h"
 #include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
-#include "doclist/wWait.h"
 #include "docwindow/wMain.h"
 #include "platform/Folders.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,7 +85,7 @@ bool wTheDocList::SaveDocFromDocList(const QString& suffix, WaitScope& wait) {
         const QString target =
             written.Claim(QFileInfo(wanted).absolutePath(), QFileInfo(wanted).fileName());
         if (target.isEmpty())
-            CurrentApp().ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + wanted);
+            state_.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + wanted);
         if (target.isEmpty() || !window->SaveFileMac(target)) {
             written.Release(target);
             allWritten = false;

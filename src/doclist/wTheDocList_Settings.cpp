@@ -3,14 +3,14 @@
 // row's working window.
 
 #include "common/NumberText.h"
+#include "common/ProgramState.h"
 #include "controls/CC1Button.h"
-#include "core/AppPrefs.h"
-#include "core/GestionMenuFenetre.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
+#include "windowkit/GestionMenuFenetre.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,7 +28,7 @@ qint64 WholeNumber(const QString& text) {
 void wTheDocList::ComputeLBCounter() {
     if (!UpdateTheCounter)
         return;
-    qint64 next = CurrentApp().Pref_Counter;
+    qint64 next = state_.Pref_Counter;
     for (int row = 0; row < docLB_->rowCount(); ++row) {
         if (docLB_->StatusOf(row) != ::DocLB::NothingDone)
             continue;
@@ -40,7 +40,7 @@ void wTheDocList::ComputeLBCounter() {
 }
 
 void wTheDocList::TFCounter_TextChange() {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     app.Pref_Counter = WholeNumber(tfCounter_->text());
     if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
         preset->Counter = app.Pref_Counter;
@@ -48,14 +48,14 @@ void wTheDocList::TFCounter_TextChange() {
 }
 
 void wTheDocList::TFPrefix_TextChange() {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     app.Pref_CounterPrefix = tfPrefix_->text();
     if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
         preset->CounterPrefix = app.Pref_CounterPrefix;
 }
 
 void wTheDocList::TFSuffix_TextChange() {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     app.Pref_CounterSuffix = tfSuffix_->text();
     if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
         preset->CounterSuffix = app.Pref_CounterSuffix;
@@ -80,7 +80,7 @@ void wTheDocList::UpdateCounter() {
 void wTheDocList::CCApply_Action() {
     if (docLB_->rowCount() == 0 || RunInProgress())
         return;
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const bool perPage = docLB_->CellTag(0, ::DocLB::PerPage).toBool();
     const bool page1 = docLB_->CellTag(0, ::DocLB::Page1).toBool();
     const qint64 x = WholeNumber(docLB_->item(0, ::DocLB::X)->text());
@@ -116,7 +116,7 @@ void wTheDocList::DocLB_CellClick(int row, int column) {
 void wTheDocList::ChoosePosition(int row) {
     QTableWidgetItem* cell = docLB_->item(row, ::DocLB::Position);
     QMenu menu(this);
-    for (const QString& name : CurrentApp().TabPosition) {
+    for (const QString& name : state_.TabPosition) {
         QAction* action = menu.addAction(name);
         action->setCheckable(true);
         action->setChecked(name.compare(cell->text(), Qt::CaseInsensitive) == 0);

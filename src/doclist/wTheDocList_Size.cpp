@@ -1,8 +1,8 @@
 // The window's size: fixed at 1220 x 700 for the user's drags, zoomed within
 // 1220 x 400 .. 2000 x 1000, with the anchored controls following.
 
-#include "doclist/DocListContent.h"
 #include "doclist/wTheDocList.h"
+#include "windowkit/DocListContent.h"
 
 #include <QMenuBar>
 #include <QScreen>

@@ -3,14 +3,12 @@
 // the Stamp button.
 
 #include "common/NumberText.h"
+#include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "doclist/DocLB.h"
 #include "doclist/RunGuard.h"
-#include "doclist/WaitScope.h"
 #include "doclist/wTheDocList.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
@@ -20,6 +18,8 @@
 #include "model/StampySizesModule.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -39,7 +39,7 @@ void wTheDocList::BStampAction() {
 }
 
 void wTheDocList::StampDoc(WaitScope& wait) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     UpdateTheCounter = false;
     const int n = docLB_->rowCount();
     for (int row = 0; row < n; ++row) {
@@ -65,7 +65,7 @@ void wTheDocList::StampDoc(WaitScope& wait) {
 }
 
 void wTheDocList::StampOnePage(wMain& window, int row) {
-    AppPrefs& app = CurrentApp();
+    ProgramState& app = state_;
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset)
         return;
@@ -116,6 +116,6 @@ void wTheDocList::CCTampon_ActionMenu(qint64 presetId, const QString& presetName
         }
     }
     if (!library.empty())
-        StampyModule::ComputeTheCurrentStampy(CurrentApp(), index);
+        StampyModule::ComputeTheCurrentStampy(state_, index);
     UpdateCounter();
 }

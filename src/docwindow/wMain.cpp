@@ -5,9 +5,9 @@
 
 #include "docwindow/wMain.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
-#include "core/App.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentSave.h"
 #include "pageview/CCVavUdo.h"
@@ -22,7 +22,7 @@
 #include <QScreen>
 #include <QTemporaryFile>
 
-wMain* wMain::Open(AppPrefs& app, const DocumentToOpen& document, bool hidden) {
+wMain* wMain::Open(ProgramState& app, AppHost& host, const DocumentToOpen& document, bool hidden) {
     DocumentOpenResult opened =
         DocumentModel::open(document.path, document.password,
                             [&app](const QString& line) { app.WriteCommandLineDebugLog(line); });
@@ -31,13 +31,13 @@ wMain* wMain::Open(AppPrefs& app, const DocumentToOpen& document, bool hidden) {
             app.ShowMessage(opened.message);
         return nullptr;
     }
-    return new wMain(app, std::move(opened.model), document, hidden);
+    return new wMain(app, host, std::move(opened.model), document, hidden);
 }
 
-wMain::wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document,
-             bool hidden)
-    : app_(app), doc_(std::move(model)), sourceFile_(document.path), ThePassword(document.password),
-      readOnly_(document.readOnly), viewPending_(hidden) {
+wMain::wMain(ProgramState& app, AppHost& host, std::unique_ptr<DocumentModel> model,
+             const DocumentToOpen& document, bool hidden)
+    : app_(app), host_(host), doc_(std::move(model)), sourceFile_(document.path),
+      ThePassword(document.password), readOnly_(document.readOnly), viewPending_(hidden) {
     // Closing ends the window, its page view, its note windows and its model.
     setAttribute(Qt::WA_DeleteOnClose);
     WIndowIndice = 0;

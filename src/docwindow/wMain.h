@@ -20,7 +20,6 @@
 //   wMain_Menus.cpp        activation, menu handlers and menu enabling
 //   wMain_Stamping.cpp     stamp one page, the following pages, the preset
 //                          menu and the counter, prefix and suffix fields
-//   wMain_CommandLine.cpp  the silent command-line run over a hidden window
 //   wMain_Groups.cpp       groups of placed stamps and the stamp-and-split
 //                          hand-off
 //   wMain_Save.cpp         saving through the save panel, the save question
@@ -30,12 +29,12 @@
 //                          tool timer
 //   wMain_Undo.cpp         Clear, and renumbering through wReNumberStamps
 //   StampGroups.h          the widget-free walk over the groups
-//   NSPAnelModule.h        the save panel with its filter pop-up
+//   windowkit/NSPAnelModule.h  the save panel with its filter pop-up
 //   wReNumberStamps.h      the renumber-stamps dialog
 
-#include "core/ExitCode.h"
 #include "docwindow/StampGroups.h"
 #include "platform/pdf/PdfFilter.h"
+#include "windowkit/AppHost.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -46,7 +45,6 @@
 #include <optional>
 #include <vector>
 
-class AppPrefs;
 class CC1Button;
 class CC3Button;
 class CCVavUdo;
@@ -59,9 +57,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
 class DocumentPrintCopy;
-class TheCommandLine;
 class ToolTimer;
-struct DocumentToOpen;
+struct ProgramState;
 namespace platform {
 class RowSharedImage;
 } // namespace platform
@@ -77,8 +74,11 @@ public:
     // Opens the document and makes its window (not shown): nullptr, with the
     // reason told to the user, when the document cannot be opened. A
     // `hidden` window (a document list's working window, which may never be
-    // shown) draws nothing and renders no page until it is first shown.
-    static wMain* Open(AppPrefs& app, const DocumentToOpen& document, bool hidden = false);
+    // shown) draws nothing and renders no page until it is first shown. The
+    // window works with `state` and asks `host` what only the application
+    // can do.
+    static wMain* Open(ProgramState& state, AppHost& host, const DocumentToOpen& document,
+                       bool hidden = false);
     ~wMain() override;
 
     // ---- Properties
@@ -91,7 +91,9 @@ public:
     const QString& TheSourceFile() const { return sourceFile_; }
     bool ReadOnly() const { return readOnly_; }
     // The program state the window works with (its dialogs use it too).
-    AppPrefs& app() const { return app_; }
+    ProgramState& app() const { return app_; }
+    // What the window asks of the application (its dialogs ask it too).
+    AppHost& host() const { return host_; }
     DocumentModel& doc() { return *doc_; }
     const DocumentModel& doc() const { return *doc_; }
     CCVavUdo* MyMacPdfCC() const { return view_; }
@@ -253,13 +255,6 @@ public:
     void ClearStamps();
     bool _MenuReNumberStamps_Action();
 
-    // ---- Command-line run (wMain_CommandLine.cpp)
-    // Opens `path` in a window that is never shown, stamps the pages the
-    // options name, saves to their destination and ends; the status says
-    // what could not be done. Every message goes to the run log.
-    static ExitCode StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options,
-                                      const QString& path, const QString& password);
-
     // ---- Groups and the stamp-and-split hand-off (wMain_Groups.cpp)
     StampGroups TM_GetNb() const;
     void CCIndex_Action();
@@ -268,11 +263,15 @@ public:
     void HandleStampAnSplitWIndow(bool show = true);
     // Closes the stamp-and-split window with the document window.
     void CloseStampAndSplitWindow();
+    QWidget* MyStampAndSplitWindow() const;
     // Receives the document's groups each time they are handed off to the
     // stamp-and-split window (which makes its rows with MakeStampSplitRows);
     // the application sets it on every document window. While none is set,
     // the Index button stays disabled.
     std::function<void(wMain& caller, const StampGroups& groups)> ShowStampAndSplit;
+    // The window's open stamp-and-split window, or nullptr; set with
+    // ShowStampAndSplit. Unset, the window has none to refresh or close.
+    std::function<QWidget*(const wMain& caller)> StampAndSplitWindow;
 
 signals:
     // The groups were handed off to the stamp-and-split window.
@@ -286,8 +285,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    wMain(AppPrefs& app, std::unique_ptr<DocumentModel> model, const DocumentToOpen& document,
-          bool hidden);
+    wMain(ProgramState& state, AppHost& host, std::unique_ptr<DocumentModel> model,
+          const DocumentToOpen& document, bool hidden);
 
     // wMain.cpp
     void setUpPageView();
@@ -338,7 +337,8 @@ private:
     int placeBatch(const std::vector<int>& pages, const std::function<QRectF(int)>& rectOf,
                    qint64 group, bool undoable, const platform::RowSharedImage& like);
 
-    AppPrefs& app_;
+    ProgramState& app_;
+    AppHost& host_;
     std::unique_ptr<DocumentModel> doc_;
     QString sourceFile_;
     QString ThePassword;

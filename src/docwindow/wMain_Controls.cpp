@@ -10,11 +10,11 @@
 #include "common/ToolTimer.h"
 #include "controls/CC1Button.h"
 #include "controls/CC3Button.h"
-#include "core/MenuBar1.h"
-#include "doclist/DocListContent.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
+#include "windowkit/DocListContent.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QFontDatabase>
 #include <QFrame>

@@ -4,7 +4,6 @@
 #include "common/RunLog.h"
 #include "controls/CC1Button.h"
 #include "docwindow/wMain.h"
-#include "tools/wStampSplit.h"
 
 StampGroups wMain::TM_GetNb() const {
     return ::TM_GetNb(ThePicturesToDraw());
@@ -20,13 +19,19 @@ void wMain::CCIndex_Action() {
     HandleStampAnSplitWIndow();
 }
 
+// The stamp-and-split window is found through the hook that the application
+// sets, so that this window never knows the tool's class.
+QWidget* wMain::MyStampAndSplitWindow() const {
+    return StampAndSplitWindow ? StampAndSplitWindow(*this) : nullptr;
+}
+
 void wMain::CloseStampAndSplitWindow() {
-    if (wStampSplit* window = wStampSplit::MyStampAndSplitWindow(*this))
+    if (QWidget* window = MyStampAndSplitWindow())
         window->close();
 }
 
 void wMain::HandleStampAnSplitWIndow(bool show) {
-    if (!show && !wStampSplit::MyStampAndSplitWindow(*this))
+    if (!show && !MyStampAndSplitWindow())
         return; // nothing open to refresh
     const StampGroups groups = TM_GetNb();
     if (ShowStampAndSplit)

@@ -11,17 +11,16 @@
 #include "controls/AlertModule.h"
 #include "controls/CC1Button.h"
 #include "controls/StampyMenu.h"
-#include "core/AppServices.h"
-#include "core/GestionMenuFenetre.h"
-#include "core/MenuBar1.h"
-#include "core/MenuHandlers.h"
-#include "core/WindowRegistry.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "windowkit/GestionMenuFenetre.h"
+#include "windowkit/MenuBar1.h"
+#include "windowkit/MenuHandlers.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QAction>
 #include <QEvent>
@@ -73,7 +72,7 @@ void wMain::Event_Activate() {
         LCounter->setText(QString::number(preset->Counter));
         TFPrefix->setText(preset->CounterPrefix);
         TFSuffix->setText(preset->CounterSuffix);
-        AppServices::MakePresetCurrent(AppServices::FindPreset(preset->ID));
+        host_.MakePresetCurrent(preset->ID);
     }
     GestionMenuFenetre::CheckWindowInMenu(this);
     SetFocusToCCVavUdo();

@@ -11,7 +11,7 @@
 // A page turns on the paper only when its orientation differs from the
 // paper's. The dialogs go through PrintHooks, so that tests print to a file.
 
-#include "core/App.h"
+#include "common/ProgramState.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentPrint.h"
 #include "docwindow/wMain.h"
@@ -94,7 +94,7 @@ bool wMain::_MenuPrint_Action() {
 void wMain::PrintTheDoc() {
     const std::unique_ptr<DocumentPrintCopy> copy = SaveFileMacForPrinting();
     if (!copy) {
-        app_.ShowMessage(App::GeneralErrorText(-5000));
+        host_.HandleGeneralError(-5000);
         return;
     }
     PrintMac(copy->path(), true);

@@ -3,13 +3,13 @@
 // delete-page buttons, the prefix and suffix fields, and the two document
 // queries they rest on.
 
+#include "common/ProgramState.h"
 #include "controls/CC1Button.h"
 #include "controls/PrefModule.h"
-#include "core/AppPrefs.h"
-#include "doclist/DocListContent.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
+#include "windowkit/DocListContent.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,16 +7,16 @@
 // window names and the unsaved mark as they were, and keeps a closing window
 // open (a quit stops with it).
 
+#include "common/ProgramState.h"
 #include "common/RunLog.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
-#include "core/AppPrefs.h"
-#include "doclist/WaitScope.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
-#include "docwindow/NSPAnelModule.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
+#include "windowkit/NSPAnelModule.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -8,14 +8,12 @@
 // places nothing and says so: the stamps, the counters and the modified flag
 // stay as they were.
 
+#include "common/ProgramState.h"
 #include "common/RunLog.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
 #include "controls/CC1Button.h"
-#include "core/AppPrefs.h"
-#include "doclist/WaitScope.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
 #include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
@@ -29,6 +27,8 @@
 #include "pageview/CCVavUdo.h"
 #include "pageview/CustomScrollBar.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QDateTime>
 #include <QLineEdit>

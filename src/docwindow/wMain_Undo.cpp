@@ -2,17 +2,17 @@
 // whole document, made by the document model (DocumentStampCommands) with
 // the progress window over this window.
 
+#include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
-#include "doclist/WaitScope.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStampCommands.h"
 #include "docwindow/wMain.h"
 #include "docwindow/wReNumberStamps.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 void wMain::ClearStamps() {
     {

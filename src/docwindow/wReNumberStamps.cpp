@@ -1,10 +1,8 @@
 #include "docwindow/wReNumberStamps.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "common/ToolTimer.h"
-#include "core/AppPrefs.h"
-#include "doclist/WaitScope.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStampCommands.h"
 #include "docwindow/TextNumbers.h"
@@ -13,6 +11,8 @@
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "pageview/CCVavUdo.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -109,7 +109,7 @@ void wReNumberStamps::PBOk_Action() {
     request.toPage = WholeVal(TFTo->text());
     request.counter = WholeVal(TFCounter->text());
     const int formerPage = view.CurrentPage();
-    AppPrefs& app = window->app();
+    ProgramState& app = window->app();
     app.d = QDateTime::currentDateTime();
     RenumberResult result;
     {

@@ -25,8 +25,8 @@ StampEditor DefaultEditor() {
                 if (wStamps* editor = wStamps::existing())
                     editor->close();
             },
-            [] {
-                wStamps* editor = wStamps::instance();
+            [](ProgramState& state, AppHost& host) {
+                wStamps* editor = wStamps::instance(state, host);
                 editor->show();
                 editor->raise();
             }};

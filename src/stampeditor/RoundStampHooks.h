@@ -14,7 +14,9 @@
 #include <functional>
 #include <optional>
 
+class AppHost;
 class QWidget;
+struct ProgramState;
 
 namespace RoundStampHooks {
 
@@ -29,7 +31,9 @@ using RevealFolderFn = std::function<bool(const QString& folder)>;
 struct StampEditor {
     std::function<bool()> IsOpen;
     std::function<void()> Close;
-    std::function<void()> Show;
+    // Shows the editor, making one over the designer's program when none is
+    // open.
+    std::function<void(ProgramState& state, AppHost& host)> Show;
 };
 
 OpenPictureFn& OpenPicture();

@@ -1,17 +1,17 @@
 #include "stampeditor/wRoundStamp.h"
 
 #include "common/BuildingOptions.h"
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
 #include "controls/ColorCanvas.h"
 #include "controls/General_Utilities_Windows.h"
 #include "controls/PrefModule.h"
-#include "core/AppPrefs.h"
-#include "core/MenuBar1.h"
 #include "stampeditor/CoupledSlider.h"
 #include "stampeditor/CoupledTextField.h"
 #include "stampeditor/RoundStampModule.h"
 #include "stampeditor/SealCanvas.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,8 +37,8 @@ void SelectFont(QComboBox* menu, const QString& name) {
 
 } // namespace
 
-wRoundStamp::wRoundStamp(ProgramState& state, QWidget* parent)
-    : QMainWindow(parent), state_(state) {
+wRoundStamp::wRoundStamp(ProgramState& state, AppHost& host, QWidget* parent)
+    : QMainWindow(parent), state_(state), host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
@@ -51,9 +51,9 @@ wRoundStamp::wRoundStamp(ProgramState& state, QWidget* parent)
 
 wRoundStamp::~wRoundStamp() = default;
 
-wRoundStamp* wRoundStamp::instance() {
+wRoundStamp* wRoundStamp::instance(ProgramState& state, AppHost& host) {
     if (!Instance()) {
-        Instance() = new wRoundStamp(CurrentApp());
+        Instance() = new wRoundStamp(state, host);
         Instance()->show();
     }
     return Instance();

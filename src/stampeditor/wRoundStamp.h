@@ -38,17 +38,18 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 class SealCanvas;
+class AppHost;
 struct ProgramState;
 
 class wRoundStamp : public QMainWindow, public ThemedWindow {
     Q_OBJECT
 
 public:
-    explicit wRoundStamp(ProgramState& state, QWidget* parent = nullptr);
+    wRoundStamp(ProgramState& state, AppHost& host, QWidget* parent = nullptr);
     ~wRoundStamp() override;
 
     // The open designer, or a new one (opened with its defaults and shown).
-    static wRoundStamp* instance();
+    static wRoundStamp* instance(ProgramState& state, AppHost& host);
     // The open designer, or null; never makes one.
     static wRoundStamp* existing();
 
@@ -211,6 +212,7 @@ private:
     void RemovePicture();
 
     ProgramState& state_;
+    AppHost& host_;
     Content* content_ = nullptr;
     QButtonGroup* alignmentGroup_ = nullptr;
     QImage backdrop_;

@@ -5,10 +5,10 @@
 #include "stampeditor/wRoundStamp.h"
 
 #include "common/ProgramState.h"
-#include "core/AppPrefs.h"
 #include "stampeditor/RoundStampHooks.h"
 #include "stampeditor/RoundStampModule.h"
 #include "stampeditor/RoundStampPreset.h"
+#include "windowkit/AppHost.h"
 
 QImage wRoundStamp::ExportPicture() const {
     return SealDrawing::Draw(ReadSettings(), kExportZoom);
@@ -33,10 +33,9 @@ void wRoundStamp::BUse_Action() {
         editor.Close();
     if (RoundStampPreset::MakePreset(state_, seal) <= 0) {
         if (wasOpen)
-            editor.Show();
+            editor.Show(state_, host_);
         return;
     }
-    if (&state_ == static_cast<ProgramState*>(&CurrentApp()))
-        CurrentApp().LoadPicForStamps();
-    editor.Show();
+    host_.LoadPicForStamps();
+    editor.Show(state_, host_);
 }

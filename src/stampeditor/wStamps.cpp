@@ -1,10 +1,10 @@
 #include "stampeditor/wStamps.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/PrefModule.h"
-#include "core/AppPrefs.h"
-#include "core/MenuBar1.h"
 #include "model/StampyModule_Shared.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -20,7 +20,8 @@ QPointer<wStamps>& Instance() {
 
 } // namespace
 
-wStamps::wStamps(AppPrefs& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+wStamps::wStamps(ProgramState& state, AppHost& host, QWidget* parent)
+    : QMainWindow(parent), app_(state), host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
@@ -29,9 +30,9 @@ wStamps::wStamps(AppPrefs& app, QWidget* parent) : QMainWindow(parent), app_(app
 
 wStamps::~wStamps() = default;
 
-wStamps* wStamps::instance() {
+wStamps* wStamps::instance(ProgramState& state, AppHost& host) {
     if (!Instance()) {
-        Instance() = new wStamps(CurrentApp());
+        Instance() = new wStamps(state, host);
         Instance()->show();
     }
     return Instance();

@@ -51,17 +51,18 @@ class QTableWidget;
 class QTextEdit;
 class QTimer;
 class Stampy;
-struct AppPrefs;
+class AppHost;
+struct ProgramState;
 
 class wStamps : public QMainWindow, public ThemedWindow {
     Q_OBJECT
 
 public:
-    explicit wStamps(AppPrefs& app, QWidget* parent = nullptr);
+    wStamps(ProgramState& state, AppHost& host, QWidget* parent = nullptr);
     ~wStamps() override;
 
     // The open editor, or a new one (opened and shown).
-    static wStamps* instance();
+    static wStamps* instance(ProgramState& state, AppHost& host);
     // The open editor, or null; never makes one.
     static wStamps* existing();
 
@@ -266,7 +267,8 @@ private:
     void ShowEmptyPreview();
     void SaveEverything();
 
-    AppPrefs& app_;
+    ProgramState& app_;
+    AppHost& host_;
     Content* content_ = nullptr;
     QButtonGroup* picAlignGroup_ = nullptr;
     QButtonGroup* textAlignGroup_ = nullptr;

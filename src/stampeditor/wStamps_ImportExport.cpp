@@ -4,7 +4,7 @@
 #include "stampeditor/wStamps.h"
 
 #include "common/L10n.h"
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "stampeditor/StampEditorHooks.h"

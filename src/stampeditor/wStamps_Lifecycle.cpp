@@ -3,8 +3,8 @@
 
 #include "stampeditor/wStamps.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "core/AppPrefs.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"

@@ -4,13 +4,14 @@
 #include "stampeditor/wStamps.h"
 
 #include "common/MessageSink.h"
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
-#include "core/AppPrefs.h"
 #include "engine/Marquillo.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "stampeditor/AddRemoveButtons.h"
+#include "windowkit/AppHost.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -111,7 +112,7 @@ void wStamps::MakeCurrent(qint64 index) {
     StampyModule::ComputeTheCurrentStampy(app_, index);
     TheCurrentStampInd = index;
     if (HasPicture(*TheStampies[size_t(index)])) {
-        app_.LoadPicForStamps();
+        host_.LoadPicForStamps();
     } else {
         Marquillo::ThePic = QImage();
         Marquillo::ScaledThePic = QImage();

@@ -3,15 +3,16 @@
 
 #include "stampeditor/wStamps.h"
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
-#include "core/AppPrefs.h"
 #include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampySizesModule.h"
 #include "stampeditor/RoundStampModule.h"
 #include "stampeditor/StampEditorHooks.h"
 #include "storage/DB.h"
+#include "windowkit/AppHost.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -203,7 +204,7 @@ void wStamps::CBBackgroundPicTransparence_Action() {
         return;
     Current()->TransparentPic = CBBackgroundPicTransparence->isChecked();
     Current()->CopyToAppPref(app_);
-    app_.LoadPicForStamps();
+    host_.LoadPicForStamps();
     Marquillo::ScaleThePic(app_);
     Marquillo::ScaleThePicPalette(app_);
     DrawCanvas();

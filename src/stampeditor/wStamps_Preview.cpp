@@ -4,7 +4,7 @@
 
 #include "stampeditor/wStamps.h"
 
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampySizesModule.h"

@@ -6,9 +6,9 @@
 #include "stampeditor/wStamps.h"
 
 #include "common/General_Utilities.h"
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/ColorCanvas.h"
-#include "core/AppPrefs.h"
 #include "engine/Marquillo.h"
 #include "model/StampDateTime.h"
 #include "model/StampyModule_Shared.h"

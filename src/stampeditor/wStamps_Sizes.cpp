@@ -3,8 +3,8 @@
 #include "stampeditor/wStamps.h"
 
 #include "common/General_Utilities.h"
+#include "common/ProgramState.h"
 #include "controls/ColorCanvas.h"
-#include "core/AppPrefs.h"
 #include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampySizesModule.h"

@@ -4,9 +4,9 @@
 #include "stampeditor/wStamps.h"
 
 #include "common/General_Utilities.h"
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/ColorCanvas.h"
-#include "core/AppPrefs.h"
 #include "model/Stampy.h"
 #include "stampeditor/DateTimeButton.h"
 #include "stampeditor/TagInsertion.h"

@@ -6,10 +6,10 @@
 #include "tools/wStampSplit.h"
 
 #include "common/PictureResources.h"
+#include "common/ProgramState.h"
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Windows.h"
 #include "controls/UT_Windows.h"
-#include "core/AppPrefs.h"
 #include "docwindow/wMain.h"
 
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 
-wStampSplit::wStampSplit(AppPrefs& app, wMain& caller)
+wStampSplit::wStampSplit(ProgramState& app, wMain& caller)
     : QWidget(&caller, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       WCaller(&caller), app_(app) {
@@ -70,8 +70,8 @@ wStampSplit* wStampSplit::MyStampAndSplitWindow(const wMain& caller) {
     return nullptr;
 }
 
-void wStampSplit::HandleStampAnSplitWIndow(AppPrefs& app, wMain& caller, const StampGroups& groups,
-                                           bool show) {
+void wStampSplit::HandleStampAnSplitWIndow(ProgramState& app, wMain& caller,
+                                           const StampGroups& groups, bool show) {
     wStampSplit* window = MyStampAndSplitWindow(caller);
     if (!window) {
         if (!show)

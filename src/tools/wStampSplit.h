@@ -25,7 +25,7 @@
 //                             the progress window around the widget-free
 //                             run of StampSplitRun.h
 
-#include "doclist/Anchors.h"
+#include "windowkit/Anchors.h"
 
 #include <QImage>
 #include <QPointer>
@@ -35,7 +35,7 @@
 #include <memory>
 #include <optional>
 
-struct AppPrefs;
+struct ProgramState;
 class BevelButton;
 class QCheckBox;
 class QGroupBox;
@@ -62,15 +62,15 @@ public:
 
     // Binds the window to its document window and places it beside it (or
     // over it when there is no room); the window is then open.
-    wStampSplit(AppPrefs& app, wMain& caller);
+    wStampSplit(ProgramState& app, wMain& caller);
     ~wStampSplit() override;
 
     // The document window's hand-off: makes its window the first time (when
     // `show`), refills the pieces from `groups`, shows the window, rebuilds
     // the name and opens the last row's title for editing. Without `show`, only
     // an open window is refreshed.
-    static void HandleStampAnSplitWIndow(AppPrefs& app, wMain& caller, const StampGroups& groups,
-                                         bool show = true);
+    static void HandleStampAnSplitWIndow(ProgramState& app, wMain& caller,
+                                         const StampGroups& groups, bool show = true);
     // The open stamp-and-split window of a document window; nullptr when none.
     static wStampSplit* MyStampAndSplitWindow(const wMain& caller);
 
@@ -195,7 +195,7 @@ private:
     // wStampSplit_Pieces.cpp
     void OpenLastTitle();
 
-    AppPrefs& app_;
+    ProgramState& app_;
     std::unique_ptr<Anchors> anchors_;
     bool closed_ = false;
     bool filling_ = false;

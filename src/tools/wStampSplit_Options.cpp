@@ -3,7 +3,7 @@
 // A handler runs when its control's value changes, whether the user or the
 // program changed it, and never when the value stays.
 
-#include "core/AppPrefs.h"
+#include "common/ProgramState.h"
 #include "tools/wStampSplit.h"
 
 #include "controls/BevelButton.h"

@@ -4,12 +4,10 @@
 // run itself is StampSplitRun, on the document window's document in memory.
 // The progress window closes on every way out (WaitScope).
 
+#include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
-#include "core/AppPrefs.h"
-#include "doclist/WaitScope.h"
-#include "doclist/wWait.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
@@ -18,6 +16,8 @@
 #include "tools/LinkModule.h"
 #include "tools/StampSplitRun.h"
 #include "tools/wStampSplit.h"
+#include "windowkit/WaitScope.h"
+#include "windowkit/wWait.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

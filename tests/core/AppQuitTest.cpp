@@ -5,9 +5,9 @@
 
 #include "controls/AlertModule.h"
 #include "core/AppServices.h"
-#include "core/MenuBar1.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QAction>
 #include <QTimer>

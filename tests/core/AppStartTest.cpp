@@ -4,12 +4,12 @@
 #include "core/App.h"
 
 #include "controls/AlertModule.h"
-#include "core/MenuBar1.h"
 #include "core/TheCommandLine.h"
 #include "engine/Marquillo.h"
 #include "model/StampyModule_Shared.h"
 #include "platform/Folders.h"
 #include "platform/sql/SqlDatabase.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // The menu bar: every menu and item with its caption and shortcut, the shared
 // actions, and the Help menu after the start-up changes.
 
-#include "core/MenuBar1.h"
+#include "windowkit/MenuBar1.h"
 
 #include "common/BuildingOptions.h"
 #include "controls/BuildingOptions_Windows.h"

@@ -8,8 +8,8 @@
 
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Windows.h"
-#include "core/MenuHandlers.h"
-#include "core/WindowRegistry.h"
+#include "windowkit/MenuHandlers.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -109,7 +109,7 @@ TEST_F(MenuAppTest, ItemsFollowTheFrontWindowAndItsState) {
     EXPECT_EQ(States(), "111000000001001000") << "the empty document list in front";
     EXPECT_FALSE(Item("PresentationContents")->isChecked());
 
-    wRoundStamp* designer = wRoundStamp::instance();
+    wRoundStamp* designer = wRoundStamp::instance(CurrentApp(), CurrentApp());
     activate(*designer);
     EXPECT_EQ(States(), "111000000010001000") << "the round stamp designer in front";
     app->ShowStampLibrary = [] {};
@@ -127,7 +127,7 @@ TEST_F(MenuAppTest, TheItemsAreBroughtUpToDateWhenAMenuOpensAndAWindowComesForwa
     emit MenuBar1::instance()->Menu(QStringLiteral("EditMenu"))->aboutToShow();
     EXPECT_TRUE(Item("MenuStampOne")->isEnabled());
 
-    wRoundStamp* designer = wRoundStamp::instance();
+    wRoundStamp* designer = wRoundStamp::instance(CurrentApp(), CurrentApp());
     activate(*designer);
     EXPECT_FALSE(Item("MenuStampOne")->isEnabled());
     activate(window);
@@ -160,7 +160,7 @@ TEST_F(MenuAppTest, ShortcutsReachTheFrontDocumentWindowOnly) {
 
 TEST_F(MenuAppTest, AShortcutNeverRunsADisabledCommand) {
     wMain& window = open(writeDocument(1));
-    wRoundStamp* designer = wRoundStamp::instance();
+    wRoundStamp* designer = wRoundStamp::instance(CurrentApp(), CurrentApp());
     activate(*designer);
     // A state left over from before: the key press brings it up to date
     // before the shortcut is matched.

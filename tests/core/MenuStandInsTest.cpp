@@ -5,7 +5,7 @@
 
 #include "MenuTestSupport.h"
 
-#include "core/WindowRegistry.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -14,7 +14,6 @@
 #include "controls/AlertModule.h"
 #include "controls/PrefModule.h"
 #include "core/App.h"
-#include "core/MenuBar1.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
@@ -26,6 +25,7 @@
 #include "pageview/WinDisplayCanvas.h"
 #include "stampeditor/wRoundStamp.h"
 #include "stampeditor/wStamps.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // A value changed for one scope comes back on every way out of it.
 
-#include "core/ScopedValue.h"
+#include "common/ScopedValue.h"
 
 #include <gtest/gtest.h>
 

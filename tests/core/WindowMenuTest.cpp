@@ -5,9 +5,9 @@
 
 #include "MenuTestSupport.h"
 
-#include "core/GestionMenuFenetre.h"
-#include "core/WindowMenuItem.h"
-#include "core/WindowRegistry.h"
+#include "windowkit/GestionMenuFenetre.h"
+#include "windowkit/WindowMenuItem.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QDir>
 

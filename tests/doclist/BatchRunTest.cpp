@@ -12,18 +12,18 @@
 #include "common/RtfTemplate.h"
 #include "common/Strings.h"
 #include "controls/CC1Button.h"
-#include "core/GestionMenuFenetre.h"
-#include "core/MenuBar1.h"
-#include "core/WindowMenuItem.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
 #include "doclist/RunGuard.h"
 #include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
-#include "docwindow/NSPAnelModule.h"
 #include "platform/Folders.h"
 #include "platform/pdf/PdfFilter.h"
+#include "windowkit/GestionMenuFenetre.h"
+#include "windowkit/MenuBar1.h"
+#include "windowkit/NSPAnelModule.h"
+#include "windowkit/WindowMenuItem.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -109,7 +109,7 @@ class BatchRunTest : public dwtest::DocWindowTest {
 protected:
     void SetUp() override {
         DocWindowTest::SetUp();
-        list = new wTheDocList;
+        list = new wTheDocList(app, app);
         list->AskSaveAll = [this] { return saveAllAnswer; };
         AnswerPanel({0, {}, kSaveFilterNone});
         ASSERT_TRUE(out.isValid());

@@ -8,7 +8,7 @@
 
 #include "Screenshot.h"
 #include "core/App.h"
-#include "doclist/BatchTiming.h"
+#include "windowkit/BatchTiming.h"
 
 #include <QTemporaryDir>
 

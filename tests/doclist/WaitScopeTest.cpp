@@ -1,10 +1,10 @@
 // The progress window and the scope that every long operation shows it
 // through: built hidden, shown as a sheet or on its own, closed on every path.
 
-#include "doclist/WaitScope.h"
+#include "windowkit/WaitScope.h"
 #include "common/Strings.h"
-#include "doclist/BatchTiming.h"
-#include "doclist/wWait.h"
+#include "windowkit/BatchTiming.h"
+#include "windowkit/wWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>

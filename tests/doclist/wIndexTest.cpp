@@ -36,7 +36,7 @@ protected:
         DocWindowTest::SetUp();
         LinkModule::ResetModuleState();
         ASSERT_TRUE(out.isValid());
-        list = new wTheDocList;
+        list = new wTheDocList(app, app);
         for (const char* name : {"Report.pdf", "Annex: 2.pdf", "Memo.pdf"})
             ASSERT_TRUE(fixtures::WritePdfFixture(dir.filePath(name),
                                                   fixtures::PdfFixtureOfPages(2, 300, 400)));

@@ -16,6 +16,11 @@
 
 namespace {
 
+// A hang guard, not a speed target: the largest file (32,768 links, rebuilt
+// by the repair) takes about 20 s in a release build and over 100 s in the
+// sanitized one while the whole suite shares the cores.
+constexpr int kHangBoundMs = 300000;
+
 class CorpusCommandLine : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusCommandLine, StampsAndSavesOrIsRefused) {
@@ -27,7 +32,7 @@ TEST_P(CorpusCommandLine, StampsAndSavesOrIsRefused) {
     const programtest::Result run =
         programtest::Run({QDir(corpus::Folder()).filePath(QString::fromStdString(GetParam())),
                           QStringLiteral("--t"), QStringLiteral("--d"), out},
-                         programtest::Environment(home.path()));
+                         programtest::Environment(home.path()), kHangBoundMs);
     ASSERT_TRUE(run.ended) << GetParam() << " did not end";
     ASSERT_FALSE(run.crashed) << GetParam() << " crashed";
     const int status = run.exitCode;

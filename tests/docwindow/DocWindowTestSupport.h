@@ -9,10 +9,10 @@
 #include "controls/AlertModule.h"
 #include "controls/PrefModule.h"
 #include "core/App.h"
-#include "doclist/BatchTiming.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "windowkit/BatchTiming.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -93,7 +93,7 @@ protected:
 
     // Opens `path` in a document window, shown, its first page on the canvas.
     wMain& open(const QString& path, const QString& password = {}, bool readOnly = false) {
-        wMain* window = wMain::Open(app, DocumentToOpen{path, password, readOnly, 0});
+        wMain* window = wMain::Open(app, app, DocumentToOpen{path, password, readOnly, 0});
         EXPECT_NE(window, nullptr);
         windows << window;
         window->show();

@@ -8,7 +8,7 @@
 #include "PdfOutlineFixtures.h"
 
 #include "common/Strings.h"
-#include "docwindow/NSPAnelModule.h"
+#include "windowkit/NSPAnelModule.h"
 
 #include <QComboBox>
 #include <QFileDialog>

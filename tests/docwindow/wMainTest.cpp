@@ -6,8 +6,8 @@
 
 #include "controls/CC1Button.h"
 #include "controls/CC3Button.h"
-#include "core/MenuBar1.h"
 #include "document/DocumentModel.h"
+#include "windowkit/MenuBar1.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,7 +41,7 @@ TEST_F(DocWindowTest, OpensItsDocumentWithOneEmptyStampListPerPage) {
 TEST_F(DocWindowTest, ADocumentThatCannotBeOpenedMakesNoWindowAndSaysWhy) {
     const QString path = dir.filePath(QStringLiteral("not.pdf"));
     ASSERT_TRUE(fixtures::WriteNotPdf(path));
-    EXPECT_EQ(wMain::Open(app, DocumentToOpen{path, {}, false, 0}), nullptr);
+    EXPECT_EQ(wMain::Open(app, app, DocumentToOpen{path, {}, false, 0}), nullptr);
     EXPECT_EQ(app.messages.size(), 1);
 }
 

@@ -57,8 +57,10 @@ QStringList passwordsOf(const QMap<QString, QString>& row) {
 }
 
 // Far above what any file takes (a render alone is abandoned after 20 s):
-// passing it means something hangs.
-constexpr std::chrono::seconds kTimeBound{90};
+// passing it means something hangs. The largest file (32,768 links, rebuilt
+// by the repair) takes about 70 s alone in the sanitized build and more with
+// the whole suite sharing the cores, so the bound leaves room for that.
+constexpr std::chrono::seconds kTimeBound{240};
 
 // Ends the run, naming the file, when the work on it passes the bound: a
 // hang inside a library cannot be interrupted, only reported.

@@ -36,7 +36,7 @@ protected:
                                          editorOpen = false;
                                          ++editorCloses;
                                      },
-                                     [this] {
+                                     [this](ProgramState&, AppHost&) {
                                          editorOpen = true;
                                          ++editorShows;
                                      }};
@@ -50,7 +50,7 @@ protected:
     // A fresh designer, opened with its defaults.
     wRoundStamp& Designer() {
         if (!window)
-            window = new wRoundStamp(app);
+            window = new wRoundStamp(app, app);
         return *window;
     }
 

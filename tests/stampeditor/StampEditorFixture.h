@@ -105,7 +105,7 @@ protected:
 
     wStamps& Editor() {
         if (!window)
-            window = new wStamps(app);
+            window = new wStamps(app, app);
         return *window;
     }
     QStringList Names() const {

@@ -164,17 +164,17 @@ TEST_F(RoundStampTest, PointerCoordinatesUnderTheCanvas) {
 
 TEST_F(RoundStampTest, OneDesignerAtMost) {
     EXPECT_EQ(wRoundStamp::existing(), nullptr);
-    wRoundStamp* first = wRoundStamp::instance();
+    wRoundStamp* first = wRoundStamp::instance(app, app);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     first->TFText->setText(QStringLiteral("Changed"));
-    EXPECT_EQ(wRoundStamp::instance(), first);
+    EXPECT_EQ(wRoundStamp::instance(app, app), first);
     EXPECT_EQ(wRoundStamp::existing(), first);
     EXPECT_EQ(first->TFText->text(), QStringLiteral("Changed"));
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(wRoundStamp::existing(), nullptr);
-    wRoundStamp* second = wRoundStamp::instance();
+    wRoundStamp* second = wRoundStamp::instance(app, app);
     EXPECT_EQ(second->TFText->text(), QStringLiteral("Marquillo"));
     window = second; // closed by the fixture
 }

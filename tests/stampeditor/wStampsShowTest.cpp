@@ -274,7 +274,7 @@ TEST_F(StampEditorTest, TheDesignerAsksAboutTheEditorWithoutMakingIt) {
     RoundStampHooks::RestoreDefaults();
     EXPECT_FALSE(RoundStampHooks::Editor().IsOpen());
     EXPECT_EQ(wStamps::existing(), nullptr);
-    RoundStampHooks::Editor().Show();
+    RoundStampHooks::Editor().Show(app, app);
     window = wStamps::existing();
     ASSERT_TRUE(window);
     EXPECT_TRUE(RoundStampHooks::Editor().IsOpen());

@@ -113,6 +113,9 @@ protected:
         window.ShowStampAndSplit = [this](wMain& caller, const StampGroups& groups) {
             wStampSplit::HandleStampAnSplitWIndow(app, caller, groups);
         };
+        window.StampAndSplitWindow = [](const wMain& caller) -> QWidget* {
+            return wStampSplit::MyStampAndSplitWindow(caller);
+        };
         stampThreeGroups(window);
         window.HandleStampAnSplitWIndow();
         wStampSplit* split = wStampSplit::MyStampAndSplitWindow(window);

@@ -37,6 +37,9 @@ protected:
         window.ShowStampAndSplit = [this](wMain& caller, const StampGroups& groups) {
             wStampSplit::HandleStampAnSplitWIndow(app, caller, groups);
         };
+        window.StampAndSplitWindow = [](const wMain& caller) -> QWidget* {
+            return wStampSplit::MyStampAndSplitWindow(caller);
+        };
         window.UpdateButtons();
         return window;
     }

@@ -38,6 +38,8 @@ class MenuBar1 : public QMenuBar {
 public:
     // The single instance; the first call builds it.
     static MenuBar1* instance();
+    // The caption of the File menu's Quit item (the application's kFileQuit).
+    static QString kFileQuit(const QString& language = {});
     // Drops the instance (at the end of the program, and in tests).
     static void destroy();
 

@@ -5,11 +5,11 @@
 // runs). It also runs after every command and whenever a window is shown,
 // hidden or comes to the front, so that the states stay true in between.
 
-#include "core/MenuBar1.h"
+#include "windowkit/MenuBar1.h"
 
-#include "core/MenuHandlers.h"
-#include "core/ScopedValue.h"
-#include "core/WindowRegistry.h"
+#include "common/ScopedValue.h"
+#include "windowkit/MenuHandlers.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>

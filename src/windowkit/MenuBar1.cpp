@@ -1,10 +1,10 @@
-#include "core/MenuBar1.h"
+#include "windowkit/MenuBar1.h"
 
 #include "common/BuildingOptions.h"
+#include "common/L10n.h"
 #include "common/MenuStrings.h"
 #include "common/Strings.h"
-#include "core/App.h"
-#include "core/MenuHandlers.h"
+#include "windowkit/MenuHandlers.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,6 +55,10 @@ template <typename F> std::function<QString()> Text(F constant) {
 
 } // namespace
 
+QString MenuBar1::kFileQuit(const QString& language) {
+    return L10n::Text("App", "kFileQuit", "Quit", language);
+}
+
 MenuBar1* MenuBar1::instance() {
     auto& instance = Instance();
     if (!instance) {
@@ -89,7 +93,7 @@ void MenuBar1::Untitled0() {
                {"UntitledSeparator1", nullptr, ""},
                {"MenuPrint", Text(Strings::kPrint), "Cmd+P"},
                {"UntitledSeparator2", nullptr, ""},
-               {"MenuQuit", Text(App::kFileQuit), "Cmd+Cmd+Q", QAction::QuitRole}});
+               {"MenuQuit", Text(MenuBar1::kFileQuit), "Cmd+Cmd+Q", QAction::QuitRole}});
 }
 
 void MenuBar1::Untitled1() {

@@ -1,7 +1,7 @@
-#include "core/WindowMenuItem.h"
+#include "windowkit/WindowMenuItem.h"
 
-#include "core/GestionMenuFenetre.h"
-#include "core/WindowRegistry.h"
+#include "windowkit/GestionMenuFenetre.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QEvent>
 #include <QMenu>

@@ -14,7 +14,7 @@
 // Each step lets pending events through (repaints, timers, queued results)
 // but no user input, and then takes the operation's pause (BatchTiming).
 
-#include "doclist/BatchTiming.h"
+#include "windowkit/BatchTiming.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "doclist/WaitScope.h"
+#include "windowkit/WaitScope.h"
 
-#include "doclist/wWait.h"
+#include "windowkit/wWait.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "doclist/DocListContent.h"
+#include "windowkit/DocListContent.h"
 
 #include "controls/PrefModule.h"
 

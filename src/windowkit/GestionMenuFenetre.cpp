@@ -1,7 +1,7 @@
-#include "core/GestionMenuFenetre.h"
+#include "windowkit/GestionMenuFenetre.h"
 
-#include "core/MenuBar1.h"
-#include "core/WindowMenuItem.h"
+#include "windowkit/MenuBar1.h"
+#include "windowkit/WindowMenuItem.h"
 
 #include <QMenu>
 

@@ -90,9 +90,11 @@ int StampRange(AppPrefs& app, wMain& window, qint64 first, qint64 last) {
 
 } // namespace
 
-ExitCode wMain::StampSaveAndPrint(AppPrefs& app, const TheCommandLine& options, const QString& path,
-                                  const QString& password) {
-    const std::unique_ptr<wMain> window(wMain::Open(app, DocumentToOpen{path, password, false, 0}));
+ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
+    AppPrefs& app = *this;
+    const TheCommandLine& options = *AppCommandLine;
+    const std::unique_ptr<wMain> window(
+        wMain::Open(app, app, DocumentToOpen{path, password, false, 0}));
     if (!window) {
         Log(app, QStringLiteral("unable to open ") + path);
         return ExitCode::DocumentUnreadable;

@@ -1,4 +1,4 @@
-#include "docwindow/NSPAnelModule.h"
+#include "windowkit/NSPAnelModule.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

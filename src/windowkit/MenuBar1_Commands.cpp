@@ -3,10 +3,10 @@
 // then to the application's. No name reaches two handlers: the first table
 // that answers runs and the others are not asked.
 
-#include "core/MenuBar1.h"
+#include "windowkit/MenuBar1.h"
 
-#include "core/MenuHandlers.h"
-#include "core/WindowRegistry.h"
+#include "windowkit/MenuHandlers.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "doclist/Anchors.h"
+#include "windowkit/Anchors.h"
 
 namespace {
 

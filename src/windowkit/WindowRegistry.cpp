@@ -1,4 +1,4 @@
-#include "core/WindowRegistry.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "doclist/BatchTiming.h"
+#include "windowkit/BatchTiming.h"
 
 namespace BatchTiming {
 namespace {

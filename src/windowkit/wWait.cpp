@@ -1,4 +1,4 @@
-#include "doclist/wWait.h"
+#include "windowkit/wWait.h"
 
 #include "common/Strings.h"
 

@@ -1,4 +1,4 @@
-#include "core/MenuHandlers.h"
+#include "windowkit/MenuHandlers.h"
 
 MenuHandlers::MenuHandlers(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("MenuHandlers"));
