@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
@@ -68,9 +69,9 @@ inline QRectF topRight() {
     return QRectF(kPageWidth - kStampWidth, 0, kStampWidth, kStampHeight);
 }
 
-inline bool writeInput(const QString& path) {
-    fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(kPages, kPageWidth, kPageHeight);
-    for (int i = 0; i < kPages; ++i)
+inline bool writeInput(const QString& path, int pages = kPages) {
+    fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(pages, kPageWidth, kPageHeight);
+    for (int i = 0; i < pages; ++i)
         fixture.pages[static_cast<size_t>(i)].content = pageContent(i);
     return fixtures::WritePdfFixture(path, fixture);
 }
@@ -111,8 +112,16 @@ inline double referenceRun(const QString& in, const QString& stampFile, const QS
     return timer.elapsed() / 1000.0;
 }
 
-inline double kibPerPage(const QString& out, const QString& in) {
-    return (QFileInfo(out).size() - QFileInfo(in).size()) / 1024.0 / kPages;
+inline double kibPerPage(const QString& out, const QString& in, int pages = kPages) {
+    return (QFileInfo(out).size() - QFileInfo(in).size()) / 1024.0 / pages;
+}
+
+// The machine's load average over the last minute, as /proc/loadavg says.
+inline double loadAverage() {
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
 }
 
 // The folder for a run's files: in memory (/dev/shm) when there is one,

@@ -1,8 +1,12 @@
-// The command-line run end to end: `marquillo in.pdf --t --d out.pdf` on the
-// generated 1000-page document (start-up, stamping every page from the
-// current preset, writing), against `qpdf --overlay stamp.pdf --repeat=1 --`
-// on the same file, in the same run. Also the run's peak memory and the bytes
-// the stamps add per page.
+// The command-line run end to end: `marquillo in.pdf --t --d out.pdf` on
+// generated documents of 1000 and 10,000 pages (start-up, stamping every page
+// from the current preset, writing), against `qpdf --overlay stamp.pdf
+// --repeat=1 --` on the same file, the two interleaved, in several rounds.
+// Each run's own peak memory and processor time are read from its exit
+// (wait4), the bytes the stamps add per page from the files, and the
+// machine's load is printed beside them.
+//
+//     bench_commandline_run [--pages 1000,10000] [--rounds 3] [--keep DIR]
 
 #include "StampBench.h"
 
@@ -13,6 +17,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -20,10 +29,43 @@ struct Run {
     bool ok = false;
     double seconds = 0;
     double cpuSeconds = 0; // processor time, user and system
-    double peakMiB = 0;
+    double peakMiB = 0;    // the process's own maximum resident size
 };
 
-// Runs the program on `in` in a data folder of its own.
+// Runs `program` with `args` and `env` and waits for it; its own figures.
+Run RunChild(const QString& program, const QStringList& args, const QStringList& env) {
+    std::vector<QByteArray> argBytes{QFile::encodeName(program)};
+    for (const QString& a : args)
+        argBytes.push_back(a.toLocal8Bit());
+    std::vector<QByteArray> envBytes;
+    for (const QString& e : env)
+        envBytes.push_back(e.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (QByteArray& a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (QByteArray& e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    Run run;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.seconds = timer.elapsed() / 1000.0;
+    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                     usage.ru_stime.tv_usec / 1e6;
+    run.peakMiB = usage.ru_maxrss / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// The program on `in`, in a data folder of its own.
 Run RunProgram(const QString& program, const QString& home, const QString& in, const QString& out) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -33,24 +75,21 @@ Run RunProgram(const QString& program, const QString& home, const QString& in, c
     QDir().mkpath(home + "/runtime");
     QFile::setPermissions(home + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    const double cpuBefore = stampbench::cpuSeconds(RUSAGE_CHILDREN);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {in, "--t", "--d", out});
-    Run run;
-    if (!process.waitForFinished(600000)) {
-        process.kill();
-        return run;
-    }
-    run.seconds = timer.elapsed() / 1000.0;
-    run.cpuSeconds = stampbench::cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
-    run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    run.peakMiB = usage.ru_maxrss / 1024.0; // the largest child so far
-    return run;
+    return RunChild(program, {in, "--t", "--d", out}, env.toStringList());
+}
+
+Run RunReference(const QString& in, const QString& stampFile, const QString& out) {
+    return RunChild("qpdf", {"--overlay", stampFile, "--repeat=1", "--", in, out},
+                    QProcessEnvironment::systemEnvironment().toStringList());
+}
+
+QList<int> PageCounts(const QStringList& args) {
+    const qsizetype at = args.indexOf("--pages");
+    QList<int> counts;
+    const QString list = at > 0 && at + 1 < args.size() ? args[at + 1] : QString("1000,10000");
+    for (const QString& n : list.split(',', Qt::SkipEmptyParts))
+        counts << n.toInt();
+    return counts;
 }
 
 } // namespace
@@ -59,46 +98,58 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString program = QCoreApplication::applicationDirPath() + "/marquillo";
-    // `--keep DIR`: the input, the data folder and the outputs go to DIR and
+    // `--keep DIR`: the inputs, the data folder and the outputs go to DIR and
     // stay there (to run the program again by hand, under a profiler).
     const QStringList args = QCoreApplication::arguments();
     const qsizetype keep = args.indexOf("--keep");
+    const qsizetype roundsAt = args.indexOf("--rounds");
+    const int rounds = roundsAt > 0 && roundsAt + 1 < args.size() ? args[roundsAt + 1].toInt() : 3;
     QTemporaryDir temporary;
-    struct Folder {
-        QString path;
-        QString filePath(const QString& name) const { return path + "/" + name; }
-    } dir{keep > 0 && keep + 1 < args.size() ? args[keep + 1] : temporary.path()};
-    QDir().mkpath(dir.path);
-    const QString in = dir.filePath("in.pdf");
-    const QString stampFile = dir.filePath("stamp.pdf");
-    if (!stampbench::writeInput(in) || !stampbench::writeStampFile(dir.path, stampFile)) {
-        std::fprintf(stderr, "cannot make the input\n");
+    const QString dir = keep > 0 && keep + 1 < args.size() ? args[keep + 1] : temporary.path();
+    QDir().mkpath(dir);
+    const QList<int> counts = PageCounts(args);
+    const QString stampFile = dir + "/stamp.pdf";
+    if (!stampbench::writeStampFile(dir, stampFile)) {
+        std::fprintf(stderr, "cannot make the stamp file\n");
         return 1;
+    }
+    for (int pages : counts) {
+        if (!stampbench::writeInput(dir + QString("/in%1.pdf").arg(pages), pages)) {
+            std::fprintf(stderr, "cannot make the input\n");
+            return 1;
+        }
     }
     // A first run makes the database and imports the presets, as a first
     // start would; the measured runs are the ordinary ones after it.
-    const QString home = dir.filePath("home");
-    if (!RunProgram(program, home, in, dir.filePath("first.pdf")).ok) {
+    const QString home = dir + "/home";
+    if (!RunProgram(program, home, dir + QString("/in%1.pdf").arg(counts.value(0)),
+                    dir + "/first.pdf")
+             .ok) {
         std::fprintf(stderr, "the first run failed\n");
         return 1;
     }
-    std::printf("%d pages: marquillo --t --d | qpdf --overlay | ratio | peak | KiB/page | "
-                "processor time: ours, qpdf\n",
-                stampbench::kPages);
-    for (int round = 0; round < 3; ++round) {
-        const QString ours = dir.filePath(QString("ours%1.pdf").arg(round));
-        const Run run = RunProgram(program, home, in, ours);
-        const double qpdfCpuBefore = stampbench::cpuSeconds(RUSAGE_CHILDREN);
-        const double reference =
-            stampbench::referenceRun(in, stampFile, dir.filePath(QString("ref%1.pdf").arg(round)));
-        const double qpdfCpu = stampbench::cpuSeconds(RUSAGE_CHILDREN) - qpdfCpuBefore;
-        if (!run.ok || reference <= 0) {
-            std::fprintf(stderr, "a run failed\n");
-            return 1;
+    std::printf("pages | load | marquillo --t --d | qpdf --overlay | ratio | peak ours, qpdf | "
+                "KiB/page | processor time ours, qpdf | ratio\n");
+    for (int round = 0; round < rounds; ++round) {
+        for (int pages : counts) {
+            const QString in = dir + QString("/in%1.pdf").arg(pages);
+            const QString ours = dir + QString("/ours%1.pdf").arg(pages);
+            const double load = stampbench::loadAverage();
+            const Run run = RunProgram(program, home, in, ours);
+            const Run reference =
+                RunReference(in, stampFile, dir + QString("/ref%1.pdf").arg(pages));
+            if (!run.ok || !reference.ok) {
+                std::fprintf(stderr, "a run failed\n");
+                return 1;
+            }
+            std::printf("%d | %.1f | %.3f s | %.3f s | %.2f | %.0f, %.0f MiB | %.2f | %.2f s, "
+                        "%.2f s | %.2f\n",
+                        pages, load, run.seconds, reference.seconds,
+                        run.seconds / reference.seconds, run.peakMiB, reference.peakMiB,
+                        stampbench::kibPerPage(ours, in, pages), run.cpuSeconds,
+                        reference.cpuSeconds, run.cpuSeconds / reference.cpuSeconds);
+            std::fflush(stdout);
         }
-        std::printf("%.3f s | %.3f s | %.2f | %.0f MiB | %.1f | %.2f s, %.2f s\n", run.seconds,
-                    reference, run.seconds / reference, run.peakMiB,
-                    stampbench::kibPerPage(ours, in), run.cpuSeconds, qpdfCpu);
     }
     return 0;
 }

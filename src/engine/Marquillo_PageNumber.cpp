@@ -76,7 +76,7 @@ void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 p
                                                      page.displayHeight(), page.rotation());
 
     auto stamp = std::make_shared<CustomPic>();
-    stamp->Picture = PictureForPlacing(made.picture);
+    stamp->Picture = platform::RowSharedImage::Packed(PictureForPlacing(made.picture));
     stamp->IsPageNumberPic = true;
     stamp->TheText = label;
     stamp->TheRect = QRectF(made.rect);

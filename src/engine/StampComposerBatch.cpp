@@ -108,12 +108,18 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
     size_t next = 0;
     const StampRecipe& first = recipes.front();
     if (like.size() != first.stampSize * first.factor) {
-        // The first stamp is made first: the others share its rows.
+        // The first stamp is made first: the others share its rows. Alone,
+        // it is held packed; otherwise its pixels are the rows the others
+        // share, held once.
         Scratch scratch;
         out.front() = ComposeOne(first, {}, scratch);
+        if (recipes.size() == 1 && !out.front().picture.isNull())
+            out.front().picture = platform::RowSharedImage::Packed(out.front().picture.toImage());
         like = out.front().picture;
         next = 1;
     }
+    // The rows the stamps share, unpacked once for all of them.
+    like = like.withPixels();
     // A few runs of consecutive stamps per thread, each with its scratch
     // pictures. Each stamp is written to its own entry: the order is the
     // recipes', whatever order the workers end in.

@@ -56,7 +56,9 @@ std::shared_ptr<CustomPic> CCVavUdo::ComposedStamp(int PageIndex) {
     }
     const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
     auto stamp = std::make_shared<CustomPic>();
-    stamp->Picture = Marquillo::PictureForPlacing(*composed.picture);
+    // Held packed: pixels are made again only when the stamp is painted or written.
+    stamp->Picture =
+        platform::RowSharedImage::Packed(Marquillo::PictureForPlacing(*composed.picture));
     stamp->TheCounter = preset.Counter;
     preset.WriteInto(*stamp, state_.d);
     return stamp;

@@ -1,6 +1,7 @@
-// Pictures that keep only the rows in which they differ from another one: the
-// same pixels as the whole picture, read where they are, with the identity of
-// a QImage (copies are one picture, pictures made apart are two).
+// Pictures that keep only the rows in which they differ from another one,
+// packed: the same pixels as the whole picture, read where they are once
+// unpacked, with the identity of a QImage (copies are one picture, pictures
+// made apart are two).
 
 #include "platform/RowSharedImage.h"
 
@@ -27,7 +28,8 @@ QImage Numbered(int number, QImage::Format format = QImage::Format_ARGB32) {
     return image;
 }
 
-bool SameRows(const RowSharedImage& picture, const QImage& image) {
+bool SameRows(const RowSharedImage& packed, const QImage& image) {
+    const RowSharedImage picture = packed.withPixels();
     if (picture.size() != image.size())
         return false;
     for (int y = 0; y < image.height(); ++y) {
@@ -58,10 +60,16 @@ TEST(RowSharedImageTest, APictureLikeAnotherKeepsOnlyTheRowsThatDiffer) {
     // Rows 30 to 43 hold the number; the frame and the white are shared.
     EXPECT_EQ(shared.ownFirstRow(), 30);
     EXPECT_EQ(shared.ownRowCount(), 14);
-    EXPECT_EQ(shared.ownBytes(), 14 * kSize.width() * 4);
+    // Its own rows are held packed: a small part of their pixels' bytes.
+    EXPECT_TRUE(shared.holdsPackedRows());
+    EXPECT_LT(shared.ownBytes(), 14 * kSize.width() * 4 / 4);
     EXPECT_EQ(shared.sharedRows().cacheKey(), first.sharedRows().cacheKey());
-    for (int y : {0, 29, 44, kSize.height() - 1})
-        EXPECT_EQ(shared.constScanLine(y), first.constScanLine(y)) << y;
+    const RowSharedImage unpacked = shared.withPixels();
+    EXPECT_EQ(unpacked.key(), shared.key());
+    // It keeps a few rows around its own (for the writer's bands); the rows
+    // beyond are the first's, read where they are.
+    for (int y : {0, 21, 52, kSize.height() - 1})
+        EXPECT_EQ(unpacked.constScanLine(y), first.constScanLine(y)) << y;
     // A third one made like the second shares the first's rows too.
     const RowSharedImage third = RowSharedImage::SharingRowsWith(Numbered(3), shared);
     EXPECT_EQ(third.sharedRows().cacheKey(), first.sharedRows().cacheKey());
@@ -89,8 +97,10 @@ TEST(RowSharedImageTest, APictureOfAnotherKindOrMostlyDifferentKeepsEveryRow) {
                              Numbered(2).scaled(kSize / 2)};
     for (const QImage& other : others) {
         const RowSharedImage picture = RowSharedImage::SharingRowsWith(other, first);
-        EXPECT_EQ(picture.toImage().cacheKey(), other.cacheKey());
-        EXPECT_EQ(picture.ownBytes(), other.sizeInBytes());
+        EXPECT_TRUE(picture.isWhole());
+        EXPECT_EQ(picture.format(), other.format());
+        EXPECT_EQ(picture.toImage(), other);
+        EXPECT_LT(picture.ownBytes(), other.sizeInBytes() / 4); // held packed
     }
 }
 
@@ -115,7 +125,8 @@ TEST(RowSharedImageTest, MadeRowByRowItIsTheSamePicture) {
 TEST(RowSharedImageTest, RowsReadThePixelsWhereTheyAre) {
     const RowSharedImage first(Numbered(1));
     const QImage image = Numbered(4);
-    const RowSharedImage picture = RowSharedImage::SharingRowsWith(image, first);
+    const RowSharedImage packed = RowSharedImage::SharingRowsWith(image, first);
+    const RowSharedImage picture = packed.withPixels();
     const struct {
         int first;
         int count;
@@ -125,7 +136,40 @@ TEST(RowSharedImageTest, RowsReadThePixelsWhereTheyAre) {
         EXPECT_EQ(rows.size(), QSize(kSize.width(), c.count));
         EXPECT_EQ(rows.toImage(), image.copy(0, c.first, kSize.width(), c.count)) << c.first;
         EXPECT_EQ(rows.constScanLine(0), picture.constScanLine(c.first)) << c.first;
+        EXPECT_EQ(packed.rows(c.first, c.count).toImage(), rows.toImage()) << c.first;
     }
+}
+
+// Packing loses nothing: what is held packed unpacks to the very pixels, and
+// a picture that packing would change (a colour under a see-through pixel,
+// a premultiplied one) keeps its pixels.
+TEST(RowSharedImageTest, APictureHeldPackedGivesBackItsPixels) {
+    QImage partial = Numbered(5);
+    partial.setPixel(3, 40, qRgba(10, 200, 30, 128));
+    QImage hidden = Numbered(6);
+    hidden.setPixel(3, 40, qRgba(10, 200, 30, 0));
+    const struct {
+        QImage image;
+        bool packed;
+    } cases[] = {{Numbered(5), true},
+                 {Numbered(5, QImage::Format_RGB32), true},
+                 {partial, true},
+                 {hidden, false},
+                 {Numbered(5, QImage::Format_ARGB32_Premultiplied), false}};
+    for (const auto& c : cases) {
+        const RowSharedImage picture = RowSharedImage::Packed(c.image);
+        EXPECT_EQ(picture.holdsPackedRows(), c.packed) << c.image.format();
+        EXPECT_EQ(picture.toImage(), c.image) << c.image.format();
+        EXPECT_EQ(picture.size(), c.image.size());
+        EXPECT_EQ(picture.withPixels().key(), picture.key());
+        EXPECT_TRUE(SameRows(picture, c.image)) << c.image.format();
+    }
+    // Pictures made like a packed one share its unpacked rows.
+    const RowSharedImage packed = RowSharedImage::Packed(Numbered(1));
+    const RowSharedImage like = RowSharedImage::SharingRowsWith(Numbered(2), packed);
+    EXPECT_FALSE(like.isWhole());
+    EXPECT_EQ(like.baseKey(), packed.key());
+    EXPECT_EQ(like.toImage(), Numbered(2));
 }
 
 } // namespace

@@ -32,7 +32,8 @@ PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOpti
                               const std::string& minimumVersion,
                               const PdfOutputRequirements& required);
 
-struct PdfEncodedPicture;
+struct PackedImage;
+using PdfEncodedPicture = PackedImage;
 
 // A stream holding `data`, already encoded with `filter` ("/FlateDecode").
 QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,

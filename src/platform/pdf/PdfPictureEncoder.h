@@ -17,6 +17,7 @@
 // cost of writing stamps); the caller makes the PDF objects on its own
 // thread.
 
+#include "platform/PackedImage.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QByteArray>
@@ -26,20 +27,8 @@
 
 namespace platform {
 
-struct PdfEncodedPicture {
-    int width = 0;
-    int height = 0;
-    // The palette's RGB triples; empty for an RGB picture.
-    QByteArray palette;
-    int paletteSize = 0;
-    // zlib stream of the samples: width*height palette indices, or
-    // width*height RGB triples.
-    QByteArray samples;
-    // zlib stream of the soft mask, rows of `alphaBits` per pixel (1 or 8),
-    // each row padded to a byte; empty when the picture is opaque.
-    QByteArray alpha;
-    int alphaBits = 8;
-};
+// A picture's data as its image object holds them.
+using PdfEncodedPicture = PackedImage;
 
 // Rows `firstRow` to `firstRow + rows` of a picture, written as image object
 // `candidate` of the encoder. A picture's parts are drawn in their order.
@@ -105,8 +94,5 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<PdfPictureEncoder::Candidate>& 
 
 // One picture's samples split into colour and alpha and compressed.
 PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask);
-
-// A zlib stream (what /FlateDecode reads) of `data`.
-QByteArray PdfFlate(const QByteArray& data);
 
 } // namespace platform

@@ -19,8 +19,9 @@ using Candidate = PdfPictureEncoder::Candidate;
 
 // Rows of a band drawn over the shared parts above and below it. Those rows
 // are the same in both, so that where the edge of one image falls inside a
-// device pixel the other draws the same there: no seam shows.
-constexpr int kOverlapRows = 8;
+// device pixel the other draws the same there: no seam shows. A picture that
+// shares rows keeps as many around its own, so that its band is found packed.
+constexpr int kOverlapRows = kRowsKeptAroundOwnRows;
 
 // Cutting pays off over many pictures (a counter stamp on many pages): for
 // fewer rows, or fewer pictures differing from the first, it would add
@@ -39,13 +40,14 @@ bool hasFourBytesPerPixel(const RowSharedImage& image) {
 }
 
 // Drawing rows twice leaves them as drawn once only when each of their
-// pixels is either opaque or see-through.
-bool opaqueOrSeeThrough(const Candidate& c, int first, int end) {
+// pixels is either opaque or see-through. `pixels` is the picture's, with
+// every row at hand.
+bool opaqueOrSeeThrough(const Candidate& c, const RowSharedImage& pixels, int first, int end) {
     if (c.mask == PdfPictureMask::WhiteTransparent || c.image.format() == QImage::Format_RGB32)
         return true;
     for (int y = first; y < end; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(c.image.constScanLine(y));
-        for (int x = 0; x < c.image.width(); ++x) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
             const int alpha = qAlpha(line[x]);
             if (alpha != 0 && alpha != 255)
                 return false;
@@ -54,14 +56,27 @@ bool opaqueOrSeeThrough(const Candidate& c, int first, int end) {
     return true;
 }
 
-Difference differingRows(const Candidate& c, const Candidate& reference) {
+// The rows in which `c` differs from `reference`, whose pixels are
+// `referencePixels`.
+Difference differingRows(const Candidate& c, const Candidate& reference,
+                         const RowSharedImage& referencePixels) {
     if (&c == &reference)
         return {};
+    // A picture that shares its rows with the reference differs from it in
+    // its own rows, and in those only: nothing to compare.
+    if (reference.image.isWhole() && !c.image.isWhole() &&
+        c.image.baseKey() == reference.image.key()) {
+        const int first = c.image.ownFirstRow();
+        return {first, first + c.image.ownRowCount()};
+    }
+    const RowSharedImage pixels = c.image.withPixels();
+    if (pixels.isNull() || referencePixels.isNull())
+        return {0, c.image.height()}; // no memory to compare them: all its own
     const size_t bytes = static_cast<size_t>(c.image.width()) * 4;
     auto same = [&](int y) {
         // Rows that two pictures share are the same row.
-        const uchar* a = c.image.constScanLine(y);
-        const uchar* b = reference.image.constScanLine(y);
+        const uchar* a = pixels.constScanLine(y);
+        const uchar* b = referencePixels.constScanLine(y);
         return a == b || std::memcmp(a, b, bytes) == 0;
     };
     return DifferingRows(c.image.height(), same);
@@ -136,9 +151,15 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
         if (members.size() > 1)
             compared.insert(compared.end(), members.begin(), members.end());
     }
+    // Each reference's pixels, unpacked once for all its group.
+    std::map<size_t, RowSharedImage> referencePixels;
+    for (size_t k : compared)
+        referencePixels.try_emplace(referenceOf[k], pictures[referenceOf[k]].image.withPixels());
     const QList<Difference> differences = QtConcurrent::blockingMapped(
-        QList<size_t>(compared.begin(), compared.end()),
-        [&](size_t k) { return differingRows(pictures[k], pictures[referenceOf[k]]); });
+        QList<size_t>(compared.begin(), compared.end()), [&](size_t k) {
+            return differingRows(pictures[k], pictures[referenceOf[k]],
+                                 referencePixels.at(referenceOf[k]));
+        });
     std::vector<Difference> differenceOf(pictures.size());
     for (qsizetype i = 0; i < differences.size(); ++i)
         differenceOf[compared[static_cast<size_t>(i)]] = differences[i];
@@ -167,8 +188,10 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
             continue;
         // The rows drawn twice are the same in every member cut.
         const Candidate& reference = pictures[cut.front()];
-        if (!opaqueOrSeeThrough(reference, std::max(0, first - kOverlapRows), first) ||
-            !opaqueOrSeeThrough(reference, end, std::min(h, end + kOverlapRows)))
+        const RowSharedImage pixels = reference.image.withPixels();
+        if (pixels.isNull() ||
+            !opaqueOrSeeThrough(reference, pixels, std::max(0, first - kOverlapRows), first) ||
+            !opaqueOrSeeThrough(reference, pixels, end, std::min(h, end + kOverlapRows)))
             continue;
         cutGroup(pictures, cut, first, end, cuts);
         for (size_t k : cut)
