@@ -94,7 +94,7 @@ PdfWriteResult WritePdfFromPictures(const QString& path, int count,
                     encoding == PdfPictureEncoding::Jpeg ? jpegImage(pdf, page.picture, jpegQuality)
                                                          : flateImage(pdf, page.picture));
         }
-        return PdfWriteOutput(pdf, path, options, "1.4", {static_cast<int>(pages.size())});
+        return PdfWriteOutput(pdf, path, options, "1.4", {count});
     } catch (const std::exception& e) {
         result.message = tr("Unable to save the file “%1”: %2.")
                              .arg(PdfDisplayName(path), QString::fromUtf8(e.what()));
