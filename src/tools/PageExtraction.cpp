@@ -39,6 +39,7 @@ bool WriteRow(ProgramState& state, const platform::PdfDocument& source, const Ro
     options.info.author = Marquillo::ProductCredit();
     options.info.creator = Marquillo::ProductCredit();
     options.resourcesTrimmed = true;
+    options.keepProtection = false;
     const platform::PdfAssemblyResult written =
         platform::PdfAssemble({{&source, {}, first, last}}, path, options);
     if (!written.ok)

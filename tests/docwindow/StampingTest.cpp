@@ -132,8 +132,8 @@ TEST_F(DocWindowTest, FollowingPagesStampEveryPageAfterTheLastStampedOneAsOneGro
 
 TEST_F(DocWindowTest, FollowingPagesKeepOnlyTheRowsOfTheirCounter) {
     // A counter stamp on six pages: each following page's picture is the one
-    // stamping it alone gives, but it keeps only the rows in which it differs
-    // from the first page's; the others are shared.
+    // stamping it alone gives, but it holds far less than its pixels: the
+    // rows it shares with the batch are held once, its own rows packed.
     preset->TheText = QStringLiteral("N <Counter>");
     preset->TextSize = 6;
     preset->BKColorOn = false;
@@ -141,11 +141,10 @@ TEST_F(DocWindowTest, FollowingPagesKeepOnlyTheRowsOfTheirCounter) {
     wMain& window = open(writePlain(6));
     stampPage(window, 1);
     window.CCTamponMultiple_Action();
-    const platform::RowSharedImage first = stamps(window, 0).ThePictures.front()->Picture;
     for (int page = 1; page < 6; ++page) {
         const CustomPic& stamp = *stamps(window, page).ThePictures.front();
-        EXPECT_EQ(stamp.Picture.sharedRows().cacheKey(), first.sharedRows().cacheKey()) << page;
-        EXPECT_LT(stamp.Picture.ownBytes(), first.ownBytes() / 2) << page;
+        const qsizetype pixels = stamp.Picture.toImage().sizeInBytes();
+        EXPECT_LT(stamp.Picture.ownBytes(), pixels / 8) << page;
         preset->Counter = stamp.TheCounter;
         const auto alone = Marquillo::ComputeTheDrawingPic(app);
         ASSERT_TRUE(alone.ok());

@@ -202,7 +202,8 @@ PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const Q
         writeOptions.info = options.info;
         const PdfWriteResult written =
             PdfWriteOutput(writer.output(), path, writeOptions, writer.minimumVersion(),
-                           {static_cast<int>(taken.pages.size()), protectionOf(taken.pages)});
+                           {static_cast<int>(taken.pages.size()),
+                            options.keepProtection ? protectionOf(taken.pages) : nullptr});
         result.ok = written.ok;
         result.message = written.message;
         result.warnings = written.warnings;

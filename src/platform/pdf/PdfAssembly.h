@@ -12,9 +12,10 @@
 // becomes inert); form fields, with their values, names made distinct when
 // two sources use the same one. It keeps no outline, name tree, page labels,
 // metadata or information of any source: those belong to documents, not to
-// assemblies. It keeps the encryption of the first encrypted source, so that
-// no protection is lifted by merging or cutting a document. A page taken without the rest of its
-// document carries only the resources its own content uses, never those of the pages left out.
+// assemblies. It keeps the encryption of the first encrypted source (unless
+// asked not to), so that no protection is lifted by merging or cutting a
+// document. A page taken without the rest of its document carries only the
+// resources its own content uses, never those of the pages left out.
 //
 // Nothing is written when no page is taken: a PDF without pages is refused.
 // Never throws.
@@ -91,6 +92,10 @@ struct PdfAssemblyOptions {
     bool resourcesTrimmed = false;
     // Told of the pages copied so far (done of total).
     std::function<void(int done, int total)> progress;
+    // Whether the output keeps the first encrypted source's protection. Page
+    // extraction hands its pieces on unprotected, opened with the password
+    // the user gave for the source.
+    bool keepProtection = true;
 };
 
 struct PdfAssemblyResult {
