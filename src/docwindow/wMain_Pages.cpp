@@ -59,3 +59,7 @@ void wMain::TheToolTimer_Action() {
     if (TheToolTimer->ActionType == 1)
         SetFocusToCCVavUdo();
 }
+
+void wMain::SetFocusToCCPdfWin() {
+    // The twin page view is never made here: nothing to focus.
+}
