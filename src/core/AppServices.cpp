@@ -5,6 +5,7 @@
 #include "core/AppPrefs.h"
 #include "engine/Marquillo.h"
 #include "model/OBIR.h"
+#include "model/Stampy.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
@@ -96,6 +97,19 @@ void SetCurrentPresetCounter(qint64 counter) {
     if (const auto& current = StampyModule_Shared::TheCurrentStamp) {
         current->Counter = counter;
     }
+}
+
+bool StoreCurrentPresetCounter() {
+    AppPrefs& state = CurrentApp();
+    const auto& current = StampyModule_Shared::TheCurrentStamp;
+    if (!current)
+        return true;
+    QString why;
+    if (current->TakeNumbers(state, 0, why))
+        return true;
+    state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to store the counter : ") +
+                                   why);
+    return false;
 }
 
 void ImportShippedPresets() {

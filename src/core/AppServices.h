@@ -35,6 +35,9 @@ bool MakePresetCurrent(int index);
 std::optional<qint64> CurrentPresetId();
 // Sets the current preset's counter, when there is one.
 void SetCurrentPresetCounter(qint64 counter);
+// Stores the current preset's counter in its row at once; false (said in
+// the run log) when it could not be stored. True when there is no preset.
+bool StoreCurrentPresetCounter();
 // Imports the presets shipped with the program.
 void ImportShippedPresets();
 // Writes every preset of the library into the database.

@@ -40,6 +40,10 @@ void App::ApplyCommandLineOptions() {
         Pref_Counter = line.TheNewCounter;
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : Change Stampy counter to ") +
                                  QString::number(line.TheNewCounter));
+        // A run that stamps stores the counter when it takes its numbers;
+        // one that does not stores the new counter now.
+        if (!line.StampDoc && !AppServices::StoreCurrentPresetCounter())
+            Fail(ExitCode::NumbersNotTaken);
     }
 }
 

@@ -3,10 +3,13 @@
 // the current preset, the result is written to the destination (a temporary
 // file beside it, renamed over it only when complete) and the window goes.
 //
-// The date the stamps print is taken once, when the run starts stamping. A
-// page number outside the document is skipped and logged; a run that was
-// asked to stamp and could stamp nothing is a failure, and nothing is
-// written then.
+// The numbers the stamps print are taken from the database (and the counter
+// that follows them stored) before any stamp is composed: a run that cannot
+// take them writes nothing, and a run that fails later leaves them unused,
+// never given twice. The date the stamps print is taken once, when the run
+// starts stamping. A page number outside the document is skipped and
+// logged; a run that was asked to stamp and could stamp nothing is a
+// failure, and nothing is written then.
 
 #include "core/App.h"
 #include "core/TheCommandLine.h"
@@ -14,11 +17,16 @@
 #include "document/DocumentPrint.h"
 #include "document/DocumentSave.h"
 #include "docwindow/wMain.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
 #include "pageview/CCVavUdo.h"
 
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPrinterInfo>
+
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -55,16 +63,17 @@ int StampEveryPage(AppPrefs& app, wMain& window) {
     return StampedPages(window);
 }
 
-// The pages `first` to `last`, in one batch; those outside the document are
-// skipped (page 0 included: it names no page, never the whole document).
-int StampRange(AppPrefs& app, wMain& window, qint64 first, qint64 last) {
+// The pages `first` to `last` (indexes from 0) that the document has; those
+// outside it are skipped (page 0 included: it names no page, never the whole
+// document).
+std::vector<int> PagesOfRange(AppPrefs& app, int pageCount, qint64 first, qint64 last) {
     std::vector<int> pages;
     for (qint64 page = first; page <= last; ++page) {
-        if (page < 1 || page > window.doc().pageCount()) {
+        if (page < 1 || page > pageCount) {
             Log(app, QStringLiteral("page %1 is not in the document; skipped").arg(page));
             // Past the document every later page is outside too: one line
             // for each would only make an enormous range slow.
-            if (page > window.doc().pageCount()) {
+            if (page > pageCount) {
                 if (page < last)
                     Log(app, QStringLiteral("pages %1 to %2 are not in the document; skipped")
                                  .arg(page + 1)
@@ -75,8 +84,20 @@ int StampRange(AppPrefs& app, wMain& window, qint64 first, qint64 last) {
         }
         pages.push_back(static_cast<int>(page) - 1);
     }
-    if (pages.empty())
-        return 0;
+    return pages;
+}
+
+// The pages the options ask to stamp, in order.
+std::vector<int> PagesToStamp(AppPrefs& app, const TheCommandLine& options, int pageCount) {
+    if (!options.StampEveryPage)
+        return PagesOfRange(app, pageCount, options.FirstPageToStamp, options.LastPageToStamp);
+    std::vector<int> pages(static_cast<std::size_t>(pageCount));
+    std::iota(pages.begin(), pages.end(), 0);
+    return pages;
+}
+
+// The pages of `pages` in one batch; the number of pages stamped.
+int StampRange(AppPrefs& app, wMain& window, const std::vector<int>& pages) {
     window.StampPages(pages);
     int stamped = 0;
     for (const int index : pages) {
@@ -88,11 +109,35 @@ int StampRange(AppPrefs& app, wMain& window, qint64 first, qint64 last) {
     return stamped;
 }
 
+// The numbers the stamps of `pages` print, taken from the database before
+// any of them is composed, so that no other run can print them too. The
+// first one; nothing when they could not be taken (said in the log).
+std::optional<qint64> TakeNumbers(AppPrefs& app, Stampy& preset, std::size_t pages) {
+    const bool counts = app.Pref_IncrementAuto && preset.CounterAutoIncrement;
+    QString why;
+    const std::optional<qint64> first =
+        preset.TakeNumbers(app, counts ? static_cast<qint64>(pages) : 0, why);
+    if (!first) {
+        Log(app, QStringLiteral("unable to take the stamp numbers from the database : ") + why);
+        return std::nullopt;
+    }
+    app.Pref_Counter = *first;
+    Log(app, QStringLiteral("numbers taken: from %1, the counter stored is %2")
+                 .arg(*first)
+                 .arg(preset.StoredCounter));
+    return first;
+}
+
 } // namespace
 
 ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
     AppPrefs& app = *this;
     const TheCommandLine& options = *AppCommandLine;
+    if (options.DestinationGiven && options.TheDestiPath.trimmed().isEmpty()) {
+        // Asked to save, told nowhere: stamping would only use up numbers.
+        Log(app, QStringLiteral("no path follows option d; nothing stamped or saved"));
+        return ExitCode::SaveFailed;
+    }
     const std::unique_ptr<wMain> window(
         wMain::Open(app, app, DocumentToOpen{path, password, false, 0}));
     if (!window) {
@@ -100,11 +145,28 @@ ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
         return ExitCode::DocumentUnreadable;
     }
     if (options.StampDoc) {
+        const std::vector<int> pages = PagesToStamp(app, options, window->doc().pageCount());
+        const auto& preset = StampyModule_Shared::TheCurrentStamp;
+        if (pages.empty() || !preset) {
+            Log(app, QStringLiteral("no page could be stamped; nothing saved"));
+            return ExitCode::SaveFailed;
+        }
+        const std::optional<qint64> first = TakeNumbers(app, *preset, pages.size());
+        if (!first)
+            return ExitCode::NumbersNotTaken;
+        const qint64 end = preset->StoredCounter;
         app.d = QDateTime::currentDateTime(); // one date for the whole run
-        const bool whole = options.StampEveryPage;
         const int stamped =
-            whole ? StampEveryPage(app, *window)
-                  : StampRange(app, *window, options.FirstPageToStamp, options.LastPageToStamp);
+            options.StampEveryPage ? StampEveryPage(app, *window) : StampRange(app, *window, pages);
+        // The stamps printed the numbers taken, none past them; numbers taken
+        // and not printed stay unused.
+        const bool withinTaken = preset->Counter <= end;
+        preset->Counter = end;
+        app.Pref_Counter = end;
+        if (!withinTaken) {
+            Log(app, QStringLiteral("the stamps went past the numbers taken; nothing saved"));
+            return ExitCode::NumbersNotTaken;
+        }
         if (stamped == 0) {
             Log(app, QStringLiteral("no page could be stamped; nothing saved"));
             return ExitCode::SaveFailed;

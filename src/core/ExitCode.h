@@ -14,4 +14,5 @@ enum class ExitCode : int {
     SaveFailed = 6,         // the document could not be saved to the "d" path
     PrintFailed = 7,        // the document could not be printed
     LogNotStored = 8,       // the run log could not be stored in the database
+    NumbersNotTaken = 9,    // the stamp numbers could not be taken from the database
 };

@@ -78,6 +78,7 @@ void TheCommandLine::ApplyPiece(const QString& piece) {
     }
     if (StartsWithLetter(piece, QLatin1Char('d'))) {
         TheDestiPath = value;
+        DestinationGiven = true;
     }
     if (StartsWithLetter(piece, QLatin1Char('s'))) {
         ChangeStamp = true;

@@ -57,6 +57,8 @@ public:
     qint64 TheNewStampId = 0;
     bool PrintDoc = false;
     QString TheDestiPath;
+    // Option "d" was given, with a path or without one.
+    bool DestinationGiven = false;
     // Command-line mode: at least one piece follows the first "--".
     bool WithSelector = false;
     // Documents received in command-line mode, minus one.

@@ -185,6 +185,19 @@ public:
     void StampOnePage(wMain& window, int row);
     void CCTampon_ActionMenu(qint64 presetId, const QString& presetName);
 
+    // ---- The numbers of a run (wTheDocList_Numbers.cpp) ----
+    // How many counter numbers stamping every row uses.
+    qint64 NumbersOfRun() const;
+    // Takes the run's numbers from the database before anything is stamped
+    // (the counter fields then show them). With `asPlanned`, numbers that
+    // another run has used meanwhile are not taken and the run must not go
+    // on: what was planned from the counter (an index) no longer holds.
+    // False, after a message, when the run must not stamp.
+    bool TakeRunNumbers(bool asPlanned);
+    // After the run: a counter that went past the numbers taken (stamps
+    // renumbered on the way) is stored too.
+    void EndRunNumbers();
+
     // ---- Save all (wTheDocList_SaveAll.cpp) ----
     void CCSave_Action();
     // 1 after a confirmed run, 0 after Cancel.

@@ -56,6 +56,10 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     if (folder.isEmpty() || !QFileInfo(folder).isDir() || RunInProgress())
         return written;
     ProgramState& app = state_;
+    // The index was numbered from the counter as it stood: when another run
+    // used those numbers meanwhile, nothing is stamped.
+    if (!TakeRunNumbers(true))
+        return written;
     RunGuard guard(*this);
     RunTargets targets;
     const int n = docLB_->rowCount();
@@ -106,6 +110,7 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
         if (!perPage && StampyModule_Shared::TheCurrentStamp)
             StampyModule_Shared::TheCurrentStamp->IncrementCounter(app);
     }
+    EndRunNumbers();
     UpdateTFCounter();
     UpdateTheCounter = true;
 

@@ -31,6 +31,9 @@ void wTheDocList::BStampAction() {
     RunGuard guard(*this);
     for (int row = 0; row < n; ++row)
         UpdateStatus(::DocLB::NothingDone, row);
+    // The numbers first: a run that cannot take them stamps nothing.
+    if (!TakeRunNumbers(false))
+        return;
     WaitScope wait;
     wait.SetMaximum(n);
     wait.SetHeading(Strings::kDocProcessing());
@@ -59,6 +62,7 @@ void wTheDocList::StampDoc(WaitScope& wait) {
             StampyModule_Shared::TheCurrentStamp->IncrementCounter(app);
     }
     wait.Close();
+    EndRunNumbers();
     SoundUtil::PlaySound(true, app);
     UpdateTFCounter();
     UpdateTheCounter = true;

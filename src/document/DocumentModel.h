@@ -189,7 +189,8 @@ public:
 
     // --- Thumbnails
     // Stores a thumbnail for the page `id`, made when the page was at
-    // `madeAtRevision`; false when the page is gone (a late result).
+    // `madeAtRevision`; false when the page is gone (a late result) or holds
+    // a thumbnail made at a later revision.
     bool setThumbnail(PageId id, const QImage& thumbnail, quint64 madeAtRevision);
     // Drops every thumbnail (a new thumbnail size, for instance).
     void clearThumbnails();

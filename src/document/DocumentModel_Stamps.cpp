@@ -87,6 +87,10 @@ bool DocumentModel::setThumbnail(PageId id, const QImage& thumbnail, quint64 mad
     if (index < 0)
         return false; // the page went while its thumbnail was made
     PageEntry& e = entries_[static_cast<size_t>(index)];
+    // Renders finish in any order: one made before the picture held must not
+    // replace it (the page would show a stamp state it left).
+    if (!e.thumbnail.isNull() && madeAtRevision < e.thumbnailRevision)
+        return false;
     e.thumbnail = thumbnail;
     e.thumbnailRevision = madeAtRevision;
     emit thumbnailChanged(id);

@@ -21,7 +21,8 @@ UndoAction::UndoAction(qint64 action, qint64 pageInd, qint64 picInd, const QRect
       ThePic(std::move(pic)), TheMoveX(moveX), TheMoveY(moveY) {}
 
 void UndoManager::AddUndoAction(qint64 action, int page, int index, const QRectF& rect, double dx,
-                                double dy, std::shared_ptr<CustomPic> pic) {
+                                double dy, std::shared_ptr<CustomPic> pic,
+                                std::optional<CounterMove> counter) {
     const PicturesToDraw* stamps = model_.stamps(page);
     if (!stamps)
         return; // the model wrote why
@@ -40,6 +41,7 @@ void UndoManager::AddUndoAction(qint64 action, int page, int index, const QRectF
     records_.erase(records_.begin() + (current_ + 1), records_.end());
     ::UndoAction record(action, page, index, rect, dx, dy, std::move(pic));
     record.ThePageId = model_.idAt(page);
+    record.Counter = std::move(counter);
     records_.push_back(std::move(record));
     current_ = static_cast<qint64>(records_.size()) - 1;
 }
@@ -97,7 +99,7 @@ bool UndoManager::apply(const ::UndoAction& record, bool undoing) {
                        .arg(record.ThePageInd));
         return false;
     }
-    return model_.editStamps(page, [&](PicturesToDraw& list) {
+    const bool edited = model_.editStamps(page, [&](PicturesToDraw& list) {
         Stamps& stamps = list.ThePictures;
         const bool adding = (record.TheAction == ::UndoAction::Added) != undoing;
         if (record.TheAction == ::UndoAction::Moved) {
@@ -116,4 +118,7 @@ bool UndoManager::apply(const ::UndoAction& record, bool undoing) {
             stamps.insert(stamps.begin() + where, record.ThePic);
         }
     });
+    if (edited && record.Counter && CounterMoved)
+        CounterMoved(*record.Counter, undoing);
+    return edited;
 }

@@ -14,6 +14,7 @@
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
 #include "controls/CC1Button.h"
+#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
@@ -60,6 +61,7 @@ bool wMain::StampPageOfPageField() {
                                 : tr("No stamp is chosen."));
         return false;
     }
+    view_->FollowStoredCounter();
     const qint64 dx = app_.Pref_DocListX, dy = app_.Pref_DocListY;
     const QString position = Marquillo::GetTheStampingPosition(app_);
     const int page = static_cast<int>(p);
@@ -193,6 +195,7 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset || pages.empty())
         return 0;
+    view_->FollowStoredCounter();
     // The counters as placing one stamp after the other gives them.
     const bool counts = app_.Pref_IncrementAuto && preset->CounterAutoIncrement;
     const std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(
@@ -230,10 +233,13 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
         stamp->AddDefaultStampingPos(position, x, y);
         const QRectF rect = stamp->TheRect;
         const int index = doc_->addStamp(page, stamp);
-        if (undoable)
-            doc_->TheUndoManager().AddUndoAction(1, page, index, rect, 0, 0, stamp);
+        const qint64 before = preset->Counter;
         if (app_.Pref_IncrementAuto)
             preset->IncrementCounter(app_);
+        if (undoable)
+            doc_->TheUndoManager().AddUndoAction(
+                1, page, index, rect, 0, 0, stamp,
+                CounterMove{preset->ID, before, preset->Counter, {}});
         ++placed;
     }
     if (app_.Pref_IncrementAuto && placed > 0)

@@ -65,6 +65,10 @@ QString CounterText(qint64 counter, const QString& prefix, const QString& suffix
     return prefix + QString::number(counter) + suffix;
 }
 
+// The languages whose tag words every stamp text understands, whatever the
+// interface language: English and French.
+const QString kTagLanguages[] = {QStringLiteral("en"), QStringLiteral("fr")};
+
 StampTags TagsFor(qint64 counter, const QString& prefix, const QString& suffix,
                   const QString& dateText, const QString& timeText) {
     StampTags tags;
@@ -72,6 +76,13 @@ StampTags TagsFor(qint64 counter, const QString& prefix, const QString& suffix,
     tags.timeName = Strings::kTime();
     tags.counterName = Strings::kCounter();
     tags.pictureName = Strings::kPicture();
+    // Presets keep the tag words of the language they were written in.
+    for (const QString& language : kTagLanguages) {
+        tags.otherDateNames << Strings::kDate(language);
+        tags.otherTimeNames << Strings::kTime(language);
+        tags.otherCounterNames << Strings::kCounter(language);
+        tags.otherPictureNames << Strings::kPicture(language);
+    }
     tags.dateText = dateText;
     tags.timeText = timeText;
     tags.counterText = CounterText(counter, prefix, suffix);

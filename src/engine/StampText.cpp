@@ -14,19 +14,24 @@ namespace Marquillo {
 
 namespace {
 
+bool IsTag(const QString& name, const QString& own, const QStringList& others) {
+    return name.compare(own, Qt::CaseInsensitive) == 0 ||
+           others.contains(name, Qt::CaseInsensitive);
+}
+
 // What one tag name becomes; `isPicture` marks the picture tag.
 QString Replacement(const QString& name, const StampTags& tags, bool& isPicture) {
     isPicture = false;
-    if (name.compare(tags.dateName, Qt::CaseInsensitive) == 0) {
+    if (IsTag(name, tags.dateName, tags.otherDateNames)) {
         return tags.dateText;
     }
-    if (name.compare(tags.timeName, Qt::CaseInsensitive) == 0) {
+    if (IsTag(name, tags.timeName, tags.otherTimeNames)) {
         return tags.timeText;
     }
-    if (name.compare(tags.counterName, Qt::CaseInsensitive) == 0) {
+    if (IsTag(name, tags.counterName, tags.otherCounterNames)) {
         return tags.counterText;
     }
-    isPicture = name.compare(tags.pictureName, Qt::CaseInsensitive) == 0;
+    isPicture = IsTag(name, tags.pictureName, tags.otherPictureNames);
     return {};
 }
 

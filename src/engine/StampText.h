@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -23,8 +24,11 @@ namespace Marquillo {
 // The localized tag names and what each tag stands for in one stamp.
 struct StampTags {
     QString dateName, timeName, counterName, pictureName; // compared ignoring case
-    QString dateText, timeText, counterText;              // the replacements
-    bool pictureAvailable = false;                        // a picture tag marks the picture's place
+    // The same tags in the program's other languages: a text written under
+    // one language composes the same stamp under another.
+    QStringList otherDateNames, otherTimeNames, otherCounterNames, otherPictureNames;
+    QString dateText, timeText, counterText; // the replacements
+    bool pictureAvailable = false;           // a picture tag marks the picture's place
 };
 
 // The stamp text with its tags replaced. `picturePosition` is the index in

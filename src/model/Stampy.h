@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 class RowSet;
@@ -42,6 +43,26 @@ public:
     qint64 AddNewStampyToStampTable(ProgramState& state);
     void LoadOneStampFromTable(const platform::RowSet& rows);
     qint64 SearchFromStampTable(ProgramState& state, qint64 id);
+
+    // ---- Exhibit numbers: the counter shared with other runs ----
+    // The counter that this program last read from or wrote to the preset's
+    // row. A stored counter that differs from it was moved by another run
+    // (a command-line run beside the interface, another batch).
+    qint64 StoredCounter = 0;
+    // Takes `count` consecutive numbers before anything is stamped with
+    // them, in one write transaction on the preset's row: they start at the
+    // preset's own counter, or after the stored counter when another run
+    // has moved it past that one; the row keeps the counter that follows
+    // them. The first number, or nothing (the counter unchanged, the reason
+    // in `why`) when the database could not give them. With `asPlanned`,
+    // numbers that another run has used are not skipped: nothing is taken,
+    // and the preset's counter moves after that run's numbers.
+    std::optional<qint64> TakeNumbers(ProgramState& state, qint64 count, QString& why,
+                                      bool asPlanned = false);
+    // Before the interface stamps: a counter that another run stored past
+    // this preset's own continues there, so that the interface never prints
+    // the numbers that run printed. A counter set by the user stays as it is.
+    void FollowStoredCounter(ProgramState& state);
 
     // ---- Small operations used while stamping ----
     void StampyError() const {}

@@ -4,7 +4,11 @@
 #include "pageview/CCVavUdo.h"
 
 #include "common/ProgramState.h"
+#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
+#include "document/UndoManager.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
 #include "pageview/CustomScrollBar.h"
 #include "pageview/HorizontalScroll.h"
 #include "pageview/PageRenderer.h"
@@ -30,6 +34,8 @@ CCVavUdo::CCVavUdo(ProgramState& state, QWidget* parent)
 }
 
 CCVavUdo::~CCVavUdo() {
+    if (doc_)
+        doc_->TheUndoManager().CounterMoved = nullptr;
     AnnotationsClose();
 }
 
@@ -106,6 +112,8 @@ void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
     for (const auto& c : modelConnections_)
         disconnect(c);
     modelConnections_.clear();
+    if (doc_)
+        doc_->TheUndoManager().CounterMoved = nullptr;
     AnnotationsClose();
     renderer_->cancel();
     doc_ = model;
@@ -118,8 +126,17 @@ void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
     LB->setPasswordPrompt(host_.AskPassword);
     thumbs_->setDocument(model);
     LBTOC->setDocument(model);
-    if (doc_)
+    if (doc_) {
         connectModel();
+        // Undo and redo put a preset's counter back as the step found or
+        // left it; the counter field shows it.
+        doc_->TheUndoManager().CounterMoved = [this](const CounterMove& move, bool undoing) {
+            ApplyCounterMove(state_, *doc_, move, undoing);
+            const auto& current = StampyModule_Shared::TheCurrentStamp;
+            if (current && current->ID == move.presetId && host_.ShowCounter)
+                host_.ShowCounter(current->Counter);
+        };
+    }
 }
 
 void CCVavUdo::connectModel() {

@@ -172,6 +172,11 @@ public:
     // document modified.
     std::optional<QRectF> CreateNewPic(int X, int Y, int PageIndex, int OriginX, int OriginY,
                                        const std::optional<QRectF>& GivenRect, qint64 Multiple);
+    // Before a stamp of the current preset is placed: a counter that another
+    // run (a command-line run) stored past the preset's own goes on from
+    // there, so that its numbers are never printed again here; the counter
+    // field shows it.
+    void FollowStoredCounter();
     // Stamps every page from MacCurrentPage to the last as one new group,
     // modelled on the last stamp of the last stamped page; with progress
     // unless `silent`.

@@ -5,6 +5,7 @@
 
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
+#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "engine/Marquillo.h"
 #include "pageview/CustomScrollBar.h"
@@ -131,7 +132,10 @@ void CCVavUdo::removeSelected() {
             continue;
         const int n = static_cast<int>(at - list.begin());
         doc_->setModified(true);
-        doc_->TheUndoManager().AddUndoAction(3, s.page, n, s.stamp->TheRect, 0, 0, s.stamp);
+        const QRectF rect = s.stamp->TheRect;
+        // What the removal does to the preset's counter and later numbers
+        // goes with its undo record.
+        const CounterSnapshot numbers(*doc_, s.stamp->IsPageNumberPic ? 0 : s.stamp->StampyId);
         // The later stamps of the preset that ran on from this one are
         // renumbered where they stand.
         std::vector<PicturesToDraw> lists;
@@ -146,6 +150,8 @@ void CCVavUdo::removeSelected() {
                 doc_->editStamps(p, {}); // their pictures may have changed
         }
         doc_->removeStamp(s.page, n);
+        doc_->TheUndoManager().AddUndoAction(3, s.page, n, rect, 0, 0, s.stamp,
+                                             numbers.Move(*doc_));
         if (counter && host_.ShowCounter)
             host_.ShowCounter(*counter);
         if (host_.HandleStampAnSplitWIndow)

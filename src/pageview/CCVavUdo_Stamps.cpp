@@ -5,8 +5,10 @@
 
 #include "common/ProgramState.h"
 #include "common/Strings.h"
+#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "engine/Marquillo.h"
+#include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
 #include "pageview/CustomScrollBar.h"
@@ -86,15 +88,35 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
 std::optional<QRectF> CCVavUdo::CreateNewPic(int X, int Y, int PageIndex, int OriginX, int OriginY,
                                              const std::optional<QRectF>& GivenRect,
                                              qint64 Multiple) {
+    FollowStoredCounter();
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    const std::optional<qint64> before =
+        preset ? std::optional<qint64>(preset->Counter) : std::nullopt;
     const auto rect = CreateNewPic_Sub(X, Y, PageIndex, OriginX, OriginY, GivenRect, Multiple);
     if (!rect)
         return std::nullopt;
+    IncrementCounter();
     const auto& list = doc_->stamps(PageIndex)->ThePictures;
     const int n = static_cast<int>(list.size()) - 1;
-    doc_->TheUndoManager().AddUndoAction(1, PageIndex, n, *rect, 0, 0, list.back());
-    IncrementCounter();
+    std::optional<CounterMove> moved;
+    if (before && preset)
+        moved = CounterMove{preset->ID, *before, preset->Counter, {}};
+    doc_->TheUndoManager().AddUndoAction(1, PageIndex, n, *rect, 0, 0, list.back(), moved);
     doc_->setModified(true);
     return rect;
+}
+
+void CCVavUdo::FollowStoredCounter() {
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset)
+        return;
+    const qint64 own = preset->Counter;
+    preset->FollowStoredCounter(state_);
+    if (preset->Counter == own)
+        return;
+    state_.Pref_Counter = preset->Counter;
+    if (host_.ShowCounter)
+        host_.ShowCounter(preset->Counter);
 }
 
 void CCVavUdo::IncrementCounter() {

@@ -134,6 +134,10 @@ void ThumbNailsPanel::ThumbEndTimer_Action(quint64 generation) {
         return;
     progress_->hide();
     list_->viewport()->update();
+    // A page whose stamps changed while its picture was made still wants
+    // one that shows them.
+    if (model_ && !model_->pagesWantingThumbnails().empty())
+        scheduleRefresh();
 }
 
 void ThumbNailsPanel::ThumbNailsShow() {

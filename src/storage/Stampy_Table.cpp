@@ -13,6 +13,7 @@
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
 #include "storage/DB_Shared.h"
+#include "storage/StampyCounter.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -98,6 +99,7 @@ qint64 Stampy::AddNewStampyToStampTable(ProgramState& state) {
         return StampyModule::kInsertFailed;
     }
     ID = id;
+    StoredCounter = Counter;
     return ID;
 }
 
@@ -121,6 +123,7 @@ qint64 Stampy::SaveToStampTable(ProgramState& state, bool skipNewPicture) {
         return StampyModule::kInsertFailed;
     }
     ID = id;
+    StoredCounter = Counter;
     return 0;
 }
 
@@ -129,6 +132,10 @@ qint64 Stampy::UpdateRow(ProgramState& state) {
     auto rows = SelectRow(state, ID);
     if (!rows)
         return StampyModule::kSelectFailed;
+    // A counter that another run moved past ours stays: writing ours over it
+    // would hand out its numbers again.
+    const qint64 counter = StampyCounter::FirstNumber(
+        Counter, StoredCounter, rows->IntegerValue(QStringLiteral("Counter")));
     rows->Edit();
 #define MQ_UPDATE_Stored(column, member) rows->SetValue(QStringLiteral(column), member);
 #define MQ_UPDATE_Key(column, member)
@@ -144,6 +151,7 @@ qint64 Stampy::UpdateRow(ProgramState& state) {
 #undef MQ_UPDATE_Order
 #undef MQ_UPDATE_Key
 #undef MQ_UPDATE_Stored
+    rows->SetValue(QStringLiteral("Counter"), counter);
     if (!rows->Update()) {
         ShowDatabaseMessage(state);
         return StampyModule::kUpdateFailed;
@@ -162,6 +170,8 @@ qint64 Stampy::UpdateRow(ProgramState& state) {
         ShowDatabaseMessage(state);
         return StampyModule::kUpdateFailed;
     }
+    Counter = counter;
+    StoredCounter = counter;
     return 0;
 }
 
@@ -180,6 +190,7 @@ void Stampy::LoadOneStampFromTable(const platform::RowSet& rows) {
 #undef MQ_READ_Order
 #undef MQ_READ_Key
 #undef MQ_READ_Stored
+    StoredCounter = Counter;
     // A reference shorter than a file name or picture name is no reference.
     if (PicturePath.size() < 4)
         PicturePath.clear();

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using platform::DatabaseRecord;
 using platform::SqlDatabase;
 using platform::SqlTransaction;
@@ -246,6 +250,40 @@ TEST_F(SqlDatabaseTest, AHeldDatabaseIsBusyNotDamaged) {
     EXPECT_EQ(FileDigest(path), before);
     ASSERT_TRUE(db.SQLExecute(QStringLiteral("COMMIT")));
     EXPECT_TRUE(other.Connect(path, kKey)) << other.ErrorMessage().toStdString();
+}
+
+// Connections that each read a value and write it back changed, at the same
+// moment, all succeed and lose no change: a transaction takes the write lock
+// before it reads, so that none has to upgrade a read lock that another
+// reader blocks (which fails at once, whatever the wait).
+TEST_F(SqlDatabaseTest, SimultaneousReadThenWriteTransactionsAllSucceed) {
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("insert into T (Name, N) values ('counter', 0)")));
+    constexpr int kThreads = 3;
+    constexpr int kSteps = 20;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            SqlDatabase connection;
+            if (!connection.Connect(path, kKey)) {
+                ++failures;
+                return;
+            }
+            for (int step = 0; step < kSteps; ++step) {
+                SqlTransaction tx(connection);
+                const qint64 n =
+                    connection.SQLSelect(QStringLiteral("select N from T"))->IntegerValue(1);
+                if (!tx.IsOpen() || connection.Error() ||
+                    !connection.SQLExecute(QStringLiteral("update T set N = ?"), {n + 1}) ||
+                    !tx.Commit())
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(db.SQLSelect(QStringLiteral("select N from T"))->IntegerValue(1), kThreads * kSteps);
 }
 
 } // namespace

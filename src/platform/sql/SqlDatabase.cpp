@@ -327,7 +327,13 @@ SqlTransaction::SqlTransaction(SqlDatabase& db) : db_(db) {
             --db_.savepointDepth_;
     } else {
         db_.savepointDepth_ = 0;
-        open_ = db_.SQLExecute(QStringLiteral("BEGIN"));
+        // IMMEDIATE takes the write lock at once, waiting for it as long as
+        // the busy timeout allows. A deferred transaction that reads first
+        // and writes later cannot wait: when two connections both read and
+        // then both want to write, one of them fails at once with "database
+        // is locked", whatever the timeout. Every transaction here is made to
+        // write, so none is deferred.
+        open_ = db_.SQLExecute(QStringLiteral("BEGIN IMMEDIATE"));
     }
 }
 

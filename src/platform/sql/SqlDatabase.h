@@ -123,7 +123,9 @@ private:
     int savepointDepth_ = 0;
 };
 
-// One atomic piece of work: a transaction, or a savepoint inside one. Unless
+// One atomic piece of work: a transaction, or a savepoint inside one. The
+// transaction holds the database's write lock from its start (BEGIN
+// IMMEDIATE), so that what it reads stays true until it commits. Unless
 // Commit() is called, the destructor rolls the work back, so an early return
 // or an exception leaves nothing half done and no transaction open.
 class SqlTransaction {

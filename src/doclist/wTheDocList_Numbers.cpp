@@ -1,0 +1,64 @@
+// The counter numbers of a batch run: counted from the rows, taken from the
+// database before the first stamp is composed, so that a command-line run or
+// another program at the same moment never prints the same exhibit numbers.
+
+#include "common/ProgramState.h"
+#include "doclist/DocLB.h"
+#include "doclist/wTheDocList.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
+#include "model/Stampy.h"
+#include "model/StampyModule_Shared.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+qint64 wTheDocList::NumbersOfRun() const {
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset || !preset->CounterAutoIncrement)
+        return 0;
+    // As the run counts: a number per document, or per stamped page of a
+    // document stamped page by page (its first page alone with "Page 1").
+    qint64 count = 0;
+    for (int row = 0; row < docLB_->rowCount(); ++row) {
+        if (!docLB_->CellTag(row, ::DocLB::PerPage).toBool()) {
+            ++count;
+            continue;
+        }
+        const wMain* window = WorkingWindowOfRow(row);
+        if (!window || !QFileInfo::exists(docLB_->RowTag(row)))
+            continue;
+        const bool page1 = docLB_->CellTag(row, ::DocLB::Page1).toBool();
+        count += page1 ? 1 : window->doc().pageCount();
+    }
+    return count;
+}
+
+bool wTheDocList::TakeRunNumbers(bool asPlanned) {
+    ProgramState& app = state_;
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset)
+        return true; // nothing will be stamped
+    QString why;
+    const std::optional<qint64> first = preset->TakeNumbers(app, NumbersOfRun(), why, asPlanned);
+    // The fields show the counter the run starts from, or, when another run
+    // took the planned numbers, the one it goes on from.
+    app.Pref_Counter = preset->Counter;
+    tfCounter_->setText(QString::number(preset->Counter));
+    if (first)
+        return true;
+    app.ShowMessage(tr("The stamp numbers could not be taken from the database: %1. Nothing was "
+                       "stamped.")
+                        .arg(why));
+    return false;
+}
+
+void wTheDocList::EndRunNumbers() {
+    ProgramState& app = state_;
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset || preset->Counter <= preset->StoredCounter)
+        return;
+    QString why;
+    if (!preset->TakeNumbers(app, 0, why))
+        app.ShowMessage(tr("The stamp counter could not be stored: %1").arg(why));
+}

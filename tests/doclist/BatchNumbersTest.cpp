@@ -1,0 +1,115 @@
+// The document list's runs take their numbers from the database before they
+// stamp: a batch goes on after the numbers another run stored, a run that
+// cannot take them stamps nothing, and an index numbered from a counter that
+// another run used meanwhile is not stamped with other numbers.
+
+#include "../docwindow/DocWindowTestSupport.h"
+
+#include "doclist/DocLB.h"
+#include "doclist/IndexChoices.h"
+#include "doclist/wTheDocList.h"
+#include "document/DocumentModel.h"
+#include "platform/sql/RowSet.h"
+#include "platform/sql/SqlDatabase.h"
+#include "storage/DB.h"
+#include "storage/DB_Shared.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class BatchNumbers : public dwtest::DocWindowTest {
+protected:
+    void SetUp() override {
+        DocWindowTest::SetUp();
+        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
+        // The current preset gets its row, as every preset of the library has.
+        preset->ID = 0;
+        ASSERT_GT(preset->AddNewStampyToStampTable(app), 0);
+        ASSERT_TRUE(other.Connect(DB_Shared::DBPath(), DB_Shared::DatabaseKey()));
+        list = new wTheDocList(app, app);
+        list->AddFiles({writePlain(2), writePlain(3)});
+        ASSERT_EQ(list->DocLB()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            list->DocLB()->item(row, ::DocLB::PerPage)->setCheckState(Qt::Checked);
+        list->UpdateCounter();
+    }
+    void TearDown() override {
+        list->RemoveAllDoc();
+        delete list.data();
+        other.Close();
+        DocWindowTest::TearDown();
+    }
+
+    qint64 Stored() {
+        return other
+            .SQLSelect(QStringLiteral("select Counter from Stamps where Id = ?"), {preset->ID})
+            ->IntegerValue(1);
+    }
+    // Another run (the command line) takes `count` numbers.
+    void OtherRunTakes(qint64 count) {
+        ASSERT_TRUE(
+            other.SQLExecute(QStringLiteral("update Stamps set Counter = Counter + ? where Id = ?"),
+                             {count, preset->ID}));
+    }
+    std::vector<qint64> Numbers() {
+        std::vector<qint64> numbers;
+        for (int row = 0; row < list->DocLB()->rowCount(); ++row) {
+            const wMain* window = list->WorkingWindowOfRow(row);
+            for (int page = 0; page < window->doc().pageCount(); ++page)
+                for (const auto& stamp : window->doc().stamps(page)->ThePictures)
+                    numbers.push_back(stamp->TheCounter);
+        }
+        return numbers;
+    }
+
+    platform::SqlDatabase other;
+    QPointer<wTheDocList> list;
+    QTemporaryDir out;
+};
+
+TEST_F(BatchNumbers, StampingTakesItsNumbersAndGoesOnAfterAnotherRuns) {
+    EXPECT_EQ(Stored(), 5);
+    list->BStampAction();
+    EXPECT_EQ(Numbers(), (std::vector<qint64>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(Stored(), 10);
+    // A command-line run prints 10 to 16 meanwhile: the next batch goes on
+    // after them, and the counter field says where it started.
+    OtherRunTakes(7);
+    list->BStampAction();
+    // Each page: the first batch's stamp, then the second's.
+    EXPECT_EQ(Numbers(), (std::vector<qint64>{5, 17, 6, 18, 7, 19, 8, 20, 9, 21}));
+    EXPECT_EQ(Stored(), 22);
+    EXPECT_EQ(list->TFCounter()->text(), QStringLiteral("22"));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+}
+
+TEST_F(BatchNumbers, ARunThatCannotTakeItsNumbersStampsNothingAndSaysSo) {
+    ASSERT_TRUE(other.SQLExecute(QStringLiteral("BEGIN IMMEDIATE")));
+    list->BStampAction();
+    ASSERT_TRUE(other.SQLExecute(QStringLiteral("ROLLBACK")));
+    EXPECT_TRUE(Numbers().empty());
+    EXPECT_EQ(Stored(), 5);
+    EXPECT_EQ(preset->Counter, 5);
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains(QStringLiteral("could not be taken")));
+}
+
+TEST_F(BatchNumbers, AnIndexWhoseNumbersAnotherRunUsedIsNotStamped) {
+    IndexChoices choices;
+    choices.rows = {{"5", "", "", "A"}, {"7", "", "", "B"}};
+    choices.txt = true;
+    choices.docName = "Case";
+    OtherRunTakes(3); // 5 to 7 printed elsewhere
+    EXPECT_TRUE(list->IndexDoc(out.path(), "Case.pdf", choices).isEmpty());
+    EXPECT_TRUE(Numbers().empty());
+    ASSERT_EQ(app.messages.size(), 1);
+    // The counter now shows where numbers go on; an index made from it runs.
+    EXPECT_EQ(list->TFCounter()->text(), QStringLiteral("8"));
+    choices.rows = {{"8", "", "", "A"}, {"10", "", "", "B"}};
+    EXPECT_FALSE(list->IndexDoc(out.path(), "Case.pdf", choices).isEmpty());
+    EXPECT_EQ(Numbers(), (std::vector<qint64>{8, 9, 10, 11, 12}));
+    EXPECT_EQ(Stored(), 13);
+}
+
+} // namespace
