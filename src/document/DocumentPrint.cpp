@@ -2,6 +2,7 @@
 
 #include "document/DocumentModel.h"
 #include "document/DocumentSave.h"
+#include "platform/quickpdf/QuickPdf.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,7 +109,7 @@ DocumentPrintResult DocumentPrintFile(const QString& path, QPagedPaintDevice& de
     DocumentPrintResult result;
     platform::PdfOpenResult opened = platform::PdfDocument::open(path);
     if (!opened.ok()) {
-        result.message = tr("Unable to open the document : %1").arg(path);
+        result.message = QuickPdf::kQPDFOpenError() + " : " + path;
         return result;
     }
     const platform::PdfDocument& doc = *opened.document;

@@ -47,6 +47,7 @@
 
 class CC1Button;
 class CC3Button;
+class CCPdfWin;
 class CCVavUdo;
 class DocListContent;
 class DocumentModel;
@@ -106,6 +107,10 @@ public:
     DocumentModel& doc() { return *doc_; }
     const DocumentModel& doc() const { return *doc_; }
     CCVavUdo* MyMacPdfCC() const { return view_; }
+    // The twin page view; this program never makes one, so it stays null.
+    QPointer<CCPdfWin> MyWinPdfCC;
+    // Would give the twin page view the focus; there is none.
+    void SetFocusToCCPdfWin();
     bool DocIsModified() const;
     void setDocIsModified(bool modified);
     // Each page's stamps, in page order (the shared stamps, not copies).

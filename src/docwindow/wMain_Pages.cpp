@@ -72,3 +72,7 @@ void wMain::TheToolTimer_Action() {
     if (TheToolTimer->ActionType == 1)
         SetFocusToCCVavUdo();
 }
+
+void wMain::SetFocusToCCPdfWin() {
+    // The twin page view is never made here: nothing to focus.
+}

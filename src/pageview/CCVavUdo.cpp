@@ -40,8 +40,7 @@ CCVavUdo::~CCVavUdo() {
 }
 
 void CCVavUdo::place(QWidget* widget, QRect design, Qt::Edges edges) {
-    widget->setGeometry(design);
-    anchored_.push_back({widget, edges});
+    locks_.Place(widget, design, edges);
 }
 
 void CCVavUdo::CreateControls() {
@@ -211,26 +210,7 @@ void CCVavUdo::resizeEvent(QResizeEvent* event) {
 void CCVavUdo::applyAnchors() {
     // A hidden container takes a new size at once and hears of it only when
     // it is shown: the anchors follow the size whenever it is looked at.
-    const QSize delta = size() - laidOut_;
-    if (delta.isNull())
-        return;
-    laidOut_ = size();
-    for (const Anchored& a : anchored_) {
-        QRect r = a.widget->geometry();
-        if (a.edges & Qt::RightEdge) {
-            if (a.edges & Qt::LeftEdge)
-                r.setWidth(r.width() + delta.width());
-            else
-                r.translate(delta.width(), 0);
-        }
-        if (a.edges & Qt::BottomEdge) {
-            if (a.edges & Qt::TopEdge)
-                r.setHeight(r.height() + delta.height());
-            else
-                r.translate(0, delta.height());
-        }
-        a.widget->setGeometry(r);
-    }
+    locks_.Follow(size());
 }
 
 void CCVavUdo::changeEvent(QEvent* event) {

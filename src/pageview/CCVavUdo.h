@@ -36,6 +36,7 @@
 //                             page rotation
 //   CCVavUdo_Annotations.cpp  annotations, note windows, text runs
 
+#include "pageview/EdgeLocks.h"
 #include "pageview/LB.h"
 #include "pageview/LBTOC.h"
 #include "pageview/MacPdfAnnotation.h"
@@ -220,10 +221,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Anchored {
-        QWidget* widget;
-        Qt::Edges edges;
-    };
     // The thumbnail column's top-left corner, and the room left under it.
     static constexpr QPoint kThumbColumnAt{20, 7};
     static constexpr int kBelowThumbColumn = 19;
@@ -275,8 +272,7 @@ private:
     std::unique_ptr<StampMouseController> mouse_;
     pageview::PageRenderer* renderer_ = nullptr;
     ThumbNailsPanel* thumbs_ = nullptr;
-    std::vector<Anchored> anchored_;
-    QSize laidOut_ = kDesignSize;
+    EdgeLocks locks_{kDesignSize};
     double mScaleFactor = 1.0;
     int shownIndex_ = -1;
     quint64 shownId_ = 0;

@@ -1,5 +1,7 @@
 #include "pageview/WinDisplayCanvas.h"
 
+#include "platform/quickpdf/QuickPdf.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -37,6 +39,16 @@ void WinDisplayCanvas::SetZoom(const pageview::PageZoom& zoom) {
     update();
 }
 
+void WinDisplayCanvas::SetPagePictures(const QImage& original, const QImage& shown) {
+    original_ = original;
+    zoomed_ = shown;
+    state_ = shown.isNull() ? PageState::None : PageState::Rendered;
+    framed_ = shown.size();
+    pageSize_ = shown.size();
+    pageOffset_ = 0;
+    update();
+}
+
 void WinDisplayCanvas::rebuildZoomed() {
     zoomed_ = QImage();
     if (state_ != PageState::Rendered || original_.isNull())
@@ -50,6 +62,8 @@ void WinDisplayCanvas::rebuildZoomed() {
 }
 
 QPoint WinDisplayCanvas::FrameOrigin() const {
+    if (QuickPdf::View == 1)
+        return QPoint(static_cast<int>((width() - framed_.width()) * 0.5 + left_ + 1), top_ + 1);
     const int x = width() < framed_.width()
                       ? left_ + 1
                       : static_cast<int>((width() - framed_.width()) * 0.5 + 1.0);
@@ -72,7 +86,8 @@ void WinDisplayCanvas::ScrollMeTo(int x, int y) {
 void WinDisplayCanvas::paintEvent(QPaintEvent* event) {
     QPainter g(this);
     g.fillRect(event->rect(), kBackdrop);
-    if (HasPagePic()) {
+    const bool drawsPages = QuickPdf::View == 0 || QuickPdf::View == 1;
+    if (HasPagePic() && drawsPages) {
         paintPlate(g);
         switch (state_) {
         case PageState::Rendered:

@@ -16,7 +16,10 @@
 // top-left corner (inside its frame) for the current scroll position; hit
 // tests and the stamps use them. A page narrower than the canvas is centred;
 // a wider one starts at TheLeft + 1. Vertically the picture starts at
-// TheTop + 1.
+// TheTop + 1. That is display mode 0 of QuickPdf::View, the mode the program
+// keeps; in mode 1 the page is centred on the scroll position ((canvas width
+// - picture width) / 2 + TheLeft + 1), and any other mode draws no page (the
+// Paint event is still raised).
 
 #include "pageview/PageZoom.h"
 #include "pageview/WheelSteps.h"
@@ -44,6 +47,9 @@ public:
     void SetPage(const QImage& render, PageState state, const pageview::PageZoom& zoom);
     // A new zoom of the same render.
     void SetZoom(const pageview::PageZoom& zoom);
+    // The page at zoom 1 and the picture shown, as the caller made it (the
+    // twin page view sizes its own pictures); a null `shown` shows no page.
+    void SetPagePictures(const QImage& original, const QImage& shown);
 
     // Keeps the new scroll position (the inner bars' offsets, negated) and
     // moves what is already drawn by the difference.

@@ -150,6 +150,18 @@ TEST_F(DocumentPrintTest, ACopyThatCannotBeWrittenPrintsNothing) {
         << result.message.toStdString();
 }
 
+TEST_F(DocumentPrintTest, AFileThatIsNoPdfIsNamedInTheMessage) {
+    const QString path = dir.filePath("not a pdf.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain text");
+    file.close();
+    auto writer = a4Writer(dir.filePath("printed.pdf"));
+    const DocumentPrintResult result = DocumentPrintFile(path, *writer, {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Unable to open the document : " + path);
+}
+
 TEST_F(DocumentPrintTest, WithoutAPrinterTheStatusSaysSo) {
     auto model = mixedModel();
     const DocumentPrintResult result = DocumentPrintOnPrinter(*model, QPrinterInfo(), tempFolder());
