@@ -7,12 +7,15 @@
 // the folder and ends (scripts/screenshot-windows runs it under a virtual X
 // server).
 
+#include "common/FileItem.h"
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
 #include "controls/PrefModule.h"
 #include "windows/ErrWin.h"
 #include "windows/mErr.h"
+#include "windows/wIntrospection.h"
 #include "windows/wPalette.h"
+#include "windows/wReglages.h"
 
 #include "WindowScreenshot.h"
 
@@ -40,6 +43,21 @@ bool Save(QWidget& window, const QString& path) {
     return saved;
 }
 
+// The interface settings window, and the diagnostics window listing this
+// program's file.
+bool SettingsScreenshots(const QString& folder) {
+    auto* settings = new wReglages({});
+    settings->show();
+    bool saved = Save(*settings, QDir(folder).filePath(QStringLiteral("interface-settings.png")));
+    settings->close();
+    wIntrospection* diagnostics = wIntrospection::instance();
+    wIntrospection::AppendRows(
+        diagnostics->LB1(), FileItemProperties(FileItem(QCoreApplication::applicationFilePath())));
+    saved = Save(*diagnostics, QDir(folder).filePath(QStringLiteral("introspection.png"))) && saved;
+    diagnostics->close();
+    return saved;
+}
+
 int Screenshots(const QString& folder) {
     QDir().mkpath(folder);
     PrefModule::ByDefault();
@@ -61,6 +79,7 @@ int Screenshots(const QString& folder) {
                 saved;
     }
     palette->close();
+    saved = SettingsScreenshots(folder) && saved;
     mErr::Display(
         QStringLiteral("App.UnhandledException"), QStringLiteral("std::out_of_range"),
         QStringLiteral("std::__throw_out_of_range_fmt(char const*, ...)\n"

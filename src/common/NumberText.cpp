@@ -1,5 +1,8 @@
 #include "common/NumberText.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
 #include <limits>
 
 namespace NumberText {
@@ -22,6 +25,28 @@ qint64 LeadingInteger(const QString& text) {
     }
     const auto number = static_cast<qint64>(magnitude);
     return negative ? -number : number;
+}
+
+double LeadingNumber(const QString& text) {
+    static const QRegularExpression leading(
+        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch match = leading.match(text);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = match.captured(1).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+qint64 LeadingWholeNumber(const QString& text) {
+    const double value = std::trunc(LeadingNumber(text));
+    // 2^63 is exact as a double; every double below it converts exactly.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (value >= kTwoTo63)
+        return std::numeric_limits<qint64>::max();
+    if (value < -kTwoTo63)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
 }
 
 } // namespace NumberText

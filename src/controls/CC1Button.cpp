@@ -12,7 +12,7 @@ CC1Button::CC1Button(QWidget* parent)
 
 void CC1Button::openParts() {
     handOverTo(mIconCanvas);
-    TextCanvas()->TextSize = PrefModule::ButtonTextSize;
+    TextCanvas()->TextSize = PrefModule::UsableSize(PrefModule::ButtonTextSize);
 }
 
 void CC1Button::Enable(bool enabled) {

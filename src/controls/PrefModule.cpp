@@ -1,5 +1,7 @@
 #include "controls/PrefModule.h"
 
+#include <algorithm>
+
 namespace PrefModule {
 
 // Start values: what the theme holds before the first reset. Five of them
@@ -7,7 +9,7 @@ namespace PrefModule {
 QColor ButtonTextColor{0xFFFFFFu};
 QColor ButtonBackGroundColor{0x5E5D5Eu};
 QColor ButtonColorSelect{0x080808u};
-int ButtonTextSize = 12;
+qint64 ButtonTextSize = 12;
 QColor WindowStartColor{0xC8C8C8u};
 QColor WindowEndColor{0x393939u};
 QColor TabBaseColor{0x919191u};
@@ -15,14 +17,21 @@ QColor TabPressedColor{0x515151u};
 QColor TabSelectedColor{0xCACACAu};
 QColor TabBorderColor{0x808080u};
 QColor TabTextColor{0x000000u};
-int TabTextSize = 12;
+qint64 TabTextSize = 12;
 QColor TextAreaBackGroundColor{0x000000u};
 QColor TextAreaTextColor{0x000000u};
 QColor PdfBackGroundColor{0x000000u};
-int TextAreaFontSize = 12;
-int ObjectFontSize = 0;
+qint64 TextAreaFontSize = 12;
+qint64 ObjectFontSize = 0;
 QColor PrefWindowEndColor{0x4C4C4Cu};
 QColor PrefWindowStartColor{0xECECECu};
+
+int UsableSize(qint64 size) {
+    constexpr qint64 kLargest = 96;
+    if (size <= 0)
+        return 0;
+    return static_cast<int>(std::min(size, kLargest));
+}
 
 void ByDefault() {
     ButtonBackGroundColor = QColor(0x5E5D5Eu);

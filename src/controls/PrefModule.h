@@ -27,7 +27,7 @@ extern QColor ButtonBackGroundColor;
 // Highlight of a held toolbar button.
 extern QColor ButtonColorSelect;
 // Caption size of the toolbar containers, in points.
-extern int ButtonTextSize;
+extern qint64 ButtonTextSize;
 // Bottom and top colours of the window backdrop gradient.
 extern QColor WindowStartColor;
 extern QColor WindowEndColor;
@@ -38,18 +38,23 @@ extern QColor TabPressedColor;
 extern QColor TabSelectedColor;
 extern QColor TabBorderColor;
 extern QColor TabTextColor;
-extern int TabTextSize;
+extern qint64 TabTextSize;
 // Text fields and labels.
 extern QColor TextAreaBackGroundColor;
 extern QColor TextAreaTextColor;
 // Edited in the interface-settings window; the page view does not read it.
 extern QColor PdfBackGroundColor;
-extern int TextAreaFontSize;
+extern qint64 TextAreaFontSize;
 // Bevel buttons, check boxes, group boxes and pop-up menus.
-extern int ObjectFontSize;
+extern qint64 ObjectFontSize;
 // Top and bottom colours of the preferences window's backdrop; never reset.
 extern QColor PrefWindowEndColor;
 extern QColor PrefWindowStartColor;
+
+// A theme size as a control can take it: the sizes are whole numbers of any
+// value that the interface-settings window accepts, so 0 or less (the
+// control keeps its own size) gives 0, and a size above 96 points gives 96.
+int UsableSize(qint64 size);
 
 // Puts the seventeen resettable values back to their defaults. Leaves the
 // preferences-window colours alone, redraws nothing and restyles no window.

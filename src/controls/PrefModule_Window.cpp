@@ -26,9 +26,10 @@
 namespace PrefModule {
 namespace {
 
-void SetFontSize(QWidget* control, int size) {
+void SetFontSize(QWidget* control, qint64 themeSize) {
     // A size of 0 (the start value of the object size) leaves the style's.
-    if (size <= 0)
+    const int size = UsableSize(themeSize);
+    if (size == 0)
         return;
     QFont font = control->font();
     font.setPointSizeF(size);
@@ -43,7 +44,7 @@ void SetColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
 
 // A toolbar container takes the caption size and the icon background.
 template <class Container> void RestyleContainer(Container* container) {
-    container->TextCanvas()->TextSize = ButtonTextSize;
+    container->TextCanvas()->TextSize = UsableSize(ButtonTextSize);
     container->IconCanvas()->BkColor = ButtonBackGroundColor;
 }
 

@@ -42,7 +42,9 @@ namespace platform {
 class FileLock;
 class InstanceServer;
 } // namespace platform
+class FileItem;
 class QDialog;
+class QTreeWidget;
 class wMain;
 
 class App : public QApplication, public AppPrefs {
@@ -215,6 +217,13 @@ public:
     bool _MenuPicConverter_Action();
     bool _EditClear_Action();
     bool _MenuReNumberStamps_Action();
+    // Bound to an item name that no menu item bears; the document list's
+    // Ctrl+Alt+R reaches it. Brings the open interface settings window to the
+    // front, or makes one (App_Reglages.cpp).
+    bool _MenuInterfaceSettings_Action();
+    // Re-styles the open windows of the main kinds with the theme, from the
+    // back window to the front one (the settings window's Apply and Default).
+    void UpdateThemedWindows();
 
     // The frontmost visible window of document kind, whatever its class.
     QWidget* GetFrontMostDocumentWindow() const;
@@ -260,6 +269,12 @@ public:
     // Holds the instance lock (shared) for the life of the program, so that
     // the updater never replaces an installation that runs.
     void HoldInstanceLock();
+
+    // ---- Diagnostics (App_Introspection.cpp) ----
+    // Lists every property of the item (position, name, value) at the end
+    // of `list`, after showing the shared diagnostics window. No item, or no
+    // list: nothing happens.
+    void IntrospectionOnFolderItem(const FileItem* item, QTreeWidget* list);
 
     // Re-Number stamps: opens a new renumbering dialog for the window.
     std::function<void(wMain& window)> ShowReNumberStamps;

@@ -15,6 +15,8 @@ void App::OpenDocList() {
         list->ShowExtraction = [this](wTheDocList& docList, const QString& file, wMain& window) {
             ShowExtraction(docList, file, window);
         };
+    if (!list->ShowSettingsWindow)
+        list->ShowSettingsWindow = [this] { _MenuInterfaceSettings_Action(); };
 }
 
 void App::ShowExtraction(wTheDocList& docList, const QString& file, wMain& window) {

@@ -102,6 +102,7 @@ void App::AddMenuHandlers() {
     bind("EditClear", &App::_EditClear_Action, frontIs("wMain"));
     bind("MenuReNumberStamps", &App::_MenuReNumberStamps_Action,
          [this] { return ShowReNumberStamps && GetFrontMostMainWindow(); });
+    bind("MenuInterfaceSettings", &App::_MenuInterfaceSettings_Action);
     table.EnableMenuItems = [this] { Event_EnableMenuItems(); };
 }
 

@@ -131,7 +131,8 @@ public:
     // Opens the page extraction for a row's file and window (its issue sets
     // it).
     std::function<void(wTheDocList&, const QString& file, wMain& window)> ShowExtraction;
-    // Shows the interface settings window (its issue sets it).
+    // Shows the interface settings window (Ctrl+Alt+R); the application
+    // sets it.
     std::function<void()> ShowSettingsWindow;
 
     // ---- Events ----

@@ -1,20 +1,12 @@
 #include "docwindow/TextNumbers.h"
 
-#include <QRegularExpression>
+#include "common/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 double Val(const QString& text) {
-    static const QRegularExpression leading(
-        QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch match = leading.match(text);
-    if (!match.hasMatch())
-        return 0;
-    bool ok = false;
-    const double value = match.captured(1).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return NumberText::LeadingNumber(text);
 }
 
 qint64 WholeVal(const QString& text) {

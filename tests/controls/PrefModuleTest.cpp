@@ -1,6 +1,11 @@
 #include "controls/PrefModule.h"
 
+#include <QLineEdit>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -171,6 +176,35 @@ TEST_F(PrefModuleWindow, ToolbarContainersTakeCaptionSizeAndIconBackground) {
     EXPECT_EQ(rgb(button->IconCanvas()->BkColor), 0x224466u);
     EXPECT_EQ(zoom->TextCanvas()->TextSize, 14);
     EXPECT_EQ(rgb(zoom->IconCanvas()->BkColor), 0x224466u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrefModule, UsableSizeKeepsSizesWithinWhatAControlTakes) {
+    const struct {
+        qint64 size;
+        int usable;
+    } cases[] = {{-3, 0},
+                 {0, 0},
+                 {1, 1},
+                 {12, 12},
+                 {96, 96},
+                 {97, 96},
+                 {std::numeric_limits<qint64>::max(), 96}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PrefModule::UsableSize(c.size), c.usable) << c.size;
+}
+
+TEST(PrefModule, AHugeTypedSizeRestylesAtTheLargestSize) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    PrefModule::ByDefault();
+    PrefModule::TextAreaFontSize = std::numeric_limits<qint64>::max();
+    PrefModule::UpdateControlInWindow(&window);
+    EXPECT_EQ(field->font().pointSizeF(), 96);
+    PrefModule::ByDefault();
 }
 
 } // namespace
