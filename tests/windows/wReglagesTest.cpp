@@ -215,6 +215,23 @@ TEST_F(wReglagesTest, ASwatchWritesItsValueAndTheOtherSwatchOfThatValueFollows) 
     EXPECT_EQ(restyles, 0); // no window is re-styled before Apply
 }
 
+TEST_F(wReglagesTest, TheSwatchesShowTheirColoursOnScreen) {
+    PrefModule::TabBaseColor = QColor(0x123456u);
+    wReglages& w = make();
+    w.show();
+    ControlHooks::ColorPicker() = [](QWidget*, const QColor&, const QString&) {
+        return std::optional<QColor>(QColor(0x00AA00u));
+    };
+    QTest::mouseClick(w.Control<ColorCanvas>("CTextColor"), Qt::LeftButton);
+
+    const QImage shot = w.grab().toImage();
+    const auto centre = [](const char* name) { return Row(name)->rect.center(); };
+    EXPECT_EQ(shot.pixel(centre("CBaseColor")) & 0xFFFFFFu, 0x123456u);
+    EXPECT_EQ(shot.pixel(centre("CTextColor")) & 0xFFFFFFu, 0x00AA00u);
+    // The swatch of the text-area box shows the colour chosen in the tab box.
+    EXPECT_EQ(shot.pixel(centre("CTextAReaTextColor")) & 0xFFFFFFu, 0x00AA00u);
+}
+
 TEST_F(wReglagesTest, SizeFieldsStoreTheLeadingWholeNumberAtEveryChange) {
     wReglages& w = make();
     w.show();
