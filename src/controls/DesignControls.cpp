@@ -46,6 +46,12 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QRect& geome
     return box;
 }
 
+void SetTextColour(QWidget* control, const QColor& colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    control->setPalette(palette);
+}
+
 void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled) {
     for (QWidget* control : controls)
         control->setEnabled(enabled);

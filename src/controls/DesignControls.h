@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 class QCheckBox;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QRect;
@@ -30,6 +31,10 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, const QRect& geometry
 
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& name, const QRect& geometry,
                         const QString& text);
+
+// Gives a label or any plain control its own text colour, whatever the
+// desktop's colours.
+void SetTextColour(QWidget* control, const QColor& colour);
 
 // Enables or disables the controls one box governs; each keeps its value.
 void SetEnabled(std::initializer_list<QWidget*> controls, bool enabled);

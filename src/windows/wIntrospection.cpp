@@ -1,10 +1,10 @@
 #include "windows/wIntrospection.h"
 
 #include "common/FileItem.h"
+#include "controls/DesignControls.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPalette>
 #include <QResizeEvent>
 #include <QTreeWidget>
 
@@ -12,17 +12,11 @@ namespace {
 
 QPointer<wIntrospection> sharedWindow;
 
-QFont ListFont() {
-    QFont font = QWidget().font();
-    font.setPixelSize(11);
-    return font;
-}
-
 QTreeWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->setGeometry(geometry);
-    list->setFont(ListFont());
+    list->setFont(DesignControls::Font());
     list->setColumnCount(3);
     list->setHeaderLabels({QString(), QString(), QString()});
     list->setRootIsDecorated(false);
@@ -39,15 +33,9 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry) 
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const char* text) {
-    auto* label = new QLabel(QLatin1String(text), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setFont(ListFont());
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    QLabel* label =
+        DesignControls::MakeLabel(parent, QLatin1String(name), geometry, QLatin1String(text));
+    DesignControls::SetTextColour(label, Qt::black);
     return label;
 }
 

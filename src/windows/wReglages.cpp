@@ -88,10 +88,7 @@ QWidget* MakeWidget(const wReglages::ControlRow& row, QWidget* parent) {
     case Kind::Label: {
         auto* label = new QLabel(caption, parent);
         label->setTextFormat(Qt::PlainText);
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
+        DesignControls::SetTextColour(label, Qt::black);
         return label;
     }
     case Kind::ColorCanvas:
