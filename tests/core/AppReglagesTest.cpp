@@ -7,6 +7,9 @@
 
 #include "common/FileItem.h"
 #include "controls/BevelButton.h"
+#include "controls/ColorCanvas.h"
+#include "controls/ControlHooks.h"
+#include "windowkit/MenuHandlers.h"
 #include "windowkit/WindowRegistry.h"
 #include "windows/wIntrospection.h"
 #include "windows/wReglages.h"
@@ -73,6 +76,28 @@ TEST_F(AppReglagesTest, ApplyChangesATextAreasFontInAnOpenDocumentWindow) {
     settings.Control<BevelButton>("bApply")->click();
     EXPECT_EQ(document.TFNumPage->font().pointSizeF(), 19);
     EXPECT_TRUE(settings.isVisible());
+}
+
+TEST_F(AppReglagesTest, ApplyShowsAChosenFieldColourInTheDocumentWindow) {
+    wMain& document = open(writeDocument(1));
+    wReglages& settings = openSettings();
+    ControlHooks::ColorPicker() = [](QWidget*, const QColor&, const QString&) {
+        return std::optional<QColor>(QColor(0xFFEE00u));
+    };
+    QTest::mouseClick(settings.Control<ColorCanvas>("CTextAReaBackGroundColor"), Qt::LeftButton);
+    ControlHooks::RestoreDefaults();
+    const QPoint inside(document.TFNumPage->width() / 2, 3);
+    EXPECT_NE(document.TFNumPage->grab().toImage().pixel(inside) & 0xFFFFFFu, 0xFFEE00u);
+
+    settings.Control<BevelButton>("bApply")->click();
+    EXPECT_EQ(document.TFNumPage->grab().toImage().pixel(inside) & 0xFFFFFFu, 0xFFEE00u);
+}
+
+TEST_F(AppReglagesTest, TheCommandIsBoundToANameNoMenuItemBears) {
+    EXPECT_EQ(Item("MenuInterfaceSettings"), nullptr);
+    EXPECT_TRUE(
+        MenuBar1::instance()->ApplicationHandlers().Run(QStringLiteral("MenuInterfaceSettings")));
+    EXPECT_EQ(SettingsWindows().size(), 1);
 }
 
 TEST_F(AppReglagesTest, DefaultResetsTheThemeRestylesAndCloses) {
