@@ -221,7 +221,7 @@ public:
     // Ctrl+Alt+R reaches it. Brings the open interface settings window to the
     // front, or makes one (App_Reglages.cpp).
     bool _MenuInterfaceSettings_Action();
-    // Re-styles the open windows of the main kinds with the theme, from the
+    // Re-styles the visible windows of the main kinds with the theme, from the
     // back window to the front one (the settings window's Apply and Default).
     void UpdateThemedWindows();
 
