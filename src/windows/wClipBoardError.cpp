@@ -3,17 +3,12 @@
 #include "common/Strings.h"
 #include "controls/DesignControls.h"
 #include "windows/ErrWin.h"
+#include "windows/SingleWindow.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 
 namespace {
-
-QPointer<wClipBoardError>& OpenWindow() {
-    static QPointer<wClipBoardError> window;
-    return window;
-}
 
 // A box of plain text in black on white, without scroll bars, whose Tab
 // key moves the focus on and whose selection hides while it is inactive.
@@ -47,16 +42,11 @@ QGroupBox* MakeGroupBox(QWidget* window, const char* name, const QRect& geometry
 } // namespace
 
 wClipBoardError* wClipBoardError::instance() {
-    QPointer<wClipBoardError>& window = OpenWindow();
-    if (!window) {
-        window = new wClipBoardError;
-        window->show();
-    }
-    return window;
+    return SingleWindow<wClipBoardError>::instance([] { return new wClipBoardError; });
 }
 
 wClipBoardError* wClipBoardError::existing() {
-    return OpenWindow();
+    return SingleWindow<wClipBoardError>::existing();
 }
 
 wClipBoardError::wClipBoardError() {

@@ -60,6 +60,17 @@ protected:
             ->StringValue(1);
     }
 
+    // The custom sizes in memory, as "name widthxheight".
+    static QStringList CustomSizes() {
+        QStringList sizes;
+        for (const auto& size : StampySizesModule::CustomSizesArray)
+            sizes << QStringLiteral("%1 %2x%3")
+                         .arg(size->TheName)
+                         .arg(size->TheWidth)
+                         .arg(size->TheHeight);
+        return sizes;
+    }
+
     // A preset with every kind of field set, and a picture in the data
     // folder for the export to carry.
     Stampy SamplePreset(const QString& name, bool withPicture) {
@@ -220,12 +231,7 @@ TEST_F(LegacyPrefsImportTest, Version11ReplacesTheLibraryAndAddsTheSizes) {
                                                     {QByteArray("Wide").toBase64(), "300", "20"}})
                                             .Changes({{2, "Times"}}));
     app.Pref_DocDPI = 150; // set in this run; its column is not in the file
-    QStringList sizesBefore;
-    for (const auto& size : StampySizesModule::CustomSizesArray)
-        sizesBefore << QStringLiteral("%1 %2x%3")
-                           .arg(size->TheName)
-                           .arg(size->TheWidth)
-                           .arg(size->TheHeight);
+    const QStringList sizesBefore = CustomSizes();
     ASSERT_EQ(Import(file), LegacyPrefsImport::Outcome::Imported);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 
@@ -260,12 +266,7 @@ TEST_F(LegacyPrefsImportTest, Version11ReplacesTheLibraryAndAddsTheSizes) {
     EXPECT_EQ(PrefsText("DocDPI"), "150");
 
     // The sizes come after the stored ones, a repeated name too.
-    QStringList sizes;
-    for (const auto& size : StampySizesModule::CustomSizesArray)
-        sizes << QStringLiteral("%1 %2x%3")
-                     .arg(size->TheName)
-                     .arg(size->TheWidth)
-                     .arg(size->TheHeight);
+    const QStringList sizes = CustomSizes();
     EXPECT_EQ(sizes, sizesBefore + QStringList({"Exhibit 100x40", "Wide 300x20"}));
     EXPECT_EQ(sizesBefore.count("Exhibit 100x40"), 1);
     EXPECT_EQ(Count("CustomSize"), sizes.size());
