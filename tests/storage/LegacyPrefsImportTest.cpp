@@ -306,8 +306,10 @@ TEST_F(LegacyPrefsImportTest, APictureReferenceIsReadOnlyFromABoundedRegularFile
 }
 
 TEST_F(LegacyPrefsImportTest, AFailureAfterThePreferencesRollsEverythingBack) {
-    // Inserting a preset fails once the preferences row has been written.
-    ASSERT_TRUE(db().SQLExecute("create trigger refuse before insert on Stamps "
+    // Storing the sizes fails: by then the preferences row, the preset, its
+    // stored picture and its picture file (under a temporary name) are
+    // written.
+    ASSERT_TRUE(db().SQLExecute("create trigger refuse before insert on CustomSize "
                                 "begin select raise(abort, 'injected failure'); end"));
     const QString dump = Dump();
     const size_t sizes = StampySizesModule::CustomSizesArray.size();
