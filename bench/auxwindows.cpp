@@ -13,6 +13,7 @@
 #include "controls/PrefModule.h"
 #include "windows/ErrWin.h"
 #include "windows/mErr.h"
+#include "windows/wClipBoardError.h"
 #include "windows/wIntrospection.h"
 #include "windows/wPalette.h"
 #include "windows/wReglages.h"
@@ -28,19 +29,8 @@
 
 namespace {
 
-// Lets the window system draw for a moment.
-void Settle(int ms) {
-    QElapsedTimer shown;
-    shown.start();
-    while (shown.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool Save(QWidget& window, const QString& path) {
-    Settle(800);
-    const bool saved = window.grab().save(path, "PNG");
-    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
-    return saved;
+    return benchscreenshot::SavePicture(window, path, 800);
 }
 
 // The interface settings window, and the diagnostics window listing this
@@ -87,6 +77,12 @@ int Screenshots(const QString& folder) {
     saved = Save(*ErrWin::existing(), QDir(folder).filePath(QStringLiteral("error-report.png"))) &&
             saved;
     ErrWin::existing()->close();
+    wClipBoardError* clipboard = wClipBoardError::instance();
+    clipboard->UpdateTA(QStringLiteral("Exhibit 12 - page 3 of 7"),
+                        QStringLiteral("The clipboard holds no page range: \"Exhibit 12 - page 3 "
+                                       "of 7\".\nCopy a range such as 2-4."));
+    saved = Save(*clipboard, QDir(folder).filePath(QStringLiteral("clipboard-error.png"))) && saved;
+    clipboard->close();
     return saved ? 0 : 1;
 }
 
@@ -96,9 +92,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("--screenshot"))
-        return Screenshots(args.at(2));
+    if (const std::optional<QString> folder = benchscreenshot::ScreenshotArgument())
+        return Screenshots(*folder);
     SoundUtil::InitTabSound();
     ProgramState state;
     delete new wPalette(state, {}); // first opening outside the clock (fonts, pictures)

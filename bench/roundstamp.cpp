@@ -46,9 +46,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("--screenshot"))
-        return Screenshot(args.at(2));
+    if (const std::optional<QString> path = benchscreenshot::ScreenshotArgument())
+        return Screenshot(*path);
     AppPrefs state;
     auto* window = new wRoundStamp(state, state);
     window->BKPic = CentrePicture();

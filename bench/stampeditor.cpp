@@ -58,9 +58,8 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     QApplication application(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("--screenshot"))
-        return Screenshot(args.at(2));
+    if (const std::optional<QString> path = benchscreenshot::ScreenshotArgument())
+        return Screenshot(*path);
     AppPrefs app;
     if (!StartProgram(app))
         return 1;

@@ -4,6 +4,7 @@
 // The window helpers of the same module live with the interface, in
 // controls/UT_Windows.h.
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -46,6 +48,11 @@ int DeleteEntireFolder(const std::filesystem::path& folder, bool continueOnError
 // the given data folder and not a link; anything else is refused with EINVAL
 // and nothing is deleted. Otherwise as DeleteEntireFolder(folder, true, false).
 int EmptyTemporaryFolder(const QString& folder, const QString& dataFolder);
+
+// Reads a file whole. Nothing when it is missing, not a regular file (a pipe
+// or a device could block or never end), unreadable, or longer than
+// `maxBytes`, which is checked before anything is read.
+std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 maxBytes);
 
 // The 2000 x 1200 grey gradient: the first row at top level, falling linearly
 // toward the bottom level (levels are fractions of full brightness).

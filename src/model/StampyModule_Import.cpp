@@ -10,8 +10,7 @@
 #include "common/ProgramState.h"
 #include "common/RecordFile.h"
 #include "common/Strings.h"
-
-#include <QFile>
+#include "common/UT.h"
 
 namespace StampyModule {
 
@@ -29,10 +28,9 @@ std::optional<QStringList> CheckPresetFile(const QByteArray& bytes) {
 }
 
 std::optional<QStringList> ReadPresetFile(MessageSink& messages, const QString& path) {
-    QFile file(path);
     std::optional<QStringList> record;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPresetFileBytes)
-        record = CheckPresetFile(file.readAll());
+    if (const auto bytes = UT::ReadWholeFile(path, kMaxPresetFileBytes))
+        record = CheckPresetFile(*bytes);
     if (!record)
         messages.ShowMessage(Strings::ImportPrefFileError());
     return record;

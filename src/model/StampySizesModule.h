@@ -32,6 +32,10 @@ extern std::vector<std::shared_ptr<CustomSize>> CustomSizesArray;
 extern qint64 TamponWidth;
 extern qint64 TamponHeight;
 
+// The largest side of a custom size, in points (200 inches, the limit of a
+// PDF page).
+constexpr qint64 kMaxSizePoints = 14400;
+
 // The size used when a name matches nothing: built-in size 3.
 constexpr qint64 kFallbackWidth = 162;
 constexpr qint64 kFallbackHeight = 59;

@@ -33,7 +33,6 @@ namespace {
 const QString kSeparator = QStringLiteral("%%%");
 constexpr int kMinFields = 38;         // up to the size count
 constexpr int kMinFieldsWithSize = 41; // up to the size's height
-constexpr qint64 kMaxSizePoints = 14400;
 constexpr int kMaxPictureSide = 10000;
 
 // ---- Text forms -------------------------------------------------------------
@@ -149,8 +148,28 @@ private:
     const QStringList& f_;
 };
 
+// Reads the fields of a legacy preferences file's preset record as the old
+// program did: Base64 skips what is not Base64, a number is the one the
+// field begins with (0 when none). Nothing makes the record unreadable.
+class LenientFieldReader {
+public:
+    explicit LenientFieldReader(const QStringList& fields) : f_(fields) {}
+
+    QString Text(int i) const {
+        return QString::fromUtf8(QByteArray::fromBase64(f_.at(i).toLatin1()));
+    }
+    QString Plain(int i) const { return f_.at(i); }
+    qint64 Integer(int i) const { return LeadingInteger(f_.at(i)).value_or(0); }
+    void Value(int i, bool& out) const { out = ReadBoolean(f_.at(i)); }
+    void Value(int i, qint64& out) const { out = Integer(i); }
+    void Value(int i, double& out) const { out = LeadingNumber(f_.at(i)).value_or(0.0); }
+
+private:
+    const QStringList& f_;
+};
+
 // The record's preset fields, as the field table places them.
-void ReadFields(FieldReader& read, StampyRecord::Imported& r) {
+template <class Reader> void ReadFields(Reader& read, StampyRecord::Imported& r) {
     Stampy& s = r.values;
 #define MQ_IMPORT_Value(member, position) read.Value(position, s.member);
 #define MQ_IMPORT_Base64(member, position) s.member = read.Text(position);
@@ -295,11 +314,28 @@ std::optional<Imported> Parse(const QStringList& f) {
         r.sizeName = read.Text(38);
         r.sizeWidth = read.Integer(39);
         r.sizeHeight = read.Integer(40);
-        if (!read.ok || r.sizeWidth < 1 || r.sizeHeight < 1 || r.sizeWidth > kMaxSizePoints ||
-            r.sizeHeight > kMaxSizePoints)
+        if (!read.ok || r.sizeWidth < 1 || r.sizeHeight < 1 ||
+            r.sizeWidth > StampySizesModule::kMaxSizePoints ||
+            r.sizeHeight > StampySizesModule::kMaxSizePoints)
             return std::nullopt;
     }
     return r;
+}
+
+Imported ReadLegacyRecord(const QStringList& fields) {
+    Q_ASSERT(fields.size() >= kLegacyRecordFields);
+    LenientFieldReader read(fields);
+    Imported r;
+    ReadFields(read, r);
+    // The picture size comes before the picture: "0" and "NoPic" say none.
+    const QString& picture = fields.at(kPresetFields + 1);
+    if (read.Integer(kPresetFields) >= 1 && picture.size() >= 4)
+        r.picture = ReadPicture(QByteArray::fromBase64(picture.toLatin1()));
+    return r;
+}
+
+QImage DecodePicture(const QByteArray& data) {
+    return ReadPicture(data);
 }
 
 QString LocalSizeName(qint64 width, qint64 height) {

@@ -41,12 +41,7 @@ QDateTime DateFromColumn(const QVariant& column) {
     if (column.typeId() == QMetaType::QDateTime) {
         return column.toDateTime();
     }
-    const QString text = column.toString().trimmed();
-    QDateTime date = QDateTime::fromString(text, kDateFormat);
-    if (!date.isValid()) {
-        date = QDateTime::fromString(text, Qt::ISODate);
-    }
-    return date;
+    return PrefsRow::DateFromText(column.toString());
 }
 
 // The row's value of the entry's column, or nothing when the row lacks it.
@@ -112,13 +107,24 @@ qint64 NumberFromText(const QVariant& column) {
     return NumberText::LeadingInteger(column.toString().trimmed());
 }
 
+QDateTime DateFromText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    QDateTime date = QDateTime::fromString(trimmed, kDateFormat);
+    if (!date.isValid()) {
+        date = QDateTime::fromString(trimmed, Qt::ISODate);
+    }
+    return date;
+}
+
+QVariant DateColumn(const QDateTime& date) {
+    return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant();
+}
+
 QVariant StoredValue(const Prefs& prefs, const Entry& entry) {
     const QVariant value = PrefsTable::get(prefs, entry);
     switch (entry.kind) {
-    case Kind::Date: {
-        const QDateTime date = value.toDateTime();
-        return date.isValid() ? QVariant(date.toString(kDateFormat)) : QVariant();
-    }
+    case Kind::Date:
+        return DateColumn(value.toDateTime());
     case Kind::ColourText:
         return General_Utilities::ColorToString(value.value<QColor>());
     case Kind::Boolean:

@@ -12,6 +12,7 @@
 
 #include "common/PrefsTable.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 struct Prefs;
@@ -32,6 +33,12 @@ bool Pref_AppToDB(ProgramState& state);
 } // namespace DB
 
 namespace PrefsRow {
+
+// A date column's text form ("yyyy-MM-dd HH:mm:ss", or ISO 8601) read back;
+// invalid when the text is no date.
+QDateTime DateFromText(const QString& text);
+// What a date column holds for the date: its text form, NULL when invalid.
+QVariant DateColumn(const QDateTime& date);
 
 // The value a column holds for the entry's preference.
 QVariant StoredValue(const Prefs& prefs, const PrefsTable::Entry& entry);

@@ -2,6 +2,7 @@
 
 #include "common/PrefsTable.h"
 #include "common/RecordFile.h"
+#include "common/UT.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <QDir>
@@ -138,14 +139,7 @@ std::optional<QString> Write(const QString& target, const QByteArray& bytes) {
 }
 
 std::optional<QByteArray> ReadImportFile(const QString& path) {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxImportBytes || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(kMaxImportBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxImportBytes)
-        return std::nullopt;
-    return bytes;
+    return UT::ReadWholeFile(path, kMaxImportBytes);
 }
 
 std::optional<std::vector<Entry>> Check(const QByteArray& bytes) {

@@ -2,21 +2,16 @@
 
 #include "common/L10n.h"
 #include "controls/General_Utilities_Windows.h"
+#include "windows/SingleWindow.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
-
-QPointer<ErrWin>& OpenWindow() {
-    static QPointer<ErrWin> window;
-    return window;
-}
 
 QFont SystemFont(int pixels) {
     QFont font = QApplication::font();
@@ -27,16 +22,11 @@ QFont SystemFont(int pixels) {
 } // namespace
 
 ErrWin* ErrWin::instance() {
-    QPointer<ErrWin>& window = OpenWindow();
-    if (!window) {
-        window = new ErrWin;
-        window->show();
-    }
-    return window;
+    return SingleWindow<ErrWin>::instance([] { return new ErrWin; });
 }
 
 ErrWin* ErrWin::existing() {
-    return OpenWindow();
+    return SingleWindow<ErrWin>::existing();
 }
 
 QString ErrWin::kError(const QString& language) {

@@ -19,8 +19,8 @@
 //   wPalette_Bindings.cpp   PrefLoad, PrefSave and the link page's order
 //   wPalette_Actions.cpp    the handlers of the General, Update, Advanced and
 //                           Link pages
-//   wPalette_Transfer.cpp   the settings export and import, and the legacy
-//                           import
+//   wPalette_Transfer.cpp   the settings export and import
+//   wPalette_Legacy.cpp     the legacy preferences import
 
 #include "controls/ThemedWindow.h"
 
@@ -62,6 +62,7 @@ struct PaletteHooks {
     // File dialogs; nullopt when cancelled. Empty: the desktop's own.
     std::function<std::optional<QString>(const QString& suggestedName)> ChooseExportFile;
     std::function<std::optional<QString>()> ChooseImportFile;
+    std::function<std::optional<QString>()> ChooseLegacyFile;
     std::function<std::optional<QString>()> ChooseProgram;
     std::function<std::optional<QString>()> ChooseFolder;
 };
@@ -231,6 +232,7 @@ private:
     // first; reopens it when the returned object goes.
     struct DatabasePause;
     void RunImport(const QString& path);
+    std::optional<QString> ChooseLegacyFile();
 
     ProgramState& state_;
     PaletteHooks hooks_;

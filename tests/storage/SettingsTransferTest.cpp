@@ -16,33 +16,10 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
-}
-
-// Name -> digest of every entry of a folder, links and folders included, so
-// that any change shows.
-QMap<QString, QByteArray> FolderState(const QString& folder) {
-    QMap<QString, QByteArray> state;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString rel = QDir(folder).relativeFilePath(info.filePath());
-        state[rel] = info.isSymLink() ? ("link:" + info.symLinkTarget().toUtf8())
-                     : info.isDir()   ? QByteArray("dir")
-                                      : QCryptographicHash::hash(ReadAll(info.filePath()),
-                                                                 QCryptographicHash::Sha256);
-    }
-    return state;
 }
 
 int Mode(const QString& path) {

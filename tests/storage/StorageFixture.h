@@ -18,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -78,11 +79,34 @@ protected:
         return found;
     }
 
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     static QByteArray FileDigest(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+    // Name -> digest of every entry of a folder, links and folders included,
+    // so that any change shows.
+    static QMap<QString, QByteArray> FolderState(const QString& folder) {
+        QMap<QString, QByteArray> state;
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            const QString rel = QDir(folder).relativeFilePath(info.filePath());
+            state[rel] = info.isSymLink() ? ("link:" + info.symLinkTarget().toUtf8())
+                         : info.isDir()   ? QByteArray("dir")
+                                          : FileDigest(info.filePath());
+        }
+        return state;
     }
 
     QStringList ColumnNames(const QString& table) {

@@ -3,47 +3,32 @@
 // import with what they refuse.
 
 #include "windows/wPalette.h"
+#include "../storage/LegacyPrefsFile.h"
+#include "../storage/StorageFixture.h"
 #include "EventLoopWait.h"
-#include "RecordingSink.h"
-#include "common/ProgramState.h"
 #include "common/RecordFile.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
+#include "controls/BevelButton.h"
 #include "controls/CustomToggleButton.h"
 #include "controls/PopupMenuWithChange.h"
-#include "platform/Folders.h"
-#include "platform/sql/RowSet.h"
-#include "platform/sql/SqlDatabase.h"
-#include "storage/DB.h"
 #include "storage/DB_Prefs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QDirIterator>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-using State = Recording<ProgramState>;
-
-class wPaletteTest : public ::testing::Test {
+class wPaletteTest : public StorageFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        savedHome = qgetenv("XDG_DATA_HOME");
-        savedKey = qgetenv("MARQUILLO_DB_KEY");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-        qunsetenv("MARQUILLO_DB_KEY");
+        StorageFixture::SetUp();
         SoundUtil::InitTabSound();
         hooks.UpdateWindows = [this] { ++refreshes; };
         hooks.Restart = [this] { ++restarts; };
@@ -51,33 +36,14 @@ protected:
     void TearDown() override {
         delete window.data();
         AlertModule::SetResponder({});
-        if (state)
-            state->ZRDB.reset();
-        qputenv("XDG_DATA_HOME", savedHome);
-        if (savedKey.isEmpty())
-            qunsetenv("MARQUILLO_DB_KEY");
-        else
-            qputenv("MARQUILLO_DB_KEY", savedKey);
+        StorageFixture::TearDown();
     }
 
     wPalette& Open() {
-        if (!state)
-            state = std::make_unique<State>();
-        window = new wPalette(*state, hooks);
+        window = new wPalette(app, hooks);
         return *window;
     }
 
-    // A data folder with a database, as after a start.
-    void StartDatabase() {
-        state = std::make_unique<State>();
-        ASSERT_EQ(DB::StartDatabase(*state), DB::StartResult::Ready);
-    }
-    QString DataFolder() const { return platform::DataFolderLocation(); }
-
-    QTemporaryDir home;
-    QByteArray savedHome;
-    QByteArray savedKey;
-    std::unique_ptr<State> state;
     PaletteHooks hooks;
     QPointer<wPalette> window;
     int refreshes = 0;
@@ -147,16 +113,15 @@ TEST_F(wPaletteTest, TheResolutionIsBoundedAsTypedAndSavedWithinOneTo200) {
         palette.TFDPI->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(palette.TFDPI->text(), QString::fromLatin1(c.shown)) << c.typed;
         palette.PrefSave();
-        EXPECT_EQ(state->Pref_DocDPI, c.saved) << c.typed;
+        EXPECT_EQ(app.Pref_DocDPI, c.saved) << c.typed;
     }
     palette.TFJpegQuality->setText("101");
     EXPECT_EQ(palette.TFJpegQuality->text(), "100");
 }
 
 TEST_F(wPaletteTest, AStoredResolutionAboveTheLimitOpensAsTheLimit) {
-    state = std::make_unique<State>();
-    state->Pref_DocDPI = 300;
-    state->Pref_JPEGQuality = 150;
+    app.Pref_DocDPI = 300;
+    app.Pref_JPEGQuality = 150;
     wPalette& palette = Open();
     EXPECT_EQ(palette.TFDPI->text(), "200");
     EXPECT_EQ(palette.TFJpegQuality->text(), "100");
@@ -192,22 +157,20 @@ TEST_F(wPaletteTest, TheStoredOrderComesBackWithDifferentTurns) {
         const char* saved;
     } cases[] = {{"", "00"}, {"11", "21"}, {"22", "12"}, {"12", "12"}, {"20", "20"}, {"x1", "01"}};
     for (const auto& c : cases) {
-        state = std::make_unique<State>();
-        state->Pref_LinkOrder = QString::fromLatin1(c.stored);
+        app.Pref_LinkOrder = QString::fromLatin1(c.stored);
         wPalette& palette = Open();
         palette.PrefSave();
-        EXPECT_EQ(state->Pref_LinkOrder, QString::fromLatin1(c.saved)) << c.stored;
+        EXPECT_EQ(app.Pref_LinkOrder, QString::fromLatin1(c.saved)) << c.stored;
         delete window.data();
     }
 }
 
 TEST_F(wPaletteTest, ThePortFieldShowsTheStoredPortAndSavesWhatIsTyped) {
-    state = std::make_unique<State>();
-    state->Pref_FTPPort = 2121;
+    app.Pref_FTPPort = 2121;
     wPalette& palette = Open();
     EXPECT_EQ(palette.TFPort->text(), "2121");
     palette.PrefSave();
-    EXPECT_EQ(state->Pref_FTPPort, 2121);
+    EXPECT_EQ(app.Pref_FTPPort, 2121);
     const struct {
         const char* typed;
         qint64 port;
@@ -215,59 +178,57 @@ TEST_F(wPaletteTest, ThePortFieldShowsTheStoredPortAndSavesWhatIsTyped) {
     for (const auto& c : cases) {
         palette.TFPort->setText(QString::fromLatin1(c.typed));
         palette.PrefSave();
-        EXPECT_EQ(state->Pref_FTPPort, c.port) << c.typed;
-        EXPECT_EQ(state->Pref_FTPPortStr, QString::fromLatin1(c.typed));
+        EXPECT_EQ(app.Pref_FTPPort, c.port) << c.typed;
+        EXPECT_EQ(app.Pref_FTPPortStr, QString::fromLatin1(c.typed));
     }
 }
 
 TEST_F(wPaletteTest, ThePasswordIsMaskedAndKeptExactly) {
-    state = std::make_unique<State>();
-    state->Pref_FTPPass = QStringLiteral(" s3cr$t ");
+    app.Pref_FTPPass = QStringLiteral(" s3cr$t ");
     wPalette& palette = Open();
     EXPECT_EQ(palette.TFPass->echoMode(), QLineEdit::Password);
     EXPECT_NE(palette.TFPass->displayText(), palette.TFPass->text());
     palette.PrefSave();
-    EXPECT_EQ(state->Pref_FTPPass, QStringLiteral(" s3cr$t "));
+    EXPECT_EQ(app.Pref_FTPPass, QStringLiteral(" s3cr$t "));
 }
 
 TEST_F(wPaletteTest, ClosingWritesTheStateAndRefreshesTheOtherWindowsOnly) {
-    StartDatabase();
-    const qint64 storedDpi = state->Pref_DocDPI;
+    StartNew();
+    const qint64 storedDpi = app.Pref_DocDPI;
     wPalette& palette = Open();
     palette.TFDPI->setText("150");
-    palette.CBSoundsOn->setChecked(!state->Pref_SoundsOn);
+    palette.CBSoundsOn->setChecked(!app.Pref_SoundsOn);
     const bool sounds = palette.CBSoundsOn->isChecked();
     palette.Event_Deactivate();
-    EXPECT_EQ(state->Pref_DocDPI, 150);
+    EXPECT_EQ(app.Pref_DocDPI, 150);
     EXPECT_EQ(refreshes, 1);
     palette.close();
     EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(state->Pref_SoundsOn, sounds);
+    EXPECT_EQ(app.Pref_SoundsOn, sounds);
     // The database keeps its row until the program closes.
-    EXPECT_EQ(state->ZRDB->SQLSelect("select DocDPI from Prefs where Id = 1")->IntegerValue(1),
+    EXPECT_EQ(app.ZRDB->SQLSelect("select DocDPI from Prefs where Id = 1")->IntegerValue(1),
               storedDpi);
 }
 
 TEST_F(wPaletteTest, OpeningAndClosingLosesNothingOfTheHiddenPreferences) {
-    state = std::make_unique<State>();
-    state->Pref_PiecePrefix = 1;
-    state->Pref_CustumPrefix = QStringLiteral("Exhibit %n% -");
-    state->Pref_PrefixDocName = QStringLiteral("Piece ");
-    state->Pref_UsePJ = true;
-    state->Pref_SoundForOne = -1;
-    state->Pref_HandleClipBoardAutomatically = true;
-    state->Pref_JPEGQuality = 80;
+    app.Pref_PiecePrefix = 1;
+    app.Pref_CustumPrefix = QStringLiteral("Exhibit %n% -");
+    app.Pref_PrefixDocName = QStringLiteral("Piece ");
+    app.Pref_UsePJ = true;
+    app.Pref_SoundForOne = -1;
+    app.Pref_HandleClipBoardAutomatically = true;
+    app.Pref_JPEGQuality = 80;
     wPalette& palette = Open();
     EXPECT_TRUE(palette.TFCustumPrefix->isHidden());
     EXPECT_EQ(palette.PmSOundOne->currentIndex(), 0);
     palette.close();
-    EXPECT_EQ(state->Pref_PiecePrefix, 1);
-    EXPECT_EQ(state->Pref_CustumPrefix, QStringLiteral("Exhibit %n% -"));
-    EXPECT_EQ(state->Pref_PrefixDocName, QStringLiteral("Piece "));
-    EXPECT_TRUE(state->Pref_UsePJ);
-    EXPECT_EQ(state->Pref_SoundForOne, 0);
-    EXPECT_TRUE(state->Pref_HandleClipBoardAutomatically);
-    EXPECT_EQ(state->Pref_JPEGQuality, 80);
+    EXPECT_EQ(app.Pref_PiecePrefix, 1);
+    EXPECT_EQ(app.Pref_CustumPrefix, QStringLiteral("Exhibit %n% -"));
+    EXPECT_EQ(app.Pref_PrefixDocName, QStringLiteral("Piece "));
+    EXPECT_TRUE(app.Pref_UsePJ);
+    EXPECT_EQ(app.Pref_SoundForOne, 0);
+    EXPECT_TRUE(app.Pref_HandleClipBoardAutomatically);
+    EXPECT_EQ(app.Pref_JPEGQuality, 80);
 }
 
 TEST_F(wPaletteTest, TheCustomPrefixFieldFollowsTheKind) {
@@ -277,9 +238,8 @@ TEST_F(wPaletteTest, TheCustomPrefixFieldFollowsTheKind) {
         bool fieldVisible;
     } cases[] = {{0, 0, false}, {1, 1, false}, {3, 3, true}, {7, -1, true}};
     for (const auto& c : cases) {
-        state = std::make_unique<State>();
-        state->Pref_PiecePrefix = c.kind;
-        state->Pref_CustumPrefix = QStringLiteral("Mine");
+        app.Pref_PiecePrefix = c.kind;
+        app.Pref_CustumPrefix = QStringLiteral("Mine");
         wPalette& palette = Open();
         EXPECT_EQ(palette.PmPrefix->currentIndex(), c.row) << c.kind;
         EXPECT_EQ(palette.TFCustumPrefix->isVisibleTo(&palette), c.fieldVisible) << c.kind;
@@ -308,27 +268,52 @@ TEST_F(wPaletteTest, ProgramChoiceTakesExecutablesOnly) {
     EXPECT_EQ(palette.TFCommand->text(), tool);
 }
 
+// ---- The legacy preferences import ----
+
+TEST_F(wPaletteTest, TheHiddenLegacyButtonImportsAndShowsTheImportedPreferences) {
+    StartNew();
+    DB::Pref_DBToApp(app);
+    const bool sounds = !app.Pref_SoundsOn;
+    const QString file =
+        legacyfile::Write(home.path(), legacyfile::PictureFile(db(), "1.0.1", 36, QByteArray(),
+                                                               {{36, sounds ? "True" : "False"}}));
+    hooks.ChooseLegacyFile = [file] { return std::optional<QString>(file); };
+    wPalette& palette = Open();
+    EXPECT_FALSE(palette.BOldImport->isVisibleTo(&palette));
+    EXPECT_FALSE(palette.BOldImport->isEnabled());
+    EXPECT_GE(palette.BOldImport->geometry().left(), palette.width());
+    // A value typed but not yet saved is kept: the file does not carry it.
+    palette.TFDPI->setText("150");
+    palette.BOldImport_Action();
+    EXPECT_EQ(palette.CBSoundsOn->isChecked(), sounds);
+    EXPECT_EQ(palette.TFDPI->text(), "150");
+    EXPECT_EQ(db().SQLSelect("select DocDPI from Prefs where Id = 1")->IntegerValue(1), 150);
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+}
+
+TEST_F(wPaletteTest, TheLegacyLibraryImportClosesTheStampEditorFirstAndShowsItLast) {
+    StartNew();
+    QStringList steps;
+    hooks.CloseStampEditor = [&] { steps << QStringLiteral("close %1").arg(Count("Stamps")); };
+    hooks.ShowStampEditor = [&] { steps << QStringLiteral("show %1").arg(Count("Stamps")); };
+    Stampy preset;
+    preset.StampyName = QStringLiteral("Imported");
+    const QString file = legacyfile::Write(
+        home.path(), legacyfile::LibraryFile(
+                         db(), legacyfile::Library().Records({legacyfile::PresetRecord(preset)})));
+    hooks.ChooseLegacyFile = [file] { return std::optional<QString>(file); };
+    const qint64 before = Count("Stamps");
+    Open().BOldImport_Action();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("close %1").arg(before), "show 1"}));
+    // Cancelling the choice changes nothing.
+    steps.clear();
+    hooks.ChooseLegacyFile = [] { return std::optional<QString>(); };
+    delete window.data();
+    Open().BOldImport_Action();
+    EXPECT_TRUE(steps.isEmpty());
+}
+
 // ---- Settings export and import ----
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file of the folder and its digest, folders included.
-QMap<QString, QByteArray> FolderState(const QString& folder) {
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        found[it.filePath()] =
-            it.fileInfo().isDir()
-                ? QByteArray("dir")
-                : QCryptographicHash::hash(ReadAll(it.filePath()), QCryptographicHash::Sha256);
-    }
-    return found;
-}
 
 class wPaletteTransferTest : public wPaletteTest {
 protected:
@@ -361,16 +346,16 @@ protected:
 };
 
 TEST_F(wPaletteTransferTest, ExportIsPrivateAndLeavesThePasswordOutUnlessAsked) {
-    StartDatabase();
-    state->Pref_FTPPass = QStringLiteral("s3cr$t");
+    StartNew();
+    app.Pref_FTPPass = QStringLiteral("s3cr$t");
     Export();
     EXPECT_EQ(QFile::permissions(exportFile()) & 0x0077, 0);
     const QByteArray bytes = ReadAll(exportFile());
     EXPECT_TRUE(bytes.startsWith("Marquillo%%%Version 2.1%%%"));
     EXPECT_FALSE(bytes.contains("s3cr$t")); // encrypted either way; see the storage test
-    EXPECT_TRUE(state->ZRDB->IsConnected());
+    EXPECT_TRUE(app.ZRDB->IsConnected());
     // The running database keeps the password, written before the export.
-    EXPECT_EQ(state->ZRDB->SQLSelect("select FTPPass from Prefs where Id = 1")->StringValue(1),
+    EXPECT_EQ(app.ZRDB->SQLSelect("select FTPPass from Prefs where Id = 1")->StringValue(1),
               "s3cr$t");
     const QList<QByteArray> pieces = RecordFile::split(bytes);
     const auto db = std::find(pieces.begin(), pieces.end(), QByteArray("Marquillo.db"));
@@ -381,12 +366,12 @@ TEST_F(wPaletteTransferTest, ExportIsPrivateAndLeavesThePasswordOutUnlessAsked) 
     const QList<QByteArray> withPassword = RecordFile::split(ReadAll(exportFile()));
     const auto kept = std::find(withPassword.begin(), withPassword.end(), "Marquillo.db");
     ASSERT_NE(kept, withPassword.end());
-    state->ZRDB->Close();
+    app.ZRDB->Close();
     EXPECT_EQ(*(kept + 1), ReadAll(QDir(DataFolder()).filePath("Marquillo.db")));
 }
 
 TEST_F(wPaletteTransferTest, RefusedFilesChangeNothingAndTheProgramGoesOn) {
-    StartDatabase();
+    StartNew();
     const QMap<QString, QByteArray> before = FolderState(DataFolder());
     const QByteArray refused[] = {
         "Marquillo%%%Version 2.2%%%a%%%b%%%",
@@ -394,13 +379,13 @@ TEST_F(wPaletteTransferTest, RefusedFilesChangeNothingAndTheProgramGoesOn) {
         "Marquillo%%%Version 2.1%%%a%%%b%%%c%%%",
     };
     for (const QByteArray& bytes : refused) {
-        state->messages.clear();
+        app.messages.clear();
         Import(WriteImportFile(bytes));
-        EXPECT_EQ(state->messages, QStringList{Strings::kFileBadFormat()}) << bytes.data();
+        EXPECT_EQ(app.messages, QStringList{Strings::kFileBadFormat()}) << bytes.data();
         EXPECT_EQ(FolderState(DataFolder()), before);
-        EXPECT_TRUE(state->ZRDB->IsConnected());
+        EXPECT_TRUE(app.ZRDB->IsConnected());
         EXPECT_EQ(restarts, 0);
-        EXPECT_FALSE(state->RestartPending);
+        EXPECT_FALSE(app.RestartPending);
         EXPECT_FALSE(window.isNull());
         delete window.data();
     }
@@ -408,39 +393,40 @@ TEST_F(wPaletteTransferTest, RefusedFilesChangeNothingAndTheProgramGoesOn) {
 
 TEST_F(wPaletteTransferTest, ADatabaseMadeWithAnotherKeyIsRefused) {
     qputenv("MARQUILLO_DB_KEY", "k1");
-    StartDatabase();
+    StartNew();
     Export();
-    state->ZRDB.reset();
+    app.ZRDB.reset();
     QDir(DataFolder()).removeRecursively();
     qputenv("MARQUILLO_DB_KEY", "k2");
-    StartDatabase();
+    StartNew();
     const QMap<QString, QByteArray> before = FolderState(DataFolder());
+    app.messages.clear();
     Import(exportFile());
-    EXPECT_EQ(state->messages, QStringList{wPalette::kImportOtherKey()});
+    EXPECT_EQ(app.messages, QStringList{wPalette::kImportOtherKey()});
     EXPECT_EQ(FolderState(DataFolder()), before);
-    EXPECT_TRUE(state->ZRDB->IsConnected());
+    EXPECT_TRUE(app.ZRDB->IsConnected());
     EXPECT_EQ(restarts, 0);
 }
 
 TEST_F(wPaletteTransferTest, AnAcceptedImportReplacesTheFolderAndAsksForARestart) {
-    StartDatabase();
-    state->Pref_DocDPI = 150;
+    StartNew();
+    app.Pref_DocDPI = 150;
     Export();
     const QByteArray exported = ReadAll(exportFile());
-    state->Pref_DocDPI = 90;
-    DB::Pref_AppToDB(*state);
+    app.Pref_DocDPI = 90;
+    DB::Pref_AppToDB(app);
     QFile stray(QDir(DataFolder()).filePath("stray.txt"));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
     Import(exportFile());
     EXPECT_EQ(restarts, 1);
-    EXPECT_TRUE(state->RestartPending);
+    EXPECT_TRUE(app.RestartPending);
     EXPECT_TRUE(window.isNull() || window->isHidden());
     EXPECT_FALSE(QFile::exists(QDir(DataFolder()).filePath("stray.txt")));
     const QList<QByteArray> pieces = RecordFile::split(exported);
     const auto db = std::find(pieces.begin(), pieces.end(), "Marquillo.db");
     ASSERT_NE(db, pieces.end());
-    state->ZRDB->Close();
+    app.ZRDB->Close();
     EXPECT_EQ(ReadAll(QDir(DataFolder()).filePath("Marquillo.db")), *(db + 1));
 }
 
