@@ -67,8 +67,13 @@ QTableWidget* MakeList(const char* name, const QRect& geometry, int columns, QWi
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFocusPolicy(Qt::ClickFocus);
+    // Rows and headings of the design's height, so that the nine property
+    // rows fit their list without scrolling.
     list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(15);
+    list->verticalHeader()->setMinimumSectionSize(14);
+    list->verticalHeader()->setDefaultSectionSize(14);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->horizontalHeader()->setFixedHeight(18);
     list->horizontalHeader()->setFont(SmallFont());
     list->horizontalHeader()->setHighlightSections(false);
     list->setWordWrap(false);
@@ -118,6 +123,10 @@ void wInfo::CreateControls() {
     TAPath->setReadOnly(true);
     TAPath->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TAPath->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Read-only: they take the focus only when clicked, so the window opens
+    // without a focus mark.
+    TFTitle->setFocusPolicy(Qt::ClickFocus);
+    TAPath->setFocusPolicy(Qt::ClickFocus);
     for (QWidget* field : {static_cast<QWidget*>(TFTitle), static_cast<QWidget*>(TAPath)}) {
         QPalette palette = field->palette();
         palette.setColor(QPalette::Base, Qt::white);

@@ -85,6 +85,53 @@ TEST_F(DocInfosTest, TheButtonShowsThePagesAndADeletedPageLeavesTheTable) {
     alertAnswer = AlertModule::kActionButton;
 }
 
+// The number of dark (text) pixels of `image` in `area`.
+int DarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+    }
+    return dark;
+}
+
+TEST_F(DocInfosTest, TheUnfoldedWindowShowsTheValuesWhereAUserLooks) {
+    fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(3, 595.9, 842.4);
+    fixture.pages[1].rotate = 90;
+    fixture.pages[2].cropBox = fixtures::PdfFixtureBox{20, 20, 420, 620};
+    fixture.title = QStringLiteral("Exhibit bundle");
+    fixture.info = {{"/Author", "Registry clerk"}, {"/Keywords", "court  exhibits"}};
+    const QString path = dir.filePath(QStringLiteral("bundle.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(path, fixture));
+    wMain& window = open(path);
+    clickInfos(window);
+    wInfo* info = wInfo::existing();
+    info->PopupArrow1_MouseDown();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info));
+    const QImage grab = info->grab().toImage();
+    QTableWidget& pages = *info->LBPages;
+    const auto cell = [&pages](int row, int column) {
+        const QRect local(pages.columnViewportPosition(column), pages.rowViewportPosition(row),
+                          pages.columnWidth(column), pages.rowHeight(row));
+        return QRect(pages.viewport()->mapTo(wInfo::existing(), local.topLeft()), local.size());
+    };
+    // Each page's media box and rotation are written in its row; the grey
+    // shading of the first row lies behind them.
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_GT(DarkPixels(grab, cell(row, 1)), 20) << "row " << row;
+        EXPECT_GT(DarkPixels(grab, cell(row, 6)), 5) << "row " << row;
+    }
+    EXPECT_EQ(grab.pixel(cell(0, 1).topLeft() + QPoint(3, 3)) & 0xFFFFFF, 0xF0F0F0u);
+    EXPECT_EQ(Column(pages, 2), QStringList({"595 * 842", "595 * 842", "400 * 600"}));
+    EXPECT_EQ(Column(pages, 6), QStringList({"0", "90", "0"}));
+    const QRect title(info->TFTitle->mapTo(info, QPoint(0, 0)), info->TFTitle->size());
+    EXPECT_GT(DarkPixels(grab, title.adjusted(4, 4, -4, -4)), 20) << "the file's name";
+    const QByteArray target = qgetenv("MQ_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(grab.save(QString::fromLocal8Bit(target)));
+    }
+}
+
 TEST_F(DocInfosTest, ATurnedPageShowsItsNewRotation) {
     wMain& window = open(writeThreeSizes());
     clickInfos(window);

@@ -95,6 +95,10 @@ TEST_F(wAboutTest, TheLogoFillsItsCanvasExactly) {
         }
     }
     EXPECT_GT(compared, 50);
+    const QByteArray target = qgetenv("MQ_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(about.grab().save(QString::fromLocal8Bit(target)));
+    }
 }
 
 TEST_F(wAboutTest, APressOnTheWindowClosesItAndAPressOnTheLinkOpensTheSite) {
