@@ -7,6 +7,7 @@
 #include "common/PictureResources.h"
 #include "common/Strings.h"
 #include "controls/AlternateRowsDelegate.h"
+#include "controls/ThemedWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -252,11 +253,7 @@ void wInfo::showEvent(QShowEvent* event) {
 
 void wInfo::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    if (!backdrop_.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), backdrop_);
-    }
+    ThemedWindow::DrawStretchedBackdrop(painter, rect(), backdrop_, palette().window());
 }
 
 void wInfo::changeEvent(QEvent* event) {
