@@ -30,6 +30,7 @@ void SetProperties(QTableWidget& list,
     }
 }
 
+// The page rows, rebuilt whole: nothing of a previous filling remains.
 void SetPages(QTableWidget& list, const std::vector<DocumentPageInformation>& pages) {
     list.setRowCount(0);
     list.setRowCount(static_cast<int>(pages.size()));
@@ -63,7 +64,6 @@ void DocInfosUpdate(const DocumentModel* document, const QString& sourceFile) {
 
 void DocInfosUpdate(const DocumentInformation& values) {
     wInfo* window = wInfo::instance();
-    window->LBPages->setRowCount(0);
     window->TFTitle->setText(values.fileName);
     window->TAPath->setPlainText(values.path);
     window->LNbPages->setText(values.pageCount);
