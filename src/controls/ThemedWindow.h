@@ -30,4 +30,15 @@ public:
         if (!backdrop.isNull())
             p.drawImage(QPoint(0, 0), backdrop);
     }
+
+    // Paints a backdrop stretched over the whole area, at every size, on
+    // `rest` (which shows through where the picture is transparent).
+    static void DrawStretchedBackdrop(QPainter& p, const QRect& area, const QImage& backdrop,
+                                      const QBrush& rest) {
+        p.fillRect(area, rest);
+        if (!backdrop.isNull()) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(area, backdrop);
+        }
+    }
 };

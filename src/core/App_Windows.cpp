@@ -8,6 +8,8 @@
 #include "stampeditor/wStamps.h"
 #include "tools/wStampSplit.h"
 #include "windowkit/WindowRegistry.h"
+#include "windows/wAbout.h"
+#include "windows/wInfo.h"
 #include "windows/wPalette.h"
 
 #include <QApplication>
@@ -45,5 +47,13 @@ void App::InstallWindows() {
             WindowRegistry::BringForward(wStamps::instance(*this, *this));
         };
         new wPalette(*this, std::move(hooks));
+    };
+    // About: a new window each time, with the version of the running program.
+    MakeAboutWindow = [] { return new wAbout(GetAppVersion()); };
+    // Informations: the one information window, in front, filled from the
+    // front document window (or cleared when there is none).
+    ShowInformations = [] {
+        WindowRegistry::BringForward(wInfo::instance());
+        wMain::DocInfoDisplay();
     };
 }

@@ -7,6 +7,7 @@
 #include "common/PictureResources.h"
 #include "common/ProgramState.h"
 #include "controls/General_Utilities_Windows.h"
+#include "controls/ThemedWindow.h"
 #include "doclist/wTheDocList.h"
 #include "windowkit/Anchors.h"
 
@@ -77,12 +78,8 @@ void wIndex::done(int result) {
 
 void wIndex::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
     // The gradient spans the whole window at every size.
-    if (!BackDropPic.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), BackDropPic);
-    }
+    ThemedWindow::DrawStretchedBackdrop(painter, rect(), BackDropPic, palette().window());
 }
 
 void wIndex::resizeEvent(QResizeEvent* event) {

@@ -203,4 +203,6 @@ bool wMain::CheckSavable() {
 void wMain::Event_Close() {
     CloseStampAndSplitWindow();
     view_->AnnotationsClose();
+    // The information window shows the document window that is left.
+    DocInfoDisplay(this);
 }

@@ -28,6 +28,8 @@
 //   wMain_Pages.cpp        deleting the page shown, the page field and the
 //                          tool timer
 //   wMain_Undo.cpp         Clear, and renumbering through wReNumberStamps
+//   wMain_Infos.cpp        the document-information window: its button and
+//                          its refreshes
 //   StampGroups.h          the widget-free walk over the groups
 //   windowkit/NSPAnelModule.h  the save panel with its filter pop-up
 //   wReNumberStamps.h      the renumber-stamps dialog
@@ -268,6 +270,17 @@ public:
     // record each.
     void ClearStamps();
     bool _MenuReNumberStamps_Action();
+
+    // ---- The document-information window (wMain_Infos.cpp)
+    // The Informations button: shows the information window filled from
+    // this window.
+    void CCInfos_Action();
+    // Refills the information window from this window when it is open.
+    void RefreshDocInfos() const;
+    // Refills the open information window from the front visible document
+    // window other than `leaving` (a window closing or being hidden), or
+    // clears it when there is none; nothing when it is not open.
+    static void DocInfoDisplay(const wMain* leaving = nullptr);
 
     // ---- Groups and the stamp-and-split hand-off (wMain_Groups.cpp)
     StampGroups TM_GetNb() const;

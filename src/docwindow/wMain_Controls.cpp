@@ -179,6 +179,7 @@ void wMain::BindControls() {
     connect(TFPrefix, &QLineEdit::textChanged, this, &wMain::TFPrefix_TextChange);
     connect(TFSuffix, &QLineEdit::textChanged, this, &wMain::TFSuffix_TextChange);
     connect(CCPrint, &CC1Button::Action, this, &wMain::CCPrint_Action);
+    connect(CCInfos, &CC1Button::Action, this, &wMain::CCInfos_Action);
     // Return (not the keypad's Enter) and leaving the field both apply the
     // number, then the page takes the keyboard focus back.
     TFNumPage->installEventFilter(this);

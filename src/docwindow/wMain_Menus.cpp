@@ -67,6 +67,7 @@ void wMain::AddMenuHandlers() {
 }
 
 void wMain::Event_Activate() {
+    RefreshDocInfos();
     if (const auto& preset = StampyModule_Shared::TheCurrentStamp) {
         // Another window may have changed the shared preset's values.
         LCounter->setText(QString::number(preset->Counter));
@@ -169,6 +170,7 @@ void wMain::CCZoom_Action(int segment) {
 
 void wMain::CCPivoter_Action() {
     view_->RotatePage();
+    RefreshDocInfos();
 }
 
 void wMain::CCDeletePage_Action() {

@@ -30,6 +30,7 @@ void wMain::deletePageShown() {
     // undo records of the page find it gone.
     if (!doc_->removePage(shown))
         return;
+    RefreshDocInfos();
     UpdateButtons();
     if (ShowStampAndSplit)
         HandleStampAnSplitWIndow(false);

@@ -37,10 +37,10 @@ void wMain::UpdateAll() {
 void wMain::UpdateButtons() {
     UpdateTamponMultiple();
     CCDeletePage->Enable(doc_->pageCount() != 1);
-    // Printing is always at hand; the information window comes with its own
-    // command; the Index button waits for the stamp-and-split window.
+    // Printing and the information window are always at hand; the Index
+    // button waits for the stamp-and-split window.
     CCPrint->Enable(true);
-    CCInfos->Enable(false);
+    CCInfos->Enable(true);
     CCIndex->Enable(static_cast<bool>(ShowStampAndSplit));
 }
 

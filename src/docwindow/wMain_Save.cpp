@@ -169,6 +169,7 @@ bool wMain::Event_CancelClose(bool appQuitting) {
     // stamp-and-split window: that window closes as with a closing window.
     CloseStampAndSplitWindow();
     hide();
+    DocInfoDisplay(this);
     if (WorkingWindowHidden)
         WorkingWindowHidden(*this); // the list shows how the row was left
     return !appQuitting;

@@ -7,6 +7,7 @@
 #include "common/PictureResources.h"
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
+#include "controls/ThemedWindow.h"
 #include "tools/ExtractionList.h"
 #include "windowkit/Anchors.h"
 
@@ -64,11 +65,7 @@ void wSplit::CancelBtn() {
 
 void wSplit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
-    if (!BackDropPic.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), BackDropPic);
-    }
+    ThemedWindow::DrawStretchedBackdrop(painter, rect(), BackDropPic, palette().window());
 }
 
 void wSplit::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include "common/ProgramState.h"
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Windows.h"
+#include "controls/ThemedWindow.h"
 #include "controls/UT_Windows.h"
 #include "docwindow/wMain.h"
 
@@ -142,12 +143,8 @@ void wStampSplit::closeEvent(QCloseEvent* event) {
 
 void wStampSplit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
     // The gradient spans the whole window at every size.
-    if (!BackDropPic.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), BackDropPic);
-    }
+    ThemedWindow::DrawStretchedBackdrop(painter, rect(), BackDropPic, palette().window());
 }
 
 void wStampSplit::resizeEvent(QResizeEvent* event) {

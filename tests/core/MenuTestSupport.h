@@ -68,6 +68,8 @@ protected:
         app->ShowStampLibrary = nullptr;
         app->ShowPicConverter = nullptr;
         app->MakePreferencesWindow = nullptr;
+        app->MakeAboutWindow = nullptr;
+        app->ShowInformations = nullptr;
         previousSink = &app->messages();
         app->SetMessageSink(&sink);
         AlertModule::SetResponder([this](int, const QString& message, const QString&) {

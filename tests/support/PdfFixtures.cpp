@@ -202,14 +202,20 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
                                      QPDFObjectHandle::parse(fixture.rawPageLabels.toStdString()));
         else if (!fixture.labels.empty())
             addLabels(pdf, fixture.labels);
-        if (!fixture.title.isEmpty()) {
+        if (!fixture.title.isEmpty() || !fixture.info.empty()) {
             QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-            info.replaceKey("/Title",
-                            QPDFObjectHandle::newUnicodeString(fixture.title.toStdString()));
+            if (!fixture.title.isEmpty())
+                info.replaceKey("/Title",
+                                QPDFObjectHandle::newUnicodeString(fixture.title.toStdString()));
+            for (const auto& [key, value] : fixture.info)
+                info.replaceKey(key.toStdString(),
+                                QPDFObjectHandle::newUnicodeString(value.toStdString()));
             pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
         }
         QPDFWriter writer(pdf, path.toLocal8Bit().constData());
         writer.setStaticID(true);
+        if (!fixture.pdfVersion.isEmpty())
+            writer.forcePDFVersion(fixture.pdfVersion.toStdString());
         if (!fixture.userPassword.isEmpty() || !fixture.ownerPassword.isEmpty())
             encrypt(writer, fixture);
         writer.write();

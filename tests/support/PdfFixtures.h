@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -78,6 +79,11 @@ struct PdfFixture {
     // (for broken trees); `labels` is then ignored.
     QString rawPageLabels;
     QString title; // /Info /Title
+    // Further /Info entries as text strings, by key ("/Author", "/Keywords",
+    // "/CreationDate" as "D:20240102030405Z").
+    std::vector<std::pair<QString, QString>> info;
+    // The header's version ("1.4"); qpdf's choice when empty.
+    QString pdfVersion;
     // Encrypted when either password is set; an owner password alone gives a
     // file that opens without a password but is encrypted.
     QString userPassword;
