@@ -4,81 +4,21 @@
 // wrong password, a server without TLS, an untrusted certificate or another
 // scheme send nothing; the password never reaches the log.
 
-#include "ProgramFixture.h"
+#include "FtpServerFixture.h"
 
 #include "platform/net/FtpUpload.h"
 #include "tools/LinkModule.h"
 #include "tools/LinkSteps.h"
 #include "tools/UploadManager.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
-const QString kPassword = QStringLiteral("s3cr$t");
+const QString kPassword = kFtpPassword;
 
-class FtpUploadTest : public ProgramFixture {
+class FtpUploadTest : public FtpServerFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        root = dir.filePath("root");
-        QDir().mkpath(root + "/in");
-        cert = dir.filePath("cert.pem");
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
-                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                  "-keyout", dir.filePath("key.pem"), "-out", cert, "-days", "1"});
-        ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
-        qputenv("MARQUILLO_FTP_CA_FILE", QFile::encodeName(cert));
-        qunsetenv("MARQUILLO_FTP_ALLOW_PLAIN");
-        app.Pref_FTPUser = "u1";
-        app.Pref_FTPPass = kPassword;
-        app.Pref_FTPPort = 0;
-    }
-    void TearDown() override {
-        StopServer();
-        qunsetenv("MARQUILLO_FTP_CA_FILE");
-        qunsetenv("MARQUILLO_FTP_ALLOW_PLAIN");
-        LinkModule::ResetModuleState();
-        ProgramFixture::TearDown();
-    }
-
-    // Starts the server in `mode`; its port.
-    int StartServer(const QString& mode) {
-        const QString portFile = dir.filePath("port-" + mode);
-        server.setProgram("/usr/bin/python3");
-        server.setArguments({QStringLiteral(MQ_SOURCE_DIR) + "/tests/tools/ftpd.py", root, portFile,
-                             mode, cert, dir.filePath("key.pem")});
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start();
-        EXPECT_TRUE(server.waitForStarted(10000));
-        for (int i = 0; i < 200 && !QFileInfo::exists(portFile); ++i)
-            QThread::msleep(50);
-        QFile file(portFile);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "the server did not start";
-        return file.readAll().toInt();
-    }
-    void StopServer() {
-        if (server.state() == QProcess::NotRunning)
-            return;
-        server.kill();
-        server.waitForFinished(10000);
-    }
-
-    QString Local(const QString& name, const QByteArray& bytes) {
-        QDir().mkpath(dir.filePath("out"));
-        QFile file(dir.filePath("out/" + name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
     // Hands `files` to the upload as the link does, and waits for the end.
     void Upload(const QStringList& files) {
         auto steps = std::make_unique<LinkSteps>(app);
@@ -91,16 +31,6 @@ protected:
             EXPECT_TRUE(done.wait(60000));
         }
     }
-
-    QByteArray Remote(const QString& name) {
-        QFile file(root + "/in/" + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QString Log() const { return app.AppCommandLineResult.Text(); }
-
-    QTemporaryDir dir;
-    QString root, cert;
-    QProcess server;
 };
 
 const QStringList kNames = {"Document No 1 - A#B.pdf", "Documents List.rtf",
