@@ -11,6 +11,8 @@
 #include "tools/LinkSteps.h"
 #include "tools/UploadManager.h"
 
+#include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 
 namespace {
@@ -127,4 +129,84 @@ TEST(FtpUploadText, UrlsMaskingAndProgress) {
     EXPECT_EQ(platform::FtpProgressText(1023, 1024), "Uploading 100% 1 of 1 KB");
     EXPECT_EQ(platform::FtpProgressPercent(1023, 1024), 99);
     EXPECT_EQ(platform::FtpProgressText(5, 0), "Uploading...");
+}
+
+namespace {
+
+// The peak of the process's resident memory so far, in bytes.
+qint64 PeakResident() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Starts the peak over from the memory in use now.
+bool ResetPeakResident() {
+    QFile refs("/proc/self/clear_refs");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+} // namespace
+
+// Under AddressSanitizer the measure runs in a child process of this test
+// without the sanitizer's quarantine, which holds freed memory back: the TLS
+// library frees its record buffer after every record, and 200 MB of records
+// held back would count as memory in use. True when the child ran it.
+bool MeasuredInAChildWithoutQuarantine() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (qEnvironmentVariable("MQ_MEASURE_CHILD") == "1")
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MQ_MEASURE_CHILD", "1");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    EXPECT_TRUE(child.waitForFinished(240000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return true;
+#else
+    return false;
+#endif
+}
+
+TEST_F(FtpUploadTest, A200MegabyteFileIsSentBlockByBlockNeverHeldWhole) {
+    if (MeasuredInAChildWithoutQuarantine())
+        return;
+    constexpr qint64 kSize = 200LL * 1000 * 1000;
+    const int port = StartServer("explicit");
+    app.Pref_FTPAdress = QString("ftp://127.0.0.1:%1/in/").arg(port);
+    // Sparse but for three marks, so that making it costs nothing.
+    const QString path = Local("big.pdf", {});
+    const std::vector<std::pair<qint64, QByteArray>> marks = {
+        {0, "head"}, {kSize / 2 + 3, "middle"}, {kSize - 4, "tail"}};
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(kSize));
+        for (const auto& [offset, mark] : marks)
+            ASSERT_TRUE(file.seek(offset) && file.write(mark) == mark.size());
+    }
+    ASSERT_TRUE(ResetPeakResident());
+    const qint64 before = PeakResident();
+    Upload({path});
+    const qint64 growth = PeakResident() - before;
+    EXPECT_LT(growth, 32LL * 1024 * 1024) << "peak resident memory grew by " << growth;
+    EXPECT_TRUE(Log().contains("Corvelle : FtpWorkThread result : 0")) << Log().toStdString();
+    QFile remote(root + "/in/big.pdf");
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.size(), kSize);
+    for (const auto& [offset, mark] : marks) {
+        ASSERT_TRUE(remote.seek(offset));
+        EXPECT_EQ(remote.read(mark.size()), mark);
+    }
 }
