@@ -1,8 +1,10 @@
 // Page extraction benchmark: "Extract each page" on a generated 1000-page
 // document (PageExtraction::Run with one row per page, as the extraction
 // window runs it), against `qpdf in.pdf --split-pages=1 o-%d.pdf` on the same
-// input in the same run. Printed: both times with their processor time and
-// the ratio (target <= 1.5).
+// input in the same run. The two are run in turns, three times each, so that
+// a change of the machine's load touches both; printed: each side's best time
+// with its processor time, the ratio of the bests (target <= 1.5) and the
+// load average.
 //
 // The files go to a folder in memory (/dev/shm) when there is one, as in
 // bench_split_run: our writer syncs each file before its rename, qpdf does
@@ -63,18 +65,31 @@ int main(int argc, char** argv) {
         return 1;
     }
     ProgramState state;
-    const double childCpu = cpuSeconds(RUSAGE_CHILDREN);
-    const double reference = referenceRun(in, freshFolder(dir, "theirs"));
-    const double referenceCpu = cpuSeconds(RUSAGE_CHILDREN) - childCpu;
-    const double selfCpu = cpuSeconds(RUSAGE_SELF);
-    const double ours = ourRun(state, in, freshFolder(dir, "ours"));
-    const double ourCpu = cpuSeconds(RUSAGE_SELF) - selfCpu;
-    if (ours < 0 || reference < 0)
-        return 1;
+    constexpr int kRounds = 3;
+    double reference = -1, referenceCpu = 0, ours = -1, ourCpu = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const QByteArray theirs = "theirs" + QByteArray::number(round);
+        const QByteArray mine = "ours" + QByteArray::number(round);
+        const double childCpu = cpuSeconds(RUSAGE_CHILDREN);
+        const double referenceTime = referenceRun(in, freshFolder(dir, theirs.constData()));
+        const double referenceRoundCpu = cpuSeconds(RUSAGE_CHILDREN) - childCpu;
+        const double selfCpu = cpuSeconds(RUSAGE_SELF);
+        const double ourTime = ourRun(state, in, freshFolder(dir, mine.constData()));
+        const double ourRoundCpu = cpuSeconds(RUSAGE_SELF) - selfCpu;
+        if (ourTime < 0 || referenceTime < 0)
+            return 1;
+        if (reference < 0 || referenceTime < reference)
+            reference = referenceTime, referenceCpu = referenceRoundCpu;
+        if (ours < 0 || ourTime < ours)
+            ours = ourTime, ourCpu = ourRoundCpu;
+        QDir(dir.filePath(QString::fromLatin1(theirs))).removeRecursively();
+        QDir(dir.filePath(QString::fromLatin1(mine))).removeRecursively();
+    }
     const double ratio = ours / reference;
     std::printf("input: %d pages, %.1f KiB\n", kPages, QFileInfo(in).size() / 1024.0);
+    std::printf("best of %d turns each:\n", kRounds);
     std::printf("extract each page: %.3f s (processor time %.3f s)\n", ours, ourCpu);
     std::printf("qpdf --split-pages=1: %.3f s (processor time %.3f s)\n", reference, referenceCpu);
-    std::printf("ratio: %.2f (target <= 1.5)\n", ratio);
+    std::printf("ratio: %.2f (target <= 1.5), load average %.2f\n", ratio, loadAverage());
     return ratio <= 1.5 ? 0 : 2;
 }

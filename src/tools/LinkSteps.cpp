@@ -2,9 +2,11 @@
 
 #include "common/ProgramState.h"
 #include "tools/LinkCommand.h"
+#include "tools/ProgressWindow.h"
 #include "tools/UploadManager.h"
 #include "tools/wSelectDoc.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
@@ -43,5 +45,13 @@ LinkSteps::LinkSteps(ProgramState& state)
 LinkSteps::~LinkSteps() = default;
 
 void LinkSteps::SendFtpNew(const QStringList& files) {
-    uploads_->Send(files);
+    const QList<int> run = uploads_->Send(files);
+    if (run.isEmpty())
+        return;
+    // Its own window, centred over the window that ran the link; the caller
+    // goes on while the uploads run.
+    auto* window = new ProgressWindow(*uploads_, run);
+    if (const QWidget* over = QApplication::activeWindow())
+        window->move(over->frameGeometry().center() - window->rect().center());
+    window->show();
 }

@@ -3,7 +3,8 @@
 // The external link's steps as the program carries them out: the selection
 // window (wSelectDoc) over the calling window, the user's command
 // (LinkCommand) under a progress window whose Cancel stops the command
-// running, and the upload.
+// running, and the uploads (UploadManager) with a window of their own
+// (ProgressWindow) per run.
 
 #include "tools/LinkModule.h"
 

@@ -4,81 +4,23 @@
 // wrong password, a server without TLS, an untrusted certificate or another
 // scheme send nothing; the password never reaches the log.
 
-#include "ProgramFixture.h"
+#include "FtpServerFixture.h"
 
 #include "platform/net/FtpUpload.h"
 #include "tools/LinkModule.h"
 #include "tools/LinkSteps.h"
 #include "tools/UploadManager.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
+#include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
-const QString kPassword = QStringLiteral("s3cr$t");
+const QString kPassword = kFtpPassword;
 
-class FtpUploadTest : public ProgramFixture {
+class FtpUploadTest : public FtpServerFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        root = dir.filePath("root");
-        QDir().mkpath(root + "/in");
-        cert = dir.filePath("cert.pem");
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
-                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                  "-keyout", dir.filePath("key.pem"), "-out", cert, "-days", "1"});
-        ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
-        qputenv("MARQUILLO_FTP_CA_FILE", QFile::encodeName(cert));
-        qunsetenv("MARQUILLO_FTP_ALLOW_PLAIN");
-        app.Pref_FTPUser = "u1";
-        app.Pref_FTPPass = kPassword;
-        app.Pref_FTPPort = 0;
-    }
-    void TearDown() override {
-        StopServer();
-        qunsetenv("MARQUILLO_FTP_CA_FILE");
-        qunsetenv("MARQUILLO_FTP_ALLOW_PLAIN");
-        LinkModule::ResetModuleState();
-        ProgramFixture::TearDown();
-    }
-
-    // Starts the server in `mode`; its port.
-    int StartServer(const QString& mode) {
-        const QString portFile = dir.filePath("port-" + mode);
-        server.setProgram("/usr/bin/python3");
-        server.setArguments({QStringLiteral(MQ_SOURCE_DIR) + "/tests/tools/ftpd.py", root, portFile,
-                             mode, cert, dir.filePath("key.pem")});
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start();
-        EXPECT_TRUE(server.waitForStarted(10000));
-        for (int i = 0; i < 200 && !QFileInfo::exists(portFile); ++i)
-            QThread::msleep(50);
-        QFile file(portFile);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "the server did not start";
-        return file.readAll().toInt();
-    }
-    void StopServer() {
-        if (server.state() == QProcess::NotRunning)
-            return;
-        server.kill();
-        server.waitForFinished(10000);
-    }
-
-    QString Local(const QString& name, const QByteArray& bytes) {
-        QDir().mkpath(dir.filePath("out"));
-        QFile file(dir.filePath("out/" + name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
     // Hands `files` to the upload as the link does, and waits for the end.
     void Upload(const QStringList& files) {
         auto steps = std::make_unique<LinkSteps>(app);
@@ -91,16 +33,6 @@ protected:
             EXPECT_TRUE(done.wait(60000));
         }
     }
-
-    QByteArray Remote(const QString& name) {
-        QFile file(root + "/in/" + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QString Log() const { return app.AppCommandLineResult.Text(); }
-
-    QTemporaryDir dir;
-    QString root, cert;
-    QProcess server;
 };
 
 const QStringList kNames = {"Document No 1 - A#B.pdf", "Documents List.rtf",
@@ -197,4 +129,84 @@ TEST(FtpUploadText, UrlsMaskingAndProgress) {
     EXPECT_EQ(platform::FtpProgressText(1023, 1024), "Uploading 100% 1 of 1 KB");
     EXPECT_EQ(platform::FtpProgressPercent(1023, 1024), 99);
     EXPECT_EQ(platform::FtpProgressText(5, 0), "Uploading...");
+}
+
+namespace {
+
+// The peak of the process's resident memory so far, in bytes.
+qint64 PeakResident() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Starts the peak over from the memory in use now.
+bool ResetPeakResident() {
+    QFile refs("/proc/self/clear_refs");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+} // namespace
+
+// Under AddressSanitizer the measure runs in a child process of this test
+// without the sanitizer's quarantine, which holds freed memory back: the TLS
+// library frees its record buffer after every record, and 200 MB of records
+// held back would count as memory in use. True when the child ran it.
+bool MeasuredInAChildWithoutQuarantine() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (qEnvironmentVariable("MQ_MEASURE_CHILD") == "1")
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MQ_MEASURE_CHILD", "1");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":quarantine_size_mb=0");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    EXPECT_TRUE(child.waitForFinished(240000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return true;
+#else
+    return false;
+#endif
+}
+
+TEST_F(FtpUploadTest, A200MegabyteFileIsSentBlockByBlockNeverHeldWhole) {
+    if (MeasuredInAChildWithoutQuarantine())
+        return;
+    constexpr qint64 kSize = 200LL * 1000 * 1000;
+    const int port = StartServer("explicit");
+    app.Pref_FTPAdress = QString("ftp://127.0.0.1:%1/in/").arg(port);
+    // Sparse but for three marks, so that making it costs nothing.
+    const QString path = Local("big.pdf", {});
+    const std::vector<std::pair<qint64, QByteArray>> marks = {
+        {0, "head"}, {kSize / 2 + 3, "middle"}, {kSize - 4, "tail"}};
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(kSize));
+        for (const auto& [offset, mark] : marks)
+            ASSERT_TRUE(file.seek(offset) && file.write(mark) == mark.size());
+    }
+    ASSERT_TRUE(ResetPeakResident());
+    const qint64 before = PeakResident();
+    Upload({path});
+    const qint64 growth = PeakResident() - before;
+    EXPECT_LT(growth, 32LL * 1024 * 1024) << "peak resident memory grew by " << growth;
+    EXPECT_TRUE(Log().contains("Corvelle : FtpWorkThread result : 0")) << Log().toStdString();
+    QFile remote(root + "/in/big.pdf");
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.size(), kSize);
+    for (const auto& [offset, mark] : marks) {
+        ASSERT_TRUE(remote.seek(offset));
+        EXPECT_EQ(remote.read(mark.size()), mark);
+    }
 }

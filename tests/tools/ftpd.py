@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """A local FTP server for the upload tests, on 127.0.0.1 only.
 
-ftpd.py ROOT PORTFILE MODE [CERT KEY]
+ftpd.py ROOT PORTFILE MODE [CERT KEY [LIMIT]]
 MODE: plain (no TLS offered), explicit (AUTH TLS required, data protected)
-or implicit (TLS from the first byte). One user, u1, password s3cr$t, who may
+or implicit (TLS from the first byte). LIMIT: the bytes per second the
+server takes in on a data connection (none when absent or 0), so that an
+upload lasts long enough to be watched. One user, u1, password s3cr$t, who may
 write in ROOT. The port chosen by the system is written to PORTFILE once the
 server listens.
 """
 import os
+import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler, TLS_DTPHandler
+from pyftpdlib.handlers import (DTPHandler, FTPHandler, ThrottledDTPHandler,
+                                TLS_DTPHandler, TLS_FTPHandler)
 from pyftpdlib.servers import FTPServer
 
 
@@ -19,6 +23,22 @@ class ReadableDTP(TLS_DTPHandler):
     # The data connection stays readable while its handshake runs.
     def readable(self):
         return self._ssl_accepting or super().readable()
+
+
+class SmallWindow:
+    # A small receive buffer: the system does not take in much more than the
+    # server reads, so the sender's progress follows the limit.
+    def __init__(self, sock, cmd_channel):
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+        super().__init__(sock, cmd_channel)
+
+
+class SlowReadableDTP(SmallWindow, ReadableDTP, ThrottledDTPHandler):
+    pass
+
+
+class SlowDTP(SmallWindow, ThrottledDTPHandler):
+    pass
 
 
 class ImplicitFTP(TLS_FTPHandler):
@@ -38,11 +58,14 @@ def main():
     root, port_file, mode = sys.argv[1], sys.argv[2], sys.argv[3]
     authorizer = DummyAuthorizer()
     authorizer.add_user("u1", "s3cr$t", root, perm="elradfmw")
+    limit = int(sys.argv[6]) if len(sys.argv) > 6 else 0
+    SlowReadableDTP.read_limit = SlowDTP.read_limit = limit
     if mode == "plain":
         handler = FTPHandler
+        handler.dtp_handler = SlowDTP if limit else DTPHandler
     else:
         handler = ImplicitFTP if mode == "implicit" else TLS_FTPHandler
-        handler.dtp_handler = ReadableDTP
+        handler.dtp_handler = SlowReadableDTP if limit else ReadableDTP
         handler.certfile = sys.argv[4]
         handler.keyfile = sys.argv[5]
         handler.tls_control_required = True

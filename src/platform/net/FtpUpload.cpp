@@ -111,10 +111,14 @@ int FtpUpload::Seek(qint64 offset, int origin) {
 int FtpUpload::Progress(qint64 total, qint64 sent) {
     if (total > 0)
         percent_ = FtpProgressPercent(sent, total);
+    const QString text = FtpProgressText(sent, total);
     {
         QMutexLocker locker(&statusLock_);
-        status_ = FtpProgressText(sent, total);
+        status_ = text;
     }
+    if (progressHandler_)
+        progressHandler_(percent_, text);
+    // Returning non-zero makes libcurl end the transfer (code 42).
     return cancelled_ ? 1 : 0;
 }
 

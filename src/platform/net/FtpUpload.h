@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -64,6 +65,12 @@ public:
     // Asks a running transfer to stop (any thread).
     void Cancel() { cancelled_ = true; }
 
+    // Called on the transfer's thread at each of libcurl's progress reports
+    // with the percentage and the progress text; set before Perform.
+    void SetProgressHandler(std::function<void(int percent, const QString& status)> handler) {
+        progressHandler_ = std::move(handler);
+    }
+
     // The percentage sent so far (any thread).
     int CurrentProgress() const { return percent_; }
     // The latest progress text, handed out once (any thread).
@@ -88,6 +95,7 @@ private:
     std::atomic<int> percent_{0};
     QMutex statusLock_;
     QString status_;
+    std::function<void(int, const QString&)> progressHandler_;
 };
 
 } // namespace platform

@@ -91,6 +91,10 @@ QPDFObjectHandle destination(QPDFObjectHandle page, const PdfRect& box) {
 // Replaces any outline with one level of entries under a titled root.
 void writeOutline(QPDF& out, const std::vector<std::shared_ptr<PdfPage>>& pages,
                   const PdfAssemblyOptions& options, PdfAssemblyResult& result) {
+    if (options.outline.empty() && !options.outlineRoot) {
+        out.getRoot().removeKey("/Outlines");
+        return;
+    }
     const std::vector<QPDFPageObjectHelper> outPages = QPDFPageDocumentHelper(out).getAllPages();
     QPDFObjectHandle root = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
     root.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));

@@ -14,6 +14,8 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -25,6 +27,9 @@ namespace {
 QString tr(const char* text) {
     return QCoreApplication::translate("platform::PdfDocument", text);
 }
+
+// The largest written file read back from memory rather than from the file.
+constexpr qint64 kReadBackInMemory = 16 << 20;
 
 // qpdf's output pipeline into a QSaveFile: the bytes go to a temporary file
 // beside the target, which is renamed over it on commit. qpdf writes token by
@@ -126,7 +131,20 @@ int writtenPageCount(const QSaveFile& file, const std::string& password) {
     QPDF written;
     written.setSuppressWarnings(true);
     const std::string name = "/proc/self/fd/" + std::to_string(file.handle());
-    written.processFile(name.c_str(), password.c_str());
+    // The file's bytes taken in one read and parsed from memory: qpdf reading
+    // the file itself seeks and reads again for every object, which costs a
+    // small file (a page extracted) more than its parse.
+    const qint64 size = file.pos();
+    std::string bytes;
+    if (size > 0 && size <= kReadBackInMemory) {
+        bytes.resize(static_cast<size_t>(size));
+        if (::pread(file.handle(), bytes.data(), bytes.size(), 0) != size)
+            bytes.clear();
+    }
+    if (!bytes.empty())
+        written.processMemoryFile(name.c_str(), bytes.data(), bytes.size(), password.c_str());
+    else
+        written.processFile(name.c_str(), password.c_str());
     return static_cast<int>(QPDFPageDocumentHelper(written).getAllPages().size());
 }
 

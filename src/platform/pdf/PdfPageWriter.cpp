@@ -35,8 +35,29 @@ std::string PdfMatrixOperator(const PdfMatrix& m) {
            PdfNumberText(m.d) + " " + PdfNumberText(m.e) + " " + PdfNumberText(m.f) + " cm";
 }
 
+namespace {
+
+// A coordinate as qpdf writes a real (six decimals, trailing zeros dropped),
+// formatted without the stream that qpdf's own conversion sets up for every
+// number: a page's boxes are written for every page copied.
+QPDFObjectHandle PdfCoordinateObject(double value) {
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (ec != std::errc())
+        return QPDFObjectHandle::newReal(value);
+    std::string text(buffer, end);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return QPDFObjectHandle::newReal(text);
+}
+
+} // namespace
+
 QPDFObjectHandle PdfRectangleObject(const PdfRect& r) {
-    return QPDFObjectHandle::newFromRectangle({r.x0, r.y0, r.x1, r.y1});
+    return QPDFObjectHandle::newArray({PdfCoordinateObject(r.x0), PdfCoordinateObject(r.y0),
+                                       PdfCoordinateObject(r.x1), PdfCoordinateObject(r.y1)});
 }
 
 // The page's own /Resources and /XObject dictionaries, copied when shared.

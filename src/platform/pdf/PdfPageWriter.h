@@ -93,6 +93,8 @@ public:
             for (const auto& picture : page)
                 all.push_back(&picture);
         }
+        if (all.empty())
+            return; // nothing to draw: no workers to start and wait for
         encoder_ = std::make_unique<PdfPictureEncoder>(all);
         images_.assign(static_cast<size_t>(encoder_->candidateCount()), QPDFObjectHandle());
         if (encoder_->candidateCount() > 0)
