@@ -31,6 +31,28 @@ int ClearSelectedStamps(DocumentModel& model, const std::function<void(int page)
     return count;
 }
 
+int MoveSelectedStamps(DocumentModel& model, double dx, double dy) {
+    int count = 0;
+    for (int page = 0; page < model.pageCount(); ++page) {
+        const auto& list = model.stamps(page)->ThePictures;
+        for (int k = static_cast<int>(list.size()) - 1; k >= 0; --k) {
+            const std::shared_ptr<CustomPic> stamp = list[static_cast<size_t>(k)];
+            if (!stamp || !stamp->IsSelected)
+                continue;
+            const QRectF before = stamp->TheRect;
+            const QRectF after = model.keptOnPage(page, before.translated(dx, dy));
+            if (after == before)
+                continue; // at the page's edge already
+            model.setModified(true);
+            model.TheUndoManager().AddUndoAction(2, page, k, before, after.left() - before.left(),
+                                                 after.top() - before.top(), stamp);
+            model.setStampRect(page, k, after);
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::pair<int, int> RenumberRange(const DocumentModel& model, const RenumberRequest& request) {
     // Pages outside the document are clipped away, never indexed.
     const qint64 first = std::max<qint64>(request.fromPage, 1) - 1;
