@@ -25,6 +25,7 @@ PdfPageView::PdfPageView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
     QPalette backdrop = viewport()->palette();
     backdrop.setColor(QPalette::Window, QColor(0xCB, 0xCB, 0xCB));
+    backdrop.setColor(QPalette::Base, QColor(0xCB, 0xCB, 0xCB));
     viewport()->setPalette(backdrop);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PdfPageView::scrolled);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),

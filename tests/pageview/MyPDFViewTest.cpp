@@ -62,6 +62,15 @@ QRect ColourBounds(const QImage& image, QRgb colour) {
     return bounds;
 }
 
+// Saves the window as the display shows it, when MQ_SCREENSHOT names a file
+// (scripts/screenshot-mypdfview runs this under a virtual display).
+void SaveScreenshot(QWidget& window) {
+    const QString out = qEnvironmentVariable("MQ_SCREENSHOT");
+    if (out.isEmpty())
+        return;
+    EXPECT_TRUE(window.grab().save(out, "PNG")) << out.toStdString();
+}
+
 class MyPDFViewTest : public ProgramFixture {
 protected:
     void SetUp() override {
@@ -543,6 +552,7 @@ TEST_F(MyPDFViewTest, AClickOnANoteOpensItsPopupInMemoryOnly) {
     // Beside the note, the click reaches the stamp.
     click(at(0, 250, 400));
     EXPECT_TRUE(stamps(0)[0]->IsSelected);
+    SaveScreenshot(*window);
 
     // Saved, the pop-up is as the file had it: closed.
     stamps(0)[0]->IsSelected = false;
