@@ -9,6 +9,7 @@
 
 #include "EventLoopWait.h"
 #include "MouseInput.h"
+#include "PageViewTestSupport.h"
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
 #include "ProgramFixture.h"
@@ -33,10 +34,7 @@ namespace {
 constexpr QRgb kStamp = 0x00C000u;
 constexpr QRgb kSelection = 0xFF0000u;
 
-bool Near(QRgb a, QRgb b, int tolerance = 40) {
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+using pvtest::Near;
 
 // Page `index` of `path` as pdftoppm shows it at 72 dpi.
 QImage ViewerRender(const QString& path, int index) {
