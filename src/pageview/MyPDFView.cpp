@@ -18,12 +18,16 @@ MyPDFView::MyPDFView(ProgramState& state, QWidget* parent) : PdfPageView(parent)
 MyPDFView::~MyPDFView() = default;
 
 void MyPDFView::setDocument(DocumentModel* model, PageViewHost host) {
-    mouse_.reset();
-    notes_.clear();
     host_ = std::move(host);
     PdfPageView::setDocument(model);
-    if (model)
-        mouse_ = std::make_unique<StampMouseController>(*model);
+}
+
+void MyPDFView::documentReplaced() {
+    // Nothing of the document before stays: not its drag, not its notes.
+    mouse_.reset();
+    notes_.clear();
+    if (document())
+        mouse_ = std::make_unique<StampMouseController>(*document());
 }
 
 CanvasPlacement MyPDFView::placementOf(int pageIndex) const {

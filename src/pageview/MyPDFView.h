@@ -103,6 +103,7 @@ protected:
     bool mouseUp(QMouseEvent& event, double x, double y) override;
     bool keyDown(QKeyEvent& event) override;
     void afterDrawPagePost(QPainter& g, int index) override;
+    void documentReplaced() override;
 
 private:
     struct PageNotes;

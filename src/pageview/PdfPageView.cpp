@@ -54,6 +54,7 @@ void PdfPageView::setDocument(DocumentModel* model) {
             connect(doc_, &QObject::destroyed, this, [this] { setDocument(nullptr); }),
         };
     }
+    documentReplaced();
     layoutDocumentView();
 }
 

@@ -86,6 +86,8 @@ public:
 protected:
     // Makes page `index` current without scrolling (a click on it).
     void makeCurrent(int index);
+    // The document shown was replaced (or destroyed: then it is null).
+    virtual void documentReplaced() {}
 
     virtual bool mouseDown(QMouseEvent& event, double x, double y);
     virtual bool mouseDragged(QMouseEvent& event, double x, double y);

@@ -562,4 +562,21 @@ TEST_F(MyPDFViewTest, AClickOnANoteOpensItsPopupInMemoryOnly) {
     EXPECT_FALSE(annotations[0].popupOpen);
 }
 
+TEST_F(MyPDFViewTest, AViewThatOutlivesItsDocumentDoesNothing) {
+    show(writeDocument());
+    showPage(0);
+    const QPoint p = at(0, 300, 400);
+    press(p);
+    model.reset(); // the window's document goes first
+    EXPECT_EQ(view->document(), nullptr);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    EXPECT_FALSE(view->Event_mouseDragged(drag, p.x() + 10, p.y()));
+    release(p);
+    click(p, Qt::ControlModifier);
+    EXPECT_FALSE(key(Qt::Key_Backspace));
+    EXPECT_FALSE(view->CreateNewPic(0, {300, 400}));
+    EXPECT_FALSE(view->viewport()->grab().isNull()); // draws the empty view
+}
+
 } // namespace
