@@ -9,26 +9,58 @@
 #include <algorithm>
 #include <tuple>
 
-int ClearSelectedStamps(DocumentModel& model, const std::function<void(int page)>& pageDone,
-                        const std::function<void(int page, int index)>& removed) {
+namespace {
+
+// Runs `act` on every selected stamp: pages in order, each page's stamps
+// from its last down, so that removing one never shifts a stamp still to be
+// visited; `pageDone` after each page. The number of stamps `act` counted.
+int ForEachSelected(
+    DocumentModel& model,
+    const std::function<bool(int page, int index, const std::shared_ptr<CustomPic>&)>& act,
+    const std::function<void(int page)>& pageDone = {}) {
     int count = 0;
     for (int page = 0; page < model.pageCount(); ++page) {
         const auto& list = model.stamps(page)->ThePictures;
         for (int k = static_cast<int>(list.size()) - 1; k >= 0; --k) {
             const std::shared_ptr<CustomPic> stamp = list[static_cast<size_t>(k)];
-            if (!stamp || !stamp->IsSelected)
-                continue;
-            model.TheUndoManager().AddUndoAction(3, page, k, stamp->TheRect, 0, 0, stamp);
-            model.removeStamp(page, k);
-            model.setModified(true);
-            ++count;
-            if (removed)
-                removed(page, k);
+            if (stamp && stamp->IsSelected && act(page, k, stamp))
+                ++count;
         }
         if (pageDone)
             pageDone(page);
     }
     return count;
+}
+
+} // namespace
+
+int ClearSelectedStamps(DocumentModel& model, const std::function<void(int page)>& pageDone,
+                        const std::function<void(int page, int index)>& removed) {
+    return ForEachSelected(
+        model,
+        [&](int page, int k, const std::shared_ptr<CustomPic>& stamp) {
+            model.TheUndoManager().AddUndoAction(3, page, k, stamp->TheRect, 0, 0, stamp);
+            model.removeStamp(page, k);
+            model.setModified(true);
+            if (removed)
+                removed(page, k);
+            return true;
+        },
+        pageDone);
+}
+
+int MoveSelectedStamps(DocumentModel& model, double dx, double dy) {
+    return ForEachSelected(model, [&](int page, int k, const std::shared_ptr<CustomPic>& stamp) {
+        const QRectF before = stamp->TheRect;
+        const QRectF after = model.keptOnPage(page, before.translated(dx, dy));
+        if (after == before)
+            return false; // at the page's edge already
+        model.setModified(true);
+        model.TheUndoManager().AddUndoAction(2, page, k, before, after.left() - before.left(),
+                                             after.top() - before.top(), stamp);
+        model.setStampRect(page, k, after);
+        return true;
+    });
 }
 
 std::pair<int, int> RenumberRange(const DocumentModel& model, const RenumberRequest& request) {

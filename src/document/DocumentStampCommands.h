@@ -23,6 +23,14 @@ struct ProgramState;
 int ClearSelectedStamps(DocumentModel& model, const std::function<void(int page)>& pageDone = {},
                         const std::function<void(int page, int index)>& removed = {});
 
+// Moves every selected stamp of every page by (dx, dy) points in the
+// displayed page's frame, so that an arrow moves a stamp its own way on the
+// screen whatever the page's rotation; each stays wholly on its page. Pages
+// in order, each page's stamps from its last down, one undo record per stamp
+// that moved (its rectangle before, the move made). The number of stamps
+// moved; the document is marked modified when it is not 0.
+int MoveSelectedStamps(DocumentModel& model, double dx, double dy);
+
 // A renumbering asked for: the stamps of `presetId` on pages `fromPage` to
 // `toPage` (numbers from 1, both included) get fresh numbers from `counter`.
 struct RenumberRequest {

@@ -60,6 +60,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
 class DocumentPrintCopy;
+class MyPDFView;
 class ToolTimer;
 struct ProgramState;
 namespace platform {
@@ -111,6 +112,9 @@ public:
     CCVavUdo* MyMacPdfCC() const { return view_; }
     // The twin page view; this program never makes one, so it stays null.
     QPointer<CCPdfWin> MyWinPdfCC;
+    // The page view that edits stamps directly; this program never makes
+    // one (the document window's page view does that work), so it stays null.
+    QPointer<MyPDFView> n;
     // Would give the twin page view the focus; there is none.
     void SetFocusToCCPdfWin();
     bool DocIsModified() const;

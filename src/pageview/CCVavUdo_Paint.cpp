@@ -7,6 +7,7 @@
 #include "common/SoundUtil.h"
 #include "document/CounterMove.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStampCommands.h"
 #include "engine/Marquillo.h"
 #include "pageview/CustomScrollBar.h"
 #include "pageview/StampPainter.h"
@@ -92,25 +93,7 @@ void CCVavUdo::Event_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void CCVavUdo::moveSelected(double dx, double dy) {
-    // Every selected stamp of the document moves, one undo record each; the
-    // rectangle is in the displayed page's frame, so an arrow moves a stamp
-    // its own way on the screen whatever the page's rotation.
-    for (int p = 0; p < doc_->pageCount(); ++p) {
-        const auto& list = doc_->stamps(p)->ThePictures;
-        for (int n = static_cast<int>(list.size()) - 1; n >= 0; --n) {
-            const auto& stamp = list[static_cast<size_t>(n)];
-            if (!stamp || !stamp->IsSelected)
-                continue;
-            const QRectF before = stamp->TheRect;
-            const QRectF after = doc_->keptOnPage(p, before.translated(dx, dy));
-            if (after == before)
-                continue; // at the page's edge already
-            doc_->setModified(true);
-            doc_->TheUndoManager().AddUndoAction(2, p, n, before, after.left() - before.left(),
-                                                 after.top() - before.top(), stamp);
-            doc_->setStampRect(p, n, after);
-        }
-    }
+    MoveSelectedStamps(*doc_, dx, dy);
 }
 
 void CCVavUdo::removeSelected() {

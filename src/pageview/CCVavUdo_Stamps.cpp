@@ -12,6 +12,7 @@
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
 #include "pageview/CustomScrollBar.h"
+#include "pageview/StampCreation.h"
 #include "pageview/WinDisplayCanvas.h"
 
 #include <algorithm>
@@ -41,27 +42,9 @@ qint64 NextGroupNumber(const DocumentModel& doc) {
 } // namespace
 
 std::shared_ptr<CustomPic> CCVavUdo::ComposedStamp(int PageIndex) {
-    auto log = [this](const QString& line) { state_.WriteCommandLineDebugLog(line); };
-    if (!doc_ || !doc_->isValidIndex(PageIndex)) {
-        log(QStringLiteral("Corvelle : CreateNewPic_Sub : no page %1; nothing placed")
-                .arg(PageIndex));
-        state_.ShowMessage(
-            tr("The stamp could not be placed: page %1 does not exist.").arg(PageIndex + 1));
+    if (!doc_)
         return nullptr;
-    }
-    const auto composed = Marquillo::ComputeTheDrawingPic(state_);
-    if (!composed.ok()) {
-        state_.ShowMessage(composed.message);
-        return nullptr;
-    }
-    const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
-    auto stamp = std::make_shared<CustomPic>();
-    // Held packed: pixels are made again only when the stamp is painted or written.
-    stamp->Picture =
-        platform::RowSharedImage::Packed(Marquillo::PictureForPlacing(*composed.picture));
-    stamp->TheCounter = preset.Counter;
-    preset.WriteInto(*stamp, state_.d);
-    return stamp;
+    return StampCreation(state_, *doc_, host_.ShowCounter).Composed(PageIndex);
 }
 
 std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, int OriginX,
@@ -109,24 +92,10 @@ std::optional<QRectF> CCVavUdo::CreateNewPic(int X, int Y, int PageIndex, int Or
 std::optional<QRectF> CCVavUdo::MacCreateNewPic_Sub(int PageIndex, QPointF point,
                                                     const std::optional<QRectF>& GivenRect,
                                                     const QString& position) {
-    auto stamp = ComposedStamp(PageIndex);
-    if (!stamp)
+    if (!doc_)
         return std::nullopt;
-    stamp->StampyId = 0; // counted with no preset
-    stamp->AddDefaultStampingPos(position, 0, 0);
-    if (GivenRect) {
-        stamp->TheRect = *GivenRect; // a copy: the caller's rectangle stays its own
-    } else {
-        // Centred on the point, each value cut toward zero.
-        const double factor = static_cast<double>(Marquillo::BigPicFactor);
-        const int width = static_cast<int>(stamp->Picture.width() / factor);
-        const int height = static_cast<int>(stamp->Picture.height() / factor);
-        stamp->TheRect = QRectF(static_cast<int>(point.x() - width * 0.5),
-                                static_cast<int>(point.y() - height * 0.5), width, height);
-    }
-    const QRectF rect = stamp->TheRect;
-    doc_->addStamp(PageIndex, std::move(stamp));
-    return rect;
+    return StampCreation(state_, *doc_, host_.ShowCounter)
+        .PlaceCentred(PageIndex, point, GivenRect, position);
 }
 
 std::optional<QRectF> CCVavUdo::MacCreateNewPic(int PageIndex, QPointF point,
@@ -139,42 +108,18 @@ std::optional<QRectF> CCVavUdo::MacCreateNewPic(int PageIndex, QPointF point,
     return rect;
 }
 
-// The new stamp's undo step carries the counter's move, so that undoing it
-// gives its number back and redoing it takes the number again.
 void CCVavUdo::RecordNewStamp(int PageIndex, const QRectF& rect) {
-    const auto& preset = StampyModule_Shared::TheCurrentStamp;
-    const std::optional<qint64> before =
-        preset ? std::optional<qint64>(preset->Counter) : std::nullopt;
-    IncrementCounter();
-    const auto& list = doc_->stamps(PageIndex)->ThePictures;
-    const int n = static_cast<int>(list.size()) - 1;
-    std::optional<CounterMove> moved;
-    if (before && preset)
-        moved = CounterMove{preset->ID, *before, preset->Counter, {}};
-    doc_->TheUndoManager().AddUndoAction(1, PageIndex, n, rect, 0, 0, list.back(), moved);
-    doc_->setModified(true);
+    StampCreation(state_, *doc_, host_.ShowCounter).Record(PageIndex, rect);
 }
 
 void CCVavUdo::FollowStoredCounter() {
-    const auto& preset = StampyModule_Shared::TheCurrentStamp;
-    if (!preset)
-        return;
-    const qint64 own = preset->Counter;
-    preset->FollowStoredCounter(state_);
-    if (preset->Counter == own)
-        return;
-    state_.Pref_Counter = preset->Counter;
-    if (host_.ShowCounter)
-        host_.ShowCounter(preset->Counter);
+    if (doc_)
+        StampCreation(state_, *doc_, host_.ShowCounter).FollowStoredCounter();
 }
 
 void CCVavUdo::IncrementCounter() {
-    auto& preset = StampyModule_Shared::TheCurrentStamp;
-    if (!state_.Pref_IncrementAuto || !preset)
-        return;
-    preset->IncrementCounter(state_);
-    if (host_.ShowCounter)
-        host_.ShowCounter(state_.Pref_Counter);
+    if (doc_)
+        StampCreation(state_, *doc_, host_.ShowCounter).IncrementCounter();
 }
 
 void CCVavUdo::DuplicateStamps(bool silent) {

@@ -47,8 +47,8 @@ bool StampMouseController::drag(QPoint at, const CanvasPlacement& place) {
     }
     const int index = draggedIndex();
     const int page = model_.indexOf(page_);
-    if (index < 0) {
-        state_ = State::Idle; // the stamp went while it was dragged
+    if (index < 0 || !stamp_->IsSelected) {
+        state_ = State::Idle; // the stamp went, or was deselected, while it was dragged
         return false;
     }
     // Where the stamp belongs for the pointer's travel since the press.

@@ -12,11 +12,10 @@
 // so nothing that happens to the list meanwhile makes a drag move another
 // stamp.
 //
-// A drag moves the stamp by the pointer's travel since the press, converted
-// to points at the zoom and truncated, so the stamp stays under the pointer
-// at any zoom and no fraction of a point is lost between events. Each event
-// that moves the stamp by at least a point adds one undo record (the
-// rectangle before the step and the step).
+// A drag moves only a stamp that is still selected. A drag moves the stamp by the pointer's travel
+// since the press, converted to points at the zoom and truncated, so the stamp stays under the
+// pointer at any zoom and no fraction of a point is lost between events. Each event that moves the
+// stamp by at least a point adds one undo record (the rectangle before the step and the step).
 
 #include <QPoint>
 #include <QRectF>
@@ -58,6 +57,8 @@ public:
     // The last pointer point taken into account, and the last press.
     QPoint Last() const { return last_; }
     QPoint First() const { return first_; }
+    // The page of the stamp being dragged; 0 when no drag is under way.
+    PageId DraggedPage() const { return state_ == State::Dragging ? page_ : 0; }
 
 private:
     int draggedIndex() const;

@@ -7,6 +7,7 @@
 #include "controls/CC1Button.h"
 #include "controls/CC3Button.h"
 #include "document/DocumentModel.h"
+#include "pageview/MyPDFView.h"
 #include "windowkit/MenuBar1.h"
 
 #include <QAction>
@@ -36,6 +37,8 @@ TEST_F(DocWindowTest, OpensItsDocumentWithOneEmptyStampListPerPage) {
     EXPECT_EQ(window.TFNumPage->text(), QStringLiteral("1"));
     EXPECT_TRUE(window.LabelTotPage1->text().endsWith(QStringLiteral("/ 3")));
     EXPECT_FALSE(window.DocIsModified());
+    // No stamp-editing page view of its own: its page view does that work.
+    EXPECT_TRUE(window.n.isNull());
 }
 
 TEST_F(DocWindowTest, ADocumentThatCannotBeOpenedMakesNoWindowAndSaysWhy) {

@@ -55,6 +55,24 @@ TEST_F(PdfAnnotationTest, FieldsAreReadAsWritten) {
     EXPECT_EQ(annotations[2].subtype, "Popup");
 }
 
+// A note's pop-up: its place and its open flag as the file has them.
+TEST_F(PdfAnnotationTest, APopupIsReadWithItsNote) {
+    const QString path = dir.filePath("popup.pdf");
+    ASSERT_TRUE(WritePdfFixture(path, PdfFixtureOfPages(1)));
+    ASSERT_TRUE(AddPdfFixtureAnnotations(path, 0, {{"Text", {1, 1, 9, 9}, "", "", ""}}));
+    ASSERT_TRUE(AddPdfFixtureNoteWithPopup(path, 0, {10, 20, 30, 40}, "Note", {50, 60, 90, 80}));
+    auto doc = open(path);
+    ASSERT_TRUE(doc);
+    const auto annotations = PdfPageAnnotations(*doc->page(0));
+    ASSERT_EQ(annotations.size(), 3u);
+    EXPECT_FALSE(annotations[0].hasPopup); // a note without one
+    EXPECT_TRUE(annotations[1].hasPopup);
+    EXPECT_EQ(annotations[1].popupRect, (PdfRect{50, 60, 90, 80}));
+    EXPECT_FALSE(annotations[1].popupOpen);
+    EXPECT_EQ(annotations[2].subtype, "Popup");
+    EXPECT_FALSE(annotations[2].hasPopup);
+}
+
 // Damaged annotation arrays: the page stays, with what can be read.
 TEST_F(PdfAnnotationTest, BrokenOrHugeArraysAreReadSafely) {
     QByteArray many = "[";

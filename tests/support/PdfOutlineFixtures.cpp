@@ -185,6 +185,15 @@ void appendAnnotation(QPDF& pdf, int page, QPDFObjectHandle annotation) {
     annots.appendItem(annotation);
 }
 
+QPDFObjectHandle annotationDict(const char* subtype, PdfFixtureBox rect) {
+    QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName(subtype));
+    dict.replaceKey("/Rect",
+                    QPDFObjectHandle::newFromRectangle({rect.x0, rect.y0, rect.x1, rect.y1}));
+    return dict;
+}
+
 // Reads `path` and gives what `read` makes of it; `fallback` on failure.
 template <typename T>
 T readFixture(const QString& path, T fallback, const std::function<T(QPDF&)>& read) {
@@ -340,6 +349,21 @@ int ReadPdfFixtureNamedDestinationCount(const QString& path) {
             ++count;
         }
         return count;
+    });
+}
+
+bool AddPdfFixtureNoteWithPopup(const QString& path, int page, PdfFixtureBox rect,
+                                const QString& contents, PdfFixtureBox popup) {
+    return rewrite(path, [&](QPDF& pdf) {
+        QPDFObjectHandle note = pdf.makeIndirectObject(annotationDict("/Text", rect));
+        note.replaceKey("/Contents", text(contents));
+        QPDFObjectHandle shown = annotationDict("/Popup", popup);
+        shown.replaceKey("/Open", QPDFObjectHandle::newBool(false));
+        shown.replaceKey("/Parent", note);
+        QPDFObjectHandle indirect = pdf.makeIndirectObject(shown);
+        note.replaceKey("/Popup", indirect);
+        appendAnnotation(pdf, page, note);
+        appendAnnotation(pdf, page, indirect);
     });
 }
 

@@ -45,6 +45,11 @@ bool AddPdfFixtureOutline(const QString& path, const std::vector<PdfFixtureOutli
 bool AddPdfFixtureAnnotations(const QString& path, int page,
                               const std::vector<PdfFixtureAnnotation>& annotations);
 
+// Adds to page `page` a text note at `rect` saying `contents`, with its
+// pop-up note (a Popup annotation, written closed) at `popup`.
+bool AddPdfFixtureNoteWithPopup(const QString& path, int page, PdfFixtureBox rect,
+                                const QString& contents, PdfFixtureBox popup);
+
 // Adds to page `page` a link annotation leading to page `target` (an explicit
 // destination array, or a GoTo action when `viaAction`).
 bool AddPdfFixtureLink(const QString& path, int page, int target, bool viaAction = false);

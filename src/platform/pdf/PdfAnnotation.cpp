@@ -38,6 +38,13 @@ PdfAnnotation annotationOf(QPDFObjectHandle dict) {
     annotation.author = textOf(dict.getKey("/T"));
     annotation.contents = textOf(dict.getKey("/Contents"));
     annotation.modifiedRaw = textOf(dict.getKey("/M"));
+    QPDFObjectHandle popup = dict.getKey("/Popup");
+    if (popup.isDictionary()) {
+        annotation.hasPopup = true;
+        annotation.popupRect = rectOf(popup.getKey("/Rect"));
+        QPDFObjectHandle open = popup.getKey("/Open");
+        annotation.popupOpen = open.isBool() && open.getBoolValue();
+    }
     return annotation;
 }
 

@@ -33,6 +33,11 @@ struct PdfAnnotation {
     QString author;      // /T
     QString contents;    // /Contents, as UTF-8 text
     QString modifiedRaw; // /M exactly as written ("D:20240131094500+01'00'")
+    // The pop-up note that shows the annotation's text (/Popup), when it has
+    // one: where it lies (user space) and whether the file shows it open.
+    bool hasPopup = false;
+    PdfRect popupRect;
+    bool popupOpen = false;
 };
 
 // The annotations of `page`, in the order of its /Annots. Never throws.
