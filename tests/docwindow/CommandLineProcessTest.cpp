@@ -241,6 +241,45 @@ TEST_F(CommandLineRun, NoValidPageIsAnErrorAndTheDestinationStaysAsItWas) {
     }
 }
 
+// A written file that does not hold every page of the document is never
+// reported as saved: the run ends 6 with the reason, and the file already at
+// the destination stays as it was. Debug builds can be told to lose a page
+// on the way (the switch the test uses); release builds cannot.
+TEST_F(CommandLineRun, AWrittenFileMissingAPageFailsAndTheDestinationStaysAsItWas) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the switch that loses a page exists in debug builds only";
+#endif
+    const QString in = WriteMixed(3);
+    const QString out = File(QStringLiteral("lost/kept.pdf"));
+    ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("lost")));
+    {
+        QFile existing(out);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's own file");
+    }
+    QProcessEnvironment env = programtest::Environment(home_.path(), kKey);
+    env.insert(QStringLiteral("MARQUILLO_TEST_LOSE_WRITTEN_PAGE"), QStringLiteral("1"));
+    const RunResult run = StartIn({in, QStringLiteral("--t"), QStringLiteral("--d"), out}, env);
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the file written has 2 pages instead of 3")))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Saving doc done")));
+    EXPECT_TRUE(StoredRunLog().join('\n').contains(QStringLiteral("Saving doc failed")));
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    // Nothing left beside it: the temporary file went with the failure.
+    EXPECT_EQ(QDir(File(QStringLiteral("lost"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kept.pdf")});
+
+    // The same run without the switch saves all three pages.
+    const RunResult sound = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    ASSERT_EQ(sound.exitCode, 0) << sound.err.toStdString();
+    EXPECT_EQ(fixtures::ReadPdfStructure(out).pages, 3);
+    for (int pictures : PicturesPerPage(out, 3))
+        EXPECT_GT(pictures, 0);
+}
+
 TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {
     fixtures::PdfFixture locked = fixtures::PdfFixtureOfPages(2);
     locked.userPassword = QStringLiteral("secret");

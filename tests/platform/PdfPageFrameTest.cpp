@@ -7,6 +7,7 @@
 #include "PdfFixtures.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
+#include "ViewerRender.h"
 
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfDocument.h"
@@ -21,20 +22,6 @@ using namespace platform;
 using namespace fixtures;
 
 namespace {
-
-// Page `index` (0-based) of `path` as pdftoppm shows it, at 72 dpi.
-QImage ViewerRender(const QString& path, int index, const QString& password = {}) {
-    const QString stem = path + QStringLiteral("-view");
-    const QString page = QString::number(index + 1);
-    QProcess pdftoppm;
-    QStringList args{"-cropbox", "-r", "72", "-png", "-singlefile", "-f", page, "-l", page};
-    if (!password.isEmpty())
-        args << "-upw" << password;
-    pdftoppm.start("pdftoppm", args << path << stem);
-    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
-        return {};
-    return QImage(stem + ".png");
-}
 
 // `qpdf --show-encryption`: method, passwords' presence and permissions.
 QString EncryptionOf(const QString& path, const QString& password) {
