@@ -7,6 +7,8 @@
 #include "PdfFixtures.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
+#include "QpdfCheck.h"
+#include "SixFramePages.h"
 #include "ViewerRender.h"
 
 #include "platform/pdf/PdfAssembly.h"
@@ -23,60 +25,14 @@ using namespace fixtures;
 
 namespace {
 
-// `qpdf --show-encryption`: method, passwords' presence and permissions.
-QString EncryptionOf(const QString& path, const QString& password) {
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--show-encryption", "--password=" + password, path});
-    qpdf.waitForFinished(60000);
-    return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError())
-        .replace(path, QString());
-}
-
 class PdfPageFrameTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
 
-// A box inset by `d` points from a media box at (x, y) of w × h.
-PdfFixtureBox Inset(QPointF origin, double w, double h, double d) {
-    return {origin.x() + d, origin.y() + d, origin.x() + w - d, origin.y() + h - d};
-}
-
-struct FramePage {
-    double width, height;
-    QPointF origin;
-    std::optional<long long> rotate;
-    bool boxes; // crop, bleed, trim and art inset from the media box
-};
-
-PdfFixture SixPages() {
-    const FramePage pages[] = {
-        {612, 792, {}, {}, true},  {420, 595, {}, 90, true},
-        {842, 595, {}, 180, true}, {612, 1008, {100, 200}, 270, true},
-        {612, 792, {}, {}, false}, {420, 595, {-30, 50}, -90, true},
-    };
-    PdfFixture fixture;
-    fixture.pages.clear();
-    for (const FramePage& p : pages) {
-        PdfFixturePage page;
-        page.width = p.width;
-        page.height = p.height;
-        page.origin = p.origin;
-        page.rotate = p.rotate;
-        if (p.boxes) {
-            page.cropBox = Inset(p.origin, p.width, p.height, 36);
-            page.bleedBox = Inset(p.origin, p.width, p.height, 18);
-            page.trimBox = Inset(p.origin, p.width, p.height, 27);
-            page.artBox = Inset(p.origin, p.width, p.height, 45);
-        }
-        fixture.pages.push_back(page);
-    }
-    return fixture;
-}
-
 TEST_F(PdfPageFrameTest, PicturesLandInTheCropBoxAndEveryBoxIsKept) {
-    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), SixPages()));
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), SixFramePages()));
     auto doc = pdftest::OpenOk(path("in.pdf"));
     ASSERT_TRUE(doc);
     // Two pictures a page: 10 points from the displayed top-left corner and
@@ -209,10 +165,10 @@ TEST_F(PdfPageFrameTest, SavedAndMergedDocumentsKeepTheSourcesProtection) {
         ASSERT_TRUE(doc->write(saved, pictures).ok);
         const QString merged = path(QString("merged-%1.pdf").arg(c.name));
         ASSERT_TRUE(PdfAssemble({{doc.get(), pictures}}, merged, {}).ok);
-        const QString expected = EncryptionOf(in, c.user);
+        const QString expected = QpdfShowEncryption(in, c.user);
         ASSERT_TRUE(expected.contains("R = ")) << expected.toStdString();
         for (const QString& out : {saved, merged}) {
-            EXPECT_EQ(EncryptionOf(out, c.user).toStdString(), expected.toStdString());
+            EXPECT_EQ(QpdfShowEncryption(out, c.user).toStdString(), expected.toStdString());
             EXPECT_EQ(pdftest::QpdfCheckFailure(out, false, c.user).toStdString(), "");
             // Without the user password it stays closed; with it, it opens.
             EXPECT_EQ(PdfDocument::open(out).ok(), c.user.isEmpty());
