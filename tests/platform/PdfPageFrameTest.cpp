@@ -115,6 +115,37 @@ TEST_F(PdfPageFrameTest, PicturesAreDrawnInTheInitialGraphicsState) {
     }
 }
 
+// A page with a user unit keeps it, and its pictures are placed in the
+// page's own units like everything else on it: wherever a viewer honours
+// the unit, it enlarges the page and its stamps alike, so a stamp stays
+// where it was placed among the page's content.
+TEST_F(PdfPageFrameTest, APageKeepsItsUserUnitAndItsPicturesStayInItsUnits) {
+    pdftest::RawPdf raw;
+    raw.add("<< /Type /Catalog /Pages 2 0 R >>");
+    raw.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    raw.add(pdftest::RawPdf::Page(2, "/UserUnit 2.5 /Contents 4 0 R"));
+    raw.add(pdftest::RawPdf::StreamObject({}, "1 0 0 rg 0 0 100 100 re f"));
+    ASSERT_TRUE(raw.write(path("unit.pdf")));
+    auto doc = pdftest::OpenOk(path("unit.pdf"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->page(0)->displayedSize(), QSizeF(200, 200));
+    PdfPagePictures pictures(1);
+    pictures[0].push_back(
+        {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::blue), QRectF(120, 20, 40, 40)});
+    ASSERT_TRUE(doc->write(path("out.pdf"), pictures).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+    QPDF written;
+    written.processFile(path("out.pdf").toLocal8Bit().constData());
+    QPDFObjectHandle page = written.getAllPages().front();
+    ASSERT_TRUE(page.getKey("/UserUnit").isNumber());
+    EXPECT_DOUBLE_EQ(page.getKey("/UserUnit").getNumericValue(), 2.5);
+    const QImage view = ViewerRender(path("out.pdf"), 0);
+    ASSERT_EQ(view.size(), QSize(200, 200));
+    EXPECT_TRUE(pdftest::Near(view.pixel(140, 40), Qt::blue)); // the stamp
+    EXPECT_TRUE(pdftest::Near(view.pixel(50, 150), Qt::red));  // the page's content
+    EXPECT_TRUE(pdftest::Near(view.pixel(150, 150), Qt::white, 30));
+}
+
 TEST_F(PdfPageFrameTest, ThirtyPagesInObjectStreamsComeOutThirty) {
     ASSERT_TRUE(pdftest::WriteObjectStreamPdf(path("in.pdf"), 30));
     auto doc = pdftest::OpenOk(path("in.pdf"));
