@@ -163,6 +163,34 @@ TEST_F(PdfPageFrameTest, ThirtyPagesInObjectStreamsComeOutThirty) {
     EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains("Pages:           30"));
 }
 
+// A page the page tree lists but whose object cannot be read is counted by
+// every reader: it is kept as an empty page, so the document has the pages
+// other viewers show, the pages after it keep their numbers, and all of them
+// are written.
+TEST_F(PdfPageFrameTest, AnUnreadablePageStaysAsAnEmptyPage) {
+    ASSERT_TRUE(pdftest::WriteUnreadablePagePdf(path("in.pdf"), 30, 28));
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {path("in.pdf")});
+    pdfinfo.waitForFinished(60000);
+    ASSERT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains("Pages:           30"));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 30);
+    EXPECT_EQ(doc->page(27)->displayedSize(), QSizeF(300, 400));
+    EXPECT_TRUE(doc->warnings().join(' ').contains("page 28 could not be read"));
+    PdfPagePictures pictures(30);
+    for (auto& page : pictures)
+        page.push_back({pdftest::QuadrantPicture(QSize(8, 8), Qt::red, Qt::red), {0, 0, 20, 20}});
+    ASSERT_TRUE(doc->write(path("out.pdf"), pictures).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+    EXPECT_EQ(ReadPdfStructure(path("out.pdf")).pages, 30);
+    const QImage empty = ViewerRender(path("out.pdf"), 27);
+    ASSERT_EQ(empty.size(), QSize(300, 400));
+    EXPECT_TRUE(pdftest::Near(empty.pixel(10, 10), Qt::red));         // its stamp
+    EXPECT_TRUE(pdftest::Near(empty.pixel(150, 200), Qt::white, 30)); // nothing else
+    EXPECT_TRUE(pdftest::Near(ViewerRender(path("out.pdf"), 28).pixel(150, 200), Qt::blue));
+}
+
 struct ProtectionCase {
     const char* name;
     QString user, owner;
