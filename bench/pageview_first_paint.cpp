@@ -3,8 +3,11 @@
 // written before the clock starts; "opened" is the document model, "shown"
 // the view set up with its first page rendered, "painted" the canvas's first
 // paint. Target: painted within 0.5 s; exits non-zero when it misses it.
+// With "crop", every page carries a crop box 36 points inside its media box
+// (the page shown is the crop box, which poppler renders from a copy of the
+// file made at opening).
 //
-//     bench_pageview_first_paint [pages]     (default 1000)
+//     bench_pageview_first_paint [pages] [crop]     (default 1000, no crop box)
 
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
@@ -12,6 +15,7 @@
 #include "pageview/WinDisplayCanvas.h"
 
 #include "PdfFixtures.h"
+#include "StampBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,11 +47,14 @@ int main(int argc, char** argv) {
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int pages = argc > 1 ? QString(argv[1]).toInt() : 1000;
+    const bool cropped = argc > 2 && QString(argv[2]) == QLatin1String("crop");
     QTemporaryDir dir;
     fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(pages, 612, 792);
     for (auto& page : fixture.pages) {
         page.fill = QColor(0xF4F4F0);
         page.content = PageContent();
+        if (cropped)
+            page.cropBox = fixtures::PdfFixtureBox{36, 36, 576, 756};
     }
     const QString path = dir.filePath("big.pdf");
     if (!fixtures::WritePdfFixture(path, fixture))
@@ -78,7 +85,9 @@ int main(int argc, char** argv) {
     view->WinDisplayCanvas1->repaint(); // the first paint, now
     const double paintedAt = clock.nsecsElapsed() / 1e9;
 
-    std::printf("pages %d: opened %.3f s, shown %.3f s, painted %.3f s (target %.1f s)\n", pages,
-                openedAt, shownAt, paintedAt, kTargetSeconds);
+    std::printf("pages %d%s: opened %.3f s, shown %.3f s, painted %.3f s (target %.1f s), "
+                "load average %.1f\n",
+                pages, cropped ? " with crop boxes" : "", openedAt, shownAt, paintedAt,
+                kTargetSeconds, stampbench::loadAverage());
     return paintedAt <= kTargetSeconds ? 0 : 1;
 }

@@ -6,8 +6,15 @@
 // Prints both times, their ratio, and the memory the process holds with the
 // document open and every thumbnail built (VmHWM and VmRSS).
 // Targets: ratio <= 0.2 and <= 250 MB.
+//
+//     bench_thumbnails [crop]
+//
+// With "crop", every page carries a crop box 36 points inside its media box:
+// the thumbnails show the crop box, rendered by poppler from a copy of the
+// file made at opening; the reference renders the crop box too (-cropbox).
 
 #include "PdfFixtures.h"
+#include "StampBench.h"
 
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
@@ -41,18 +48,25 @@ QString pageContent(int page) {
     return ops;
 }
 
-bool writeInput(const QString& path) {
+bool writeInput(const QString& path, bool cropped) {
     fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(kPages, kPageWidth, kPageHeight);
-    for (int i = 0; i < kPages; ++i)
+    for (int i = 0; i < kPages; ++i) {
         fixture.pages[static_cast<size_t>(i)].content = pageContent(i);
+        if (cropped)
+            fixture.pages[static_cast<size_t>(i)].cropBox =
+                fixtures::PdfFixtureBox{36, 36, kPageWidth - 36, kPageHeight - 36};
+    }
     return fixtures::WritePdfFixture(path, fixture);
 }
 
-double referenceRun(const QString& in, const QString& outPrefix) {
+double referenceRun(const QString& in, const QString& outPrefix, bool cropped) {
     QElapsedTimer timer;
     timer.start();
     QProcess pdftoppm;
-    pdftoppm.start("pdftoppm", {"-scale-to", "150", "-png", in, outPrefix});
+    QStringList args{"-scale-to", "150", "-png", in, outPrefix};
+    if (cropped)
+        args.prepend("-cropbox");
+    pdftoppm.start("pdftoppm", args);
     if (!pdftoppm.waitForFinished(600000) || pdftoppm.exitCode() != 0) {
         std::fprintf(stderr, "pdftoppm failed: %s\n", pdftoppm.readAllStandardError().constData());
         return -1;
@@ -107,13 +121,14 @@ OurRun ourRun(DocumentModel& model, ProgramState& state) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool cropped = argc > 1 && QString(argv[1]) == QLatin1String("crop");
     QTemporaryDir dir;
     const QString in = dir.filePath("in.pdf");
-    if (!writeInput(in)) {
+    if (!writeInput(in, cropped)) {
         std::fprintf(stderr, "cannot make the input file\n");
         return 1;
     }
-    const double reference = referenceRun(in, dir.filePath("ref"));
+    const double reference = referenceRun(in, dir.filePath("ref"), cropped);
 
     QElapsedTimer opening;
     opening.start();
@@ -130,12 +145,14 @@ int main(int argc, char** argv) {
     if (our.seconds < 0 || reference < 0)
         return 1;
     const double ratio = our.seconds / reference;
-    std::printf("input: %d pages, %.1f KiB\n", kPages, QFileInfo(in).size() / 1024.0);
+    std::printf("input: %d pages%s, %.1f KiB\n", kPages, cropped ? " with crop boxes" : "",
+                QFileInfo(in).size() / 1024.0);
     std::printf("opening the document: %.3f s\n", openSeconds);
     std::printf("ours: %d thumbnails (200 x 150 box) in %.3f s (%d threads)\n", our.thumbnails,
                 our.seconds, QThread::idealThreadCount());
     std::printf("pdftoppm -scale-to 150: %.3f s\n", reference);
-    std::printf("ratio: %.3f (target <= 0.2)\n", ratio);
+    std::printf("ratio: %.3f (target <= 0.2), load average %.1f\n", ratio,
+                stampbench::loadAverage());
     std::printf("memory with the document open and every thumbnail built: VmHWM %.1f MB, "
                 "VmRSS %.1f MB (target <= 250)\n",
                 hwm, rss);

@@ -45,6 +45,16 @@ std::unique_ptr<QTemporaryFile> siblingTemporary(const QString& target, const ch
     return file;
 }
 
+// A save's result from the write that made `path`.
+DocumentSaveResult savedAs(const platform::PdfWriteResult& written, const QString& path) {
+    DocumentSaveResult result;
+    result.ok = written.ok;
+    result.path = written.ok ? path : QString();
+    result.message = written.message;
+    result.warnings = written.warnings;
+    return result;
+}
+
 } // namespace
 
 DocumentSaveResult DocumentWriteStamped(const DocumentModel& model, const QString& path,
@@ -56,14 +66,7 @@ DocumentSaveResult DocumentWriteStamped(const DocumentModel& model, const QStrin
     options.keepEncryption = keepEncryption;
     options.shownLabels = model.pageLabels();
     options.progress = progress;
-    const platform::PdfWriteResult written =
-        model.pdf().write(path, model.picturesForOutput(), options);
-    DocumentSaveResult result;
-    result.ok = written.ok;
-    result.path = written.ok ? path : QString();
-    result.message = written.message;
-    result.warnings = written.warnings;
-    return result;
+    return savedAs(model.pdf().write(path, model.picturesForOutput(), options), path);
 }
 
 DocumentSave::DocumentSave(DocumentModel& model, QString target,
@@ -88,15 +91,22 @@ DocumentSaveResult DocumentSave::run() {
     return result;
 }
 
-DocumentSaveResult DocumentSave::writeTo(const QString& path) {
+DocumentSaveResult DocumentSave::writeTo(const QString& path, bool keepEncryption) {
     const double share = filter_ ? 60.0 : 95.0; // the filter takes the rest
-    return DocumentWriteStamped(model_, path, staticId_, [this, share](int done, int total) {
-        report(static_cast<int>(share * done / std::max(total, 1)), tr("Saving Document..."));
-    });
+    return DocumentWriteStamped(
+        model_, path, staticId_,
+        [this, share](int done, int total) {
+            report(static_cast<int>(share * done / std::max(total, 1)), tr("Saving Document..."));
+        },
+        keepEncryption);
 }
 
 // Stamped copy and filtered copy are both made beside the target; the
-// filtered one, checked by the filter, is renamed over the target.
+// filtered one, checked by the filter, is renamed over the target. Ghostscript
+// neither reads a file locked with a password nor keeps any protection: for
+// a protected document both copies are made unprotected (private temporary
+// files, gone with the save) and the filtered one is protected again as the
+// source is, as it replaces the target.
 DocumentSaveResult DocumentSave::writeFiltered() {
     DocumentSaveResult result;
     auto stamped = siblingTemporary(target_, "stamped");
@@ -105,7 +115,8 @@ DocumentSaveResult DocumentSave::writeFiltered() {
         result.message = unableToSave(target_, tr("its folder cannot be written to."));
         return result;
     }
-    result = writeTo(stamped->fileName());
+    const bool protect = model_.pdf().isEncrypted();
+    result = writeTo(stamped->fileName(), !protect);
     if (!result.ok)
         return result;
     report(60, filter_->displayName());
@@ -118,6 +129,8 @@ DocumentSaveResult DocumentSave::writeFiltered() {
         return result;
     }
     report(95, tr("Saving Document..."));
+    if (protect)
+        return protectedFromFiltered(filtered->fileName());
     // The file replacing the target keeps the target's permissions, as an
     // unfiltered save does; a new file gets the usual ones.
     const QFileInfo old(target_);
@@ -134,6 +147,12 @@ DocumentSaveResult DocumentSave::writeFiltered() {
     filtered->setAutoRemove(false); // it is the target now
     result.path = target_;
     return result;
+}
+
+DocumentSaveResult DocumentSave::protectedFromFiltered(const QString& filtered) {
+    platform::PdfWriteOptions options;
+    options.staticId = staticId_;
+    return savedAs(model_.pdf().writeProtectedCopy(filtered, target_, options), target_);
 }
 
 void DocumentSave::report(int percent, const QString& step) const {

@@ -50,8 +50,9 @@ public:
     DocumentSaveResult run();
 
 private:
-    DocumentSaveResult writeTo(const QString& path);
+    DocumentSaveResult writeTo(const QString& path, bool keepEncryption = true);
     DocumentSaveResult writeFiltered();
+    DocumentSaveResult protectedFromFiltered(const QString& filtered);
     void report(int percent, const QString& step) const;
 
     DocumentModel& model_;

@@ -7,11 +7,13 @@
 #include "DocumentTestSupport.h"
 #include "FileSizeLimit.h"
 #include "PdfOutlineFixtures.h"
+#include "QpdfCheck.h"
 
 #include "document/DocumentSave.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace doctest;
 using namespace fixtures;
@@ -261,6 +263,58 @@ TEST_F(DocumentFilterTest, GrayToneGivesGrayPagesWithTheStampStillThere) {
     EXPECT_NE(qGray(page.pixel(70, 70)), qGray(page.pixel(10, 10)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"colour.pdf", "gray.pdf"}));
+}
+
+// Ghostscript reads no file locked with a password and writes no
+// protection: a filtered save of a protected document comes out filtered and
+// protected as its source is (method, passwords, permissions), opening with
+// the password that opened the source, and leaves no unprotected copy beside
+// it.
+TEST_F(DocumentFilterTest, AFilteredSaveKeepsTheSourcesProtection) {
+    struct Case {
+        const char* name;
+        QString user;
+        bool restricted;
+    };
+    const Case cases[] = {{"user password", "user", false},
+                          {"owner password only, print and modify forbidden", "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        PdfFixture fixture = PdfFixtureOfPages(2, 200, 200);
+        fixture.pages[0].fill = QColor(Qt::red);
+        fixture.userPassword = c.user;
+        fixture.ownerPassword = "owner";
+        fixture.encryption = PdfFixtureEncryption::Aes256;
+        fixture.forbidPrintAndModify = c.restricted;
+        const QString in = folder.filePath("locked.pdf");
+        ASSERT_TRUE(WritePdfFixture(in, fixture));
+        DocumentOpenResult opened = DocumentModel::open(in, c.user, {});
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        auto blue = std::make_shared<CustomPic>(40, 40);
+        blue->Picture = Filled(blue->Picture.size(), QColor(Qt::blue));
+        blue->TheRect = QRectF(50, 50, 40, 40);
+        ASSERT_EQ(opened.model->addStamp(0, blue), 0);
+
+        const QString out = folder.filePath("gray.pdf");
+        const DocumentSaveResult result =
+            save(*opened.model, out, filter(platform::PdfFilterKind::GrayTone));
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(QpdfShowEncryption(out, c.user).toStdString(),
+                  QpdfShowEncryption(in, c.user).toStdString());
+        EXPECT_EQ(QpdfCheckFailure(out, false, c.user).toStdString(), "");
+        EXPECT_EQ(platform::PdfDocument::open(out).ok(), c.user.isEmpty());
+        auto written = pdftest::OpenOk(out, c.user);
+        ASSERT_TRUE(written);
+        ASSERT_EQ(written->pageCount(), 2);
+        const QImage page = written->page(0)->render(1.0);
+        ASSERT_FALSE(page.isNull());
+        const QRgb stamp = page.pixel(70, 70), ground = page.pixel(10, 10);
+        EXPECT_TRUE(qRed(stamp) == qGreen(stamp) && qGreen(stamp) == qBlue(stamp));
+        EXPECT_NE(qGray(stamp), qGray(ground));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"gray.pdf", "locked.pdf"}));
+    }
 }
 
 TEST_F(DocumentFilterTest, AFilterThatCannotRunReplacesNothing) {

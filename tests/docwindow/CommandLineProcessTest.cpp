@@ -5,6 +5,8 @@
 #include "PdfFixtures.h"
 #include "ProgramProcess.h"
 #include "QpdfCheck.h"
+#include "SixFramePages.h"
+#include "ViewerRender.h"
 
 #include "core/ExitCode.h"
 #include "platform/sql/RowSet.h"
@@ -13,7 +15,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -239,6 +244,101 @@ TEST_F(CommandLineRun, NoValidPageIsAnErrorAndTheDestinationStaysAsItWas) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("the user's own file")) << range;
     }
+}
+
+// What `pdfinfo -box` says of every page's boxes and rotation.
+QStringList PageBoxes(const QString& path, int pages) {
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {"-box", "-f", "1", "-l", QString::number(pages), path});
+    pdfinfo.waitForFinished(60000);
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("Page ") && (line.contains("Box:") || line.contains(" rot:")))
+            lines << line.simplified();
+    }
+    return lines;
+}
+
+// The smallest rectangle holding every pixel of `image` that is not white.
+QRect InkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 235)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The whole document stamped from the command line, on pages of four sizes
+// with crop, bleed, trim and art boxes, media boxes away from 0,0 and every
+// rotation: every box and rotation kept, and on every page the seal inside
+// the crop box, at the same distances from its top-right corner (the default
+// position and offsets), as a viewer shows it.
+TEST_F(CommandLineRun, EveryStampLiesInItsCropBoxAtTheSameCornerDistances) {
+    const QString in = File(QStringLiteral("six.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::SixFramePages()));
+    const QString out = File(QStringLiteral("six-out.pdf"));
+    const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
+    const QStringList boxes = PageBoxes(in, 6);
+    EXPECT_EQ(boxes.size(), 6 * 6);
+    EXPECT_EQ(PageBoxes(out, 6), boxes);
+    std::optional<QPoint> distances; // from the top-right corner
+    for (int page = 0; page < 6; ++page) {
+        SCOPED_TRACE(page + 1);
+        const QImage view = fixtures::ViewerRender(out, page);
+        ASSERT_FALSE(view.isNull());
+        const QRect ink = InkBounds(view);
+        ASSERT_FALSE(ink.isEmpty());
+        const QPoint fromCorner(view.width() - 1 - ink.right(), ink.top());
+        EXPECT_GE(fromCorner.x(), 19);
+        EXPECT_GE(fromCorner.y(), 19);
+        EXPECT_LT(ink.width(), view.width() / 2);
+        if (!distances)
+            distances = fromCorner;
+        EXPECT_LE((fromCorner - *distances).manhattanLength(), 2)
+            << fromCorner.x() << "," << fromCorner.y();
+    }
+}
+
+// A written file that does not hold every page of the document is never
+// reported as saved: the run ends 6 with the reason, and the file already at
+// the destination stays as it was. Debug builds can be told to lose a page
+// on the way (the switch the test uses); release builds cannot.
+TEST_F(CommandLineRun, AWrittenFileMissingAPageFailsAndTheDestinationStaysAsItWas) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the switch that loses a page exists in debug builds only";
+#endif
+    const QString in = WriteMixed(3);
+    const QString out = File(QStringLiteral("lost/kept.pdf"));
+    ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("lost")));
+    {
+        QFile existing(out);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("the user's own file");
+    }
+    QProcessEnvironment env = programtest::Environment(home_.path(), kKey);
+    env.insert(QStringLiteral("MARQUILLO_TEST_LOSE_WRITTEN_PAGE"), QStringLiteral("1"));
+    const RunResult run = StartIn({in, QStringLiteral("--t"), QStringLiteral("--d"), out}, env);
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the file written has 2 pages instead of 3")))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Saving doc done")));
+    EXPECT_TRUE(StoredRunLog().join('\n').contains(QStringLiteral("Saving doc failed")));
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
+    // Nothing left beside it: the temporary file went with the failure.
+    EXPECT_EQ(QDir(File(QStringLiteral("lost"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kept.pdf")});
+
+    // The same run without the switch saves all three pages.
+    const RunResult sound = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    ASSERT_EQ(sound.exitCode, 0) << sound.err.toStdString();
+    EXPECT_EQ(fixtures::ReadPdfStructure(out).pages, 3);
+    for (int pictures : PicturesPerPage(out, 3))
+        EXPECT_GT(pictures, 0);
 }
 
 TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {

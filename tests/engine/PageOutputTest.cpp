@@ -7,6 +7,8 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include "PdfFixtures.h"
+#include "QpdfCheck.h"
+#include "ViewerRender.h"
 
 #include <QFontMetricsF>
 #include <QTemporaryDir>
@@ -100,6 +102,158 @@ TEST_F(PageOutputTest, StampsLandUprightForEveryRotation) {
         EXPECT_TRUE(Near(At(img, 320, 420), Qt::black)) << label;
         EXPECT_TRUE(Near(At(img, 303, 403), grey)) << label;
         EXPECT_TRUE(Near(At(img, 337, 437), grey)) << label;
+    }
+}
+
+// A stamp placed at a named position with the preferences' offsets, written
+// and shown as a viewer shows the page (its crop box): it lies inside the
+// displayed page, upright, at the position's corner, wherever the page's
+// boxes start and however it is turned; a page too small for it gets it from
+// its top-left corner, cut by the page's edges, never at negative
+// coordinates.
+struct PlacedCase {
+    const char* name;
+    double width, height; // media box
+    QPointF origin;       // its lower-left corner
+    double cropInset;     // 0: no crop box
+    long long rotate;
+    const char* position;
+    qint64 x, y;     // the preferences' offsets
+    QRectF expected; // on the displayed page
+};
+
+TEST_F(PageOutputTest, StampsAtANamedPositionLieInsideTheDisplayedPage) {
+    const QSizeF stamp(162, 59);
+    const QColor grey(128, 128, 128);
+    const PlacedCase cases[] = {
+        {"page smaller than the stamp", 100, 40, {}, 0, 0, "Bottom right", 0, 0, {0, 0, 162, 59}},
+        {"page narrower, turned, with a crop box",
+         220,
+         140,
+         {-50, -50},
+         50,
+         90,
+         "Center",
+         0,
+         0,
+         {0, 30, 162, 59}},
+        {"page 40 points high", 612, 40, {}, 0, 0, "Bottom right", 0, 0, {450, 0, 162, 59}},
+        {"page 40 points high, bottom left",
+         612,
+         40,
+         {},
+         0,
+         0,
+         "Bottom left",
+         10,
+         -10,
+         {10, 0, 162, 59}},
+        {"crop box away from 0,0",
+         612,
+         792,
+         {100, 200},
+         36,
+         0,
+         "Bottom right",
+         -10,
+         -10,
+         {540 - 172, 720 - 69, 162, 59}},
+        {"crop box away from 0,0, turned 90",
+         612,
+         792,
+         {100, 200},
+         36,
+         90,
+         "Bottom right",
+         -10,
+         -10,
+         {720 - 172, 540 - 69, 162, 59}},
+        {"crop box away from 0,0, turned 180",
+         612,
+         792,
+         {100, 200},
+         36,
+         180,
+         "Top right",
+         -10,
+         10,
+         {540 - 172, 10, 162, 59}},
+        {"crop box away from 0,0, turned 270",
+         612,
+         792,
+         {100, 200},
+         36,
+         270,
+         "Top left",
+         10,
+         10,
+         {10, 10, 162, 59}},
+        {"crop box below 0,0, turned -90",
+         420,
+         595,
+         {-30, 50},
+         36,
+         -90,
+         "Bottom left",
+         10,
+         -10,
+         {10, 348 - 69, 162, 59}},
+    };
+    QTemporaryDir dir;
+    StampySizesModule::TamponWidth = static_cast<qint64>(stamp.width());
+    StampySizesModule::TamponHeight = static_cast<qint64>(stamp.height());
+    for (const PlacedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::PdfFixture f = fixtures::PdfFixtureOfPages(1, c.width, c.height);
+        fixtures::PdfFixturePage& page = f.pages[0];
+        page.origin = c.origin;
+        page.rotate = c.rotate;
+        page.fill = grey;
+        if (c.cropInset > 0)
+            page.cropBox = {c.origin.x() + c.cropInset, c.origin.y() + c.cropInset,
+                            c.origin.x() + c.width - c.cropInset,
+                            c.origin.y() + c.height - c.cropInset};
+        const auto doc = fixtures::OpenPdfFixture(dir.filePath(QStringLiteral("in.pdf")), f);
+        ASSERT_TRUE(doc);
+        const auto pdfPage = doc->page(0);
+        const QRectF rect = Marquillo::PlaceOnPage(QString::fromLatin1(c.position), *pdfPage,
+                                                   pdfPage->rotation(), c.x, c.y);
+        EXPECT_EQ(rect, c.expected);
+
+        std::vector<PicturesToDraw> lists(1);
+        auto placed = std::make_shared<CustomPic>();
+        placed->TheRect = rect;
+        placed->Picture = TwoToneStamp(stamp);
+        lists[0].ThePictures = {placed};
+        const QString out = dir.filePath(QStringLiteral("out.pdf"));
+        ASSERT_TRUE(Marquillo::WriteWithStamps(*doc, lists, out).ok);
+        EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
+
+        const QImage view = fixtures::ViewerRender(out, 0);
+        ASSERT_FALSE(view.isNull());
+        const QSizeF shown = pdfPage->displayedSize();
+        ASSERT_NEAR(view.width(), shown.width(), 1.0);
+        ASSERT_NEAR(view.height(), shown.height(), 1.0);
+        // What shows of the stamp: red above its middle, blue below, the
+        // page around it; cut at the page's edges.
+        const QRectF seen = rect.intersected(QRectF(QPointF(0, 0), shown));
+        const double middle = rect.top() + rect.height() / 2;
+        if (seen.top() + 2 < middle) {
+            EXPECT_TRUE(Near(At(view, seen.center().x(), seen.top() + 2), Qt::red));
+        }
+        if (seen.bottom() - 2 > middle) {
+            EXPECT_TRUE(Near(At(view, seen.center().x(), seen.bottom() - 2), Qt::blue));
+        }
+        EXPECT_TRUE(Near(At(view, seen.left() + 2, seen.top() + 2), Qt::red));
+        if (seen.left() >= 3) {
+            EXPECT_TRUE(Near(At(view, seen.left() - 3, seen.center().y()), grey));
+        }
+        if (seen.right() + 3 < shown.width()) {
+            EXPECT_TRUE(Near(At(view, seen.right() + 3, seen.center().y()), grey));
+        }
+        if (seen.bottom() + 3 < shown.height()) {
+            EXPECT_TRUE(Near(At(view, seen.center().x(), seen.bottom() + 3), grey));
+        }
     }
 }
 

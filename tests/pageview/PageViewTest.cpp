@@ -6,6 +6,10 @@
 
 #include "PageViewTestSupport.h"
 
+#include "CropMarkedPage.h"
+#include "ViewerRender.h"
+
+#include "document/DocumentSave.h"
 #include "pageview/HorizontalScroll.h"
 #include "pageview/PageZoom.h"
 #include "pageview/VerticalScroll.h"
@@ -34,6 +38,47 @@ TEST_F(PageViewTest, OpeningShowsTheFirstPage) {
     const QPoint inside = at(150, 200);
     EXPECT_TRUE(pvtest::Near(img.pixel(inside), pvtest::kPageColour))
         << std::hex << img.pixel(inside);
+}
+
+// A page with a crop box is shown as every viewer shows it: its crop box,
+// none of the marks around it, and a stamp placed on it where the saved
+// file will have it.
+TEST_F(PageViewTest, ACropBoxPageShowsItsCropBoxAndTheStampWhereItIsSaved) {
+    const QString path = dir.filePath(QStringLiteral("marked.pdf"));
+    ASSERT_TRUE(fixtures::WriteCropMarkedPage(path, QColor(pvtest::kPageColour)));
+    show(path);
+    // 300 x 380 points at zoom 1, framed.
+    EXPECT_EQ(canvas().PagePicSize(), QSize(305, 385));
+    const QRgb stampColour = 0x0000C0u;
+    QImage picture(240, 160, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(stampColour));
+    auto stamp = std::make_shared<CustomPic>(240, 160);
+    stamp->Picture = picture;
+    stamp->TheRect = QRectF(200, 300, 60, 40);
+    ASSERT_EQ(model->addStamp(0, stamp), 0);
+
+    const QImage img = grab();
+    EXPECT_TRUE(pvtest::Near(img.pixel(at(5, 5)), 0x000000u)); // the corner square
+    EXPECT_TRUE(pvtest::Near(img.pixel(at(150, 190)), pvtest::kPageColour));
+    EXPECT_TRUE(pvtest::Near(img.pixel(at(297, 377)), pvtest::kPageColour));
+    EXPECT_TRUE(pvtest::Near(img.pixel(at(230, 320)), stampColour));
+    EXPECT_TRUE(pvtest::Near(img.pixel(at(195, 320)), pvtest::kPageColour));
+    int marks = 0;
+    for (int y = at(0, 0).y(); y < at(0, 380).y(); ++y)
+        for (int x = at(0, 0).x(); x < at(300, 0).x(); ++x)
+            marks += pvtest::Near(img.pixel(x, y), 0xFF0000u, 60) ? 1 : 0;
+    EXPECT_EQ(marks, 0);
+
+    // Saved and shown by a viewer: the same page, the stamp at the same place.
+    const QString out = dir.filePath(QStringLiteral("saved.pdf"));
+    const DocumentSaveResult saved = DocumentWriteStamped(*model, out);
+    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    const QImage view = fixtures::ViewerRender(out, 0);
+    ASSERT_EQ(view.size(), QSize(300, 380));
+    EXPECT_TRUE(pvtest::Near(view.pixel(5, 5), 0x000000u));
+    EXPECT_TRUE(pvtest::Near(view.pixel(230, 320), stampColour));
+    EXPECT_TRUE(pvtest::Near(view.pixel(195, 320), pvtest::kPageColour));
+    EXPECT_TRUE(pvtest::Near(view.pixel(230, 295), pvtest::kPageColour));
 }
 
 TEST_F(PageViewTest, WithoutADocumentNothingIsSetUp) {

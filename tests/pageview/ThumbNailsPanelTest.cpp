@@ -3,6 +3,7 @@
 // painting checked by pixels, the size slider, choosing a page, stale results
 // dropped, and the thread joined when the column goes.
 
+#include "CropMarkedPage.h"
 #include "PageListTestSupport.h"
 
 #include "pageview/ThumbNailsPanel.h"
@@ -98,6 +99,28 @@ TEST_F(ThumbNailsPanelTest, ATurnedPageGetsATurnedThumbnail) {
     EXPECT_TRUE(Near(turned.pixel(turned.width() - 3, 3), Qt::black));
     EXPECT_TRUE(Near(turned.pixel(3, 3), PageColour(0)));
     EXPECT_LT(differenceFromRender(*model, 0), 6.0);
+}
+
+// A page with a crop box gets the thumbnail of its crop box, with its stamp
+// where the page view shows it, and none of the marks around it.
+TEST_F(ThumbNailsPanelTest, ACropBoxPageGetsTheThumbnailOfItsCropBox) {
+    const QString path = dir.filePath("marked.pdf");
+    ASSERT_TRUE(fixtures::WriteCropMarkedPage(path, PageColour(1)));
+    auto model = openModel(path);
+    model->addStamp(0, stamp(QColor(255, 0, 255), QRectF(200, 300, 60, 40)));
+    show(*model);
+    ASSERT_TRUE(WaitUntil([&] { return allThumbnailsCurrent(*model); }));
+    const QImage& thumb = model->entry(0)->thumbnail;
+    ASSERT_FALSE(thumb.isNull());
+    EXPECT_NEAR(double(thumb.width()) / thumb.height(),
+                fixtures::kCropMarkedWidth / fixtures::kCropMarkedHeight, 0.02);
+    const double s = thumb.width() / fixtures::kCropMarkedWidth;
+    auto at = [&](double x, double y) { return thumb.pixel(int(x * s), int(y * s)); };
+    EXPECT_TRUE(Near(at(5, 5), Qt::black));
+    EXPECT_TRUE(Near(at(150, 190), PageColour(1)));
+    EXPECT_TRUE(Near(at(230, 320), QColor(255, 0, 255)));
+    EXPECT_TRUE(Near(at(180, 320), PageColour(1)));
+    EXPECT_EQ(CountNear(thumb, thumb.rect(), Qt::red, 60), 0);
 }
 
 TEST_F(ThumbNailsPanelTest, TheListShowsEachPagesContentItsStampAndItsLabel) {

@@ -185,6 +185,19 @@ TEST(PdfGeometryTest, RenderShowsTheCropBoxAsDisplayed) {
     EXPECT_EQ(shifted.size(), QSize(400, 200));
     EXPECT_TRUE(pdftest::Near(shifted.pixel(20, 100), Qt::red));
 
+    // A crop box wholly outside the media box shows nothing: the page is
+    // shown (and written) in its media box, and the render says the same.
+    PdfFixture outside = PdfFixtureOfPages(1, 200, 100);
+    outside.pages[0].cropBox = PdfFixtureBox{500, 500, 600, 600};
+    outside.pages[0].content = "1 0 0 rg 0 0 50 100 re f\n";
+    ASSERT_TRUE(WritePdfFixture(dir.filePath("outside.pdf"), outside));
+    auto lost = pdftest::OpenOk(dir.filePath("outside.pdf"));
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->page(0)->displayedSize(), QSizeF(200, 100));
+    const QImage whole = lost->page(0)->render(1.0);
+    EXPECT_EQ(whole.size(), QSize(200, 100));
+    EXPECT_TRUE(pdftest::Near(whole.pixel(10, 50), Qt::red));
+
     doc->page(1)->setRotation(-90);
     EXPECT_EQ(doc->page(1)->rotation(), 270);
     const QImage back = doc->page(1)->render(1.0);

@@ -7,6 +7,9 @@
 #include "PdfFixtures.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
+#include "QpdfCheck.h"
+#include "SixFramePages.h"
+#include "ViewerRender.h"
 
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfDocument.h"
@@ -22,74 +25,14 @@ using namespace fixtures;
 
 namespace {
 
-// Page `index` (0-based) of `path` as pdftoppm shows it, at 72 dpi.
-QImage ViewerRender(const QString& path, int index, const QString& password = {}) {
-    const QString stem = path + QStringLiteral("-view");
-    const QString page = QString::number(index + 1);
-    QProcess pdftoppm;
-    QStringList args{"-cropbox", "-r", "72", "-png", "-singlefile", "-f", page, "-l", page};
-    if (!password.isEmpty())
-        args << "-upw" << password;
-    pdftoppm.start("pdftoppm", args << path << stem);
-    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
-        return {};
-    return QImage(stem + ".png");
-}
-
-// `qpdf --show-encryption`: method, passwords' presence and permissions.
-QString EncryptionOf(const QString& path, const QString& password) {
-    QProcess qpdf;
-    qpdf.start("qpdf", {"--show-encryption", "--password=" + password, path});
-    qpdf.waitForFinished(60000);
-    return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError())
-        .replace(path, QString());
-}
-
 class PdfPageFrameTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
 
-// A box inset by `d` points from a media box at (x, y) of w × h.
-PdfFixtureBox Inset(QPointF origin, double w, double h, double d) {
-    return {origin.x() + d, origin.y() + d, origin.x() + w - d, origin.y() + h - d};
-}
-
-struct FramePage {
-    double width, height;
-    QPointF origin;
-    std::optional<long long> rotate;
-    bool boxes; // crop, bleed, trim and art inset from the media box
-};
-
-PdfFixture SixPages() {
-    const FramePage pages[] = {
-        {612, 792, {}, {}, true},  {420, 595, {}, 90, true},
-        {842, 595, {}, 180, true}, {612, 1008, {100, 200}, 270, true},
-        {612, 792, {}, {}, false}, {420, 595, {-30, 50}, -90, true},
-    };
-    PdfFixture fixture;
-    fixture.pages.clear();
-    for (const FramePage& p : pages) {
-        PdfFixturePage page;
-        page.width = p.width;
-        page.height = p.height;
-        page.origin = p.origin;
-        page.rotate = p.rotate;
-        if (p.boxes) {
-            page.cropBox = Inset(p.origin, p.width, p.height, 36);
-            page.bleedBox = Inset(p.origin, p.width, p.height, 18);
-            page.trimBox = Inset(p.origin, p.width, p.height, 27);
-            page.artBox = Inset(p.origin, p.width, p.height, 45);
-        }
-        fixture.pages.push_back(page);
-    }
-    return fixture;
-}
-
 TEST_F(PdfPageFrameTest, PicturesLandInTheCropBoxAndEveryBoxIsKept) {
-    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), SixPages()));
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), SixFramePages()));
     auto doc = pdftest::OpenOk(path("in.pdf"));
     ASSERT_TRUE(doc);
     // Two pictures a page: 10 points from the displayed top-left corner and
@@ -172,6 +115,37 @@ TEST_F(PdfPageFrameTest, PicturesAreDrawnInTheInitialGraphicsState) {
     }
 }
 
+// A page with a user unit keeps it, and its pictures are placed in the
+// page's own units like everything else on it: wherever a viewer honours
+// the unit, it enlarges the page and its stamps alike, so a stamp stays
+// where it was placed among the page's content.
+TEST_F(PdfPageFrameTest, APageKeepsItsUserUnitAndItsPicturesStayInItsUnits) {
+    pdftest::RawPdf raw;
+    raw.add("<< /Type /Catalog /Pages 2 0 R >>");
+    raw.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    raw.add(pdftest::RawPdf::Page(2, "/UserUnit 2.5 /Contents 4 0 R"));
+    raw.add(pdftest::RawPdf::StreamObject({}, "1 0 0 rg 0 0 100 100 re f"));
+    ASSERT_TRUE(raw.write(path("unit.pdf")));
+    auto doc = pdftest::OpenOk(path("unit.pdf"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->page(0)->displayedSize(), QSizeF(200, 200));
+    PdfPagePictures pictures(1);
+    pictures[0].push_back(
+        {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::blue), QRectF(120, 20, 40, 40)});
+    ASSERT_TRUE(doc->write(path("out.pdf"), pictures).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+    QPDF written;
+    written.processFile(path("out.pdf").toLocal8Bit().constData());
+    QPDFObjectHandle page = written.getAllPages().front();
+    ASSERT_TRUE(page.getKey("/UserUnit").isNumber());
+    EXPECT_DOUBLE_EQ(page.getKey("/UserUnit").getNumericValue(), 2.5);
+    const QImage view = ViewerRender(path("out.pdf"), 0);
+    ASSERT_EQ(view.size(), QSize(200, 200));
+    EXPECT_TRUE(pdftest::Near(view.pixel(140, 40), Qt::blue)); // the stamp
+    EXPECT_TRUE(pdftest::Near(view.pixel(50, 150), Qt::red));  // the page's content
+    EXPECT_TRUE(pdftest::Near(view.pixel(150, 150), Qt::white, 30));
+}
+
 TEST_F(PdfPageFrameTest, ThirtyPagesInObjectStreamsComeOutThirty) {
     ASSERT_TRUE(pdftest::WriteObjectStreamPdf(path("in.pdf"), 30));
     auto doc = pdftest::OpenOk(path("in.pdf"));
@@ -187,6 +161,34 @@ TEST_F(PdfPageFrameTest, ThirtyPagesInObjectStreamsComeOutThirty) {
     pdfinfo.start("pdfinfo", {path("out.pdf")});
     pdfinfo.waitForFinished(60000);
     EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains("Pages:           30"));
+}
+
+// A page the page tree lists but whose object cannot be read is counted by
+// every reader: it is kept as an empty page, so the document has the pages
+// other viewers show, the pages after it keep their numbers, and all of them
+// are written.
+TEST_F(PdfPageFrameTest, AnUnreadablePageStaysAsAnEmptyPage) {
+    ASSERT_TRUE(pdftest::WriteUnreadablePagePdf(path("in.pdf"), 30, 28));
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {path("in.pdf")});
+    pdfinfo.waitForFinished(60000);
+    ASSERT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains("Pages:           30"));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 30);
+    EXPECT_EQ(doc->page(27)->displayedSize(), QSizeF(300, 400));
+    EXPECT_TRUE(doc->warnings().join(' ').contains("page 28 could not be read"));
+    PdfPagePictures pictures(30);
+    for (auto& page : pictures)
+        page.push_back({pdftest::QuadrantPicture(QSize(8, 8), Qt::red, Qt::red), {0, 0, 20, 20}});
+    ASSERT_TRUE(doc->write(path("out.pdf"), pictures).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+    EXPECT_EQ(ReadPdfStructure(path("out.pdf")).pages, 30);
+    const QImage empty = ViewerRender(path("out.pdf"), 27);
+    ASSERT_EQ(empty.size(), QSize(300, 400));
+    EXPECT_TRUE(pdftest::Near(empty.pixel(10, 10), Qt::red));         // its stamp
+    EXPECT_TRUE(pdftest::Near(empty.pixel(150, 200), Qt::white, 30)); // nothing else
+    EXPECT_TRUE(pdftest::Near(ViewerRender(path("out.pdf"), 28).pixel(150, 200), Qt::blue));
 }
 
 struct ProtectionCase {
@@ -222,10 +224,10 @@ TEST_F(PdfPageFrameTest, SavedAndMergedDocumentsKeepTheSourcesProtection) {
         ASSERT_TRUE(doc->write(saved, pictures).ok);
         const QString merged = path(QString("merged-%1.pdf").arg(c.name));
         ASSERT_TRUE(PdfAssemble({{doc.get(), pictures}}, merged, {}).ok);
-        const QString expected = EncryptionOf(in, c.user);
+        const QString expected = QpdfShowEncryption(in, c.user);
         ASSERT_TRUE(expected.contains("R = ")) << expected.toStdString();
         for (const QString& out : {saved, merged}) {
-            EXPECT_EQ(EncryptionOf(out, c.user).toStdString(), expected.toStdString());
+            EXPECT_EQ(QpdfShowEncryption(out, c.user).toStdString(), expected.toStdString());
             EXPECT_EQ(pdftest::QpdfCheckFailure(out, false, c.user).toStdString(), "");
             // Without the user password it stays closed; with it, it opens.
             EXPECT_EQ(PdfDocument::open(out).ok(), c.user.isEmpty());

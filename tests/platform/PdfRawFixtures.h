@@ -117,4 +117,29 @@ inline bool WriteObjectStreamPdf(const QString& path, int pages) {
     return true;
 }
 
+// `pages` pages of 300 × 400 points (the size their page tree gives them),
+// of which page `unreadable` (1-based) is listed in the page tree but its
+// object holds nothing: a page lost with the object stream or update that
+// held it. qpdf and poppler both count it.
+inline bool WriteUnreadablePagePdf(const QString& path, int pages, int unreadable) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    QByteArray kids;
+    for (int i = 0; i < pages; ++i)
+        kids += QByteArray::number(3 + 2 * i) + " 0 R ";
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) +
+            " /MediaBox [0 0 300 400] >>");
+    for (int i = 0; i < pages; ++i) {
+        if (i + 1 == unreadable) {
+            pdf.add("null");
+            pdf.add("null");
+            continue;
+        }
+        pdf.add("<< /Type /Page /Parent 2 0 R /Contents " + QByteArray::number(4 + 2 * i) +
+                " 0 R >>");
+        pdf.add(RawPdf::StreamObject({}, "0 0 1 rg 0 0 300 400 re f"));
+    }
+    return pdf.write(path);
+}
+
 } // namespace pdftest

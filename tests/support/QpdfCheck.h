@@ -23,4 +23,14 @@ inline QString QpdfCheckFailure(const QString& path, bool warningsAllowed = fals
     return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError());
 }
 
+// `qpdf --show-encryption`: the method, which passwords there are and the
+// permissions, with the file's name left out so that two files compare.
+inline QString QpdfShowEncryption(const QString& path, const QString& password = {}) {
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-encryption", "--password=" + password, path});
+    qpdf.waitForFinished(60000);
+    return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError())
+        .replace(path, QString());
+}
+
 } // namespace fixtures

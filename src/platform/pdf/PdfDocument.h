@@ -212,6 +212,16 @@ public:
     PdfWriteResult write(const QString& path, const PdfPagePictures& pictures = {},
                          const PdfWriteOptions& options = {}) const;
 
+    // Writes the PDF file `plainFile`, an unprotected file made from this
+    // document (an output filter's result), to `path` with the encryption of
+    // the file this document was opened from (method, passwords,
+    // permissions), so that a filter, which cannot keep it, does not drop it.
+    // The same atomic write as write(), read back with the password: unless
+    // it has this document's pages, it fails. A document whose file is not
+    // encrypted gets a plain copy.
+    PdfWriteResult writeProtectedCopy(const QString& plainFile, const QString& path,
+                                      const PdfWriteOptions& options = {}) const;
+
 private:
     PdfDocument() = default;
     void adopt(int index, std::shared_ptr<PdfPage> page);

@@ -10,8 +10,22 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace platform {
+
+namespace {
+
+PdfWriteResult failedWrite(const QString& path, const std::exception& e) {
+    PdfWriteResult result;
+    result.message =
+        QCoreApplication::translate("platform::PdfDocument", "Unable to save the file “%1”: %2.")
+            .arg(PdfDisplayName(path), QString::fromUtf8(e.what()));
+    qCWarning(lcPdf) << "Writing" << PdfDisplayName(path) << "failed:" << e.what();
+    return result;
+}
+
+} // namespace
 
 PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pictures,
                                   const PdfWriteOptions& options) const {
@@ -39,12 +53,22 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
                        << "ms, written" << clock.elapsed() - encoded << "ms";
         return result;
     } catch (const std::exception& e) {
-        result.message = QCoreApplication::translate("platform::PdfDocument",
-                                                     "Unable to save the file “%1”: %2.")
-                             .arg(PdfDisplayName(path), QString::fromUtf8(e.what()));
-        qCWarning(lcPdf) << "Writing" << PdfDisplayName(path) << "failed:" << e.what();
+        result = failedWrite(path, e);
     }
     return result;
+}
+
+PdfWriteResult PdfDocument::writeProtectedCopy(const QString& plainFile, const QString& path,
+                                               const PdfWriteOptions& options) const {
+    try {
+        QPDF plain;
+        plain.setSuppressWarnings(true);
+        plain.processFile(QFile::encodeName(plainFile).constData());
+        return PdfWriteOutput(plain, path, options, plain.getPDFVersion(),
+                              {pageCount(), source_.get()});
+    } catch (const std::exception& e) {
+        return failedWrite(path, e);
+    }
 }
 
 } // namespace platform

@@ -148,6 +148,23 @@ int writtenPageCount(const QSaveFile& file, const std::string& password) {
     return static_cast<int>(QPDFPageDocumentHelper(written).getAllPages().size());
 }
 
+// Debug builds only: a run can be told to leave the last page out of what
+// it writes, so that the tests see a file that lost a page refused by the
+// read-back below, as a real loss would be. Release builds have no such
+// switch.
+void loseLastPageForTests(QPDF& pdf) {
+#ifndef NDEBUG
+    if (!qEnvironmentVariableIsSet("MARQUILLO_TEST_LOSE_WRITTEN_PAGE"))
+        return;
+    QPDFPageDocumentHelper pages(pdf);
+    const std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
+    if (!all.empty())
+        pages.removePage(all.back());
+#else
+    (void)pdf;
+#endif
+}
+
 void checkPageCount(const QSaveFile& file, const std::string& password, int expected) {
     const int written = writtenPageCount(file, password);
     if (written != expected)
@@ -228,6 +245,7 @@ PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOpti
     try {
         if (options.info)
             setInfo(pdf, *options.info);
+        loseLastPageForTests(pdf);
         SaveFilePipeline pipeline(file);
         QPDFWriter writer(pdf);
         writer.setOutputPipeline(&pipeline);

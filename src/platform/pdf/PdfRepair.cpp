@@ -132,6 +132,8 @@ private:
 
     void walk(QPDFObjectHandle node, Inherited inherited, int depth) {
         node = plainDictionary(pdf_, node, repairs_);
+        if (node.isIndirect() && node.isNull())
+            return keepUnreadablePage(std::move(inherited));
         if (!node.isDictionary())
             return note(QStringLiteral("a page-tree entry is not a page"));
         if (node.isIndirect() && !seen_.insert(node.getObjGen()).second)
@@ -152,6 +154,18 @@ private:
         }
         for (QPDFObjectHandle& kid : kids.getArrayAsVector())
             walk(kid, inherited, depth + 1);
+    }
+
+    // A page the tree lists whose object cannot be read (missing, damaged,
+    // lost with its object stream): every reader counts it, so an empty page
+    // of the inherited size stands in its place, and the pages after it keep
+    // their numbers.
+    void keepUnreadablePage(Inherited inherited) {
+        QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
+        blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        pages_.emplace_back(pdf_.makeIndirectObject(blank), std::move(inherited));
+        note(QStringLiteral("page %1 could not be read; an empty page stands in its place")
+                 .arg(pages_.size()));
     }
 
     // Every page object of the file, in object order, for a tree that leads

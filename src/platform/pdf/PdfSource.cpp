@@ -179,9 +179,11 @@ void PdfSource::readPages() {
         PdfRect crop = pageBox(page, "/CropBox", media, given[1]);
         const bool overlaps = std::max(media.x0, crop.x0) < std::min(media.x1, crop.x1) &&
                               std::max(media.y0, crop.y0) < std::min(media.y1, crop.y1);
-        if (given[1] && !overlaps) {
+        const bool cropDropped = given[1] && !overlaps;
+        if (cropDropped) {
             // A crop box wholly outside the media box shows nothing: the
-            // page is shown (and written) without it.
+            // page is shown (and written) without it, so poppler must not
+            // be given it either.
             given[1] = false;
             crop = media;
         }
@@ -193,7 +195,7 @@ void PdfSource::readPages() {
         const long long raw = rotate.isInteger() ? rotate.getIntValue() : 0;
         g.rotation = PdfNormalisedRotation(raw);
         const bool cropDiffers = crop != media;
-        oddPages_ = oddPages_ || cropDiffers || raw != g.rotation || !mediaValid ||
+        oddPages_ = oddPages_ || cropDiffers || cropDropped || raw != g.rotation || !mediaValid ||
                     (!rotate.isNull() && !rotate.isInteger());
         geometry_.push_back(g);
     }
