@@ -3,7 +3,7 @@
 // from the current preset, writing), against `qpdf --overlay stamp.pdf
 // --repeat=1 --` on the same file, the two interleaved, in several rounds.
 // Each run's own peak memory and processor time are read from its exit
-// (wait4), the bytes the stamps add per page from the files, and the
+// (VmHWM while it runs, wait4), the bytes the stamps add per page from the files, and the
 // machine's load is printed beside them.
 //
 //     bench_commandline_run [--pages 1000,10000] [--rounds 3] [--keep DIR]
@@ -16,9 +16,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -31,6 +33,18 @@ struct Run {
     double cpuSeconds = 0; // processor time, user and system
     double peakMiB = 0;    // the process's own maximum resident size
 };
+
+// VmHWM of process `pid` in KiB (0 once it has ended).
+double HighWaterKiB(pid_t pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
 
 // Runs `program` with `args` and `env` and waits for it; its own figures.
 Run RunChild(const QString& program, const QStringList& args, const QStringList& env) {
@@ -55,12 +69,21 @@ Run RunChild(const QString& program, const QStringList& args, const QStringList&
         return run;
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    // The child's own high-water mark, read while it runs: the one wait4
+    // reports starts from this process's size at the spawn (Linux keeps the
+    // larger of the two across exec), which the generated inputs make large.
+    double peakKiB = 0;
+    pid_t done = 0;
+    while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+        peakKiB = std::max(peakKiB, HighWaterKiB(pid));
+        usleep(2000);
+    }
+    if (done != pid)
         return run;
     run.seconds = timer.elapsed() / 1000.0;
     run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                      usage.ru_stime.tv_usec / 1e6;
-    run.peakMiB = usage.ru_maxrss / 1024.0;
+    run.peakMiB = peakKiB / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }

@@ -63,6 +63,10 @@ void wMain::Event_Open() {
     // The toolbar and the menus follow every change of the stamps and the
     // pages (never from a paint event).
     const auto refresh = [this] {
+        // Each refresh looks at every page: once per stamp of a batch, a
+        // long document would take the square of its pages.
+        if (placingBatch_)
+            return;
         UpdateButtons();
         if (isFrontWindow())
             Event_EnableMenuItems();
