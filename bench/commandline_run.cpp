@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <iterator>
+
 #include <algorithm>
 #include <cstdio>
 #include <spawn.h>
@@ -106,6 +108,65 @@ Run RunReference(const QString& in, const QString& stampFile, const QString& out
                     QProcessEnvironment::systemEnvironment().toStringList());
 }
 
+// One run of the program on `in`, with the time at which each line of its
+// run log reached stderr: where the time of a run goes, phase by phase.
+void PrintPhases(const QString& program, const QString& home, const QString& in,
+                 const QString& out) {
+    struct Phase {
+        const char* line; // the first log line that ends the phase
+        const char* name;
+    };
+    static const Phase kPhases[] = {
+        {"Corvelle : App Opening", "process start, libraries, Qt"},
+        {"Corvelle : AppInit Done", "database (key derivation), preferences, presets"},
+        {"Corvelle : mOpenADoc Opening", "password check: the input opened"},
+        {"numbers taken", "document window, numbers taken"},
+        {"Stamping done", "first page stamped"},
+        {"Duplicate Stamps done", "every following page stamped"},
+        {"Saving doc done", "written"},
+        {"Corvelle : closing", "run log stored, windows closed"},
+        {"Quit after treating CommandLine", "presets and preferences saved"},
+    };
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    std::vector<double> at(std::size(kPhases), -1);
+    size_t next = 0;
+    QByteArray pending;
+    timer.start();
+    process.start(program, {in, "--t", "--d", out});
+    const auto readLines = [&] {
+        pending += process.readAllStandardError();
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (next < std::size(kPhases) && line.contains(kPhases[next].line))
+                at[next++] = timer.elapsed() / 1000.0;
+        }
+    };
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(5);
+        readLines();
+    }
+    readLines();
+    const double exited = timer.elapsed() / 1000.0;
+    std::printf("phases of one run (load %.1f):\n", stampbench::loadAverage());
+    double last = 0;
+    for (size_t k = 0; k < std::size(kPhases); ++k) {
+        if (at[k] < 0)
+            continue;
+        std::printf("  %6.3f s  +%.3f s  %s\n", at[k], at[k] - last, kPhases[k].name);
+        last = at[k];
+    }
+    std::printf("  %6.3f s  +%.3f s  exit\n", exited, exited - last);
+}
+
 QList<int> PageCounts(const QStringList& args) {
     const qsizetype at = args.indexOf("--pages");
     QList<int> counts;
@@ -174,5 +235,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    for (int pages : counts)
+        PrintPhases(program, home, dir + QString("/in%1.pdf").arg(pages),
+                    dir + QString("/phases%1.pdf").arg(pages));
     return 0;
 }
