@@ -3,7 +3,7 @@
 // from the current preset, writing), against `qpdf --overlay stamp.pdf
 // --repeat=1 --` on the same file, the two interleaved, in several rounds.
 // Each run's own peak memory and processor time are read from its exit
-// (wait4), the bytes the stamps add per page from the files, and the
+// (VmHWM while it runs, wait4), the bytes the stamps add per page from the files, and the
 // machine's load is printed beside them.
 //
 //     bench_commandline_run [--pages 1000,10000] [--rounds 3] [--keep DIR]
@@ -16,9 +16,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <iterator>
+
+#include <algorithm>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -31,6 +35,18 @@ struct Run {
     double cpuSeconds = 0; // processor time, user and system
     double peakMiB = 0;    // the process's own maximum resident size
 };
+
+// VmHWM of process `pid` in KiB (0 once it has ended).
+double HighWaterKiB(pid_t pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
 
 // Runs `program` with `args` and `env` and waits for it; its own figures.
 Run RunChild(const QString& program, const QStringList& args, const QStringList& env) {
@@ -55,12 +71,21 @@ Run RunChild(const QString& program, const QStringList& args, const QStringList&
         return run;
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    // The child's own high-water mark, read while it runs: the one wait4
+    // reports starts from this process's size at the spawn (Linux keeps the
+    // larger of the two across exec), which the generated inputs make large.
+    double peakKiB = 0;
+    pid_t done = 0;
+    while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+        peakKiB = std::max(peakKiB, HighWaterKiB(pid));
+        usleep(2000);
+    }
+    if (done != pid)
         return run;
     run.seconds = timer.elapsed() / 1000.0;
     run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                      usage.ru_stime.tv_usec / 1e6;
-    run.peakMiB = usage.ru_maxrss / 1024.0;
+    run.peakMiB = peakKiB / 1024.0;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -81,6 +106,65 @@ Run RunProgram(const QString& program, const QString& home, const QString& in, c
 Run RunReference(const QString& in, const QString& stampFile, const QString& out) {
     return RunChild("qpdf", {"--overlay", stampFile, "--repeat=1", "--", in, out},
                     QProcessEnvironment::systemEnvironment().toStringList());
+}
+
+// One run of the program on `in`, with the time at which each line of its
+// run log reached stderr: where the time of a run goes, phase by phase.
+void PrintPhases(const QString& program, const QString& home, const QString& in,
+                 const QString& out) {
+    struct Phase {
+        const char* line; // the first log line that ends the phase
+        const char* name;
+    };
+    static const Phase kPhases[] = {
+        {"Corvelle : App Opening", "process start, libraries, Qt"},
+        {"Corvelle : AppInit Done", "database (key derivation), preferences, presets"},
+        {"Corvelle : mOpenADoc Opening", "password check: the input opened"},
+        {"numbers taken", "document window, numbers taken"},
+        {"Stamping done", "first page stamped"},
+        {"Duplicate Stamps done", "every following page stamped"},
+        {"Saving doc done", "written"},
+        {"Corvelle : closing", "run log stored, windows closed"},
+        {"Quit after treating CommandLine", "presets and preferences saved"},
+    };
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    std::vector<double> at(std::size(kPhases), -1);
+    size_t next = 0;
+    QByteArray pending;
+    timer.start();
+    process.start(program, {in, "--t", "--d", out});
+    const auto readLines = [&] {
+        pending += process.readAllStandardError();
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (next < std::size(kPhases) && line.contains(kPhases[next].line))
+                at[next++] = timer.elapsed() / 1000.0;
+        }
+    };
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(5);
+        readLines();
+    }
+    readLines();
+    const double exited = timer.elapsed() / 1000.0;
+    std::printf("phases of one run (load %.1f):\n", stampbench::loadAverage());
+    double last = 0;
+    for (size_t k = 0; k < std::size(kPhases); ++k) {
+        if (at[k] < 0)
+            continue;
+        std::printf("  %6.3f s  +%.3f s  %s\n", at[k], at[k] - last, kPhases[k].name);
+        last = at[k];
+    }
+    std::printf("  %6.3f s  +%.3f s  exit\n", exited, exited - last);
 }
 
 QList<int> PageCounts(const QStringList& args) {
@@ -151,5 +235,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    for (int pages : counts)
+        PrintPhases(program, home, dir + QString("/in%1.pdf").arg(pages),
+                    dir + QString("/phases%1.pdf").arg(pages));
     return 0;
 }

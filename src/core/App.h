@@ -149,8 +149,10 @@ public:
 
     // Opens a PDF in a document window; on the command-line path also stamps,
     // saves and prints it as the options ask. The status tells what failed.
+    // `opened`: the file as the password check opened it, if it did.
     virtual ExitCode mOpenADoc(const QString& path, bool commandLine, const QString& password,
-                               bool readOnly);
+                               bool readOnly,
+                               std::shared_ptr<platform::PdfOpenResult> opened = nullptr);
 
     // File > Open: asks for one PDF and opens it.
     void OpenNewDoc();
@@ -294,7 +296,7 @@ private:
     // Opens `path` in a window that is never shown, stamps the pages the
     // options name, saves to their destination and ends; the status says
     // what could not be done. Every message goes to the run log.
-    ExitCode StampSaveAndPrint(const QString& path, const QString& password);
+    ExitCode StampSaveAndPrint(const DocumentToOpen& document);
     bool StoreCommandLineResult();
     void Fail(ExitCode code);
     void StartupFailed(const QString& message, bool databaseReady);

@@ -90,7 +90,7 @@ void App::ProcessCommandLineDocument(const QString& path) {
     case PdfPasswordCheck::Result::Unlocked:
         break;
     }
-    const ExitCode done = mOpenADoc(path, true, check.password, false);
+    const ExitCode done = mOpenADoc(path, true, check.password, false, check.opened);
     if (done != ExitCode::Success) {
         Fail(done);
     }

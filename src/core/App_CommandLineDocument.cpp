@@ -130,7 +130,8 @@ std::optional<qint64> TakeNumbers(AppPrefs& app, Stampy& preset, std::size_t pag
 
 } // namespace
 
-ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
+ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
+    const QString& path = document.path;
     AppPrefs& app = *this;
     const TheCommandLine& options = *AppCommandLine;
     if (options.DestinationGiven && options.TheDestiPath.trimmed().isEmpty()) {
@@ -138,8 +139,7 @@ ExitCode App::StampSaveAndPrint(const QString& path, const QString& password) {
         Log(app, QStringLiteral("no path follows option d; nothing stamped or saved"));
         return ExitCode::SaveFailed;
     }
-    const std::unique_ptr<wMain> window(
-        wMain::Open(app, app, DocumentToOpen{path, password, false, 0}));
+    const std::unique_ptr<wMain> window(wMain::Open(app, app, document));
     if (!window) {
         Log(app, QStringLiteral("unable to open ") + path);
         return ExitCode::DocumentUnreadable;

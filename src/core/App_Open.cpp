@@ -119,21 +119,22 @@ void App::OpenDocument(const QString& path, bool readOnly) {
     case PdfPasswordCheck::Result::Unlocked:
         break;
     }
-    mOpenADoc(path, false, check.password, readOnly);
+    mOpenADoc(path, false, check.password, readOnly, check.opened);
 }
 
 ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& password,
-                        bool readOnly) {
+                        bool readOnly, std::shared_ptr<platform::PdfOpenResult> opened) {
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpenADoc Opening "));
     if (commandLine) {
-        return StampSaveAndPrint(path, password);
+        return StampSaveAndPrint(DocumentToOpen{path, password, false, 0, std::move(opened)});
     }
     const QFileInfo file(path);
     if (!OpenDocumentWindow) {
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : no document window can show ") + path);
         return ExitCode::Success;
     }
-    DocumentToOpen document{file.canonicalFilePath(), password, readOnly, TheSourceFile.size()};
+    DocumentToOpen document{file.canonicalFilePath(), password, readOnly, TheSourceFile.size(),
+                            std::move(opened)};
     QWidget* window = OpenDocumentWindow(document);
     if (!window) {
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : the document window could not open ") +

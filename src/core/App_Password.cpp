@@ -33,15 +33,20 @@ PdfPasswordCheck App::Mac_IsPdfEncrypted(const QString& path) {
     };
     platform::PdfOpenResult opened = platform::PdfDocument::open(path, prompt, 1);
     PdfPasswordCheck check;
+    const auto handOn = [&] {
+        check.opened = std::make_shared<platform::PdfOpenResult>(std::move(opened));
+    };
     switch (opened.status) {
     case platform::PdfOpenStatus::NotEncrypted:
         check.result = PdfPasswordCheck::Result::NotEncrypted;
+        handOn();
         break;
     case platform::PdfOpenStatus::Unlocked:
         // A file that opens without a password needs none from the caller.
         check.result = opened.password.isEmpty() ? PdfPasswordCheck::Result::NotEncrypted
                                                  : PdfPasswordCheck::Result::Unlocked;
         check.password = opened.password;
+        handOn();
         break;
     case platform::PdfOpenStatus::WrongPassword:
         check.result = PdfPasswordCheck::Result::WrongPassword;

@@ -57,6 +57,11 @@ DocumentOpenResult DocumentModel::open(const QString& path,
     return adopt(platform::PdfDocument::open(path, prompt), path, std::move(log));
 }
 
+DocumentOpenResult DocumentModel::open(platform::PdfOpenResult opened, const QString& path,
+                                       DocumentLog log) {
+    return adopt(std::move(opened), path, std::move(log));
+}
+
 DocumentOpenResult DocumentModel::adopt(platform::PdfOpenResult opened, const QString& path,
                                         DocumentLog log) {
     DocumentOpenResult result;

@@ -120,6 +120,10 @@ public:
                                    DocumentLog log = {});
     static DocumentOpenResult open(const QString& path, const platform::PdfPasswordPrompt& prompt,
                                    DocumentLog log = {});
+    // The model of `path` as `opened` opened it (a password check that
+    // opened the file already): the file is not opened again.
+    static DocumentOpenResult open(platform::PdfOpenResult opened, const QString& path,
+                                   DocumentLog log = {});
     ~DocumentModel() override;
 
     // --- Sources and the working document

@@ -23,9 +23,14 @@
 #include <QTemporaryFile>
 
 wMain* wMain::Open(ProgramState& app, AppHost& host, const DocumentToOpen& document, bool hidden) {
+    const DocumentLog log = [&app](const QString& line) { app.WriteCommandLineDebugLog(line); };
+    // A file that the password check opened is taken as it is, not read again.
+    std::shared_ptr<platform::PdfOpenResult> checked = document.opened;
     DocumentOpenResult opened =
-        DocumentModel::open(document.path, document.password,
-                            [&app](const QString& line) { app.WriteCommandLineDebugLog(line); });
+        checked && checked->ok() && checked->document
+            ? DocumentModel::open(std::exchange(*checked, platform::PdfOpenResult()), document.path,
+                                  log)
+            : DocumentModel::open(document.path, document.password, log);
     if (!opened.ok) {
         if (!opened.message.isEmpty())
             app.ShowMessage(opened.message);
@@ -63,6 +68,10 @@ void wMain::Event_Open() {
     // The toolbar and the menus follow every change of the stamps and the
     // pages (never from a paint event).
     const auto refresh = [this] {
+        // Each refresh looks at every page: once per stamp of a batch, a
+        // long document would take the square of its pages.
+        if (placingBatch_)
+            return;
         UpdateButtons();
         if (isFrontWindow())
             Event_EnableMenuItems();

@@ -383,7 +383,8 @@ private:
     bool readOnly_ = false;
     bool closeChecked_ = false;
     bool quitting_ = false;
-    bool viewPending_ = false; // a hidden window's page view, until first shown
+    bool viewPending_ = false;  // a hidden window's page view, until first shown
+    bool placingBatch_ = false; // the toolbar is refreshed once, after a batch
     CCVavUdo* view_ = nullptr;
     DocListContent* content_ = nullptr;
     QImage BackDropPic;

@@ -10,6 +10,7 @@
 
 #include "common/ProgramState.h"
 #include "common/RunLog.h"
+#include "common/ScopedValue.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
@@ -204,6 +205,7 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
     const QString date = preset->GetFormattedDate(app_.d);
     const QString time = preset->GetFormattedTime(app_.d);
     int placed = 0;
+    ScopedValue<bool> batch(placingBatch_, true);
     for (size_t k = 0; k < pages.size(); ++k) {
         const int page = pages[k];
         if (!doc_->isValidIndex(page) || pictures[k].picture.isNull())
@@ -231,6 +233,10 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
                 CounterMove{preset->ID, before, preset->Counter, {}});
         ++placed;
     }
+    placingBatch_ = false;
+    UpdateButtons();
+    if (isFrontWindow())
+        Event_EnableMenuItems();
     if (app_.Pref_IncrementAuto && placed > 0)
         LCounter->setText(QString::number(app_.Pref_Counter)); // as each stamp's increment does
     return placed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -65,7 +66,14 @@ RowSharedImage RowSharedImage::sharing(const QImage& base, Key baseKey, RowSpan 
         return picture; // the same pixels as its base
     const int from = std::max(0, differing.first - kRowsKeptAroundOwnRows);
     const int to = std::min(base.height(), differing.end + kRowsKeptAroundOwnRows);
-    QImage held(base.width(), to - from, base.format());
+    // Made in a picture each thread keeps from stamp to stamp: a fresh one
+    // per stamp, freed once packed, would leave holes between the packed
+    // rows that stay, and the memory of a long run would grow with them.
+    thread_local QImage scratch;
+    if (scratch.width() != base.width() || scratch.height() != to - from ||
+        scratch.format() != base.format() || !scratch.isDetached())
+        scratch = QImage(base.width(), to - from, base.format());
+    QImage& held = scratch;
     if (held.isNull())
         return {}; // no memory for it
     held.setColorTable(base.colorTable());
@@ -84,8 +92,14 @@ RowSharedImage RowSharedImage::sharing(const QImage& base, Key baseKey, RowSpan 
     picture.heldRows_ = to - from;
     bool exact = false;
     PackedImage packed = packable(held) ? PackImage(held, PackAlpha::Own, &exact) : PackedImage();
-    picture.own_ = exact ? std::make_shared<const Own>(Own{QImage(), std::move(packed)})
-                         : std::make_shared<const Own>(Own{std::move(held), PackedImage()});
+    if (!exact) { // kept as pixels, the rows take the scratch picture with them
+        picture.own_ =
+            std::make_shared<const Own>(Own{std::exchange(held, QImage()), PackedImage()});
+        return picture;
+    }
+    picture.own_ = std::make_shared<const Own>(Own{QImage(), std::move(packed)});
+    if (held.sizeInBytes() > (4 << 20))
+        held = QImage(); // kept for stamp-sized bands only
     return picture;
 }
 

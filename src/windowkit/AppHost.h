@@ -11,6 +11,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
+namespace platform {
+struct PdfOpenResult;
+}
+
 // The outcome of the password check of a PDF.
 struct PdfPasswordCheck {
     enum class Result {
@@ -23,6 +29,9 @@ struct PdfPasswordCheck {
     Result result = Result::NotAPdf;
     QString password; // the password that unlocks it (Unlocked)
     QString message;  // for the user, when the file is not a PDF
+    // The file as the check opened it (canOpen()), for the window that shows
+    // it next, so that a document is read once; may be null.
+    std::shared_ptr<platform::PdfOpenResult> opened = nullptr;
     bool canOpen() const { return result == Result::NotEncrypted || result == Result::Unlocked; }
 };
 
@@ -33,6 +42,9 @@ struct DocumentToOpen {
     QString password;       // empty when the document needs none
     bool readOnly = false;  // true for the help documents: never saved over
     qint64 windowIndex = 0; // the window's index in App.TheSourceFile
+    // The file already opened by the password check (null: open it), taken
+    // by the first window that opens the document.
+    std::shared_ptr<platform::PdfOpenResult> opened = nullptr;
 };
 
 class AppHost {

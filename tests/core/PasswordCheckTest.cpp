@@ -2,9 +2,13 @@
 // a prompt only when the file cannot be opened without a password.
 
 #include "core/App.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
+#include "platform/pdf/PdfDocument.h"
 
 #include "PdfFixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,3 +104,33 @@ TEST_F(PasswordCheck, AFileThatIsNoPdfIsReportedNotPrompted) {
 }
 
 } // namespace
+
+// The file the check opened is handed on, so that the window showing it does
+// not read it a second time: a file replaced in between opens as checked.
+TEST_F(PasswordCheck, TheFileOpenedByTheCheckIsTheOneTheWindowShows) {
+    answer_ = QStringLiteral("secret");
+    for (const QString& password : {QString(), QStringLiteral("secret")}) {
+        SCOPED_TRACE(password.toStdString());
+        const QString path = Write(QStringLiteral("handed%1.pdf").arg(password), password);
+        const PdfPasswordCheck check = app_->Mac_IsPdfEncrypted(path);
+        ASSERT_TRUE(check.canOpen());
+        ASSERT_NE(check.opened, nullptr);
+        QFile junk(path);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write("not a PDF any more");
+        junk.close();
+        DocumentToOpen document{path, check.password, false, 0, check.opened};
+        std::unique_ptr<wMain> window(wMain::Open(*app_, *app_, document, true));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->doc().pageCount(), 1);
+        EXPECT_EQ(check.opened->document, nullptr); // taken by the window, once
+    }
+}
+
+TEST_F(PasswordCheck, ARefusedFileHandsNothingOn) {
+    answer_ = QStringLiteral("wrong");
+    const PdfPasswordCheck check =
+        app_->Mac_IsPdfEncrypted(Write("locked.pdf", QStringLiteral("secret")));
+    EXPECT_EQ(check.result, Result::WrongPassword);
+    EXPECT_EQ(check.opened, nullptr);
+}

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace platform {
@@ -174,17 +175,37 @@ void checkPageCount(const QSaveFile& file, const std::string& password, int expe
                                      .toStdString());
 }
 
+// Hands qpdf the bytes of a stream when it writes them, from the QByteArray
+// that holds them (shared, not copied): the encoded pictures of a long
+// document are held once, by their placed stamps, not twice.
+class HeldBytes : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit HeldBytes(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        pipeline->write(reinterpret_cast<const unsigned char*>(bytes_.constData()),
+                        static_cast<size_t>(bytes_.size()));
+        pipeline->finish();
+    }
+
+private:
+    const QByteArray bytes_;
+};
+
+// `stream`'s data: `bytes`, already encoded with `filter`, written as given
+// (the writer would otherwise inflate and deflate them again, on one thread).
+void setEncodedData(QPDFObjectHandle stream, const QByteArray& bytes, const char* filter) {
+    stream.replaceStreamData(std::make_shared<HeldBytes>(bytes), QPDFObjectHandle::newName(filter),
+                             QPDFObjectHandle::newNull());
+    stream.setFilterOnWrite(false);
+}
+
 } // namespace
 
 QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
                                    const char* filter) {
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
     stream.replaceDict(dict);
-    stream.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName(filter),
-                             QPDFObjectHandle::newNull());
-    // Written as given: the writer would otherwise inflate and deflate new
-    // data again, on one thread.
-    stream.setFilterOnWrite(false);
+    setEncodedData(stream, data, filter);
     return stream;
 }
 
@@ -216,10 +237,7 @@ void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPict
         image.replaceKey("/SMask", PdfFilteredStream(pdf, picture.alpha, mask, "/FlateDecode"));
     }
     stream.replaceDict(image);
-    stream.replaceStreamData(picture.samples.toStdString(),
-                             QPDFObjectHandle::newName("/FlateDecode"),
-                             QPDFObjectHandle::newNull());
-    stream.setFilterOnWrite(false); // compressed already, on a worker thread
+    setEncodedData(stream, picture.samples, "/FlateDecode"); // compressed on a worker thread
 }
 
 QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture) {

@@ -4,11 +4,15 @@
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfSource.h"
 
-#include <qpdf/Pl_Discard.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
+#include <memory>
 
 #include <charconv>
 #include <cstdio>
@@ -95,15 +99,48 @@ private:
 
 } // namespace
 
-PdfStateBalance PdfContentStateBalance(QPDFPageObjectHelper& page) {
+PdfStateBalance PdfContentStateBalance(const std::string& content) {
+    // As qpdf's content filter reads content: tokens to the end, an inline
+    // image's data read whole after its ID.
     SaveRestoreCounter counter;
     try {
-        Pl_Discard discard;
-        page.filterContents(&counter, &discard);
+        auto input = std::make_shared<BufferInputSource>("content", content);
+        QPDFTokenizer tokenizer;
+        tokenizer.allowEOF();
+        for (;;) {
+            const QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
+            if (token.getType() == QPDFTokenizer::tt_eof)
+                break;
+            counter.handleToken(token);
+            if (token.getType() == QPDFTokenizer::tt_word && token.getValue() == "ID") {
+                char space = ' ';
+                input->read(&space, 1);
+                tokenizer.expectInlineImage(input);
+            }
+        }
     } catch (const std::exception& e) {
         qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
     }
     return counter.balance();
+}
+
+std::vector<PdfStateBalance> PdfContentStateBalances(const std::vector<PdfPage*>& pages) {
+    std::vector<std::string> contents(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i])
+            continue;
+        try {
+            Pl_String into("content", nullptr, contents[i]);
+            pages[i]->source()->pageObject(pages[i]->sourceIndex()).pipeContents(&into);
+        } catch (const std::exception& e) {
+            // What was read is tokenised, as the content filter would.
+            qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
+        }
+    }
+    const QList<PdfStateBalance> balances = QtConcurrent::blockingMapped(
+        QList<std::string>(contents.begin(), contents.end()),
+        [](const std::string& content) { return PdfContentStateBalance(content); });
+    return {balances.begin(), balances.end()};
 }
 
 std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance) {

@@ -19,6 +19,7 @@
 //   is copied only after every page, so that its page references find the
 //   written pages (PdfDocumentStructure.h).
 
+#include "platform/pdf/PdfContentBalance.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfDocumentStructure.h"
 #include "platform/pdf/PdfLibrary.h"
@@ -44,17 +45,9 @@ std::string PdfMatrixOperator(const PdfMatrix& m);
 QPDFObjectHandle PdfRectangleObject(const PdfRect& r);
 QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
 
-// How a page's content uses the graphics-state stack: the lowest depth its
-// restores (Q) reach, counted from 0 at the start (below 0 when it restores
-// more than it saved), and the depth it ends at.
-struct PdfStateBalance {
-    int lowest = 0;
-    int final = 0;
-};
-PdfStateBalance PdfContentStateBalance(QPDFPageObjectHelper& page);
-// The operators to put before and after such content so that what follows
-// it is drawn in the page's initial graphics state.
-std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance);
+// The balances of `pages` (null: none needed), their contents read on this
+// thread and tokenised on worker threads.
+std::vector<PdfStateBalance> PdfContentStateBalances(const std::vector<PdfPage*>& pages);
 
 // Writes a new document from pages of one or more sources.
 class PdfPageWriter {
@@ -121,16 +114,29 @@ public:
         QPDFPageDocumentHelper helper(out_);
         const int total = static_cast<int>(pages_.size());
         size_t pictureIndex = 0;
-        for (size_t i = 0; i < pages_.size(); ++i) {
-            QPDFPageObjectHelper page = copyPage(*pages_[i]);
-            helper.addPage(page, false);
-            const std::vector<PdfPicture>* list = i < pictures_.size() ? &pictures_[i] : nullptr;
-            if (list && !list->empty())
-                drawPictures(page, *pages_[i], *list, pictureIndex);
-            if (list)
-                pictureIndex += list->size();
-            if (progress)
-                progress(static_cast<int>(i) + 1, total);
+        // Pages go in runs: the contents of the pages of a run that get
+        // pictures are tokenised on worker threads at once (how their
+        // graphics states balance), then the pages are copied here.
+        constexpr size_t kRun = 256;
+        for (size_t start = 0; start < pages_.size(); start += kRun) {
+            const size_t end = std::min(pages_.size(), start + kRun);
+            std::vector<PdfPage*> drawn;
+            for (size_t i = start; i < end; ++i)
+                drawn.push_back(i < pictures_.size() && !pictures_[i].empty() ? pages_[i].get()
+                                                                              : nullptr);
+            const std::vector<PdfStateBalance> balances = PdfContentStateBalances(drawn);
+            for (size_t i = start; i < end; ++i) {
+                QPDFPageObjectHelper page = copyPage(*pages_[i]);
+                helper.addPage(page, false);
+                const std::vector<PdfPicture>* list =
+                    i < pictures_.size() ? &pictures_[i] : nullptr;
+                if (list && !list->empty())
+                    drawPictures(page, *pages_[i], *list, pictureIndex, balances[i - start]);
+                if (list)
+                    pictureIndex += list->size();
+                if (progress)
+                    progress(static_cast<int>(i) + 1, total);
+            }
         }
         if (pictures_.size() > pages_.size())
             qCWarning(lcPdf) << "Pictures given for" << pictures_.size() - pages_.size()
@@ -238,8 +244,9 @@ private:
     }
 
     void drawPictures(QPDFPageObjectHelper& page, const PdfPage& source,
-                      const std::vector<PdfPicture>& list, size_t firstIndex) {
-        const auto [before, after] = PdfIsolatingOperators(PdfContentStateBalance(page));
+                      const std::vector<PdfPicture>& list, size_t firstIndex,
+                      PdfStateBalance balance) {
+        const auto [before, after] = PdfIsolatingOperators(balance);
         QPDFObjectHandle resources = PdfOwnXObjects(page.getObjectHandle());
         QPDFObjectHandle xobjects = resources.getKey("/XObject");
         std::string ops = after;

@@ -96,35 +96,91 @@ std::vector<PdfPicturePart> whole(std::vector<Candidate>& pieces, const Candidat
     return {{static_cast<int>(pieces.size()) - 1, 0, c.image.height()}};
 }
 
-// Cuts the members of one group at rows `first` (shared part above) and
-// `end` (shared part below), adding the pieces and each member's parts.
-// The parts are drawn from the top down: a renderer may widen an image by a
-// device pixel at its lower edge, which the part below then covers.
-void cutGroup(const std::vector<Candidate>& pictures, const std::vector<size_t>& members, int first,
-              int end, PdfPictureCuts& cuts) {
-    const Candidate& reference = pictures[members.front()];
-    const int h = reference.image.height();
-    PdfPicturePart above, below;
-    if (first > 0) {
-        cuts.pieces.push_back({rowsOf(reference.image, 0, first), reference.mask});
-        above = {static_cast<int>(cuts.pieces.size()) - 1, 0, first};
+// Where a member of a group is cut: rows `first` to `end` are its band's
+// own rows; the rows above and below come from the group's shared parts.
+// A member that holds its own rows packed (a placed stamp of a batch) is cut
+// at exactly those rows, so that its band is written as it is held, never
+// unpacked and packed again; the others at the rows where any member
+// differs (`group`).
+RowSpan memberCut(const Candidate& c, const Candidate& reference, Difference group) {
+    const RowSharedImage& image = c.image;
+    if (image.isWhole() || !image.holdsPackedRows() || c.mask != PdfPictureMask::OwnAlpha ||
+        image.ownRowCount() == 0 || image.baseKey() != reference.image.key())
+        return group;
+    return {image.ownFirstRow(), image.ownFirstRow() + image.ownRowCount()};
+}
+
+// The shared parts of one group: the reference's rows above a cut and
+// below it, one piece per row at which some member is cut (pieces that come
+// out equal are written once anyway).
+class SharedParts {
+public:
+    SharedParts(const Candidate& reference, PdfPictureCuts& cuts)
+        : reference_(reference), cuts_(cuts) {}
+
+    // Rows 0 to `first`; none when `first` is 0.
+    PdfPicturePart above(int first) {
+        if (first <= 0)
+            return {};
+        return part(above_, first, 0, first);
     }
-    if (end < h) {
-        cuts.pieces.push_back({rowsOf(reference.image, end, h - end), reference.mask});
-        below = {static_cast<int>(cuts.pieces.size()) - 1, end, h - end};
+    // Rows `end` to the last; none when `end` is the picture's height.
+    PdfPicturePart below(int end) {
+        const int h = reference_.image.height();
+        if (end >= h)
+            return {};
+        return part(below_, end, end, h - end);
     }
-    const int bandFirst = std::max(0, first - kOverlapRows);
-    const int bandRows = std::min(h, end + kOverlapRows) - bandFirst;
-    for (size_t k : members) {
-        const Candidate& c = pictures[k];
+
+private:
+    PdfPicturePart part(std::map<int, PdfPicturePart>& made, int key, int first, int rows) {
+        const auto found = made.find(key);
+        if (found != made.end())
+            return found->second;
+        cuts_.pieces.push_back({rowsOf(reference_.image, first, rows), reference_.mask});
+        const PdfPicturePart added{static_cast<int>(cuts_.pieces.size()) - 1, first, rows};
+        made.emplace(key, added);
+        return added;
+    }
+
+    const Candidate& reference_;
+    PdfPictureCuts& cuts_;
+    std::map<int, PdfPicturePart> above_, below_;
+};
+
+// Cuts the members of one group: each at its cut (memberCut), the rows
+// above and below shared by every member cut at the same rows. The parts are
+// drawn from the top down: a renderer may widen an image by a device pixel
+// at its lower edge, which the part below then covers.
+void cutGroup(const std::vector<Candidate>& pictures, const std::vector<size_t>& members,
+              const std::vector<RowSpan>& cutOf, PdfPictureCuts& cuts) {
+    SharedParts shared(pictures[members.front()], cuts);
+    for (size_t m = 0; m < members.size(); ++m) {
+        const Candidate& c = pictures[members[m]];
+        const int h = c.image.height();
+        const auto [first, end] = cutOf[m];
+        const PdfPicturePart above = shared.above(first);
+        const PdfPicturePart below = shared.below(end);
+        const int bandFirst = std::max(0, first - kOverlapRows);
+        const int bandRows = std::min(h, end + kOverlapRows) - bandFirst;
         cuts.pieces.push_back({rowsOf(c.image, bandFirst, bandRows), c.mask});
-        std::vector<PdfPicturePart>& parts = cuts.partsOf[k];
+        std::vector<PdfPicturePart>& parts = cuts.partsOf[members[m]];
         if (above.candidate >= 0)
             parts.push_back(above);
         parts.push_back({static_cast<int>(cuts.pieces.size()) - 1, bandFirst, bandRows});
         if (below.candidate >= 0)
             parts.push_back(below);
     }
+}
+
+// Whether the rows that the parts of members cut at `cut` draw twice (the
+// band's overlap with the shared parts) stay as drawn once: `pixels` are
+// the reference's, in which those rows are the same as in every member.
+bool overlapDrawsTwiceAlike(const Candidate& reference, const RowSharedImage& pixels, RowSpan cut) {
+    const int h = reference.image.height();
+    return opaqueOrSeeThrough(reference, pixels, std::max(0, cut.first - kOverlapRows),
+                              cut.first) &&
+           opaqueOrSeeThrough(reference, pixels, cut.end, std::min(h, cut.end + kOverlapRows));
 }
 
 } // namespace
@@ -153,8 +209,11 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
     }
     // Each reference's pixels, unpacked once for all its group.
     std::map<size_t, RowSharedImage> referencePixels;
-    for (size_t k : compared)
-        referencePixels.try_emplace(referenceOf[k], pictures[referenceOf[k]].image.withPixels());
+    for (size_t k : compared) {
+        // Unpacked once: try_emplace would evaluate its argument every time.
+        if (!referencePixels.count(referenceOf[k]))
+            referencePixels.emplace(referenceOf[k], pictures[referenceOf[k]].image.withPixels());
+    }
     const QList<Difference> differences = QtConcurrent::blockingMapped(
         QList<size_t>(compared.begin(), compared.end()), [&](size_t k) {
             return differingRows(pictures[k], pictures[referenceOf[k]],
@@ -189,11 +248,22 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
         // The rows drawn twice are the same in every member cut.
         const Candidate& reference = pictures[cut.front()];
         const RowSharedImage pixels = reference.image.withPixels();
-        if (pixels.isNull() ||
-            !opaqueOrSeeThrough(reference, pixels, std::max(0, first - kOverlapRows), first) ||
-            !opaqueOrSeeThrough(reference, pixels, end, std::min(h, end + kOverlapRows)))
+        if (pixels.isNull())
             continue;
-        cutGroup(pictures, cut, first, end, cuts);
+        std::vector<RowSpan> cutOf;
+        std::map<std::pair<int, int>, bool> alike; // by cut, checked once
+        bool sound = true;
+        for (size_t k : cut) {
+            const RowSpan at = memberCut(pictures[k], reference, {first, end});
+            const auto [found, added] = alike.try_emplace({at.first, at.end}, false);
+            if (added)
+                found->second = overlapDrawsTwiceAlike(reference, pixels, at);
+            sound = sound && found->second;
+            cutOf.push_back(at);
+        }
+        if (!sound)
+            continue;
+        cutGroup(pictures, cut, cutOf, cuts);
         for (size_t k : cut)
             done[k] = true;
     }

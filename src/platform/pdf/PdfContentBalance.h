@@ -1,0 +1,26 @@
+#pragma once
+
+// How a page's content uses the graphics-state stack, so that what the
+// writer draws after it is drawn in the page's initial graphics state
+// (PdfPageWriter.h). Bodies in PdfPageWriter.cpp.
+
+#include <string>
+#include <utility>
+
+namespace platform {
+
+// How a page's content uses the graphics-state stack: the lowest depth its
+// restores (Q) reach, counted from 0 at the start (below 0 when it restores
+// more than it saved), and the depth it ends at.
+struct PdfStateBalance {
+    int lowest = 0;
+    int final = 0;
+};
+// Read from the page's content as qpdf pipes it, tokenised apart from any
+// document, so that pages can be tokenised on worker threads at once.
+PdfStateBalance PdfContentStateBalance(const std::string& content);
+// The operators to put before and after such content so that what follows
+// it is drawn in the page's initial graphics state.
+std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance);
+
+} // namespace platform
