@@ -125,22 +125,36 @@ PdfStateBalance PdfContentStateBalance(const std::string& content) {
 }
 
 std::vector<PdfStateBalance> PdfContentStateBalances(const std::vector<PdfPage*>& pages) {
-    std::vector<std::string> contents(pages.size());
+    std::vector<PdfStateBalance> balances(pages.size());
+    QList<size_t> drawn;
+    QList<std::string> contents;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (!pages[i])
             continue;
+        std::string content;
         try {
-            Pl_String into("content", nullptr, contents[i]);
+            Pl_String into("content", nullptr, content);
             pages[i]->source()->pageObject(pages[i]->sourceIndex()).pipeContents(&into);
         } catch (const std::exception& e) {
             // What was read is tokenised, as the content filter would.
             qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
         }
+        drawn.append(i);
+        contents.append(std::move(content));
     }
-    const QList<PdfStateBalance> balances = QtConcurrent::blockingMapped(
-        QList<std::string>(contents.begin(), contents.end()),
-        [](const std::string& content) { return PdfContentStateBalance(content); });
-    return {balances.begin(), balances.end()};
+    // Waking the worker threads costs more than tokenising a few pages: a
+    // document of one or two pages (each piece of an extraction) stays here.
+    constexpr qsizetype kWorthWorkers = 8;
+    if (contents.size() < kWorthWorkers) {
+        for (qsizetype k = 0; k < contents.size(); ++k)
+            balances[drawn[k]] = PdfContentStateBalance(contents[k]);
+        return balances;
+    }
+    const QList<PdfStateBalance> found = QtConcurrent::blockingMapped(
+        contents, [](const std::string& content) { return PdfContentStateBalance(content); });
+    for (qsizetype k = 0; k < found.size(); ++k)
+        balances[drawn[k]] = found[k];
+    return balances;
 }
 
 std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance) {
