@@ -34,23 +34,6 @@ void KeyRow(const QRgb* __restrict from, QRgb* __restrict to, int w, bool keyWhi
     }
 }
 
-// Whether KeyRow(from, …) would make exactly the row `like`: one pass that
-// reads both rows and writes nothing, for the rows a stamp shares.
-bool KeyedRowEquals(const QRgb* __restrict from, const QRgb* __restrict like, int w,
-                    bool keyWhite) {
-    QRgb differ = 0;
-    if (keyWhite) {
-        for (int x = 0; x < w; ++x) {
-            const QRgb p = from[x] | 0xFF000000u;
-            differ |= (p == 0xFFFFFFFFu ? 0x00FFFFFFu : p) ^ like[x];
-        }
-    } else {
-        for (int x = 0; x < w; ++x)
-            differ |= (from[x] | 0xFF000000u) ^ like[x];
-    }
-    return differ == 0;
-}
-
 // WithTransparencyInAlpha(canvas) into `scratch.keyed`, reused when no
 // picture kept it: the same pixels (an opaque canvas made ARGB32, pure white
 // made see-through when the canvas asks for it).
@@ -93,18 +76,10 @@ PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedIm
         // Made row by row: the rows it shares with `like` are only compared.
         const bool keyWhite = scratch.canvas.transparent == 1;
         const int w = canvas.width();
-        const auto canvasRow = [&](int y) {
-            return reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-        };
-        out.picture = platform::RowSharedImage::SharingRowsWith(
-            like,
-            [&](int y, uchar* line) {
-                KeyRow(canvasRow(y), reinterpret_cast<QRgb*>(line), w, keyWhite);
-            },
-            [&](int y, const uchar* likeLine) {
-                return KeyedRowEquals(canvasRow(y), reinterpret_cast<const QRgb*>(likeLine), w,
-                                      keyWhite);
-            });
+        out.picture = platform::RowSharedImage::SharingRowsWith(like, [&](int y, uchar* line) {
+            KeyRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)),
+                   reinterpret_cast<QRgb*>(line), w, keyWhite);
+        });
         if (out.picture.isNull()) {
             out.error = ComposeError::TooLarge;
         }

@@ -123,24 +123,17 @@ RowSharedImage RowSharedImage::SharingRowsWith(const QImage& image, const RowSha
 
 RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
                                                const std::function<void(int y, uchar* line)>& row) {
-    std::vector<uchar> line;
-    return SharingRowsWith(like, row, [&](int y, const uchar* likeLine) {
-        line.resize(size_t(like.width()) * 4);
-        row(y, line.data());
-        return std::memcmp(line.data(), likeLine, line.size()) == 0;
-    });
-}
-
-RowSharedImage
-RowSharedImage::SharingRowsWith(const RowSharedImage& like,
-                                const std::function<void(int y, uchar* line)>& row,
-                                const std::function<bool(int y, const uchar* likeLine)>& sameRow) {
     const RowSharedImage base = like.isWhole() ? like.withPixels() : like;
     const QImage& reference = base.shared_;
     if (reference.isNull() || reference.depth() != 32)
         return {};
     const int h = reference.height();
-    const auto same = [&](int y) { return sameRow(y, reference.constScanLine(y)); };
+    const size_t bytes = rowBytes(reference);
+    std::vector<uchar> line(bytes);
+    const auto same = [&](int y) {
+        row(y, line.data());
+        return std::memcmp(line.data(), reference.constScanLine(y), bytes) == 0;
+    };
     const auto [first, end] = DifferingRows(h, same);
     // As SharingRowsWith(image, like) decides.
     if ((end - first) * 2 <= h)

@@ -80,12 +80,6 @@ public:
     // call unpacks them.
     static RowSharedImage SharingRowsWith(const RowSharedImage& like,
                                           const std::function<void(int y, uchar* line)>& row);
-    // The same, told by `sameRow(y, likeLine)` whether row y equals like's
-    // row at `likeLine` without the row being made: only the rows that
-    // differ are made at all.
-    static RowSharedImage
-    SharingRowsWith(const RowSharedImage& like, const std::function<void(int y, uchar* line)>& row,
-                    const std::function<bool(int y, const uchar* likeLine)>& sameRow);
 
     bool isNull() const { return height() <= 0 || width() <= 0; }
     int width() const { return width_; }
