@@ -16,15 +16,7 @@ namespace {
 // Stamp pictures are palette indices in long runs of white: libdeflate's
 // level 6 compresses them smaller than zlib's level 3 did, in about half
 // its time.
-constexpr int kPaletteLevel = 6;
-// RGB samples (a band of the seal, smoothly scaled, has too many colours for
-// a palette) take most of a batch's compression time: level 5 takes some 30 %
-// less of it than 6, for a few more bytes, which the alpha wins back at level
-// 9 (a 1-bit mask is small: its level costs next to nothing). An 8-bit
-// alpha stays at 6.
-constexpr int kRgbLevel = 5;
-constexpr int kMaskLevel = 9;
-constexpr int kAlphaLevel = 6;
+constexpr int kCompressionLevel = 6;
 
 struct CompressorFree {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -170,15 +162,12 @@ Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alph
 
 } // namespace
 
-QByteArray ZlibCompress(const uchar* data, size_t size, int level) {
-    // One compressor per level and thread, with one output buffer: each
-    // picture would otherwise allocate and clear a compressor's state.
-    thread_local std::array<std::unique_ptr<libdeflate_compressor, CompressorFree>, 13> compressors;
+QByteArray ZlibCompress(const uchar* data, size_t size) {
+    // One compressor per thread, with its output buffer: each picture would
+    // otherwise allocate and clear a compressor's state.
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(kCompressionLevel));
     thread_local std::vector<uchar> output;
-    level = std::clamp(level, 1, 12);
-    auto& compressor = compressors[size_t(level)];
-    if (!compressor)
-        compressor.reset(libdeflate_alloc_compressor(level));
     if (!compressor)
         throw std::bad_alloc();
     output.resize(libdeflate_zlib_compress_bound(compressor.get(), size));
@@ -227,17 +216,17 @@ PackedImage PackImage(const QImage& source, PackAlpha mode, bool* exact) {
         packed.palette = palette.triples();
         packed.paletteSize = palette.size();
         packed.samples = ZlibCompress(reinterpret_cast<const uchar*>(indices.constData()),
-                                      size_t(qsizetype(w) * h), kPaletteLevel);
+                                      size_t(qsizetype(w) * h));
     } else {
         const QByteArray rgb = rgbSamples(image);
-        packed.samples = ZlibCompress(reinterpret_cast<const uchar*>(rgb.constData()),
-                                      size_t(rgb.size()), kRgbLevel);
+        packed.samples =
+            ZlibCompress(reinterpret_cast<const uchar*>(rgb.constData()), size_t(rgb.size()));
     }
     if (!scan.opaque) {
         packed.alphaBits = scan.binary ? 1 : 8;
         const QByteArray bits = scan.binary ? packBits(alpha, w, h) : alpha;
-        packed.alpha = ZlibCompress(reinterpret_cast<const uchar*>(bits.constData()),
-                                    size_t(bits.size()), scan.binary ? kMaskLevel : kAlphaLevel);
+        packed.alpha =
+            ZlibCompress(reinterpret_cast<const uchar*>(bits.constData()), size_t(bits.size()));
     }
     if (exact)
         *exact = direct && mode == PackAlpha::Own && !scan.hiddenColour;

@@ -57,9 +57,8 @@ PackedImage PackImage(const QImage& image, PackAlpha alpha, bool* exact = nullpt
 // it was packed from). Null when the data are damaged or no memory is left.
 QImage UnpackImage(const PackedImage& packed, QImage::Format format);
 
-// A zlib stream of `size` bytes at `data` at libdeflate's `level` (1 to 12),
-// and back (`size` bytes expected).
-QByteArray ZlibCompress(const uchar* data, size_t size, int level);
+// A zlib stream of `size` bytes at `data`, and back (`size` bytes expected).
+QByteArray ZlibCompress(const uchar* data, size_t size);
 bool ZlibDecompress(const QByteArray& stream, uchar* out, size_t size);
 
 } // namespace platform
