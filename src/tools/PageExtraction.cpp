@@ -9,10 +9,16 @@
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfResourceTrim.h"
+#include "platform/pdf/PdfWrittenFile.h"
 
 #include <QFileInfo>
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 
 namespace PageExtraction {
 
@@ -31,8 +37,11 @@ void TellFailure(ProgramState& state, const QString& detail) {
                                        : Strings::kSaveError() + QStringLiteral("\n") + detail);
 }
 
-bool WriteRow(ProgramState& state, const platform::PdfDocument& source, const Row& row,
-              const QString& path) {
+// Writes the row's file to a temporary file beside `path`; `written` gets it
+// when that succeeds, to be checked and put in place.
+platform::PdfAssemblyResult WriteRow(const platform::PdfDocument& source, const Row& row,
+                                     const QString& path,
+                                     std::unique_ptr<platform::PdfWrittenFile>& written) {
     const auto [first, last] = PageRange(row.from, row.to, source.pageCount());
     platform::PdfAssemblyOptions options;
     options.info.title = QFileInfo(path).fileName();
@@ -40,11 +49,103 @@ bool WriteRow(ProgramState& state, const platform::PdfDocument& source, const Ro
     options.info.creator = Marquillo::ProductCredit();
     options.resourcesTrimmed = true;
     options.keepProtection = false;
-    const platform::PdfAssemblyResult written =
-        platform::PdfAssemble({{&source, {}, first, last}}, path, options);
-    if (!written.ok)
-        TellFailure(state, written.message);
-    return written.ok;
+    return platform::PdfAssembleUnfinished({{&source, {}, first, last}}, path, options, written);
+}
+
+// The rows written but not yet settled, oldest first. Each row's file is
+// read back, synced and renamed on one worker thread while the next rows are
+// written on the calling thread; the outcomes are taken in row order, so
+// that messages, the list of files and the steps come as they would one row
+// at a time. At most kInFlight rows wait: a run holds a few temporary files,
+// never one per row.
+class RowsInFlight {
+public:
+    RowsInFlight(ProgramState& state, RunTargets& targets, Result& result,
+                 const std::function<void()>& step)
+        : state_(state), targets_(targets), result_(result), step_(step) {
+        pool_.setMaxThreadCount(1); // one file placed at a time, in row order
+    }
+    // Left early (an exception): no worker is left with a file of this run;
+    // the rows not settled are not reported.
+    ~RowsInFlight() {
+        for (Pending& row : rows_)
+            row.outcome.waitForFinished();
+    }
+    RowsInFlight(const RowsInFlight&) = delete;
+    RowsInFlight& operator=(const RowsInFlight&) = delete;
+
+    bool Empty() const { return rows_.empty(); }
+
+    // A row written to its temporary file: checked and placed on the worker.
+    void AddWritten(const QString& path, std::unique_ptr<platform::PdfWrittenFile> file) {
+        platform::PdfWrittenFile* finishing = file.get();
+        rows_.push_back({path, std::move(file),
+                         QtConcurrent::run(&pool_, [finishing] { return finishing->finish(); })});
+        SettleBeyond(kInFlight);
+    }
+
+    // A row that failed before its file was complete (`path` empty: no name
+    // could be claimed; `message` empty: nothing more to say).
+    void AddFailed(const QString& path, const QString& message) {
+        platform::PdfWriteResult failed;
+        failed.message = message;
+        rows_.push_back({path, nullptr, QtFuture::makeReadyFuture(failed)});
+        SettleBeyond(kInFlight);
+    }
+
+    void SettleAll() { SettleBeyond(0); }
+
+private:
+    static constexpr size_t kInFlight = 2;
+
+    struct Pending {
+        QString path;
+        std::unique_ptr<platform::PdfWrittenFile> file; // owned here, finished on the worker
+        QFuture<platform::PdfWriteResult> outcome;
+    };
+
+    void SettleBeyond(size_t kept) {
+        while (rows_.size() > kept) {
+            Settle(rows_.front());
+            rows_.pop_front();
+        }
+    }
+
+    void Settle(Pending& row) {
+        const platform::PdfWriteResult outcome = row.outcome.result();
+        if (outcome.ok) {
+            result_.written << row.path;
+        } else {
+            ++result_.failures;
+            TellFailure(state_, outcome.message);
+            if (!row.path.isEmpty())
+                targets_.Release(row.path);
+        }
+        if (step_)
+            step_();
+    }
+
+    ProgramState& state_;
+    RunTargets& targets_;
+    Result& result_;
+    const std::function<void()>& step_;
+    QThreadPool pool_;
+    std::deque<Pending> rows_;
+};
+
+// The path of the row's file. A name this run already used gets a new one,
+// unless the row that used it fails: the rows still in flight are settled
+// first, so that a failed row's name is free again as it would be one row
+// at a time.
+QString ClaimPath(RunTargets& targets, RowsInFlight& inFlight, const QString& folder,
+                  const QString& name) {
+    QString path = targets.Claim(folder, name);
+    if (!path.isEmpty() && !inFlight.Empty() && QFileInfo(path).fileName() != name) {
+        targets.Release(path);
+        inFlight.SettleAll();
+        path = targets.Claim(folder, name);
+    }
+    return path;
 }
 
 } // namespace
@@ -81,22 +182,24 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
     // file carries what only the pages outside it use.
     platform::PdfTrimUnusedResources(*opened.document);
     RunTargets targets;
+    RowsInFlight inFlight(state, targets, result, step);
     const size_t count = std::min(rows.size(), static_cast<size_t>(kMaxRows));
     for (size_t i = 0; i < count; ++i) {
-        const Row& row = rows[i];
-        const QString path = targets.Claim(folder, OutputName(row.name, static_cast<int>(i) + 1));
+        const QString path =
+            ClaimPath(targets, inFlight, folder, OutputName(rows[i].name, static_cast<int>(i) + 1));
         if (path.isEmpty()) {
-            ++result.failures;
-            TellFailure(state, {});
-        } else if (WriteRow(state, *opened.document, row, path)) {
-            result.written << path;
-        } else {
-            ++result.failures;
-            targets.Release(path);
+            inFlight.AddFailed(path, {});
+            continue;
         }
-        if (step)
-            step();
+        std::unique_ptr<platform::PdfWrittenFile> written;
+        const platform::PdfAssemblyResult assembled =
+            WriteRow(*opened.document, rows[i], path, written);
+        if (assembled.ok)
+            inFlight.AddWritten(path, std::move(written));
+        else
+            inFlight.AddFailed(path, assembled.message);
     }
+    inFlight.SettleAll();
     return result;
 }
 

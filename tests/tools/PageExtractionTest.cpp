@@ -6,6 +6,7 @@
 
 #include "ExtractionFixture.h"
 #include "QpdfCheck.h"
+#include "ScopedEnv.h"
 #include "WithoutPermissionOverride.h"
 
 #include "platform/pdf/PdfDocument.h"
@@ -121,6 +122,57 @@ TEST_F(PageExtractionTest, AFileFromBeforeTheRunIsReplacedAndAFailedWriteKeepsIt
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("older"));
     EXPECT_EQ(FilesIn(out), QStringList{"Report.pdf"});
+}
+
+// Files are checked and put in place while the next rows are written: a
+// file that fails its read-back in the middle of a run is still reported at
+// its own row, keeps the file it would replace, leaves no temporary file,
+// and the rows after it are written.
+TEST_F(PageExtractionTest, AFileThatLosesAPageMidRunFailsAtItsOwnRowAndTheOthersAreWritten) {
+    QFile old(QDir(out).filePath("P3.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older");
+    old.close();
+    std::vector<PageExtraction::Row> rows;
+    for (int page = 1; page <= 6; ++page)
+        rows.push_back({QString("P%1").arg(page), QString::number(page), QString::number(page)});
+    std::vector<qsizetype> messagesAtStep;
+    PageExtraction::Result result;
+    {
+        testsupport::ScopedEnv losePage("MARQUILLO_TEST_LOSE_WRITTEN_PAGE", "P3.pdf");
+        result = PageExtraction::Run(app, source, kPassword, rows, out,
+                                     [&] { messagesAtStep.push_back(app.messages.size()); });
+    }
+    EXPECT_EQ(result.failures, 1);
+    EXPECT_EQ(messagesAtStep, (std::vector<qsizetype>{0, 0, 1, 1, 1, 1}));
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].startsWith("Unable to save the file"));
+    EXPECT_TRUE(app.messages[0].contains("P3.pdf"));
+    ASSERT_EQ(result.written.size(), 5);
+    for (int page : {1, 2, 4, 5, 6}) {
+        const QString file = QDir(out).filePath(QString("P%1.pdf").arg(page));
+        EXPECT_TRUE(result.written.contains(file)) << page;
+        EXPECT_EQ(Pages(file), 1);
+        EXPECT_TRUE(PdfText(file).contains(QString("Page %1").arg(page)));
+    }
+    EXPECT_EQ(FilesIn(out),
+              (QStringList{"P1.pdf", "P2.pdf", "P3.pdf", "P4.pdf", "P5.pdf", "P6.pdf"}));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("older"));
+}
+
+// A name given twice is kept apart only from a file the run wrote: when the
+// first row's file failed, the second row takes its name, even while the
+// first is still being checked.
+TEST_F(PageExtractionTest, ANameWhoseFileFailedIsFreeForTheNextRowOfThatName) {
+    testsupport::ScopedEnv losePage("MARQUILLO_TEST_LOSE_WRITTEN_PAGE", "Report.pdf");
+    const PageExtraction::Result result =
+        PageExtraction::Run(app, source, kPassword,
+                            {{"Report", "1", "1"}, {"Report", "2", "2"}, {"Other", "3", "3"}}, out);
+    EXPECT_EQ(result.failures, 2);
+    EXPECT_EQ(app.messages.size(), 2);
+    EXPECT_EQ(result.written, QStringList{QDir(out).filePath("Other.pdf")});
+    EXPECT_EQ(FilesIn(out), QStringList{"Other.pdf"});
 }
 
 TEST(PageExtractionNames, RowNamesBecomeFileNames) {

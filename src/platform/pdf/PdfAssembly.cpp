@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPageWriter.h"
 #include "platform/pdf/PdfPictureEncoder.h"
+#include "platform/pdf/PdfWrittenFile.h"
 
 #include <QCoreApplication>
 
@@ -178,8 +179,9 @@ size_t PdfSharedPictures::firstPictureOf(int page) const {
                : 0;
 }
 
-PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const QString& path,
-                              const PdfAssemblyOptions& options) {
+PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& parts,
+                                        const QString& path, const PdfAssemblyOptions& options,
+                                        std::unique_ptr<PdfWrittenFile>& written) {
     PdfAssemblyResult result;
     Taken taken = take(parts);
     result.firstPages = taken.firstPages;
@@ -204,20 +206,36 @@ PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const Q
         PdfWriteOptions writeOptions;
         writeOptions.staticId = options.staticId;
         writeOptions.info = options.info;
-        const PdfWriteResult written =
-            PdfWriteOutput(writer.output(), path, writeOptions, writer.minimumVersion(),
-                           {static_cast<int>(taken.pages.size()),
-                            options.keepProtection ? protectionOf(taken.pages) : nullptr});
-        result.ok = written.ok;
-        result.message = written.message;
-        result.warnings = written.warnings;
-        result.pageCount = written.ok ? static_cast<int>(taken.pages.size()) : 0;
+        const PdfWriteResult unfinished =
+            PdfWriteUnfinished(writer.output(), path, writeOptions, writer.minimumVersion(),
+                               {static_cast<int>(taken.pages.size()),
+                                options.keepProtection ? protectionOf(taken.pages) : nullptr},
+                               written);
+        result.ok = unfinished.ok;
+        result.message = unfinished.message;
+        result.warnings = unfinished.warnings;
+        result.pageCount = unfinished.ok ? static_cast<int>(taken.pages.size()) : 0;
     } catch (const std::exception& e) {
+        written.reset();
         result.ok = false;
         result.message =
             tr("Unable to save the file “%1”: %2.").arg(PdfDisplayName(path), e.what());
         qCWarning(lcPdf) << "Assembling" << PdfDisplayName(path) << "failed:" << e.what();
     }
+    return result;
+}
+
+PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const QString& path,
+                              const PdfAssemblyOptions& options) {
+    std::unique_ptr<PdfWrittenFile> written;
+    PdfAssemblyResult result = PdfAssembleUnfinished(parts, path, options, written);
+    if (!result.ok)
+        return result;
+    const PdfWriteResult finished = written->finish();
+    result.ok = finished.ok;
+    result.message = finished.message;
+    if (!finished.ok)
+        result.pageCount = 0;
     return result;
 }
 

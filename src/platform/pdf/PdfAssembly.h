@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -112,5 +113,17 @@ struct PdfAssemblyResult {
 
 PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const QString& path,
                               const PdfAssemblyOptions& options);
+
+class PdfWrittenFile;
+
+// PdfAssemble without its last step, for a run of many outputs that checks
+// and places one while it assembles the next: the output is written to a
+// temporary file beside `path`, which `written` gets when the result is ok
+// (its pageCount then that of the file once in place). Its finish() (on any
+// one thread, PdfWrittenFile.h) checks it and renames it over `path`; a file
+// never finished is removed.
+PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& parts,
+                                        const QString& path, const PdfAssemblyOptions& options,
+                                        std::unique_ptr<PdfWrittenFile>& written);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfPictureEncoder.h"
 #include "platform/pdf/PdfSource.h"
+#include "platform/pdf/PdfWrittenFile.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
@@ -10,14 +11,9 @@
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
-#include <QCoreApplication>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTimeZone>
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -25,72 +21,20 @@ namespace platform {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("platform::PdfDocument", text);
-}
-
-// The largest written file read back from memory rather than from the file.
-constexpr qint64 kReadBackInMemory = 16 << 20;
-
-// qpdf's output pipeline into a QSaveFile: the bytes go to a temporary file
-// beside the target, which is renamed over it on commit. qpdf writes token by
-// token; the bytes are gathered into large blocks first.
-class SaveFilePipeline : public Pipeline {
+// qpdf's output pipeline into the file being written.
+class WrittenFilePipeline : public Pipeline {
 public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("save file", nullptr), file_(file) {
-        block_.reserve(kBlock);
-    }
+    explicit WrittenFilePipeline(PdfWrittenFile& file)
+        : Pipeline("written file", nullptr), file_(file) {}
 
     void write(unsigned char const* data, size_t length) override {
-        if (failed_)
-            return;
-        if (block_.size() + length > kBlock)
-            flushBlock();
-        if (length >= kBlock)
-            writeOut(reinterpret_cast<const char*>(data), length);
-        else
-            block_.append(reinterpret_cast<const char*>(data), length);
+        file_.append(reinterpret_cast<const char*>(data), length);
     }
-    void finish() override {
-        if (failed_)
-            return;
-        flushBlock();
-        if (!file_.flush())
-            fail();
-    }
-
-    // qpdf finishes pipelines from destructors, where nothing may throw: a
-    // failure is recorded, the rest of the output dropped, and the caller
-    // asks afterwards.
-    bool failed() const { return failed_; }
-    QString failure() const { return failure_; }
+    // What the file holds is written out when it is finished.
+    void finish() override {}
 
 private:
-    static constexpr size_t kBlock = 1 << 20;
-
-    void flushBlock() {
-        writeOut(block_.data(), block_.size());
-        block_.clear();
-    }
-    void writeOut(const char* data, size_t length) {
-        const auto size = static_cast<qint64>(length);
-        if (size > 0 && file_.write(data, size) != size)
-            fail();
-    }
-    // Qt words some system errors (a full disk, a file too large) as
-    // "Unknown error"; the system's own words are clearer.
-    void fail() {
-        const int error = errno;
-        failed_ = true;
-        failure_ = file_.errorString();
-        if (error != 0 && (failure_.isEmpty() || failure_ == QLatin1String("Unknown error")))
-            failure_ = QString::fromLocal8Bit(std::strerror(error));
-    }
-
-    QSaveFile& file_;
-    std::string block_;
-    bool failed_ = false;
-    QString failure_;
+    PdfWrittenFile& file_;
 };
 
 std::string pdfDate(const QDateTime& date) {
@@ -126,36 +70,17 @@ void collectWarnings(QPDF& pdf, PdfWriteResult& result) {
     }
 }
 
-// The pages of the file being written, read back from its temporary file
-// (still open, not yet in place) as any reader will find them.
-int writtenPageCount(const QSaveFile& file, const std::string& password) {
-    QPDF written;
-    written.setSuppressWarnings(true);
-    const std::string name = "/proc/self/fd/" + std::to_string(file.handle());
-    // The file's bytes taken in one read and parsed from memory: qpdf reading
-    // the file itself seeks and reads again for every object, which costs a
-    // small file (a page extracted) more than its parse.
-    const qint64 size = file.pos();
-    std::string bytes;
-    if (size > 0 && size <= kReadBackInMemory) {
-        bytes.resize(static_cast<size_t>(size));
-        if (::pread(file.handle(), bytes.data(), bytes.size(), 0) != size)
-            bytes.clear();
-    }
-    if (!bytes.empty())
-        written.processMemoryFile(name.c_str(), bytes.data(), bytes.size(), password.c_str());
-    else
-        written.processFile(name.c_str(), password.c_str());
-    return static_cast<int>(QPDFPageDocumentHelper(written).getAllPages().size());
-}
-
 // Debug builds only: a run can be told to leave the last page out of what
-// it writes, so that the tests see a file that lost a page refused by the
-// read-back below, as a real loss would be. Release builds have no such
-// switch.
-void loseLastPageForTests(QPDF& pdf) {
+// it writes (of every file, or with a file name as the value, of that file
+// alone), so that the tests see a file that lost a page refused by the
+// read-back (PdfWrittenFile), as a real loss would be. Release builds have no
+// such switch.
+void loseLastPageForTests(QPDF& pdf, const QString& path) {
 #ifndef NDEBUG
     if (!qEnvironmentVariableIsSet("MARQUILLO_TEST_LOSE_WRITTEN_PAGE"))
+        return;
+    const QString only = qEnvironmentVariable("MARQUILLO_TEST_LOSE_WRITTEN_PAGE");
+    if (only != QLatin1String("1") && only != QFileInfo(path).fileName())
         return;
     QPDFPageDocumentHelper pages(pdf);
     const std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
@@ -163,16 +88,8 @@ void loseLastPageForTests(QPDF& pdf) {
         pages.removePage(all.back());
 #else
     (void)pdf;
+    (void)path;
 #endif
-}
-
-void checkPageCount(const QSaveFile& file, const std::string& password, int expected) {
-    const int written = writtenPageCount(file, password);
-    if (written != expected)
-        throw std::runtime_error(tr("the file written has %1 pages instead of %2")
-                                     .arg(written)
-                                     .arg(expected)
-                                     .toStdString());
 }
 
 // Hands qpdf the bytes of a stream when it writes them, from the QByteArray
@@ -250,21 +167,17 @@ QPDFObjectHandle PdfTextString(const QString& text) {
     return QPDFObjectHandle::newUnicodeString(text.toStdString());
 }
 
-PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
-                              const std::string& minimumVersion,
-                              const PdfOutputRequirements& required) {
+PdfWriteResult PdfWriteUnfinished(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
+                                  const std::string& minimumVersion,
+                                  const PdfOutputRequirements& required,
+                                  std::unique_ptr<PdfWrittenFile>& written) {
     PdfWriteResult result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.message =
-            tr("Unable to save the file “%1”: %2.").arg(PdfDisplayName(path), file.errorString());
-        return result;
-    }
+    auto file = std::make_unique<PdfWrittenFile>(path);
     try {
         if (options.info)
             setInfo(pdf, *options.info);
-        loseLastPageForTests(pdf);
-        SaveFilePipeline pipeline(file);
+        loseLastPageForTests(pdf, path);
+        WrittenFilePipeline pipeline(*file);
         QPDFWriter writer(pdf);
         writer.setOutputPipeline(&pipeline);
         writer.setPreserveEncryption(false);
@@ -277,19 +190,30 @@ PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOpti
             writer.setStaticID(true);
         writer.write();
         collectWarnings(pdf, result);
-        if (pipeline.failed())
-            throw std::runtime_error(pipeline.failure().toStdString());
-        checkPageCount(file, encrypt ? protection->password() : std::string(), required.pages);
-        if (!file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
+        if (file->failed())
+            throw std::runtime_error(file->failure().toStdString());
+        file->expect(required.pages, encrypt ? protection->password() : std::string());
+        written = std::move(file);
         result.ok = true;
     } catch (const std::exception& e) {
-        file.cancelWriting();
         collectWarnings(pdf, result);
-        result.message = tr("Unable to save the file “%1”: %2.")
-                             .arg(PdfDisplayName(path), QString::fromUtf8(e.what()));
+        result.message = PdfSaveFailure(path, QString::fromUtf8(e.what()));
         qCWarning(lcPdf) << "Writing" << PdfDisplayName(path) << "failed:" << e.what();
     }
+    return result;
+}
+
+PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
+                              const std::string& minimumVersion,
+                              const PdfOutputRequirements& required) {
+    std::unique_ptr<PdfWrittenFile> written;
+    PdfWriteResult result =
+        PdfWriteUnfinished(pdf, path, options, minimumVersion, required, written);
+    if (!result.ok)
+        return result;
+    const PdfWriteResult finished = written->finish();
+    result.ok = finished.ok;
+    result.message = finished.message;
     return result;
 }
 

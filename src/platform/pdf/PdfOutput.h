@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -31,6 +32,17 @@ struct PdfOutputRequirements {
 PdfWriteResult PdfWriteOutput(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
                               const std::string& minimumVersion,
                               const PdfOutputRequirements& required);
+
+class PdfWrittenFile;
+
+// The write without its last step: the bytes of `pdf` for `path`, which
+// `written` gets when the result is ok; its finish() writes what it holds,
+// checks the file and puts it in place (PdfWrittenFile.h). On failure nothing
+// is left behind.
+PdfWriteResult PdfWriteUnfinished(QPDF& pdf, const QString& path, const PdfWriteOptions& options,
+                                  const std::string& minimumVersion,
+                                  const PdfOutputRequirements& required,
+                                  std::unique_ptr<PdfWrittenFile>& written);
 
 struct PackedImage;
 using PdfEncodedPicture = PackedImage;
