@@ -4,6 +4,7 @@
 // under its parent at window coordinates (the content widget marked with the
 // property "mqFrame" is the window's origin) and names it.
 
+#include "controls/BackdropContent.h"
 #include "controls/BevelButton.h"
 #include "controls/ColorCanvas.h"
 #include "controls/ThemedWindow.h"
@@ -22,22 +23,8 @@
 
 namespace FormControls {
 
-// A window's content area: its controls, over the theme's backdrop, which
-// the window owns and keeps for as long as the area lives.
-class BackdropContent : public QWidget {
-public:
-    BackdropContent(QWidget* parent, const QImage& backdrop)
-        : QWidget(parent), backdrop_(backdrop) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ThemedWindow::DrawBackdrop(p, rect(), backdrop_, palette().color(QPalette::Window));
-    }
-
-private:
-    const QImage& backdrop_;
-};
+// A window's content area over the theme's backdrop.
+using BackdropContent = ::BackdropContent;
 
 // Where a parent lies in the window's content area (the widget marked as
 // the frame), so that controls are placed by window coordinates.

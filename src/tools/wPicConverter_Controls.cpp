@@ -3,6 +3,7 @@
 
 #include "common/PictureResources.h"
 #include "common/Strings.h"
+#include "controls/BackdropContent.h"
 #include "controls/CC1Button.h"
 #include "tools/PictureList.h"
 #include "tools/wPicConverter.h"
@@ -13,21 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The content, painted over the window's backdrop.
-class Content : public QWidget {
-public:
-    Content(QWidget* parent, const QImage& backdrop) : QWidget(parent), backdrop_(backdrop) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        ThemedWindow::DrawBackdrop(p, rect(), backdrop_, palette().color(QPalette::Window));
-    }
-
-private:
-    const QImage& backdrop_;
-};
 
 QFont SmallSystem() {
     QFont font;
@@ -49,7 +35,7 @@ CC1Button* ToolbarButton(QWidget* parent, const QString& name, const QString& ca
 } // namespace
 
 void wPicConverter::CreateControls() {
-    content_ = new Content(this, backdrop_);
+    content_ = new BackdropContent(this, backdrop_);
     content_->setFixedSize(kContentSize);
     setCentralWidget(content_);
 
