@@ -4,10 +4,12 @@
 #include "FileSizeLimit.h"
 #include "PdfFixtures.h"
 #include "PdfTestSupport.h"
+#include "ScopedEnv.h"
 
 #include "platform/pdf/PdfDocument.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -305,6 +307,59 @@ TEST_F(PdfWriteTest, FailedWriteLeavesTheTargetUntouched) {
     // And with room, the same write succeeds.
     EXPECT_TRUE(doc->write(path("out.pdf"), pictures).ok);
     EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+}
+
+// A file too large to be held in memory until its end is written as it
+// comes, synced while the new document is freed and read back from a mapping
+// of it: it still replaces the target only when it reads back whole, with
+// the password of an encrypted source.
+TEST_F(PdfWriteTest, ALargeFileReplacesTheTargetOnlyWhenItReadsBackWhole) {
+    struct Case {
+        const char* name;
+        const char* password;
+        bool losePage;
+    };
+    const Case cases[] = {{"plain", "", false},
+                          {"plain, a page lost", "", true},
+                          {"encrypted", "secret", false},
+                          {"encrypted, a page lost", "secret", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfFixture fixture = PdfFixtureOfPages(2);
+        fixture.userPassword = c.password;
+        ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+        auto doc = pdftest::OpenOk(path("in.pdf"), c.password);
+        ASSERT_TRUE(doc);
+        {
+            QFile existing(path("out.pdf"));
+            ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            existing.write("previous contents");
+        }
+        PdfPagePictures pictures(2);
+        pictures[1].push_back({noise(800), QRectF(0, 0, 100, 100)}); // about 2 MB
+        PdfWriteResult result;
+        {
+            testsupport::ScopedEnv lose("MARQUILLO_TEST_LOSE_WRITTEN_PAGE",
+                                        c.losePage ? QStringLiteral("1") : QString());
+            result = doc->write(path("out.pdf"), pictures);
+        }
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), (QStringList{"in.pdf", "out.pdf"}));
+        if (c.losePage) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.message.contains("has 1 pages instead of 2"))
+                << result.message.toStdString();
+            QFile kept(path("out.pdf"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("previous contents"));
+            continue;
+        }
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_GT(QFileInfo(path("out.pdf")).size(), 1 << 20);
+        EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf"), false, c.password).toStdString(), "");
+        auto written = pdftest::OpenOk(path("out.pdf"), c.password);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->pageCount(), 2);
+    }
 }
 
 TEST_F(PdfWriteTest, WriteToAnImpossiblePathFailsWithAMessage) {

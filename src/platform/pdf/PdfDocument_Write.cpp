@@ -7,10 +7,13 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPageWriter.h"
+#include "platform/pdf/PdfWrittenFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <memory>
 
 namespace platform {
 
@@ -33,24 +36,38 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
     try {
         QElapsedTimer clock;
         clock.start();
-        PdfPageWriter writer(pages_, pictures, *source_);
-        writer.startEncoding();
+        auto writer = std::make_unique<PdfPageWriter>(pages_, pictures, *source_);
+        writer->startEncoding();
         const qint64 grouped = clock.elapsed();
-        writer.copyPages(options.progress);
+        writer->copyPages(options.progress);
         const qint64 copied = clock.elapsed();
-        writer.fillImages();
+        writer->fillImages();
         const qint64 encoded = clock.elapsed();
-        writer.copyStructure(!options.info);
+        writer->copyStructure(!options.info);
         if (!options.shownLabels.isEmpty())
-            writer.writeLabels(PdfPageLabelRangesFor(options.shownLabels));
+            writer->writeLabels(PdfPageLabelRangesFor(options.shownLabels));
         else if (options.pageLabels)
-            writer.writeLabels(labelRanges_);
-        result = PdfWriteOutput(writer.output(), path, options, writer.minimumVersion(),
-                                {pageCount(), source_.get()});
+            writer->writeLabels(labelRanges_);
+        std::unique_ptr<PdfWrittenFile> written;
+        result = PdfWriteUnfinished(writer->output(), path, options, writer->minimumVersion(),
+                                    {pageCount(), source_.get()}, written);
+        const qint64 serialised = clock.elapsed();
+        // The new document is freed before the file is read back, while the
+        // file goes to the disk: a long document's objects are the largest
+        // thing held, and the read-back's would come on top of them.
+        writer.reset();
+        const qint64 freed = clock.elapsed();
+        if (result.ok) {
+            const PdfWriteResult finished = written->finish();
+            result.ok = finished.ok;
+            result.message = finished.message;
+        }
         qCDebug(lcPdf) << "Wrote" << pageCount() << "pages in" << clock.elapsed()
                        << "ms: pictures grouped" << grouped << "ms, pages copied"
                        << copied - grouped << "ms, waited for pictures" << encoded - copied
-                       << "ms, written" << clock.elapsed() - encoded << "ms";
+                       << "ms, serialised" << serialised - encoded << "ms, freed"
+                       << freed - serialised << "ms, read back and placed"
+                       << clock.elapsed() - freed << "ms";
         return result;
     } catch (const std::exception& e) {
         result = failedWrite(path, e);

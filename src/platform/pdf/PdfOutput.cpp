@@ -193,6 +193,7 @@ PdfWriteResult PdfWriteUnfinished(QPDF& pdf, const QString& path, const PdfWrite
         if (file->failed())
             throw std::runtime_error(file->failure().toStdString());
         file->expect(required.pages, encrypt ? protection->password() : std::string());
+        file->syncAhead();
         written = std::move(file);
         result.ok = true;
     } catch (const std::exception& e) {

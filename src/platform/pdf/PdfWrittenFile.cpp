@@ -2,17 +2,23 @@
 
 #include "platform/pdf/PdfLibrary.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSaveFile>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace platform {
 
@@ -25,9 +31,6 @@ QString tr(const char* text) {
 // The bytes held in memory before the file is opened, and the size of the
 // blocks written after: qpdf writes token by token.
 constexpr size_t kHeld = 1 << 20;
-
-// The largest file read back from memory rather than from the file.
-constexpr qint64 kReadBackInMemory = 16 << 20;
 
 } // namespace
 
@@ -89,24 +92,67 @@ void PdfWrittenFile::fail() {
         failure_ = QString::fromLocal8Bit(std::strerror(error));
 }
 
+void PdfWrittenFile::syncAhead() {
+    if (!file_ || failed_)
+        return;
+    writeOut(held_.data(), held_.size());
+    held_.clear();
+    if (!failed_ && !file_->flush())
+        fail();
+    if (failed_)
+        return;
+    try {
+        syncing_ =
+            std::async(std::launch::async, [handle = file_->handle()] { ::fdatasync(handle); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the commit syncs the file on its own.
+    }
+}
+
+namespace {
+
+// The file open as `handle`, of `size` bytes, mapped for reading; unmapped
+// with the object.
+class MappedFile {
+public:
+    MappedFile(int handle, size_t size) : size_(size) {
+        void* at = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, handle, 0) : MAP_FAILED;
+        data_ = at == MAP_FAILED ? nullptr : static_cast<unsigned char*>(at);
+    }
+    ~MappedFile() {
+        if (data_)
+            ::munmap(data_, size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    unsigned char* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    unsigned char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+} // namespace
+
 // The pages of the file, read back from its temporary file (still open, not
 // yet in place) as any reader will find them.
 int PdfWrittenFile::readBackPageCount() const {
+    const std::string name = "/proc/self/fd/" + std::to_string(file_->handle());
+    // The file is parsed from a mapping of it: qpdf reading the file itself
+    // seeks and reads again for every object (three times the time, for a
+    // long document), and a copy in memory would cost its size. Only the
+    // parts read (the cross-reference table, the page objects) are paged in.
+    const MappedFile mapped(file_->handle(), static_cast<size_t>(file_->pos()));
+    std::optional<Buffer> bytes; // not owning: the mapping's
+    if (mapped.data())
+        bytes.emplace(mapped.data(), mapped.size());
     QPDF written;
     written.setSuppressWarnings(true);
-    const std::string name = "/proc/self/fd/" + std::to_string(file_->handle());
-    // The file's bytes taken in one read and parsed from memory: qpdf reading
-    // the file itself seeks and reads again for every object, which costs a
-    // small file (a page extracted) more than its parse.
-    const qint64 size = file_->pos();
-    std::string bytes;
-    if (size > 0 && size <= kReadBackInMemory) {
-        bytes.resize(static_cast<size_t>(size));
-        if (::pread(file_->handle(), bytes.data(), bytes.size(), 0) != size)
-            bytes.clear();
-    }
-    if (!bytes.empty())
-        written.processMemoryFile(name.c_str(), bytes.data(), bytes.size(), password_.c_str());
+    if (bytes)
+        written.processInputSource(std::make_shared<BufferInputSource>(name, &*bytes),
+                                   password_.c_str());
     else
         written.processFile(name.c_str(), password_.c_str());
     return static_cast<int>(QPDFPageDocumentHelper(written).getAllPages().size());
@@ -115,6 +161,8 @@ int PdfWrittenFile::readBackPageCount() const {
 PdfWriteResult PdfWrittenFile::finish() {
     PdfWriteResult result;
     try {
+        if (syncing_.valid())
+            syncing_.wait();
         if (open()) {
             writeOut(held_.data(), held_.size());
             held_.clear();
@@ -123,7 +171,10 @@ PdfWriteResult PdfWrittenFile::finish() {
         }
         if (failed_)
             throw std::runtime_error(failure_.toStdString());
+        QElapsedTimer clock;
+        clock.start();
         const int written = readBackPageCount();
+        const qint64 readBack = clock.elapsed();
         if (written != pages_)
             throw std::runtime_error(tr("the file written has %1 pages instead of %2")
                                          .arg(written)
@@ -132,6 +183,8 @@ PdfWriteResult PdfWrittenFile::finish() {
         // The commit syncs the file before it renames it over the target.
         if (!file_->commit())
             throw std::runtime_error(file_->errorString().toStdString());
+        qCDebug(lcPdf) << "Read back" << written << "pages in" << readBack
+                       << "ms, synced and renamed in" << clock.elapsed() - readBack << "ms";
         result.ok = true;
     } catch (const std::exception& e) {
         if (file_)

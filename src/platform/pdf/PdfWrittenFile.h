@@ -12,7 +12,9 @@
 // held and written as they come.
 //
 // finish() reads the file back as any reader will find it and checks its
-// page count, then syncs it and renames it over the target; a file that lost
+// page count, then syncs it and renames it over the target (a large file
+// starts on its way to the disk as soon as its last byte is given,
+// syncAhead(), so that whatever the caller does meanwhile overlaps it); a file that lost
 // a page, or that cannot be written, synced or renamed, is removed and the
 // target stays as it was. A file never finished (dropped, or its run left
 // early) is removed the same way. finish() needs nothing of the document the
@@ -23,6 +25,7 @@
 
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -48,6 +51,12 @@ public:
     // `password` (empty: none).
     void expect(int pages, std::string password);
 
+    // Once every byte is given: a file already open (one too large to be
+    // held) is written out and synced on another thread from now on, while
+    // the caller frees what the bytes were made from; finish() waits for it.
+    // A small file is left to finish(). Never throws.
+    void syncAhead();
+
     // Writes what is held, checks the file and puts it in place, once.
     // Never throws.
     PdfWriteResult finish();
@@ -60,6 +69,7 @@ private:
 
     QString path_;
     std::unique_ptr<QSaveFile> file_; // null until opened
+    std::future<void> syncing_;       // syncAhead(); ends before file_ closes
     std::string held_;                // bytes not yet in the file
     bool failed_ = false;
     QString failure_;
