@@ -3,6 +3,7 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPictureEncoder.h"
+#include "platform/pdf/PdfSharedValues.h"
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -27,7 +28,7 @@ QImage onWhite(const QImage& picture) {
     return flat;
 }
 
-QPDFObjectHandle jpegImage(QPDF& pdf, const QImage& picture, int quality) {
+QPDFObjectHandle jpegImage(QPDF& pdf, const QImage& picture, int quality, PdfSharedValues& values) {
     const QImage flat = onWhite(picture);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -36,12 +37,12 @@ QPDFObjectHandle jpegImage(QPDF& pdf, const QImage& picture, int quality) {
         throw std::runtime_error("the picture cannot be encoded as JPEG");
     return PdfFilteredStream(
         pdf, jpeg,
-        PdfImageDictionary(flat.width(), flat.height(), QPDFObjectHandle::newName("/DeviceRGB"), 8),
-        "/DCTDecode");
+        PdfImageDictionary(flat.width(), flat.height(), values.name("/DeviceRGB"), 8, values),
+        "/DCTDecode", values);
 }
 
-QPDFObjectHandle flateImage(QPDF& pdf, const QImage& picture) {
-    return PdfImageObject(pdf, PdfEncodePicture(picture, PdfPictureMask::OwnAlpha));
+QPDFObjectHandle flateImage(QPDF& pdf, const QImage& picture, PdfSharedValues& values) {
+    return PdfImageObject(pdf, PdfEncodePicture(picture, PdfPictureMask::OwnAlpha), values);
 }
 
 void addPage(QPDF& pdf, const PdfPicturePage& page, QPDFObjectHandle image) {
@@ -86,13 +87,15 @@ PdfWriteResult WritePdfFromPictures(const QString& path, int count,
         QPDF pdf;
         pdf.emptyPDF();
         pdf.setSuppressWarnings(true);
+        PdfSharedValues values;
         for (int index = 0; index < count; ++index) {
             const PdfPicturePage page = pageAt(index);
             if (page.picture.isNull())
                 throw std::runtime_error("a picture cannot be read");
             addPage(pdf, page,
-                    encoding == PdfPictureEncoding::Jpeg ? jpegImage(pdf, page.picture, jpegQuality)
-                                                         : flateImage(pdf, page.picture));
+                    encoding == PdfPictureEncoding::Jpeg
+                        ? jpegImage(pdf, page.picture, jpegQuality, values)
+                        : flateImage(pdf, page.picture, values));
         }
         return PdfWriteOutput(pdf, path, options, "1.4", {count});
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfPictureEncoder.h"
+#include "platform/pdf/PdfSharedValues.h"
 #include "platform/pdf/PdfSource.h"
 #include "platform/pdf/PdfWrittenFile.h"
 
@@ -110,8 +111,9 @@ private:
 
 // `stream`'s data: `bytes`, already encoded with `filter`, written as given
 // (the writer would otherwise inflate and deflate them again, on one thread).
-void setEncodedData(QPDFObjectHandle stream, const QByteArray& bytes, const char* filter) {
-    stream.replaceStreamData(std::make_shared<HeldBytes>(bytes), QPDFObjectHandle::newName(filter),
+void setEncodedData(QPDFObjectHandle stream, const QByteArray& bytes, const char* filter,
+                    PdfSharedValues& values) {
+    stream.replaceStreamData(std::make_shared<HeldBytes>(bytes), values.name(filter),
                              QPDFObjectHandle::newNull());
     stream.setFilterOnWrite(false);
 }
@@ -119,47 +121,52 @@ void setEncodedData(QPDFObjectHandle stream, const QByteArray& bytes, const char
 } // namespace
 
 QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
-                                   const char* filter) {
+                                   const char* filter, PdfSharedValues& values) {
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
     stream.replaceDict(dict);
-    setEncodedData(stream, data, filter);
+    setEncodedData(stream, data, filter, values);
     return stream;
 }
 
-QPDFObjectHandle PdfImageDictionary(int width, int height, QPDFObjectHandle colourSpace, int bits) {
+QPDFObjectHandle PdfImageDictionary(int width, int height, QPDFObjectHandle colourSpace, int bits,
+                                    PdfSharedValues& values) {
     QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
-    d.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    d.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    d.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
-    d.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+    d.replaceKey("/Type", values.name("/XObject"));
+    d.replaceKey("/Subtype", values.name("/Image"));
+    d.replaceKey("/Width", values.integer(width));
+    d.replaceKey("/Height", values.integer(height));
     d.replaceKey("/ColorSpace", colourSpace);
-    d.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(bits));
+    d.replaceKey("/BitsPerComponent", values.integer(bits));
     return d;
 }
 
-void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture) {
-    QPDFObjectHandle colourSpace = QPDFObjectHandle::newName("/DeviceRGB");
+void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture,
+                        PdfSharedValues& values) {
+    QPDFObjectHandle colourSpace = values.name("/DeviceRGB");
     if (!picture.palette.isEmpty()) {
         colourSpace = QPDFObjectHandle::newArray();
-        colourSpace.appendItem(QPDFObjectHandle::newName("/Indexed"));
-        colourSpace.appendItem(QPDFObjectHandle::newName("/DeviceRGB"));
-        colourSpace.appendItem(QPDFObjectHandle::newInteger(picture.paletteSize - 1));
+        colourSpace.appendItem(values.name("/Indexed"));
+        colourSpace.appendItem(values.name("/DeviceRGB"));
+        colourSpace.appendItem(values.integer(picture.paletteSize - 1));
         colourSpace.appendItem(QPDFObjectHandle::newString(picture.palette.toStdString()));
     }
-    QPDFObjectHandle image = PdfImageDictionary(picture.width, picture.height, colourSpace, 8);
+    QPDFObjectHandle image =
+        PdfImageDictionary(picture.width, picture.height, colourSpace, 8, values);
     if (!picture.alpha.isEmpty()) {
-        const QPDFObjectHandle mask =
-            PdfImageDictionary(picture.width, picture.height,
-                               QPDFObjectHandle::newName("/DeviceGray"), picture.alphaBits);
-        image.replaceKey("/SMask", PdfFilteredStream(pdf, picture.alpha, mask, "/FlateDecode"));
+        const QPDFObjectHandle mask = PdfImageDictionary(
+            picture.width, picture.height, values.name("/DeviceGray"), picture.alphaBits, values);
+        image.replaceKey("/SMask",
+                         PdfFilteredStream(pdf, picture.alpha, mask, "/FlateDecode", values));
     }
     stream.replaceDict(image);
-    setEncodedData(stream, picture.samples, "/FlateDecode"); // compressed on a worker thread
+    // compressed on a worker thread
+    setEncodedData(stream, picture.samples, "/FlateDecode", values);
 }
 
-QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture) {
+QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture,
+                                PdfSharedValues& values) {
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
-    PdfFillImageObject(pdf, stream, picture);
+    PdfFillImageObject(pdf, stream, picture, values);
     return stream;
 }
 

@@ -47,16 +47,22 @@ PdfWriteResult PdfWriteUnfinished(QPDF& pdf, const QString& path, const PdfWrite
 struct PackedImage;
 using PdfEncodedPicture = PackedImage;
 
+class PdfSharedValues;
+
 // A stream holding `data`, already encoded with `filter` ("/FlateDecode").
+// The names and numbers of the objects below come from `values`, the pool
+// of the document being written (PdfSharedValues.h).
 QPDFObjectHandle PdfFilteredStream(QPDF& pdf, const QByteArray& data, QPDFObjectHandle dict,
-                                   const char* filter);
+                                   const char* filter, PdfSharedValues& values);
 // The dictionary of an image XObject.
 QPDFObjectHandle PdfImageDictionary(int width, int height, QPDFObjectHandle colourSpace,
-                                    int bitsPerComponent);
+                                    int bitsPerComponent, PdfSharedValues& values);
 // The image object of an encoded picture, with its soft mask when it has one.
-QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture);
+QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture,
+                                PdfSharedValues& values);
 // Makes `stream`, a stream of `pdf`, that image object.
-void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture);
+void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture,
+                        PdfSharedValues& values);
 
 // A text string object (PDFDocEncoding or UTF-16, as the text needs).
 QPDFObjectHandle PdfTextString(const QString& text);

@@ -43,8 +43,9 @@ namespace {
 
 // A coordinate as qpdf writes a real (six decimals, trailing zeros dropped),
 // formatted without the stream that qpdf's own conversion sets up for every
-// number: a page's boxes are written for every page copied.
-QPDFObjectHandle PdfCoordinateObject(double value) {
+// number: a page's boxes are written for every page copied. The pages of a
+// document mostly share their coordinates, and so their objects.
+QPDFObjectHandle PdfCoordinateObject(double value, PdfSharedValues& values) {
     char buffer[64];
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
@@ -54,14 +55,15 @@ QPDFObjectHandle PdfCoordinateObject(double value) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.')
         text.pop_back();
-    return QPDFObjectHandle::newReal(text);
+    return values.real(text);
 }
 
 } // namespace
 
-QPDFObjectHandle PdfRectangleObject(const PdfRect& r) {
-    return QPDFObjectHandle::newArray({PdfCoordinateObject(r.x0), PdfCoordinateObject(r.y0),
-                                       PdfCoordinateObject(r.x1), PdfCoordinateObject(r.y1)});
+QPDFObjectHandle PdfRectangleObject(const PdfRect& r, PdfSharedValues& values) {
+    return QPDFObjectHandle::newArray(
+        {PdfCoordinateObject(r.x0, values), PdfCoordinateObject(r.y0, values),
+         PdfCoordinateObject(r.x1, values), PdfCoordinateObject(r.y1, values)});
 }
 
 // The page's own /Resources and /XObject dictionaries, copied when shared.

@@ -25,6 +25,7 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPictureEncoder.h"
+#include "platform/pdf/PdfSharedValues.h"
 #include "platform/pdf/PdfSource.h"
 
 #include <qpdf/QPDF.hh>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ namespace platform {
 // Content-stream helpers (PdfPageWriter.cpp).
 std::string PdfNumberText(double value);
 std::string PdfMatrixOperator(const PdfMatrix& m);
-QPDFObjectHandle PdfRectangleObject(const PdfRect& r);
+QPDFObjectHandle PdfRectangleObject(const PdfRect& r, PdfSharedValues& values);
 QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
 
 // The balances of `pages` (null: none needed), their contents read on this
@@ -106,11 +108,12 @@ public:
         for (size_t c = 0; c < images_.size(); ++c) {
             const int candidate = static_cast<int>(c);
             if (images_[c].isInitialized() && encoder_->canonical(candidate) == candidate)
-                PdfFillImageObject(out_, images_[c], encoder_->encoded(candidate));
+                PdfFillImageObject(out_, images_[c], encoder_->encoded(candidate), values_);
         }
     }
 
     void copyPages(const std::function<void(int, int)>& progress) {
+        noteRepeatedPages();
         QPDFPageDocumentHelper helper(out_);
         const int total = static_cast<int>(pages_.size());
         size_t pictureIndex = 0;
@@ -208,14 +211,19 @@ private:
     QPDFPageObjectHelper copyPage(const PdfPage& source) {
         PdfSource& file = *source.source();
         raiseVersion(file.pdfVersion());
-        QPDFObjectHandle dict =
-            out_.copyForeignObject(file.pageObject(source.sourceIndex()).getObjectHandle());
-        auto [pristine, first] = pristine_.try_emplace(dict.getObjGen(), dict.shallowCopy());
+        const QPDFObjectHandle foreign = file.pageObject(source.sourceIndex()).getObjectHandle();
+        QPDFObjectHandle dict = out_.copyForeignObject(foreign);
+        // A page written more than once keeps its copy as copied, before
+        // drawing, for the next time; others need none.
+        bool first = true;
+        if (repeated_.count({&file, source.sourceIndex()}) > 0) {
+            auto [pristine, added] = pristine_.try_emplace(dict.getObjGen(), dict.shallowCopy());
+            first = added;
+            if (!first) // the page is used again: a new page object, as it was before drawing
+                dict = out_.makeIndirectObject(pristine->second.shallowCopy());
+        }
         if (first)
-            structure_->notePage(file, file.pageObject(source.sourceIndex()).getObjectHandle(),
-                                 dict);
-        else // the page is used again: a new page object, as it was before drawing
-            dict = out_.makeIndirectObject(pristine->second.shallowCopy());
+            structure_->notePage(file, foreign, dict);
         QPDFPageObjectHelper page(dict);
         keepBoxes(dict, source);
         if (source.rotation() != 0)
@@ -229,15 +237,15 @@ private:
     // it when the file was read), corners in order; a box that cannot be
     // used (not a rectangle, or a crop box outside the media box) is left
     // out, as it was shown without it.
-    static void keepBoxes(QPDFObjectHandle dict, const PdfPage& source) {
-        dict.replaceKey("/MediaBox", PdfRectangleObject(source.mediaBox()));
+    void keepBoxes(QPDFObjectHandle dict, const PdfPage& source) {
+        dict.replaceKey("/MediaBox", PdfRectangleObject(source.mediaBox(), values_));
         static const std::pair<const char*, PdfBox> kBoxes[] = {{"/CropBox", PdfBox::Crop},
                                                                 {"/BleedBox", PdfBox::Bleed},
                                                                 {"/TrimBox", PdfBox::Trim},
                                                                 {"/ArtBox", PdfBox::Art}};
         for (const auto& [key, which] : kBoxes) {
             if (source.hasBox(which))
-                dict.replaceKey(key, PdfRectangleObject(source.box(which)));
+                dict.replaceKey(key, PdfRectangleObject(source.box(which), values_));
             else
                 dict.removeKey(key);
         }
@@ -272,6 +280,16 @@ private:
         page.addPageContents(smallStream(ops), false);
     }
 
+    // The source pages that this writer writes more than once.
+    void noteRepeatedPages() {
+        std::set<std::pair<const PdfSource*, int>> seen;
+        for (const auto& page : pages_) {
+            const std::pair<const PdfSource*, int> key{page->source().get(), page->sourceIndex()};
+            if (!seen.insert(key).second)
+                repeated_.insert(key);
+        }
+    }
+
     QPDFObjectHandle image(int candidate) {
         QPDFObjectHandle& object = images_[static_cast<size_t>(candidate)];
         if (!object.isInitialized())
@@ -298,6 +316,7 @@ private:
     const std::vector<std::shared_ptr<PdfPage>>& pages_;
     const PdfPagePictures& pictures_;
     QPDF out_;
+    PdfSharedValues values_; // names and numbers that the objects of out_ share
     std::shared_ptr<PdfPictureEncoder> encoder_;
     size_t firstPicture_ = 0;              // of this writer's pictures in a shared encoder
     std::vector<QPDFObjectHandle> images_; // by encoded picture, made on first use
@@ -307,7 +326,8 @@ private:
         int candidate;
     };
     std::vector<Placement> placements_;
-    std::map<QPDFObjGen, QPDFObjectHandle> pristine_; // copied pages as copied
+    std::set<std::pair<const PdfSource*, int>> repeated_; // source pages written twice or more
+    std::map<QPDFObjGen, QPDFObjectHandle> pristine_;     // those pages as copied
     std::unique_ptr<PdfDocumentStructure> structure_;
     QPDFObjectHandle saveState_;
     std::string minimumVersion_ = "1.3";
