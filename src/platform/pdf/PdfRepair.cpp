@@ -42,18 +42,36 @@ std::unique_ptr<QPDF> newReader() {
 // in memory.
 constexpr qint64 kWholeFileLimit = qint64(64) * 1024 * 1024;
 
+// qpdf's input over bytes that a QByteArray holds, sharing them with it:
+// the bytes live as long as either the reader or whoever else holds them.
+class SharedBytes {
+protected:
+    explicit SharedBytes(QByteArray bytes)
+        : bytes_(std::move(bytes)),
+          buffer_(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes_.constData())),
+                  static_cast<size_t>(bytes_.size())) {}
+    QByteArray bytes_; // read only: constData() never copies shared bytes
+    Buffer buffer_;    // not owning: bytes_'s
+};
+
+class SharedBytesInput : private SharedBytes, public BufferInputSource {
+public:
+    SharedBytesInput(const std::string& name, QByteArray bytes)
+        : SharedBytes(std::move(bytes)), BufferInputSource(name, &buffer_, false) {}
+};
+
 // The file read whole, under the name qpdf gives a file it reads itself;
 // nothing when it is larger than the limit or cannot be read at once.
-std::shared_ptr<InputSource> wholeFile(const QString& path) {
+std::shared_ptr<InputSource> wholeFile(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kWholeFileLimit)
         return nullptr;
-    const auto size = static_cast<size_t>(file.size());
-    auto buffer = std::make_unique<Buffer>(size);
-    if (file.read(reinterpret_cast<char*>(buffer->getBuffer()), file.size()) != file.size())
+    bytes = file.readAll();
+    if (bytes.size() != file.size()) {
+        bytes.clear();
         return nullptr;
-    return std::make_shared<BufferInputSource>(path.toLocal8Bit().toStdString(), buffer.release(),
-                                               true);
+    }
+    return std::make_shared<SharedBytesInput>(path.toLocal8Bit().toStdString(), bytes);
 }
 
 // "N G R" for the last object that holds "/Catalog" (the newest catalogue
@@ -359,15 +377,18 @@ private:
 } // namespace
 
 std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
-                                      QStringList& repairs) {
+                                      QStringList& repairs, QByteArray* bytesRead) {
     std::exception_ptr failure;
     QString detail;
     try {
         auto pdf = newReader();
-        if (const std::shared_ptr<InputSource> input = wholeFile(path))
+        QByteArray bytes;
+        if (const std::shared_ptr<InputSource> input = wholeFile(path, bytes))
             pdf->processInputSource(input, password.c_str());
         else
             pdf->processFile(path.toLocal8Bit().constData(), password.c_str());
+        if (bytesRead)
+            *bytesRead = bytes;
         return pdf;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)

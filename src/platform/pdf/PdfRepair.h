@@ -23,6 +23,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +35,11 @@ namespace platform {
 // Opens `path` with qpdf (warnings collected, not printed). When qpdf cannot
 // read the file as it is, a copy with a rebuilt trailer is tried; `repairs`
 // then says so. Throws what qpdf throws when nothing works (a wrong password
-// included).
+// included). A file of at most some 64 MiB is read whole, once: `bytesRead`,
+// when given, gets those bytes (shared with the reader, not copied), so that
+// whoever else needs them (the display) does not read and hold them again.
 std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
-                                      QStringList& repairs);
+                                      QStringList& repairs, QByteArray* bytesRead = nullptr);
 
 // Sets right the structures above in `pdf`, before any page is read from
 // it. Returns what was repaired, in words for the log; empty when the

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -85,10 +86,11 @@ PdfPageLabelStyle labelStyle(QPDFObjectHandle style) {
     return PdfPageLabelStyle::None;
 }
 
-// A reader of the file with its structure repaired; `repairs` says what was.
+// A reader of the file with its structure repaired; `repairs` says what was,
+// `bytesRead` (when given) the file's bytes if they were read whole.
 std::unique_ptr<QPDF> openReader(const QString& path, const std::string& password,
-                                 QStringList& repairs) {
-    std::unique_ptr<QPDF> reader = PdfOpenRepaired(path, password, repairs);
+                                 QStringList& repairs, QByteArray* bytesRead = nullptr) {
+    std::unique_ptr<QPDF> reader = PdfOpenRepaired(path, password, repairs, bytesRead);
     repairs << PdfRepairStructure(*reader);
     return reader;
 }
@@ -144,7 +146,7 @@ PdfSource::~PdfSource() = default;
 bool PdfSource::tryOpen(const std::string& password) {
     try {
         QStringList repairs;
-        qpdf_ = openReader(path_, password, repairs);
+        qpdf_ = openReader(path_, password, repairs, &fileBytes_);
         noteRepairs(repairs);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
@@ -275,10 +277,17 @@ void PdfSource::prepareRendering(const std::string& password) {
     // by the display, under its lock (qpdf objects must not be touched by two
     // threads).
     const QString name = PdfDisplayName(path_);
+    // The bytes the reader was opened from, if it read the file whole: the
+    // display shares them rather than holding a second copy.
+    const QByteArray bytes = std::exchange(fileBytes_, QByteArray());
     if (!needsWorkingCopy()) {
-        QFile file(path_);
-        if (file.open(QIODevice::ReadOnly))
-            display_ = PdfDisplay::ofFile(name, file.readAll(), pageCount());
+        if (!bytes.isEmpty()) {
+            display_ = PdfDisplay::ofFile(name, bytes, pageCount());
+        } else {
+            QFile file(path_);
+            if (file.open(QIODevice::ReadOnly))
+                display_ = PdfDisplay::ofFile(name, file.readAll(), pageCount());
+        }
         if (display_)
             return;
         // Poppler reads the file otherwise than qpdf: show qpdf's reading,

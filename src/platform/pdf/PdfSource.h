@@ -27,6 +27,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -104,6 +105,7 @@ private:
 
     QString path_;
     std::unique_ptr<QPDF> qpdf_;
+    QByteArray fileBytes_; // the file as the reader read it, until the display has it
     std::vector<QPDFPageObjectHelper> pages_;
     std::vector<PageGeometry> geometry_;
     std::vector<PdfPageLabelRange> labelRanges_;
