@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <stdexcept>
 #include <thread>
 
 namespace platform {
@@ -71,13 +72,12 @@ std::shared_ptr<PdfDisplay> PdfDisplay::ofFile(const QString& name, QByteArray b
     return display;
 }
 
-std::shared_ptr<PdfDisplay> PdfDisplay::ofWorkingCopy(const QString& name,
-                                                      std::unique_ptr<QPDF> reader,
+std::shared_ptr<PdfDisplay> PdfDisplay::ofWorkingCopy(const QString& name, ReaderOpener openReader,
                                                       std::vector<Page> pages) {
     std::shared_ptr<PdfDisplay> display(new PdfDisplay);
     display->name_ = name;
     display->pageCount_ = static_cast<int>(pages.size());
-    display->reader_ = std::move(reader);
+    display->openReader_ = std::move(openReader);
     display->pages_ = std::move(pages);
     return display;
 }
@@ -95,7 +95,10 @@ void PdfDisplay::start(std::shared_ptr<PdfDisplay> display, const PdfRenderReque
 }
 
 QByteArray PdfDisplay::writeWorkingCopy() {
-    QPDFPageDocumentHelper helper(*reader_);
+    const std::unique_ptr<QPDF> reader = openReader_ ? openReader_() : nullptr;
+    if (!reader)
+        throw std::runtime_error("the file cannot be read again");
+    QPDFPageDocumentHelper helper(*reader);
     helper.pushInheritedAttributesToPage();
     std::vector<QPDFPageObjectHelper> pages = helper.getAllPages();
     if (pages.size() != pages_.size())
@@ -110,7 +113,7 @@ QByteArray PdfDisplay::writeWorkingCopy() {
                                         {shown.x0, shown.y0, shown.x1, shown.y1}));
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(pages_[i].rotation));
     }
-    QPDFWriter writer(*reader_);
+    QPDFWriter writer(*reader);
     writer.setOutputMemory();
     writer.setPreserveEncryption(false);
     writer.setCompressStreams(false);
@@ -137,7 +140,7 @@ bool PdfDisplay::prepareBytes() {
         bytes_.clear();
     }
     failed_ = bytes_.isEmpty();
-    reader_.reset();
+    openReader_ = nullptr;
     pages_.clear();
     return !failed_;
 }

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,10 +42,14 @@ public:
     // Shows `bytes`, the file as read; null when poppler does not see the
     // `pageCount` pages qpdf sees.
     static std::shared_ptr<PdfDisplay> ofFile(const QString& name, QByteArray bytes, int pageCount);
-    // Shows a copy of `reader` written on first use, each page with its
-    // boxes and rotation as given.
-    static std::shared_ptr<PdfDisplay>
-    ofWorkingCopy(const QString& name, std::unique_ptr<QPDF> reader, std::vector<Page> pages);
+    // Opens the reader a working copy is written from.
+    using ReaderOpener = std::function<std::unique_ptr<QPDF>()>;
+    // Shows a copy of the reader that `openReader` gives, opened and written
+    // on first use (a document never shown, a command-line run's, never
+    // holds a second reader of its file), each page with its boxes and
+    // rotation as given.
+    static std::shared_ptr<PdfDisplay> ofWorkingCopy(const QString& name, ReaderOpener openReader,
+                                                     std::vector<Page> pages);
     ~PdfDisplay();
 
     // Starts rendering on a detached thread; the result goes to `job`.
@@ -63,7 +68,7 @@ private:
     int pageCount_ = 0;
     std::mutex mutex_;
     QByteArray bytes_;                                     // under mutex_
-    std::unique_ptr<QPDF> reader_;                         // under mutex_, until written
+    ReaderOpener openReader_;                              // under mutex_, until written
     std::vector<Page> pages_;                              // under mutex_, until written
     bool failed_ = false;                                  // under mutex_
     std::vector<std::unique_ptr<Poppler::Document>> idle_; // under mutex_

@@ -376,19 +376,20 @@ private:
 
 } // namespace
 
-std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
-                                      QStringList& repairs, QByteArray* bytesRead) {
+namespace {
+
+// A reader of `input` (the file read whole) or, when null, of the file at
+// `path`, with the trailer rebuilt when qpdf finds none.
+std::unique_ptr<QPDF> openRepaired(const QString& path, const std::shared_ptr<InputSource>& input,
+                                   const std::string& password, QStringList& repairs) {
     std::exception_ptr failure;
     QString detail;
     try {
         auto pdf = newReader();
-        QByteArray bytes;
-        if (const std::shared_ptr<InputSource> input = wholeFile(path, bytes))
+        if (input)
             pdf->processInputSource(input, password.c_str());
         else
             pdf->processFile(path.toLocal8Bit().constData(), password.c_str());
-        if (bytesRead)
-            *bytesRead = bytes;
         return pdf;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
@@ -406,6 +407,26 @@ std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& pa
         std::rethrow_exception(failure);
     repairs << QStringLiteral("cross-reference table rebuilt with a new trailer (%1)").arg(detail);
     return repaired;
+}
+
+} // namespace
+
+std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
+                                      QStringList& repairs, QByteArray* bytesRead) {
+    QByteArray bytes;
+    const std::shared_ptr<InputSource> input = wholeFile(path, bytes);
+    const qsizetype repaired = repairs.size();
+    std::unique_ptr<QPDF> pdf = openRepaired(path, input, password, repairs);
+    if (bytesRead && repairs.size() == repaired) // read as it is, not with a new trailer
+        *bytesRead = bytes;
+    return pdf;
+}
+
+std::unique_ptr<QPDF> PdfOpenRepairedBytes(const QString& path, const QByteArray& bytes,
+                                           const std::string& password, QStringList& repairs) {
+    return openRepaired(path,
+                        std::make_shared<SharedBytesInput>(path.toLocal8Bit().toStdString(), bytes),
+                        password, repairs);
 }
 
 QStringList PdfRepairStructure(QPDF& pdf) {

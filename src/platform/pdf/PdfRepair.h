@@ -36,10 +36,14 @@ namespace platform {
 // read the file as it is, a copy with a rebuilt trailer is tried; `repairs`
 // then says so. Throws what qpdf throws when nothing works (a wrong password
 // included). A file of at most some 64 MiB is read whole, once: `bytesRead`,
-// when given, gets those bytes (shared with the reader, not copied), so that
-// whoever else needs them (the display) does not read and hold them again.
+// when given, gets those bytes (shared with the reader, not copied) when
+// the file was read as it is, so that whoever else needs them (the display)
+// does not read and hold them again.
 std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
                                       QStringList& repairs, QByteArray* bytesRead = nullptr);
+// The same over `bytes`, the file at `path` as PdfOpenRepaired read it.
+std::unique_ptr<QPDF> PdfOpenRepairedBytes(const QString& path, const QByteArray& bytes,
+                                           const std::string& password, QStringList& repairs);
 
 // Sets right the structures above in `pdf`, before any page is read from
 // it. Returns what was repaired, in words for the log; empty when the

@@ -271,8 +271,8 @@ bool PdfSource::needsWorkingCopy() const {
 }
 
 void PdfSource::prepareRendering(const std::string& password) {
-    // The file is read now, into memory or into a second qpdf reader: a
-    // later write over the same path replaces the file, and this document
+    // The file is read now (its bytes kept, or a second qpdf reader opened):
+    // a later write over the same path replaces the file, and this document
     // must go on showing the file it opened. The second reader is used only
     // by the display, under its lock (qpdf objects must not be touched by two
     // threads).
@@ -293,12 +293,26 @@ void PdfSource::prepareRendering(const std::string& password) {
         // Poppler reads the file otherwise than qpdf: show qpdf's reading,
         // the one that is written.
     }
-    QStringList repairs; // the same as the first reader's, already noted
     std::vector<PdfDisplay::Page> pages;
     for (const PageGeometry& g : geometry_)
         pages.push_back({g.boxes[0], g.displayBox, g.rotation});
-    display_ =
-        PdfDisplay::ofWorkingCopy(name, openReader(path_, password, repairs), std::move(pages));
+    // The reader of the working copy is opened when the document is first
+    // shown: from the bytes read at opening when there are, so that it shows
+    // the file as opened; otherwise now, from the file.
+    PdfDisplay::ReaderOpener opener;
+    if (!bytes.isEmpty()) {
+        opener = [path = path_, bytes, password] {
+            QStringList repairs; // the same as the first reader's, already noted
+            std::unique_ptr<QPDF> reader = PdfOpenRepairedBytes(path, bytes, password, repairs);
+            repairs << PdfRepairStructure(*reader);
+            return reader;
+        };
+    } else {
+        QStringList repairs; // the same as the first reader's, already noted
+        auto reader = std::make_shared<std::unique_ptr<QPDF>>(openReader(path_, password, repairs));
+        opener = [reader] { return std::move(*reader); };
+    }
+    display_ = PdfDisplay::ofWorkingCopy(name, std::move(opener), std::move(pages));
 }
 
 std::shared_ptr<PdfRenderJob> PdfSource::startRender(int index, int rotation, double pixelsPerPoint,
