@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -82,6 +83,16 @@ std::shared_ptr<PdfDisplay> PdfDisplay::ofWorkingCopy(const QString& name, Reade
     return display;
 }
 
+std::shared_ptr<PdfDisplay> PdfDisplay::ofFileOnFirstUse(const QString& name, QByteArray bytes,
+                                                         ReaderOpener openReader,
+                                                         std::vector<Page> pages) {
+    std::shared_ptr<PdfDisplay> display =
+        ofWorkingCopy(name, std::move(openReader), std::move(pages));
+    display->bytes_ = std::move(bytes);
+    display->fileUnchecked_ = true;
+    return display;
+}
+
 PdfDisplay::~PdfDisplay() = default;
 
 void PdfDisplay::start(std::shared_ptr<PdfDisplay> display, const PdfRenderRequest& request,
@@ -124,8 +135,21 @@ QByteArray PdfDisplay::writeWorkingCopy() {
                       static_cast<qsizetype>(buffer->getSize()));
 }
 
-// Under mutex_. The working copy is written on first use, once.
+// Under mutex_. The file is checked, or the working copy written, on first
+// use, once.
 bool PdfDisplay::prepareBytes() {
+    if (std::exchange(fileUnchecked_, false)) {
+        std::unique_ptr<Poppler::Document> doc = loaded(bytes_);
+        if (doc && !doc->isLocked() && doc->numPages() == pageCount_) {
+            idle_.push_back(std::move(doc));
+            openReader_ = nullptr;
+            pages_.clear();
+            return true;
+        }
+        // Poppler reads the file otherwise than qpdf: show qpdf's reading,
+        // the one that is written.
+        bytes_.clear();
+    }
     if (!bytes_.isEmpty() || failed_)
         return !failed_;
     try {

@@ -44,6 +44,13 @@ public:
     static std::shared_ptr<PdfDisplay> ofFile(const QString& name, QByteArray bytes, int pageCount);
     // Opens the reader a working copy is written from.
     using ReaderOpener = std::function<std::unique_ptr<QPDF>()>;
+    // Shows `bytes`, the file as read, when first used: poppler is asked
+    // then (a document never shown does not parse the file twice), and when
+    // it does not see the pages qpdf sees, a working copy of the reader
+    // `openReader` gives is shown instead (see ofWorkingCopy).
+    static std::shared_ptr<PdfDisplay> ofFileOnFirstUse(const QString& name, QByteArray bytes,
+                                                        ReaderOpener openReader,
+                                                        std::vector<Page> pages);
     // Shows a copy of the reader that `openReader` gives, opened and written
     // on first use (a document never shown, a command-line run's, never
     // holds a second reader of its file), each page with its boxes and
@@ -67,10 +74,11 @@ private:
     QString name_; // for the log
     int pageCount_ = 0;
     std::mutex mutex_;
-    QByteArray bytes_;                                     // under mutex_
-    ReaderOpener openReader_;                              // under mutex_, until written
-    std::vector<Page> pages_;                              // under mutex_, until written
-    bool failed_ = false;                                  // under mutex_
+    QByteArray bytes_;           // under mutex_
+    ReaderOpener openReader_;    // under mutex_, until written
+    std::vector<Page> pages_;    // under mutex_, until written
+    bool failed_ = false;        // under mutex_
+    bool fileUnchecked_ = false; // under mutex_: bytes_ is the file, poppler not asked yet
     std::vector<std::unique_ptr<Poppler::Document>> idle_; // under mutex_
 };
 

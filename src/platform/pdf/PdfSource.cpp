@@ -280,39 +280,38 @@ void PdfSource::prepareRendering(const std::string& password) {
     // The bytes the reader was opened from, if it read the file whole: the
     // display shares them rather than holding a second copy.
     const QByteArray bytes = std::exchange(fileBytes_, QByteArray());
-    if (!needsWorkingCopy()) {
-        if (!bytes.isEmpty()) {
-            display_ = PdfDisplay::ofFile(name, bytes, pageCount());
-        } else {
-            QFile file(path_);
-            if (file.open(QIODevice::ReadOnly))
-                display_ = PdfDisplay::ofFile(name, file.readAll(), pageCount());
-        }
-        if (display_)
-            return;
-        // Poppler reads the file otherwise than qpdf: show qpdf's reading,
-        // the one that is written.
-    }
     std::vector<PdfDisplay::Page> pages;
     for (const PageGeometry& g : geometry_)
         pages.push_back({g.boxes[0], g.displayBox, g.rotation});
-    // The reader of the working copy is opened when the document is first
-    // shown: from the bytes read at opening when there are, so that it shows
-    // the file as opened; otherwise now, from the file.
-    PdfDisplay::ReaderOpener opener;
     if (!bytes.isEmpty()) {
-        opener = [path = path_, bytes, password] {
+        // A working copy's reader is opened when the document is first shown,
+        // from the bytes read now, so that it shows the file as opened.
+        auto opener = [path = path_, bytes, password] {
             QStringList repairs; // the same as the first reader's, already noted
             std::unique_ptr<QPDF> reader = PdfOpenRepairedBytes(path, bytes, password, repairs);
             repairs << PdfRepairStructure(*reader);
             return reader;
         };
-    } else {
-        QStringList repairs; // the same as the first reader's, already noted
-        auto reader = std::make_shared<std::unique_ptr<QPDF>>(openReader(path_, password, repairs));
-        opener = [reader] { return std::move(*reader); };
+        display_ =
+            needsWorkingCopy()
+                ? PdfDisplay::ofWorkingCopy(name, std::move(opener), std::move(pages))
+                : PdfDisplay::ofFileOnFirstUse(name, bytes, std::move(opener), std::move(pages));
+        return;
     }
-    display_ = PdfDisplay::ofWorkingCopy(name, std::move(opener), std::move(pages));
+    // A file too large to be read whole at opening.
+    if (!needsWorkingCopy()) {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly))
+            display_ = PdfDisplay::ofFile(name, file.readAll(), pageCount());
+        if (display_)
+            return;
+        // Poppler reads the file otherwise than qpdf: show qpdf's reading,
+        // the one that is written.
+    }
+    QStringList repairs; // the same as the first reader's, already noted
+    auto reader = std::make_shared<std::unique_ptr<QPDF>>(openReader(path_, password, repairs));
+    display_ = PdfDisplay::ofWorkingCopy(
+        name, [reader] { return std::move(*reader); }, std::move(pages));
 }
 
 std::shared_ptr<PdfRenderJob> PdfSource::startRender(int index, int rotation, double pixelsPerPoint,
