@@ -8,6 +8,7 @@
 #include "../docwindow/DocWindowTestSupport.h"
 #include "../platform/PdfRawFixtures.h"
 #include "PdfOutlineFixtures.h"
+#include "RecordingHost.h"
 
 #include "common/RtfTemplate.h"
 #include "common/Strings.h"
@@ -300,6 +301,44 @@ TEST_F(BatchRunTest, AddingRefusesWhatIsNotAPdfAndGoesOnWithTheRest) {
     // Keys are issued once: -1 went to the only window that was made.
     EXPECT_EQ(list->DocLB()->WindowIndex(0), -1);
     EXPECT_EQ(list->LabelNbDoc()->text(), "1 Document");
+}
+
+// The password check opens each file as the application's does, then the
+// file is damaged: a second opening would refuse it.
+class OpeningOnceHost : public RecordingHost {
+public:
+    PdfPasswordCheck Mac_IsPdfEncrypted(const QString& path) override {
+        passwordChecks << path;
+        PdfPasswordCheck check;
+        auto opened = std::make_shared<platform::PdfOpenResult>(platform::PdfDocument::open(path));
+        if (!opened->ok())
+            return check;
+        check.result = PdfPasswordCheck::Result::NotEncrypted;
+        check.opened = std::move(opened);
+        EXPECT_TRUE(fixtures::WriteNotPdf(path));
+        return check;
+    }
+};
+
+TEST_F(BatchRunTest, EachAddedFileIsOpenedOnceByItsPasswordCheck) {
+    OpeningOnceHost host;
+    wTheDocList opening(app, host);
+    const QString first = writePlain(2);
+    const QString second = dir.filePath("second.pdf");
+    ASSERT_TRUE(fixtures::WritePdfFixture(second, fixtures::PdfFixtureOfPages(3, 400, 500)));
+    opening.AddFiles({first, second});
+    EXPECT_EQ(host.passwordChecks, QStringList({first, second}));
+    ASSERT_EQ(opening.DocLB()->rowCount(), 2);
+    // What the rows show comes from the documents the checks opened.
+    EXPECT_EQ(opening.DocLB()->item(0, ::DocLB::NbPages)->text(), "2");
+    EXPECT_EQ(opening.DocLB()->item(0, ::DocLB::Width)->text(), "300");
+    EXPECT_EQ(opening.DocLB()->item(1, ::DocLB::NbPages)->text(), "3");
+    EXPECT_EQ(opening.DocLB()->item(1, ::DocLB::Width)->text(), "400");
+    EXPECT_EQ(opening.DocLB()->item(1, ::DocLB::Height)->text(), "500");
+    ASSERT_EQ(opening.TheWorkingWindows.size(), 2u);
+    EXPECT_EQ(opening.TheWorkingWindows[1]->doc().pageCount(), 3);
+    EXPECT_TRUE(app.messages.empty());
+    opening.RemoveAllDoc();
 }
 
 TEST_F(BatchRunTest, SaveAllNamesTwiceListedFilesApartAndCancelKeepsTheList) {
