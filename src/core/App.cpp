@@ -45,6 +45,21 @@ App::App(int& argc, char** argv)
     setOrganizationName(QStringLiteral("Corvelle"));
     InstallCurrentApp(this);
     SetMessageSink(alertSink_.get());
+    // Whether the run is silent is known before anything could show a
+    // dialog; the parsed command line itself is made during start-up.
+    TheCommandLine line(arguments());
+    line.TheLaunchingCommandAnalyse();
+    silent_ = line.WithSelector;
+    documents_ = line.Documents;
+    if (silent_) {
+        AlertModule::SetSilent(true);
+        AlertModule::SetRunLogHook(
+            [this](const QString& text) { AppCommandLineResult.Append(text); });
+        // The run processes its first document: reading and parsing it need
+        // nothing of the start-up, so they go on beside it.
+        if (!documents_.isEmpty())
+            prefetch_.Start(documents_.front());
+    }
     // The stamp buttons' preset menus check the preset in use.
     CanvasButton::PresetSource() = [this] {
         return StampyModule::LibraryPresetMenu(Pref_StampyToUseID);
@@ -61,17 +76,6 @@ App::App(int& argc, char** argv)
     // The desktop entry installed with the program names its windows.
     setDesktopFileName(QStringLiteral("marquillo"));
 
-    // Whether the run is silent is known before anything could show a
-    // dialog; the parsed command line itself is made during start-up.
-    TheCommandLine line(arguments());
-    line.TheLaunchingCommandAnalyse();
-    silent_ = line.WithSelector;
-    documents_ = line.Documents;
-    if (silent_) {
-        AlertModule::SetSilent(true);
-        AlertModule::SetRunLogHook(
-            [this](const QString& text) { AppCommandLineResult.Append(text); });
-    }
     // Start-up and a silent run have no window; the program decides itself
     // when to end.
     setQuitOnLastWindowClosed(false);

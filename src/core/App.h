@@ -25,6 +25,7 @@
 //                        application's step of the menu enabling
 
 #include "core/AppPrefs.h"
+#include "core/DocumentPrefetch.h"
 #include "core/ExitCode.h"
 #include "windowkit/AppHost.h"
 
@@ -122,6 +123,8 @@ public:
     // Whether a PDF can be opened, asking for its password when it is locked
     // (never in a silent run).
     PdfPasswordCheck Mac_IsPdfEncrypted(const QString& path) override;
+    // The password check's answer for a file as it opened.
+    PdfPasswordCheck PasswordCheckOf(platform::PdfOpenResult opened) const;
     // Asks the user for a password; std::nullopt when cancelled. Tests replace
     // it; the default shows wPassword.
     std::function<std::optional<QString>()> PasswordPrompt;
@@ -308,6 +311,8 @@ private:
     bool closed_ = false;
     ExitCode status_ = ExitCode::Success;
     QStringList documents_;
+    // The document of a silent run, opened while the start-up runs.
+    DocumentPrefetch prefetch_;
     // Documents handed over while the program was still launching; start-up
     // opens every one of them, in order, once the presets are loaded.
     QStringList launchingItems_;

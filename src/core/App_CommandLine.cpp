@@ -73,7 +73,9 @@ void App::ProcessCommandLineDocument(const QString& path) {
     // No sound during the run, whatever way the run ends.
     ScopedValue<bool> sounds(Pref_SoundsOn, false);
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : Entering mOpenADoc"));
-    const PdfPasswordCheck check = Mac_IsPdfEncrypted(path);
+    std::optional<platform::PdfOpenResult> early = prefetch_.Take(path);
+    const PdfPasswordCheck check =
+        early ? PasswordCheckOf(std::move(*early)) : Mac_IsPdfEncrypted(path);
     switch (check.result) {
     case PdfPasswordCheck::Result::NotAPdf:
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to open the document : ") +

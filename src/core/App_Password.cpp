@@ -31,7 +31,10 @@ PdfPasswordCheck App::Mac_IsPdfEncrypted(const QString& path) {
         }
         return PasswordPrompt ? PasswordPrompt() : AskWithWindow();
     };
-    platform::PdfOpenResult opened = platform::PdfDocument::open(path, prompt, 1);
+    return PasswordCheckOf(platform::PdfDocument::open(path, prompt, 1));
+}
+
+PdfPasswordCheck App::PasswordCheckOf(platform::PdfOpenResult opened) const {
     PdfPasswordCheck check;
     const auto handOn = [&] {
         check.opened = std::make_shared<platform::PdfOpenResult>(std::move(opened));

@@ -7,9 +7,12 @@
 #include "common/Strings.h"
 #include "controls/General_Utilities_Windows.h"
 #include "core/AppServices.h"
+#include "platform/sql/SqlDatabase.h"
 #include "storage/DB_Prefs.h"
 
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -41,11 +44,19 @@ void App::CloseApp() {
     // from the database, or the state in memory after a settings import,
     // must not replace what the database holds.
     if (PrefsLoaded && !RestartPending) {
+        // The presets and the preferences in one commit: one write to disk
+        // for the whole close. Each keeps its own savepoint, so that one
+        // that fails leaves the others saved.
+        std::optional<platform::SqlTransaction> close;
+        if (ZRDB)
+            close.emplace(*ZRDB);
         AppServices::SaveAllPresets();
         if (const auto id = AppServices::CurrentPresetId()) {
             Pref_StampyToUseID = *id;
         }
         DB::Pref_AppToDB(*this);
+        if (close && close->IsOpen() && !close->Commit())
+            ShowMessage(ZRDB->ErrorMessage());
     }
     CleanTempFolder();
     General_Utilities::UT_CloseAllWindows();

@@ -36,6 +36,7 @@
 //   wTheDocList_Merge.cpp     merging, exhibit names and the outline
 //   wTheDocList_Index.cpp     the merge-and-index run and the documents list
 
+#include "platform/RowSharedImage.h"
 #include "platform/pdf/PdfFilter.h"
 #include "windowkit/Anchors.h"
 
@@ -50,6 +51,7 @@
 
 class AppHost;
 class CC1Button;
+class CustomPic;
 struct ProgramState;
 class RunGuard;
 class WaitScope;
@@ -183,7 +185,22 @@ public:
     // ---- Batch stamping (wTheDocList_Stamp.cpp) ----
     void BStampAction();
     void StampDoc(WaitScope& wait);
-    void StampOnePage(wMain& window, int row);
+    // A stamp of a run, composed before the run places it, with the counter
+    // it prints.
+    struct ReadyStamp {
+        qint64 counter = 0;
+        platform::RowSharedImage picture;
+    };
+    // Per row, the current preset's stamps that a run (stamping or index)
+    // places on the row's pages, composed together on worker threads, in the
+    // order and with the counters of the run. Rows get none when a document
+    // already holds stamps of the preset (placing before them renumbers
+    // them: each stamp is then composed as it is placed).
+    std::vector<std::vector<ReadyStamp>> ComposeRunStamps() const;
+    // Stamps the row's document; `ready` holds its stamps composed
+    // beforehand (a stamp whose counter is not the preset's is composed as
+    // it is placed).
+    void StampOnePage(wMain& window, int row, const std::vector<ReadyStamp>& ready = {});
     void CCTampon_ActionMenu(qint64 presetId, const QString& presetName);
 
     // ---- The numbers of a run (wTheDocList_Numbers.cpp) ----
@@ -231,6 +248,9 @@ public:
     // written.
     QStringList SaveBordereau(const QString& folder, const QString& documentName,
                               const IndexChoices& choices);
+    // Per row, the page-number stamps of every page of its document, made
+    // together on worker threads; none for a row without a document.
+    std::vector<std::vector<std::shared_ptr<CustomPic>>> PageNumberStamps() const;
 
     // ---- Methods ----
     void UpdateButtons();

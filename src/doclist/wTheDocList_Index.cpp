@@ -21,6 +21,7 @@
 #include "document/DocumentsList.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
+#include "model/CustomPic.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
 #include "pageview/CCVavUdo.h"
@@ -69,6 +70,12 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     wait.SetHeading(Strings::kDocProcessing());
     wait.ShowWithin(this);
     UpdateTheCounter = false;
+    // Every picture of the stamping pass, composed on worker threads; the
+    // pass places them in row and page order.
+    const std::vector<std::vector<ReadyStamp>> ready = ComposeRunStamps();
+    const std::vector<std::vector<std::shared_ptr<CustomPic>>> numbers =
+        choices.numberPages ? PageNumberStamps()
+                            : std::vector<std::vector<std::shared_ptr<CustomPic>>>();
 
     for (int row = 0; row < n; ++row) {
         wait.Step();
@@ -86,22 +93,21 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
             app.WriteCommandLineDebugLog(
                 QStringLiteral("Corvelle : wIndex WorkingWindow.MacCurrentPage : ") +
                 QString::number(window->MyMacPdfCC()->MacCurrentPage));
-            StampOnePage(*window, row);
+            StampOnePage(*window, row, ready[static_cast<size_t>(row)]);
             app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After StampOnePage: ") +
                                          QString::number(row));
             UpdateStatus(::DocLB::Stamped, row);
             if (choices.numberPages) {
                 DocumentModel& doc = window->doc();
-                const QString label = UT::FilterChrforFileNames(Marquillo::ComputeDocName(
-                    app, docLB_->item(row, ::DocLB::Counter)->text(),
-                    WithoutPdf(docLB_->item(row, ::DocLB::Title)->text())));
                 const int pages = doc.pageCount();
                 app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Tot Pages : ") +
                                              QString::number(pages));
-                for (int i = 0; i < pages; ++i) {
-                    const auto page = doc.page(i);
+                const std::vector<std::shared_ptr<CustomPic>>& made =
+                    numbers[static_cast<size_t>(row)];
+                for (int i = 0; i < pages && static_cast<size_t>(i) < made.size(); ++i) {
+                    // Appended, drawn over the stamps already there.
                     doc.editStamps(i, [&](PicturesToDraw& list) {
-                        Marquillo::BuildPageNumberPic(app, label, i + 1, pages, *page, list);
+                        list.ThePictures.push_back(made[static_cast<size_t>(i)]);
                     });
                 }
             }
@@ -161,6 +167,35 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     wait.Close();
     SoundUtil::PlaySound(false, app);
     return written;
+}
+
+std::vector<std::vector<std::shared_ptr<CustomPic>>> wTheDocList::PageNumberStamps() const {
+    ProgramState& app = state_;
+    const int n = docLB_->rowCount();
+    std::vector<Marquillo::PageNumberRequest> requests;
+    std::vector<size_t> firstOfRow;
+    for (int row = 0; row < n; ++row) {
+        firstOfRow.push_back(requests.size());
+        const wMain* window = WorkingWindowOfRow(row);
+        if (!window || !QFileInfo::exists(docLB_->RowTag(row)))
+            continue;
+        // The exhibit name of the row's counter as the run started, then its
+        // title: page numbers restart with every document.
+        const QString label = UT::FilterChrforFileNames(
+            Marquillo::ComputeDocName(app, docLB_->item(row, ::DocLB::Counter)->text(),
+                                      WithoutPdf(docLB_->item(row, ::DocLB::Title)->text())));
+        const DocumentModel& doc = window->doc();
+        const int pages = doc.pageCount();
+        for (int i = 0; i < pages; ++i)
+            requests.push_back(Marquillo::PageNumberRequestFor(label, i + 1, pages, *doc.page(i)));
+    }
+    firstOfRow.push_back(requests.size());
+    const std::vector<std::shared_ptr<CustomPic>> made = Marquillo::PageNumberPics(app, requests);
+    std::vector<std::vector<std::shared_ptr<CustomPic>>> rows(static_cast<size_t>(n));
+    for (size_t row = 0; row < rows.size(); ++row)
+        rows[row].assign(made.begin() + static_cast<std::ptrdiff_t>(firstOfRow[row]),
+                         made.begin() + static_cast<std::ptrdiff_t>(firstOfRow[row + 1]));
+    return rows;
 }
 
 QStringList wTheDocList::SaveBordereau(const QString& folder, const QString& documentName,

@@ -17,15 +17,18 @@
 
 namespace {
 
-// The password of `file` when it needs one, asked of the user; nothing when
-// the file is refused (the reason told, unless the user cancelled).
-std::optional<QString> PasswordFor(const ProgramState& state, AppHost& host, const QString& file) {
-    const PdfPasswordCheck check = host.Mac_IsPdfEncrypted(file);
+// The password check of `file`: the document as it opened, with its password
+// when it needs one; nothing when the file is refused (the reason told,
+// unless the user cancelled).
+std::optional<PdfPasswordCheck> Checked(const ProgramState& state, AppHost& host,
+                                        const QString& file) {
+    PdfPasswordCheck check = host.Mac_IsPdfEncrypted(file);
     switch (check.result) {
     case PdfPasswordCheck::Result::NotEncrypted:
-        return QString();
+        check.password.clear();
+        return check;
     case PdfPasswordCheck::Result::Unlocked:
-        return check.password;
+        return check;
     case PdfPasswordCheck::Result::Cancelled:
         return std::nullopt;
     case PdfPasswordCheck::Result::WrongPassword:
@@ -45,13 +48,15 @@ std::optional<QString> PasswordFor(const ProgramState& state, AppHost& host, con
 bool wTheDocList::AddFileToLB(const QString& file) {
     ProgramState& app = state_;
     const QFileInfo info(file);
-    const std::optional<QString> password = PasswordFor(app, host_, file);
-    if (!password)
+    const std::optional<PdfPasswordCheck> check = Checked(app, host_, file);
+    if (!check)
         return false;
     DocumentToOpen document;
     document.path =
         info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    document.password = *password;
+    document.password = check->password;
+    // The document the check opened is the window's: each file is read once.
+    document.opened = check->opened;
     wMain* window = wMain::Open(app, host_, document, true);
     if (!window)
         return false; // the window told why

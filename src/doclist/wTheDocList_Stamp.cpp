@@ -12,6 +12,7 @@
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
+#include "engine/StampComposerBatch.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
@@ -23,6 +24,8 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <map>
 
 void wTheDocList::BStampAction() {
     const int n = docLB_->rowCount();
@@ -45,13 +48,14 @@ void wTheDocList::StampDoc(WaitScope& wait) {
     ProgramState& app = state_;
     UpdateTheCounter = false;
     const int n = docLB_->rowCount();
+    const std::vector<std::vector<ReadyStamp>> ready = ComposeRunStamps();
     for (int row = 0; row < n; ++row) {
         wait.Step();
         UpdateStatus(::DocLB::BeingProcessed, row);
         const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
         wMain* window = WorkingWindowOfRow(row);
         if (window && QFileInfo::exists(docLB_->RowTag(row))) {
-            StampOnePage(*window, row);
+            StampOnePage(*window, row, ready[static_cast<size_t>(row)]);
             UpdateStatus(::DocLB::Stamped, row);
             window->setDocIsModified(true);
         } else {
@@ -68,7 +72,62 @@ void wTheDocList::StampDoc(WaitScope& wait) {
     UpdateTheCounter = true;
 }
 
-void wTheDocList::StampOnePage(wMain& window, int row) {
+std::vector<std::vector<wTheDocList::ReadyStamp>> wTheDocList::ComposeRunStamps() const {
+    ProgramState& app = state_;
+    const int n = docLB_->rowCount();
+    std::vector<std::vector<ReadyStamp>> rows(static_cast<size_t>(n));
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset)
+        return rows;
+    for (int row = 0; row < n; ++row) {
+        const wMain* window = WorkingWindowOfRow(row);
+        if (window && Marquillo::GetLastCounterUsed(window->ThePicturesToDraw(), *preset) != 0)
+            return rows;
+    }
+    // The counters as the run gives them (StampDoc, IndexDoc, StampOnePage):
+    // page by page with "Per page", else once per row, missing files
+    // included. One picture per counter: pages that print the same counter
+    // share it.
+    const bool counts = preset->CounterAutoIncrement;
+    qint64 counter = preset->Counter;
+    std::vector<Marquillo::StampRecipe> recipes;
+    std::map<qint64, size_t> recipeOf;
+    for (int row = 0; row < n; ++row) {
+        const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
+        const wMain* window = WorkingWindowOfRow(row);
+        if (window && QFileInfo::exists(docLB_->RowTag(row))) {
+            const bool page1 = docLB_->CellTag(row, ::DocLB::Page1).toBool();
+            const int pages =
+                page1 ? std::min(1, window->doc().pageCount()) : window->doc().pageCount();
+            for (int i = 0; i < pages; ++i) {
+                if (!recipeOf.count(counter)) {
+                    std::optional<Marquillo::StampRecipe> recipe =
+                        Marquillo::CurrentPresetRecipe(app, counter);
+                    if (!recipe)
+                        return std::vector<std::vector<ReadyStamp>>(static_cast<size_t>(n));
+                    recipeOf[counter] = recipes.size();
+                    recipes.push_back(std::move(*recipe));
+                }
+                rows[static_cast<size_t>(row)].push_back({counter, {}});
+                if (perPage && counts)
+                    ++counter;
+            }
+        }
+        if (!perPage && counts)
+            ++counter;
+    }
+    const std::vector<Marquillo::PlacingPicture> pictures =
+        Marquillo::ComposeStampsForPlacing(recipes);
+    for (std::vector<ReadyStamp>& stamps : rows) {
+        // A picture that could not be composed is left null: placing it
+        // composes it again and says why.
+        for (ReadyStamp& stamp : stamps)
+            stamp.picture = pictures[recipeOf[stamp.counter]].picture;
+    }
+    return rows;
+}
+
+void wTheDocList::StampOnePage(wMain& window, int row, const std::vector<ReadyStamp>& ready) {
     ProgramState& app = state_;
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset)
@@ -86,7 +145,13 @@ void wTheDocList::StampOnePage(wMain& window, int row) {
                                      QString::number(i));
         const auto page = doc.page(i);
         const QRectF rect = Marquillo::PlaceOnPage(position, *page, doc.rotation(i), dx, dy);
-        if (!view->CreateNewPic_Sub(0, 0, i, 0, 0, rect, 0))
+        // A stamp composed beforehand is taken only when it prints the
+        // counter the preset now holds.
+        const bool composed = static_cast<size_t>(i) < ready.size() &&
+                              ready[static_cast<size_t>(i)].counter == preset->Counter;
+        if (!view->CreateNewPic_Sub(0, 0, i, 0, 0, rect, 0,
+                                    composed ? ready[static_cast<size_t>(i)].picture
+                                             : platform::RowSharedImage()))
             return; // the page view said why
         window.AddDefaultPos(i, position, dx, dy);
         if (perPage) {

@@ -265,6 +265,23 @@ PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qi
 // state.TabPosition.
 void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 pageNumber,
                         qint64 pageCount, const platform::PdfPage& page, PicturesToDraw& list);
+// One page-number stamp that a run places: the values read of its page on
+// the interface thread, so that the stamp itself can be made on any thread.
+struct PageNumberRequest {
+    QString text;
+    qint64 pageNumber = 0;
+    qint64 pageCount = 0;
+    qint64 pageWidth = 0;  // of the displayed box
+    qint64 pageHeight = 0; // of the displayed box
+    qint64 rotation = 0;
+};
+PageNumberRequest PageNumberRequestFor(const QString& text, qint64 pageNumber, qint64 pageCount,
+                                       const platform::PdfPage& page);
+// The page-number stamps of `requests`, as BuildPageNumberPic makes them,
+// made on worker threads (the calling thread helps) and given in the order of
+// the requests. `state` is only read meanwhile.
+std::vector<std::shared_ptr<CustomPic>>
+PageNumberPics(const ProgramState& state, const std::vector<PageNumberRequest>& requests);
 
 // ---- Selection frame (Marquillo_Selection.cpp) ----
 

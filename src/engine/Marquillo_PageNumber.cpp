@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,12 @@ QFont NumberFont(const Prefs& prefs, qreal pixelSize) {
     style.family = prefs.Pref_NumberPageFont;
     style.pixelSize = pixelSize;
     return FontForStyle(style);
+}
+
+// The default position of a page-number stamp: the second position name.
+QString PageNumberPosition(const ProgramState& state) {
+    const QStringList& names = state.TabPosition;
+    return names.size() > 1 ? names.at(1) : QString();
 }
 
 } // namespace
@@ -69,23 +76,49 @@ PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qi
     return out;
 }
 
-void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 pageNumber,
-                        qint64 pageCount, const platform::PdfPage& page, PicturesToDraw& list) {
-    const QString label = PageNumberLabel(text, pageNumber, pageCount);
-    const PageNumberStamp made = MakePageNumberStamp(state, label, page.displayWidth(),
-                                                     page.displayHeight(), page.rotation());
+namespace {
 
+// The page-number stamp of a request, placed nowhere yet.
+std::shared_ptr<CustomPic> MakePageNumberPic(const Prefs& prefs, const QString& position,
+                                             const PageNumberRequest& request) {
+    const QString label = PageNumberLabel(request.text, request.pageNumber, request.pageCount);
+    const PageNumberStamp made =
+        MakePageNumberStamp(prefs, label, request.pageWidth, request.pageHeight, request.rotation);
     auto stamp = std::make_shared<CustomPic>();
     stamp->Picture = platform::RowSharedImage::Packed(PictureForPlacing(made.picture));
     stamp->IsPageNumberPic = true;
     stamp->TheText = label;
     stamp->TheRect = QRectF(made.rect);
-    const QStringList& positions = state.TabPosition;
-    stamp->AddDefaultStampingPos(positions.size() > 1 ? positions.at(1) : QString(), -10, 10);
+    stamp->AddDefaultStampingPos(position, -10, 10);
+    return stamp;
+}
 
+} // namespace
+
+PageNumberRequest PageNumberRequestFor(const QString& text, qint64 pageNumber, qint64 pageCount,
+                                       const platform::PdfPage& page) {
+    return {text,           pageNumber, pageCount, page.displayWidth(), page.displayHeight(),
+            page.rotation()};
+}
+
+std::vector<std::shared_ptr<CustomPic>>
+PageNumberPics(const ProgramState& state, const std::vector<PageNumberRequest>& requests) {
+    // The workers read copies of what they need, taken here.
+    const Prefs prefs = state.prefs();
+    const QString position = PageNumberPosition(state);
+    const std::function<std::shared_ptr<CustomPic>(const PageNumberRequest&)> make =
+        [&prefs, &position](const PageNumberRequest& request) {
+            return MakePageNumberPic(prefs, position, request);
+        };
+    return QtConcurrent::blockingMapped<std::vector<std::shared_ptr<CustomPic>>>(requests, make);
+}
+
+void BuildPageNumberPic(const ProgramState& state, const QString& text, qint64 pageNumber,
+                        qint64 pageCount, const platform::PdfPage& page, PicturesToDraw& list) {
     // Appended, drawn over the stamps already there; a page number placed
     // before stays, so a second call draws a second one over it.
-    list.ThePictures.push_back(stamp);
+    list.ThePictures.push_back(MakePageNumberPic(
+        state, PageNumberPosition(state), PageNumberRequestFor(text, pageNumber, pageCount, page)));
 }
 
 } // namespace Marquillo

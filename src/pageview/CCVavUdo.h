@@ -45,6 +45,7 @@
 #include "pageview/PageZoom.h"
 #include "pageview/StampMouseController.h"
 #include "pageview/ThumbNailsPanel.h"
+#include "platform/RowSharedImage.h"
 
 #include <QImage>
 #include <QRectF>
@@ -167,8 +168,10 @@ public:
     // canvas point (X, Y) of a page drawn at (OriginX, OriginY). The new
     // stamp's rectangle, or nothing (a message said why) when the page does
     // not exist or the preset could not be composed.
+    // `ready`, when not null, is the stamp's picture composed beforehand.
     std::optional<QRectF> CreateNewPic_Sub(int X, int Y, int PageIndex, int OriginX, int OriginY,
-                                           const std::optional<QRectF>& GivenRect, qint64 Multiple);
+                                           const std::optional<QRectF>& GivenRect, qint64 Multiple,
+                                           const platform::RowSharedImage& ready = {});
     // The same, recorded for undo, advancing the counter and marking the
     // document modified.
     std::optional<QRectF> CreateNewPic(int X, int Y, int PageIndex, int OriginX, int OriginY,
@@ -258,7 +261,8 @@ private:
     // A stamp of the current preset, composed and filled from it, placed
     // nowhere yet; null (after the message) when the page `PageIndex` does not
     // exist or the preset could not be composed.
-    std::shared_ptr<CustomPic> ComposedStamp(int PageIndex);
+    std::shared_ptr<CustomPic> ComposedStamp(int PageIndex,
+                                             const platform::RowSharedImage& ready = {});
     // Records the last stamp of page `PageIndex`, placed at `rect`, for
     // undo; advances the counter and marks the document modified.
     void RecordNewStamp(int PageIndex, const QRectF& rect);

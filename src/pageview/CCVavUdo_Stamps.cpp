@@ -41,20 +41,22 @@ qint64 NextGroupNumber(const DocumentModel& doc) {
 
 } // namespace
 
-std::shared_ptr<CustomPic> CCVavUdo::ComposedStamp(int PageIndex) {
+std::shared_ptr<CustomPic> CCVavUdo::ComposedStamp(int PageIndex,
+                                                   const platform::RowSharedImage& ready) {
     if (!doc_)
         return nullptr;
-    return StampCreation(state_, *doc_, host_.ShowCounter).Composed(PageIndex);
+    return StampCreation(state_, *doc_, host_.ShowCounter).Composed(PageIndex, ready);
 }
 
 std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, int OriginX,
                                                  int OriginY,
                                                  const std::optional<QRectF>& GivenRect,
-                                                 qint64 Multiple) {
+                                                 qint64 Multiple,
+                                                 const platform::RowSharedImage& ready) {
     auto log = [this](const QString& line) { state_.WriteCommandLineDebugLog(line); };
     log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub"));
     log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub : Page :%1").arg(PageIndex));
-    auto stamp = ComposedStamp(PageIndex);
+    auto stamp = ComposedStamp(PageIndex, ready);
     if (!stamp)
         return std::nullopt;
     log(QStringLiteral("Corvelle : CreateNewPic_Sub : After ComputeTheDrawingPic"));

@@ -9,7 +9,8 @@
 
 #include <QCoreApplication>
 
-std::shared_ptr<CustomPic> StampCreation::Composed(int pageIndex) {
+std::shared_ptr<CustomPic> StampCreation::Composed(int pageIndex,
+                                                   const platform::RowSharedImage& ready) {
     if (!doc_.isValidIndex(pageIndex)) {
         state_.WriteCommandLineDebugLog(
             QStringLiteral("Corvelle : CreateNewPic_Sub : no page %1; nothing placed")
@@ -19,16 +20,20 @@ std::shared_ptr<CustomPic> StampCreation::Composed(int pageIndex) {
                                .arg(pageIndex + 1));
         return nullptr;
     }
-    const auto composed = Marquillo::ComputeTheDrawingPic(state_);
-    if (!composed.ok()) {
-        state_.ShowMessage(composed.message);
-        return nullptr;
+    auto stamp = std::make_shared<CustomPic>();
+    if (!ready.isNull()) {
+        stamp->Picture = ready;
+    } else {
+        const auto composed = Marquillo::ComputeTheDrawingPic(state_);
+        if (!composed.ok()) {
+            state_.ShowMessage(composed.message);
+            return nullptr;
+        }
+        // Held packed: pixels are made again only when the stamp is painted or written.
+        stamp->Picture =
+            platform::RowSharedImage::Packed(Marquillo::PictureForPlacing(*composed.picture));
     }
     const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
-    auto stamp = std::make_shared<CustomPic>();
-    // Held packed: pixels are made again only when the stamp is painted or written.
-    stamp->Picture =
-        platform::RowSharedImage::Packed(Marquillo::PictureForPlacing(*composed.picture));
     stamp->TheCounter = preset.Counter;
     preset.WriteInto(*stamp, state_.d);
     return stamp;

@@ -10,6 +10,8 @@
 // A page that does not exist or a preset that cannot be composed places
 // nothing: the message says why, and nothing else changes.
 
+#include "platform/RowSharedImage.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -36,8 +38,10 @@ public:
     static QRectF CentredRect(QPointF point, QSize picture);
     // A stamp of the current preset, composed and filled from it, placed
     // nowhere yet; null (after the message) when page `pageIndex` does not
-    // exist or the preset could not be composed.
-    std::shared_ptr<CustomPic> Composed(int pageIndex);
+    // exist or the preset could not be composed. `ready`, when not null, is
+    // its picture, composed beforehand from the preset as it stands (a run
+    // composes its stamps together on worker threads).
+    std::shared_ptr<CustomPic> Composed(int pageIndex, const platform::RowSharedImage& ready = {});
     // Places a new stamp on page `pageIndex`, centred on `point` or at
     // `givenRect` (copied) when given, with `position` as its stamping
     // position, alone and tied to no preset (ID 0). Nothing is recorded. The

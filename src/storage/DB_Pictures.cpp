@@ -47,6 +47,11 @@ qint64 SaveStampPicInDb(ProgramState& state, qint64 stampId, const QImage& pictu
         }
         return 0;
     }
+    // Presets are saved whole at every quit, each with the picture of its
+    // file: a picture stored as it is now is neither encoded nor written
+    // again.
+    if (rows->PictureValue(QStringLiteral("ThePicString")) == picture)
+        return 0;
     rows->Edit();
     rows->SetPicture(QStringLiteral("ThePicString"), picture);
     if (!rows->Update() || !transaction.Commit()) {

@@ -9,6 +9,7 @@
 #include "document/DocumentModel.h"
 #include "docwindow/TextNumbers.h"
 #include "engine/Marquillo.h"
+#include "model/CustomPic.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfResourceTrim.h"
 #include "tools/LinkModule.h"
@@ -49,10 +50,12 @@ platform::PdfDocumentInfo InfoFor(const QString& path) {
     return info;
 }
 
-// Page numbers on every page of every piece: "<piece> - page i/ n".
+// Page numbers on every page of every piece: "<piece> - page i/ n", made
+// together on worker threads, then placed piece by piece, page by page.
 bool AddPageNumbers(const ProgramState& state, DocumentModel& doc, const Choices& choices) {
-    bool added = false;
     const int pages = doc.pageCount();
+    std::vector<Marquillo::PageNumberRequest> requests;
+    std::vector<int> indexes;
     for (const Row& row : choices.rows) {
         // Only pages that exist are numbered.
         const qint64 first = std::max<qint64>(WholeVal(row.from), 1);
@@ -64,13 +67,17 @@ bool AddPageNumbers(const ProgramState& state, DocumentModel& doc, const Choices
             const auto page = doc.page(index);
             if (!page)
                 continue;
-            doc.editStamps(index, [&](PicturesToDraw& list) {
-                Marquillo::BuildPageNumberPic(state, name, i + 1, count, *page, list);
-            });
-            added = true;
+            requests.push_back(Marquillo::PageNumberRequestFor(name, i + 1, count, *page));
+            indexes.push_back(index);
         }
     }
-    return added;
+    const std::vector<std::shared_ptr<CustomPic>> made = Marquillo::PageNumberPics(state, requests);
+    for (size_t k = 0; k < made.size(); ++k) {
+        // Appended, drawn over the stamps already there.
+        doc.editStamps(indexes[k],
+                       [&](PicturesToDraw& list) { list.ThePictures.push_back(made[k]); });
+    }
+    return !made.empty();
 }
 
 void TellFailure(ProgramState& state, const QString& detail) {

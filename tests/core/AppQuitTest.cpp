@@ -48,6 +48,27 @@ TEST_F(AppQuit, WritesThePreferencesBackOnceTheyWereLoaded) {
     EXPECT_EQ(StoredCounter(), stored_ + 1000);
 }
 
+// The presets and the preferences are written in one commit, each in its own
+// savepoint: preferences that cannot be written leave the presets saved.
+TEST_F(AppQuit, PresetsAreSavedWhenThePreferencesCannotBe) {
+    ASSERT_TRUE(AppServices::LoadPresets());
+    ASSERT_TRUE(AppServices::MakePresetCurrent(0));
+    const auto id = AppServices::CurrentPresetId();
+    ASSERT_TRUE(id);
+    AppServices::SetCurrentPresetCounter(777777);
+    ASSERT_TRUE(app_->ZRDB->SQLExecute(
+        QStringLiteral("create trigger keep_prefs before update on Prefs begin select "
+                       "raise(abort, 'kept'); end")));
+    app_->PrefsLoaded = true;
+    app_->CloseApp();
+    EXPECT_EQ(StoredCounter(), stored_);
+    EXPECT_EQ(
+        app_->ZRDB->SQLSelect(QStringLiteral("select Counter from Stamps where Id = ?"), {*id})
+            ->IntegerValue(1),
+        777777);
+    EXPECT_FALSE(app_->ZRDB->InTransaction());
+}
+
 TEST_F(AppQuit, NeverWritesDefaultsWhenTheStartFailedBeforeLoading) {
     app_->PrefsLoaded = false;
     app_->CloseApp();

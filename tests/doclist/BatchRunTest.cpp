@@ -8,9 +8,11 @@
 #include "../docwindow/DocWindowTestSupport.h"
 #include "../platform/PdfRawFixtures.h"
 #include "PdfOutlineFixtures.h"
+#include "RecordingHost.h"
 
 #include "common/RtfTemplate.h"
 #include "common/Strings.h"
+#include "common/UT.h"
 #include "controls/CC1Button.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
@@ -302,6 +304,44 @@ TEST_F(BatchRunTest, AddingRefusesWhatIsNotAPdfAndGoesOnWithTheRest) {
     EXPECT_EQ(list->LabelNbDoc()->text(), "1 Document");
 }
 
+// The password check opens each file as the application's does, then the
+// file is damaged: a second opening would refuse it.
+class OpeningOnceHost : public RecordingHost {
+public:
+    PdfPasswordCheck Mac_IsPdfEncrypted(const QString& path) override {
+        passwordChecks << path;
+        PdfPasswordCheck check;
+        auto opened = std::make_shared<platform::PdfOpenResult>(platform::PdfDocument::open(path));
+        if (!opened->ok())
+            return check;
+        check.result = PdfPasswordCheck::Result::NotEncrypted;
+        check.opened = std::move(opened);
+        EXPECT_TRUE(fixtures::WriteNotPdf(path));
+        return check;
+    }
+};
+
+TEST_F(BatchRunTest, EachAddedFileIsOpenedOnceByItsPasswordCheck) {
+    OpeningOnceHost host;
+    wTheDocList opening(app, host);
+    const QString first = writePlain(2);
+    const QString second = dir.filePath("second.pdf");
+    ASSERT_TRUE(fixtures::WritePdfFixture(second, fixtures::PdfFixtureOfPages(3, 400, 500)));
+    opening.AddFiles({first, second});
+    EXPECT_EQ(host.passwordChecks, QStringList({first, second}));
+    ASSERT_EQ(opening.DocLB()->rowCount(), 2);
+    // What the rows show comes from the documents the checks opened.
+    EXPECT_EQ(opening.DocLB()->item(0, ::DocLB::NbPages)->text(), "2");
+    EXPECT_EQ(opening.DocLB()->item(0, ::DocLB::Width)->text(), "300");
+    EXPECT_EQ(opening.DocLB()->item(1, ::DocLB::NbPages)->text(), "3");
+    EXPECT_EQ(opening.DocLB()->item(1, ::DocLB::Width)->text(), "400");
+    EXPECT_EQ(opening.DocLB()->item(1, ::DocLB::Height)->text(), "500");
+    ASSERT_EQ(opening.TheWorkingWindows.size(), 2u);
+    EXPECT_EQ(opening.TheWorkingWindows[1]->doc().pageCount(), 3);
+    EXPECT_TRUE(app.messages.empty());
+    opening.RemoveAllDoc();
+}
+
 TEST_F(BatchRunTest, SaveAllNamesTwiceListedFilesApartAndCancelKeepsTheList) {
     const QString report = dir.filePath("Report.pdf");
     ASSERT_TRUE(QFile::copy(writePlain(1), report));
@@ -439,6 +479,69 @@ TEST_F(BatchRunTest, BatchStampingAdvancesTheCounterPerPageOrPerDocument) {
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(rows.StatusOf(row), ::DocLB::Stamped);
     EXPECT_TRUE(list->CCTampon()->isEnabled());
+}
+
+// The index run composes its stamps and page numbers together on worker
+// threads: each page gets, in order, the stamp of its own counter and its
+// own page number, pixel for pixel what placing them one by one gives.
+TEST_F(BatchRunTest, TheIndexRunsStampsAreThoseComposedOneByOne) {
+    preset->TheText = QStringLiteral("<Counter>");
+    preset->TextSize = 12;
+    preset->CopyToAppPref(app);
+    app.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+    app.Pref_NumberPageFontSize = 9;
+    list->AddFiles({writePlain(3), writePlain(2), writePlain(2), writePlain(1)});
+    ::DocLB& rows = *list->DocLB();
+    rows.item(0, ::DocLB::PerPage)->setCheckState(Qt::Checked);
+    rows.item(2, ::DocLB::Page1)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(QFile::remove(rows.RowTag(3))); // its number is used all the same
+    list->TFCounter()->setText("7");
+    IndexChoices choices = Choices();
+    choices.rows.push_back({"15", "", "", "D"});
+    choices.generateDoc = false;
+    choices.numberPages = true;
+    list->IndexDoc(out.path(), "Case.pdf", choices);
+
+    // What placing one stamp of counter `counter` gives, and the page
+    // number of page `page` of a row.
+    const auto composed = [&](qint64 counter) {
+        preset->Counter = counter;
+        const auto made = Marquillo::ComputeTheDrawingPic(app);
+        return made.ok() ? Marquillo::PictureForPlacing(*made.picture) : QImage();
+    };
+    ASSERT_NE(composed(7), composed(8)); // the counter shows in the picture
+    const struct {
+        QList<qint64> counters; // of the preset's stamps, page by page
+    } expected[] = {{{7, 8, 9}}, {{10, 10}}, {{11}}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const DocumentModel& doc = list->WorkingWindowOfRow(row)->doc();
+        const QString label = rows.item(row, ::DocLB::Counter)->text();
+        for (int page = 0; page < doc.pageCount(); ++page) {
+            SCOPED_TRACE(page);
+            const auto& stamps = doc.stamps(page)->ThePictures;
+            const bool stamped = page < expected[row].counters.size();
+            ASSERT_EQ(stamps.size(), stamped ? 2u : 1u);
+            if (stamped) {
+                const qint64 counter = expected[row].counters[page];
+                EXPECT_EQ(stamps[0]->TheCounter, counter);
+                EXPECT_EQ(stamps[0]->Picture.toImage(), composed(counter));
+            }
+            PicturesToDraw alone;
+            Marquillo::BuildPageNumberPic(
+                app,
+                UT::FilterChrforFileNames(Marquillo::ComputeDocName(
+                    app, label, QFileInfo(rows.RowTag(row)).completeBaseName())),
+                page + 1, doc.pageCount(), *doc.page(page), alone);
+            const CustomPic& number = *stamps.back();
+            EXPECT_TRUE(number.IsPageNumberPic);
+            EXPECT_EQ(number.TheText, alone.ThePictures.front()->TheText);
+            EXPECT_EQ(number.TheRect, alone.ThePictures.front()->TheRect);
+            EXPECT_EQ(number.Picture.toImage(), alone.ThePictures.front()->Picture.toImage());
+        }
+    }
+    EXPECT_EQ(list->TFCounter()->text(), "13");
+    EXPECT_TRUE(app.messages.empty());
 }
 
 TEST_F(BatchRunTest, ApplyCopiesTheFirstRowsSettingsAsWholeNumbers) {

@@ -434,6 +434,44 @@ TEST_F(PageNumberTest, LabelInItsColourOnSeeThroughWhiteOnFractionalPages) {
     }
 }
 
+// The stamps of a run made on worker threads are those BuildPageNumberPic
+// makes one by one, pixel for pixel, in the order asked.
+TEST_F(PageNumberTest, StampsMadeTogetherAreThoseMadeOneByOne) {
+    state.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+    state.Pref_NumberPageFontSize = 11;
+    state.Pref_NumberPageFontColor = QColor(Qt::blue);
+    QTemporaryDir dir;
+    fixtures::PdfFixture f = fixtures::PdfFixtureOfPages(4, 595, 842);
+    f.pages[1].rotate = 90;
+    f.pages[2].rotate = 180;
+    f.pages[3].rotate = 270;
+    const auto doc = fixtures::OpenPdfFixture(dir.filePath(QStringLiteral("in.pdf")), f);
+    ASSERT_TRUE(doc);
+    std::vector<Marquillo::PageNumberRequest> requests;
+    PicturesToDraw oneByOne;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            const QString text = QStringLiteral("Exhibit %1").arg(round + 7);
+            requests.push_back(Marquillo::PageNumberRequestFor(text, i + 1, 4, *doc->page(i)));
+            Marquillo::BuildPageNumberPic(state, text, i + 1, 4, *doc->page(i), oneByOne);
+        }
+    }
+    const auto together = Marquillo::PageNumberPics(state, requests);
+    ASSERT_EQ(together.size(), oneByOne.ThePictures.size());
+    for (size_t k = 0; k < together.size(); ++k) {
+        SCOPED_TRACE(k);
+        const CustomPic& a = *together[k];
+        const CustomPic& b = *oneByOne.ThePictures[k];
+        EXPECT_TRUE(a.IsPageNumberPic);
+        EXPECT_EQ(a.TheText, b.TheText);
+        EXPECT_EQ(a.TheRect, b.TheRect);
+        EXPECT_EQ(a.DefaultStampingPos, b.DefaultStampingPos);
+        EXPECT_EQ(a.DefaultX, b.DefaultX);
+        EXPECT_EQ(a.DefaultY, b.DefaultY);
+        EXPECT_EQ(a.Picture.toImage(), b.Picture.toImage());
+    }
+}
+
 using PageMoveTest = EngineModelTest;
 
 TEST_F(PageMoveTest, StampListsFollowTheirPages) {

@@ -43,6 +43,27 @@ TEST_F(PictureStoreTest, StoreReplaceLoadDelete) {
     EXPECT_FALSE(db().InTransaction());
 }
 
+// Every quit saves every preset with its picture: a picture stored as it is
+// now is left alone, a changed one replaces it.
+TEST_F(PictureStoreTest, APictureStoredAsItIsIsNotWrittenAgain) {
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("create table PicWrites (StampId integer)")));
+    ASSERT_TRUE(db().SQLExecute(
+        QStringLiteral("create trigger note_update after update on ThePics begin insert into "
+                       "PicWrites values (new.StampId); end")));
+    const auto writes = [&] {
+        return db().SQLSelect(QStringLiteral("select count(*) from PicWrites"))->IntegerValue(1);
+    };
+    ASSERT_EQ(DB::SaveStampPicInDb(app, 80, Filled(6, 4, Qt::red)), 0);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 80, Filled(6, 4, Qt::red)), 0);
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(DB::SaveStampPicInDb(app, 80, Filled(6, 4, Qt::blue)), 0);
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(DB::LoadStampPicFromDB(app, 80).pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(RowsFor(80), 1);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(db().InTransaction());
+}
+
 // A store that cannot select, insert or update says so with its own code
 // and commits nothing.
 TEST_F(PictureStoreTest, FailuresAreReportedNotCommitted) {

@@ -105,6 +105,10 @@ TEST_F(StampSplitRunEdgesTest, PageRangesStayWithinTheDocumentAndAnEmptyRangeGiv
     ASSERT_EQ(doc->pageCount(), 4);
     for (int page = 0; page < doc->pageCount(); ++page)
         EXPECT_EQ(doc->stamps(page)->ThePictures.size(), numbers[page]) << page;
+    // In the order of the pieces: "All" (4 pages), then "Start" (2 pages).
+    const auto& first = doc->stamps(0)->ThePictures;
+    EXPECT_TRUE(first[0]->TheText.endsWith(QStringLiteral(" - page 1/ 4  ")));
+    EXPECT_TRUE(first[1]->TheText.endsWith(QStringLiteral(" - page 1/ 2  ")));
     EXPECT_TRUE(result.pageNumbersAdded);
 
     // The outline counts from the first number as typed, the list from 1 at
