@@ -137,6 +137,22 @@ QPDFObjectHandle PdfImageDictionary(int width, int height, QPDFObjectHandle colo
     return d;
 }
 
+namespace {
+
+// A palette's colours: a string for a few, which qpdf spells in
+// hexadecimal (twice their bytes); a stream of the bytes as they are for
+// more, where that saves more than the stream object costs (some 80 bytes).
+QPDFObjectHandle PdfColourLookup(QPDF& pdf, const QByteArray& palette) {
+    constexpr qsizetype kStreamFrom = 96; // bytes: 32 colours
+    if (palette.size() < kStreamFrom)
+        return QPDFObjectHandle::newString(palette.toStdString());
+    QPDFObjectHandle lookup = QPDFObjectHandle::newStream(&pdf, palette.toStdString());
+    lookup.setFilterOnWrite(false); // a palette does not compress
+    return lookup;
+}
+
+} // namespace
+
 void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture) {
     QPDFObjectHandle colourSpace = QPDFObjectHandle::newName("/DeviceRGB");
     if (!picture.palette.isEmpty()) {
@@ -144,7 +160,7 @@ void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPict
         colourSpace.appendItem(QPDFObjectHandle::newName("/Indexed"));
         colourSpace.appendItem(QPDFObjectHandle::newName("/DeviceRGB"));
         colourSpace.appendItem(QPDFObjectHandle::newInteger(picture.paletteSize - 1));
-        colourSpace.appendItem(QPDFObjectHandle::newString(picture.palette.toStdString()));
+        colourSpace.appendItem(PdfColourLookup(pdf, picture.palette));
     }
     QPDFObjectHandle image = PdfImageDictionary(picture.width, picture.height, colourSpace, 8);
     if (!picture.alpha.isEmpty()) {
