@@ -234,8 +234,9 @@ TEST_F(PdfWriteTest, IdenticalPicturesShareOneObjectAndOpaqueOnesHaveNoMask) {
     writeChecked(*doc, path("out.pdf"), pictures);
     const PdfStructure s = ReadPdfStructure(path("out.pdf"));
     EXPECT_EQ(s.pages, 4);
-    EXPECT_EQ(s.images, 3);    // opaque, translucent, white-keyed
-    EXPECT_EQ(s.softMasks, 2); // translucent and white-keyed
+    EXPECT_EQ(s.images, 3);         // opaque, translucent, white-keyed
+    EXPECT_EQ(s.softMasks, 1);      // translucent
+    EXPECT_EQ(s.colourKeyMasks, 1); // white-keyed: white masked out
     EXPECT_EQ(s.jpegImages, 0);
 }
 

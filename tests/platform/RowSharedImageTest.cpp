@@ -235,6 +235,30 @@ TEST(RowSharedImageTest, OwnColumnsStopShortOfTheFirstColumnThatIsNotSeeThrough)
             << c.differing.left << "-" << c.differing.right;
 }
 
+TEST(RowSharedImageTest, APackedPictureWhoseSeeThroughPixelsAreItsWhiteOnesIsWhiteKeyed) {
+    QImage keyed = Framed(QRect(60, 30, 20, 10));
+    QImage opaqueWhite = keyed;
+    opaqueWhite.setPixel(40, 40, qRgba(255, 255, 255, 255));
+    QImage partial = keyed;
+    partial.setPixel(40, 40, qRgba(200, 0, 0, 128));
+    const struct {
+        const char* name;
+        QImage image;
+        platform::PackAlpha alpha;
+        bool whiteKeyed;
+    } cases[] = {
+        {"see-through white", keyed, platform::PackAlpha::Own, true},
+        {"an opaque white pixel", opaqueWhite, platform::PackAlpha::Own, false},
+        {"partial alpha", partial, platform::PackAlpha::Own, false},
+        {"opaque", Numbered(1), platform::PackAlpha::Own, false},
+        {"white keyed", Numbered(1), platform::PackAlpha::WhiteKey, true},
+    };
+    for (const auto& c : cases) {
+        const platform::PackedImage packed = platform::PackImage(c.image, c.alpha);
+        EXPECT_EQ(packed.whiteKeyed, c.whiteKeyed) << c.name;
+    }
+}
+
 // Packing loses nothing: what is held packed unpacks to the very pixels, and
 // a picture that packing would change (a colour under a see-through pixel,
 // a premultiplied one) keeps its pixels.

@@ -151,6 +151,28 @@ QPDFObjectHandle PdfColourLookup(QPDF& pdf, const QByteArray& palette) {
     return lookup;
 }
 
+// The colour key that masks out pure white: its palette index, or the
+// white RGB triple; null when the palette has no white.
+QPDFObjectHandle PdfWhiteKey(const PdfEncodedPicture& picture) {
+    int key = 255;
+    if (!picture.palette.isEmpty()) {
+        key = -1;
+        for (int i = 0; i + 2 < picture.palette.size() && key < 0; i += 3) {
+            if (picture.palette.mid(i, 3) == QByteArray(3, char(0xFF)))
+                key = i / 3;
+        }
+        if (key < 0)
+            return {};
+    }
+    const int components = picture.palette.isEmpty() ? 3 : 1;
+    QPDFObjectHandle range = QPDFObjectHandle::newArray();
+    for (int c = 0; c < components; ++c) {
+        range.appendItem(QPDFObjectHandle::newInteger(key));
+        range.appendItem(QPDFObjectHandle::newInteger(key));
+    }
+    return range;
+}
+
 } // namespace
 
 void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture) {
@@ -163,7 +185,9 @@ void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPict
         colourSpace.appendItem(PdfColourLookup(pdf, picture.palette));
     }
     QPDFObjectHandle image = PdfImageDictionary(picture.width, picture.height, colourSpace, 8);
-    if (!picture.alpha.isEmpty()) {
+    if (!picture.alpha.isEmpty() && picture.whiteKeyed && PdfWhiteKey(picture).isArray()) {
+        image.replaceKey("/Mask", PdfWhiteKey(picture));
+    } else if (!picture.alpha.isEmpty()) {
         const QPDFObjectHandle mask =
             PdfImageDictionary(picture.width, picture.height,
                                QPDFObjectHandle::newName("/DeviceGray"), picture.alphaBits);

@@ -4,9 +4,11 @@
 // (lossless: white keying and sharp text need exact pixels). A picture of at
 // most 256 colours (a stamp's text and frame over white usually is) is
 // written as palette indices, a third of the samples, which compresses about
-// twice as well and three times as fast; others as 8-bit RGB. A soft mask
-// goes with a picture that is not opaque: 1 bit per pixel when every pixel is
-// either see-through or opaque (always so with white keying), else 8 bits.
+// twice as well and three times as fast; others as 8-bit RGB. A picture
+// whose see-through pixels are exactly its pure white ones (a stamp's white
+// keyed) masks white out with a colour key; another that is not opaque gets
+// a soft mask: 1 bit per pixel when every pixel is either see-through or
+// opaque, else 8 bits.
 //
 // Identical pictures are encoded once. Pictures of one size that differ only
 // in a band of rows (stamps with a counter: one seal, one number per page)
