@@ -186,6 +186,37 @@ ComposeResult ComposeStamp(const StampRecipe& r) {
     return result;
 }
 
+namespace {
+
+// The text of a recipe with its tags replaced. A preset without a picture
+// drops every picture tag, whatever picture a previous preset left loaded.
+ExpandedText ExpandedRecipeText(const StampRecipe& r) {
+    StampTags tags = r.tags;
+    tags.pictureAvailable = r.hasPicturePath && !r.picture.isNull();
+    return ExpandTags(r.text, tags);
+}
+
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.family == b.family && a.pixelSize == b.pixelSize && a.alignment == b.alignment &&
+           a.color == b.color && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline;
+}
+
+} // namespace
+
+bool ComposesAlike(const StampRecipe& a, const StampRecipe& b) {
+    const bool samePicture = a.picture.cacheKey() == b.picture.cacheKey() || a.picture == b.picture;
+    if (!samePicture || a.hasPicturePath != b.hasPicturePath || !SameStyle(a.style, b.style) ||
+        a.picAlignment != b.picAlignment || a.pictureBehindText != b.pictureBehindText ||
+        a.backgroundOn != b.backgroundOn || a.backgroundColor != b.backgroundColor ||
+        a.transparentPic != b.transparentPic || a.border != b.border ||
+        a.borderColor != b.borderColor || a.stampSize != b.stampSize || a.factor != b.factor ||
+        a.fullSize != b.fullSize || a.diagonal != b.diagonal || a.diagonalFit != b.diagonalFit)
+        return false;
+    const ExpandedText x = ExpandedRecipeText(a), y = ExpandedRecipeText(b);
+    return x.text == y.text && x.picturePosition == y.picturePosition;
+}
+
 ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
     if (const ComposeError sizeError = CanvasSizeError(r.stampSize, r.factor);
         sizeError != ComposeError::None) {
@@ -210,11 +241,7 @@ ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
     const int M = 2 * r.factor; // the text margin
     const qreal wrap = W - M;
 
-    // A preset without a picture drops every picture tag, whatever picture a
-    // previous preset left loaded.
-    StampTags tags = r.tags;
-    tags.pictureAvailable = r.hasPicturePath && !r.picture.isNull();
-    const ExpandedText expanded = ExpandTags(r.text, tags);
+    const ExpandedText expanded = ExpandedRecipeText(r);
     const QString& out = expanded.text;
     const qsizetype at = expanded.picturePosition;
     const int P = r.picture.height();

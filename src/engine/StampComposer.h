@@ -118,4 +118,9 @@ ComposeResult ComposeStamp(const StampRecipe& recipe);
 // and no one else holds it (replaced otherwise). Untouched on an error.
 ComposeError ComposeStampInto(StampImage& canvas, const StampRecipe& recipe);
 
+// Whether two recipes compose the same stamp: every value the composer
+// reads is equal, the text as its tags expand (a counter that the text does
+// not show makes no difference).
+bool ComposesAlike(const StampRecipe& a, const StampRecipe& b);
+
 } // namespace Marquillo

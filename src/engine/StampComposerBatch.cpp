@@ -105,18 +105,40 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
     if (recipes.empty()) {
         return out;
     }
+    // A stamp that composes as the first (a preset whose text shows no
+    // counter, a counter that does not move) is the first's picture, made
+    // once: a full-page stamp costs a second or more to compose.
+    std::vector<char> asFirst(recipes.size(), 0);
+    for (size_t k = 1; k < recipes.size(); ++k)
+        asFirst[k] = ComposesAlike(recipes[k], recipes.front());
+    const bool allAsFirst =
+        std::all_of(asFirst.begin() + 1, asFirst.end(), [](char alike) { return alike != 0; });
+    const auto copyTheFirst = [&] {
+        for (size_t k = 1; k < out.size(); ++k) {
+            if (asFirst[k])
+                out[k] = out.front();
+        }
+    };
     size_t next = 0;
     const StampRecipe& first = recipes.front();
     if (like.size() != first.stampSize * first.factor) {
-        // The first stamp is made first: the others share its rows. Alone,
-        // it is held packed; otherwise its pixels are the rows the others
-        // share, held once.
+        // The first stamp is made first: the others share its rows. Alone
+        // (or with copies of itself only), it is held packed; otherwise its
+        // pixels are the rows the others share, held once.
         Scratch scratch;
         out.front() = ComposeOne(first, {}, scratch);
-        if (recipes.size() == 1 && !out.front().picture.isNull())
+        if (allAsFirst && !out.front().picture.isNull())
             out.front().picture = platform::RowSharedImage::Packed(out.front().picture.toImage());
         like = out.front().picture;
         next = 1;
+    }
+    if (allAsFirst) {
+        if (next == 0) {
+            Scratch scratch;
+            out.front() = ComposeOne(first, like.withPixels(), scratch);
+        }
+        copyTheFirst();
+        return out;
     }
     // The rows the stamps share, unpacked once for all of them.
     like = like.withPixels();
@@ -136,9 +158,12 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
         work.push_back({next + left * r / runs, next + left * (r + 1) / runs});
     QtConcurrent::blockingMap(work, [&](const Run& run) {
         Scratch scratch;
-        for (size_t i = run.begin; i < run.end; ++i)
-            out[i] = ComposeOne(recipes[i], like, scratch);
+        for (size_t i = run.begin; i < run.end; ++i) {
+            if (!asFirst[i])
+                out[i] = ComposeOne(recipes[i], like, scratch);
+        }
     });
+    copyTheFirst();
     return out;
 }
 

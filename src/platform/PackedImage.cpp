@@ -120,6 +120,7 @@ struct Scan {
     bool opaque = true;
     bool binary = true;        // every alpha 0 or 255
     bool hiddenColour = false; // a see-through pixel that is not 0x00FFFFFF
+    bool opaqueWhite = false;  // an opaque pixel of pure white
 };
 
 // One pass over the pixels: palette indices (while there are at most 256
@@ -128,7 +129,7 @@ struct Scan {
 template <PackAlpha Mode, bool HasAlpha>
 Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alpha) {
     Scan scan;
-    uchar all = 0xFF, partial = 0, hidden = 0;
+    uchar all = 0xFF, partial = 0, hidden = 0, opaqueWhite = 0;
     const int w = image.width(), h = image.height();
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -146,6 +147,7 @@ Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alph
                 partial |= static_cast<uchar>(value != 0 && value != 0xFF);
             }
             all &= value;
+            opaqueWhite |= static_cast<uchar>(value == 0xFF && rgb == 0xFFFFFF);
             *alpha++ = value;
             if (scan.indexed) {
                 const int i = palette.indexOf(rgb);
@@ -157,6 +159,7 @@ Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alph
     scan.opaque = all == 0xFF;
     scan.binary = partial == 0;
     scan.hiddenColour = hidden != 0;
+    scan.opaqueWhite = opaqueWhite != 0;
     return scan;
 }
 
@@ -224,6 +227,7 @@ PackedImage PackImage(const QImage& source, PackAlpha mode, bool* exact) {
     }
     if (!scan.opaque) {
         packed.alphaBits = scan.binary ? 1 : 8;
+        packed.whiteKeyed = scan.binary && !scan.opaqueWhite;
         const QByteArray bits = scan.binary ? packBits(alpha, w, h) : alpha;
         packed.alpha =
             ZlibCompress(reinterpret_cast<const uchar*>(bits.constData()), size_t(bits.size()));

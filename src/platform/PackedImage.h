@@ -33,6 +33,9 @@ struct PackedImage {
     // row padded to a byte; empty when the picture is opaque.
     QByteArray alpha;
     int alphaBits = 8;
+    // The see-through pixels are exactly the pure white ones: the alpha can
+    // be written as a colour key (white masked out) instead of a soft mask.
+    bool whiteKeyed = false;
 
     bool isNull() const { return width <= 0 || height <= 0; }
     // The bytes it holds.

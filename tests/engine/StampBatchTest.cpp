@@ -95,8 +95,40 @@ TEST_F(StampBatchTest, TheWorkersReadTheRecipesAloneNotTheModuleState) {
     const auto pictures = Marquillo::ComposeStampsForPlacing(recipes);
     for (size_t k = 0; k < pictures.size(); ++k)
         EXPECT_EQ(pictures[k].picture.toImage(), expected[k]) << k;
-    EXPECT_NE(pictures[1].picture.key(), pictures[2].picture.key());
-    EXPECT_EQ(pictures[1].picture.ownRowCount(), 0); // equal to the first: all shared
+    // Composed alike, they are one picture, made once.
+    EXPECT_EQ(pictures[1].picture.key(), pictures[0].picture.key());
+    EXPECT_EQ(pictures[2].picture.key(), pictures[0].picture.key());
+}
+
+TEST_F(StampBatchTest, StampsComposedAlikeAreOnePictureMadeOnce) {
+    auto preset = Exhibit();
+    MakeCurrent(preset);
+    // Counters 5, 5, 6, 5: the third alone is composed apart.
+    std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(state, 5, 0, 4);
+    recipes[2].tags.counterText =
+        Marquillo::CurrentPresetRecipes(state, 6, 0, 1)[0].tags.counterText;
+    for (const bool following : {false, true}) {
+        const RowSharedImage like =
+            following ? RowSharedImage(AloneWith(state, *preset, 1)) : RowSharedImage();
+        const auto pictures = Marquillo::ComposeStampsForPlacing(recipes, like);
+        ASSERT_EQ(pictures.size(), 4u);
+        EXPECT_EQ(pictures[1].picture.key(), pictures[0].picture.key()) << following;
+        EXPECT_EQ(pictures[3].picture.key(), pictures[0].picture.key()) << following;
+        EXPECT_NE(pictures[2].picture.key(), pictures[0].picture.key()) << following;
+        for (size_t k = 0; k < pictures.size(); ++k)
+            EXPECT_EQ(pictures[k].picture.toImage(), AloneWith(state, *preset, k == 2 ? 6 : 5))
+                << following << " " << k;
+    }
+    // A text that shows no counter composes alike whatever the counter: the
+    // batch is one picture, held packed, as a stamp placed alone.
+    preset->TheText = QStringLiteral("COPY");
+    const auto copies =
+        Marquillo::ComposeStampsForPlacing(Marquillo::CurrentPresetRecipes(state, 1, 1, 6));
+    for (const auto& copy : copies) {
+        EXPECT_EQ(copy.picture.key(), copies[0].picture.key());
+        EXPECT_EQ(copy.picture.toImage(), AloneWith(state, *preset, 1));
+    }
+    EXPECT_TRUE(copies[0].picture.holdsPackedRows());
 }
 
 TEST_F(StampBatchTest, ASizeThatCannotBeMadeIsRefusedForEveryStamp) {

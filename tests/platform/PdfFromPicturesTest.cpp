@@ -66,7 +66,9 @@ TEST(PdfFromPicturesTest, TransparencyIsFlattenedOntoWhiteForJpegAndKeptForFlate
             << pdftest::Describe(page.pixel(50, 80));
         EXPECT_TRUE(pdftest::Near(page.pixel(50, 20), Qt::blue));
         const PdfStructure s = ReadPdfStructure(out);
-        EXPECT_EQ(s.softMasks, encoding == PdfPictureEncoding::Flate ? 1 : 0);
+        // The see-through pixels are exactly the white ones: white is
+        // masked out by a colour key, no soft mask needed.
+        EXPECT_EQ(s.softMasks + s.colourKeyMasks, encoding == PdfPictureEncoding::Flate ? 1 : 0);
     }
 }
 

@@ -185,6 +185,36 @@ TEST_F(PdfWriteTest, ManyColoursAndPartialTransparencyAreKeptExactly) {
     EXPECT_EQ(s.softMasks, 1);
 }
 
+TEST_F(PdfWriteTest, APaletteOfManyColoursShowsEachColour) {
+    // 200 colours: a palette, whose colours are written as a stream of their
+    // bytes (few colours go in a string); either way each shows as itself.
+    for (const int colours : {200, 6}) {
+        auto doc = filledPage(QSizeF(200, 100), Qt::blue);
+        ASSERT_TRUE(doc);
+        QImage patches(200, 100, QImage::Format_RGB32);
+        for (int k = 0; k < 200; ++k) {
+            const int c = k % colours;
+            const QRect patch((k % 20) * 10, (k / 20) * 10, 10, 10);
+            for (int y = patch.top(); y <= patch.bottom(); ++y)
+                for (int x = patch.left(); x <= patch.right(); ++x)
+                    patches.setPixel(x, y, qRgb(c, 255 - c, (c * 7) % 256));
+        }
+        PdfPagePictures pictures(1);
+        pictures[0] = {{patches, QRectF(0, 0, 200, 100)}};
+        writeChecked(*doc, path("out.pdf"), pictures);
+        auto written = pdftest::OpenOk(path("out.pdf"));
+        ASSERT_TRUE(written);
+        const QImage image = written->page(0)->render(1.0);
+        for (int k = 0; k < 200; k += 13) {
+            const int c = k % colours;
+            const QRgb pixel = image.pixel((k % 20) * 10 + 5, (k / 20) * 10 + 5);
+            EXPECT_TRUE(pdftest::Near(pixel, QColor(c, 255 - c, (c * 7) % 256), 2))
+                << colours << " " << k << ": " << pdftest::Describe(pixel);
+        }
+        EXPECT_EQ(ReadPdfStructure(path("out.pdf")).images, 1);
+    }
+}
+
 TEST_F(PdfWriteTest, IdenticalPicturesShareOneObjectAndOpaqueOnesHaveNoMask) {
     ASSERT_TRUE(WritePdfFixture(path("in.pdf"), PdfFixtureOfPages(4)));
     auto doc = pdftest::OpenOk(path("in.pdf"));
@@ -206,8 +236,9 @@ TEST_F(PdfWriteTest, IdenticalPicturesShareOneObjectAndOpaqueOnesHaveNoMask) {
     writeChecked(*doc, path("out.pdf"), pictures);
     const PdfStructure s = ReadPdfStructure(path("out.pdf"));
     EXPECT_EQ(s.pages, 4);
-    EXPECT_EQ(s.images, 3);    // opaque, translucent, white-keyed
-    EXPECT_EQ(s.softMasks, 2); // translucent and white-keyed
+    EXPECT_EQ(s.images, 3);         // opaque, translucent, white-keyed
+    EXPECT_EQ(s.softMasks, 1);      // translucent
+    EXPECT_EQ(s.colourKeyMasks, 1); // white-keyed: white masked out
     EXPECT_EQ(s.jpegImages, 0);
 }
 

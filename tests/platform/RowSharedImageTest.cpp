@@ -140,6 +140,125 @@ TEST(RowSharedImageTest, RowsReadThePixelsWhereTheyAre) {
     }
 }
 
+// A picture see-through but for a frame at its sides (kFrame columns) and a
+// block of ink of its own at `block`, drawn over a base that has its own
+// block at `baseBlock` (both may be empty).
+constexpr int kFrame = 10;
+QImage Framed(const QRect& block, QRgb ink = qRgba(200, 0, 0, 255)) {
+    QImage image(kSize, QImage::Format_ARGB32);
+    image.fill(0x00FFFFFFu);
+    for (int y = 0; y < kSize.height(); ++y) {
+        for (int x = 0; x < kFrame; ++x) {
+            image.setPixel(x, y, qRgba(20, 40, 160, 255));
+            image.setPixel(kSize.width() - 1 - x, y, qRgba(20, 40, 160, 255));
+        }
+    }
+    for (int y = block.top(); y <= block.bottom(); ++y) {
+        for (int x = block.left(); x <= block.right(); ++x)
+            image.setPixel(x, y, ink);
+    }
+    return image;
+}
+
+TEST(RowSharedImageTest, WithinItsRowsItHoldsTheColumnsInWhichItDiffersBetweenSeeThroughOnes) {
+    const int w = kSize.width();
+    constexpr int edge = platform::kSeeThroughColumnsAtEdge;
+    const RowSharedImage base(Framed(QRect(70, 30, 20, 12)));
+    const struct {
+        const char* name;
+        QRect block;
+        platform::ColumnSpan own;  // the columns in which it differs
+        platform::ColumnSpan held; // the columns its packed rows hold
+    } cases[] = {
+        // A block inside: its columns and those of the base's block, held
+        // out to a few columns short of the frame.
+        {"inside", QRect(60, 32, 16, 8), {60, 90}, {kFrame + edge, w - kFrame - edge}},
+        // At the left edge (over the frame): every column from the edge.
+        {"left edge", QRect(0, 32, 30, 8), {0, 90}, {0, w - kFrame - edge}},
+        // Too near the frame to leave see-through columns between: every
+        // column.
+        {"near the frame", QRect(kFrame + 4, 32, 30, 8), {kFrame + 4, 90}, {0, w}},
+    };
+    for (const auto& c : cases) {
+        const QImage image = Framed(c.block);
+        const RowSharedImage picture = RowSharedImage::SharingRowsWith(image, base);
+        ASSERT_FALSE(picture.isWhole()) << c.name;
+        EXPECT_EQ(picture.ownColumns(), c.own) << c.name;
+        EXPECT_EQ(picture.heldColumns(), c.held) << c.name;
+        EXPECT_TRUE(picture.holdsPackedRows()) << c.name;
+        // The columns beside those held are the base's: the picture is the
+        // very picture given.
+        EXPECT_EQ(picture.toImage(), image) << c.name;
+        EXPECT_TRUE(SameRows(picture, image)) << c.name;
+        for (int first : {0, 25, 35})
+            EXPECT_EQ(picture.rows(first, 20).toImage(), image.copy(0, first, w, 20)) << c.name;
+        // Held packed, the columns beside are see-through.
+        const QImage held = platform::UnpackImage(picture.packedRows(), QImage::Format_ARGB32);
+        ASSERT_EQ(held.width(), w);
+        const int heldFirst = picture.ownFirstRow() - platform::kRowsKeptAroundOwnRows;
+        for (int y = 0; y < held.height(); ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool kept = x >= c.held.left && x < c.held.right;
+                ASSERT_EQ(held.pixel(x, y), kept ? image.pixel(x, heldFirst + y) : 0x00FFFFFFu)
+                    << c.name << " " << x << "," << y;
+            }
+        }
+    }
+    // A picture different all over is held whole; an opaque one, which has
+    // no see-through columns, holds every column of its rows.
+    QImage allOver = Framed(QRect(20, 0, 100, kSize.height()));
+    EXPECT_TRUE(RowSharedImage::SharingRowsWith(allOver, base).isWhole());
+    const RowSharedImage opaque =
+        RowSharedImage::SharingRowsWith(Numbered(2), RowSharedImage(Numbered(1)));
+    EXPECT_EQ(opaque.heldColumns(), (platform::ColumnSpan{0, w}));
+}
+
+TEST(RowSharedImageTest, OwnColumnsStopShortOfTheFirstColumnThatIsNotSeeThrough) {
+    using platform::ColumnSpan;
+    constexpr int edge = platform::kSeeThroughColumnsAtEdge;
+    // Columns 0-9 and 90-99 of 100 are ink; the rest see-through.
+    const auto seeThrough = [](int x) { return x >= 10 && x < 90; };
+    const struct {
+        ColumnSpan differing;
+        ColumnSpan own;
+    } cases[] = {
+        {{40, 60}, {10 + edge, 90 - edge}},
+        {{10 + 2 * edge, 90 - 2 * edge}, {10 + edge, 90 - edge}},
+        {{10 + 2 * edge - 1, 60}, {0, 100}}, // too near on the left
+        {{40, 90 - 2 * edge + 1}, {0, 100}}, // too near on the right
+        {{0, 60}, {0, 90 - edge}},           // from the edge
+        {{40, 100}, {10 + edge, 100}},       // to the edge
+        {{30, 30}, {0, 100}},                // none: every column
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::OwnColumns(100, c.differing, seeThrough), c.own)
+            << c.differing.left << "-" << c.differing.right;
+}
+
+TEST(RowSharedImageTest, APackedPictureWhoseSeeThroughPixelsAreItsWhiteOnesIsWhiteKeyed) {
+    QImage keyed = Framed(QRect(60, 30, 20, 10));
+    QImage opaqueWhite = keyed;
+    opaqueWhite.setPixel(40, 40, qRgba(255, 255, 255, 255));
+    QImage partial = keyed;
+    partial.setPixel(40, 40, qRgba(200, 0, 0, 128));
+    const struct {
+        const char* name;
+        QImage image;
+        platform::PackAlpha alpha;
+        bool whiteKeyed;
+    } cases[] = {
+        {"see-through white", keyed, platform::PackAlpha::Own, true},
+        {"an opaque white pixel", opaqueWhite, platform::PackAlpha::Own, false},
+        {"partial alpha", partial, platform::PackAlpha::Own, false},
+        {"opaque", Numbered(1), platform::PackAlpha::Own, false},
+        {"white keyed", Numbered(1), platform::PackAlpha::WhiteKey, true},
+    };
+    for (const auto& c : cases) {
+        const platform::PackedImage packed = platform::PackImage(c.image, c.alpha);
+        EXPECT_EQ(packed.whiteKeyed, c.whiteKeyed) << c.name;
+    }
+}
+
 // Packing loses nothing: what is held packed unpacks to the very pixels, and
 // a picture that packing would change (a colour under a see-through pixel,
 // a premultiplied one) keeps its pixels.

@@ -273,6 +273,8 @@ PdfStructure ReadPdfStructure(const QString& path) {
         ++structure.images;
         if (dict.getKey("/SMask").isStream())
             ++structure.softMasks;
+        if (dict.getKey("/Mask").isArray())
+            ++structure.colourKeyMasks;
         if (dict.getKey("/Filter").isNameAndEquals("/DCTDecode"))
             ++structure.jpegImages;
     }

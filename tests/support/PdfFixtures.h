@@ -114,11 +114,13 @@ bool WriteDamagedPdf(const QString& path);
 bool WriteNotPdf(const QString& path);
 
 // The objects of a written file, for structure checks: number of image
-// XObjects (soft masks not counted) and number of soft masks.
+// XObjects (soft masks not counted), number of soft masks and of colour-key
+// masks (white masked out).
 struct PdfStructure {
     int pages = 0;
     int images = 0;
     int softMasks = 0;
+    int colourKeyMasks = 0;
     int jpegImages = 0;
 };
 PdfStructure ReadPdfStructure(const QString& path);

@@ -140,6 +140,44 @@ QPDFObjectHandle PdfImageDictionary(int width, int height, QPDFObjectHandle colo
     return d;
 }
 
+namespace {
+
+// A palette's colours: a string for a few, which qpdf spells in
+// hexadecimal (twice their bytes); a stream of the bytes as they are for
+// more, where that saves more than the stream object costs (some 80 bytes).
+QPDFObjectHandle PdfColourLookup(QPDF& pdf, const QByteArray& palette) {
+    constexpr qsizetype kStreamFrom = 96; // bytes: 32 colours
+    if (palette.size() < kStreamFrom)
+        return QPDFObjectHandle::newString(palette.toStdString());
+    QPDFObjectHandle lookup = QPDFObjectHandle::newStream(&pdf, palette.toStdString());
+    lookup.setFilterOnWrite(false); // a palette does not compress
+    return lookup;
+}
+
+// The colour key that masks out pure white: its palette index, or the
+// white RGB triple; null when the palette has no white.
+QPDFObjectHandle PdfWhiteKey(const PdfEncodedPicture& picture) {
+    int key = 255;
+    if (!picture.palette.isEmpty()) {
+        key = -1;
+        for (int i = 0; i + 2 < picture.palette.size() && key < 0; i += 3) {
+            if (picture.palette.mid(i, 3) == QByteArray(3, char(0xFF)))
+                key = i / 3;
+        }
+        if (key < 0)
+            return {};
+    }
+    const int components = picture.palette.isEmpty() ? 3 : 1;
+    QPDFObjectHandle range = QPDFObjectHandle::newArray();
+    for (int c = 0; c < components; ++c) {
+        range.appendItem(QPDFObjectHandle::newInteger(key));
+        range.appendItem(QPDFObjectHandle::newInteger(key));
+    }
+    return range;
+}
+
+} // namespace
+
 void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPicture& picture,
                         PdfSharedValues& values) {
     QPDFObjectHandle colourSpace = values.name("/DeviceRGB");
@@ -148,11 +186,15 @@ void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPict
         colourSpace.appendItem(values.name("/Indexed"));
         colourSpace.appendItem(values.name("/DeviceRGB"));
         colourSpace.appendItem(values.integer(picture.paletteSize - 1));
-        colourSpace.appendItem(QPDFObjectHandle::newString(picture.palette.toStdString()));
+        colourSpace.appendItem(PdfColourLookup(pdf, picture.palette));
     }
     QPDFObjectHandle image =
         PdfImageDictionary(picture.width, picture.height, colourSpace, 8, values);
-    if (!picture.alpha.isEmpty()) {
+    const QPDFObjectHandle whiteKey =
+        picture.whiteKeyed ? PdfWhiteKey(picture) : QPDFObjectHandle();
+    if (!picture.alpha.isEmpty() && whiteKey.isArray()) {
+        image.replaceKey("/Mask", whiteKey);
+    } else if (!picture.alpha.isEmpty()) {
         const QPDFObjectHandle mask = PdfImageDictionary(
             picture.width, picture.height, values.name("/DeviceGray"), picture.alphaBits, values);
         image.replaceKey("/SMask",

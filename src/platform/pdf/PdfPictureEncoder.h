@@ -4,18 +4,26 @@
 // (lossless: white keying and sharp text need exact pixels). A picture of at
 // most 256 colours (a stamp's text and frame over white usually is) is
 // written as palette indices, a third of the samples, which compresses about
-// twice as well and three times as fast; others as 8-bit RGB. A soft mask
-// goes with a picture that is not opaque: 1 bit per pixel when every pixel is
-// either see-through or opaque (always so with white keying), else 8 bits.
+// twice as well and three times as fast; others as 8-bit RGB. A picture
+// whose see-through pixels are exactly its pure white ones (a stamp's white
+// keyed) masks white out with a colour key; another that is not opaque gets
+// a soft mask: 1 bit per pixel when every pixel is either see-through or
+// opaque, else 8 bits.
 //
 // Identical pictures are encoded once. Pictures of one size that differ only
 // in a band of rows (stamps with a counter: one seal, one number per page)
 // are cut into image objects of whole rows: the rows they all share above
 // and below the band once for all, and each one's band, which overlaps the
 // shared parts by a few identical rows so that no seam can show between
-// them. Converting and compressing run on worker threads (deflate is the
-// cost of writing stamps); the caller makes the PDF objects on its own
-// thread.
+// them. When the columns in which they differ lie between see-through
+// columns (a counter inside a seal's ring), the band is drawn as two
+// pictures as wide as itself: the rows they share with those columns
+// see-through, once for all, and each one's own columns with the others
+// see-through, which compress to a few bytes. Both are resampled by a
+// renderer exactly as the band would be, and where they meet both are
+// see-through (kSeeThroughColumnsAtEdge): they show what the band shows.
+// Converting and compressing run on worker threads (deflate is the cost of
+// writing stamps); the caller makes the PDF objects on its own thread.
 
 #include "platform/PackedImage.h"
 #include "platform/pdf/PdfDocument.h"
@@ -61,9 +69,19 @@ public:
     // when none comes before it). Waits for all.
     int canonical(int candidate);
 
+    // The columns of a candidate's picture that are drawn: all of them,
+    // only `span` (the others see-through: a picture's own columns), or all
+    // but `span` (see-through there: the rows pictures share around their
+    // own columns).
+    struct Columns {
+        enum class Drawn { All, Only, AllBut };
+        Drawn drawn = Drawn::All;
+        ColumnSpan span;
+    };
     struct Candidate {
         RowSharedImage image;
         PdfPictureMask mask;
+        Columns columns = {};
     };
 
 private:
@@ -94,5 +112,9 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<PdfPictureEncoder::Candidate>& 
 
 // One picture's samples split into colour and alpha and compressed.
 PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask);
+// The same for the columns of a candidate that are drawn: the data held
+// packed when they are exactly those (a placed stamp's band), else packed
+// from its pixels.
+PdfEncodedPicture PdfEncodePicture(const PdfPictureEncoder::Candidate& candidate);
 
 } // namespace platform
