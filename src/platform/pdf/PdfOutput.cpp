@@ -190,8 +190,7 @@ void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPict
     }
     QPDFObjectHandle image =
         PdfImageDictionary(picture.width, picture.height, colourSpace, 8, values);
-    const QPDFObjectHandle whiteKey =
-        picture.whiteKeyed ? PdfWhiteKey(picture) : QPDFObjectHandle();
+    QPDFObjectHandle whiteKey = picture.whiteKeyed ? PdfWhiteKey(picture) : QPDFObjectHandle();
     if (!picture.alpha.isEmpty() && whiteKey.isArray()) {
         image.replaceKey("/Mask", whiteKey);
     } else if (!picture.alpha.isEmpty()) {
