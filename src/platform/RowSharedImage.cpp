@@ -31,61 +31,11 @@ bool packable(const QImage& image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
 }
 
-// Which columns of rows `rows` of `base` are see-through, found once per
-// thread for each base and rows: the stamps of a batch mostly keep the same
-// rows of one base.
-const std::vector<char>& SeeThroughColumnsOf(const QImage& base, RowSpan rows) {
-    thread_local qint64 key = 0;
-    thread_local RowSpan keyRows;
-    thread_local std::vector<char> clear;
-    if (key != base.cacheKey() || keyRows.first != rows.first || keyRows.end != rows.end) {
-        clear = SeeThroughColumns(base.width(), rows, false,
-                                  [&](int y) { return base.constScanLine(y); });
-        key = base.cacheKey();
-        keyRows = rows;
-    }
-    return clear;
-}
-
-// Rows of a picture from row `first` of `base`: the columns beside `kept`
-// copied from the base's rows.
-void CopyColumnsBeside(QImage& rows, const QImage& base, int first, ColumnSpan kept) {
-    const int w = rows.width();
-    if (kept.left <= 0 && kept.right >= w)
-        return;
-    const size_t leftBytes = size_t(kept.left) * 4;
-    const size_t rightFrom = size_t(kept.right) * 4;
-    const size_t rightBytes = size_t(w - kept.right) * 4;
-    for (int y = 0; y < rows.height(); ++y) {
-        uchar* line = rows.scanLine(y);
-        const uchar* from = base.constScanLine(first + y);
-        std::memcpy(line, from, leftBytes);
-        std::memcpy(line + rightFrom, from + rightFrom, rightBytes);
-    }
-}
-
 } // namespace
 
-void ClearColumns(QImage& image, ColumnSpan columns, bool inside) {
-    const int w = image.width();
-    const int left = std::clamp(columns.left, 0, w), right = std::clamp(columns.right, left, w);
-    // An opaque picture keeps its alpha: its white is made see-through
-    // when it is written with white keyed.
-    const QRgb clear = image.format() == QImage::Format_RGB32 ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        if (inside) {
-            std::fill(line + left, line + right, clear);
-        } else {
-            std::fill(line, line + left, clear);
-            std::fill(line + right, line + w, clear);
-        }
-    }
-}
-
 RowSharedImage::RowSharedImage(QImage whole)
-    : shared_(std::move(whole)), heldColumns_{0, shared_.width()}, width_(shared_.width()),
-      fullHeight_(shared_.height()), format_(shared_.format()), viewRows_(shared_.height()) {}
+    : shared_(std::move(whole)), width_(shared_.width()), fullHeight_(shared_.height()),
+      format_(shared_.format()), viewRows_(shared_.height()) {}
 
 RowSharedImage RowSharedImage::Packed(const QImage& whole) {
     if (whole.isNull() || !packable(whole))
@@ -97,7 +47,6 @@ RowSharedImage RowSharedImage::Packed(const QImage& whole) {
     RowSharedImage picture;
     picture.own_ = std::make_shared<const Own>(Own{QImage(), std::move(packed)});
     picture.heldRows_ = whole.height();
-    picture.heldColumns_ = {0, whole.width()};
     picture.width_ = whole.width();
     picture.fullHeight_ = whole.height();
     picture.format_ = whole.format();
@@ -141,12 +90,9 @@ RowSharedImage RowSharedImage::sharing(const QImage& base, Key baseKey, RowSpan 
     picture.ownRows_ = differing.end - differing.first;
     picture.heldFirst_ = from;
     picture.heldRows_ = to - from;
-    picture.keepOwnColumns(held);
     bool exact = false;
     PackedImage packed = packable(held) ? PackImage(held, PackAlpha::Own, &exact) : PackedImage();
     if (!exact) { // kept as pixels, the rows take the scratch picture with them
-        CopyColumnsBeside(held, base, from, picture.heldColumns_);
-        picture.heldColumns_ = {0, base.width()};
         picture.own_ =
             std::make_shared<const Own>(Own{std::exchange(held, QImage()), PackedImage()});
         return picture;
@@ -202,39 +148,12 @@ RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
     return Packed(whole);
 }
 
-// Within its own rows (held in `held`, from row heldFirst_), the columns in
-// which it differs and those it holds; the others are made see-through in
-// `held`, which then packs to a few bytes beyond those of its own columns.
-void RowSharedImage::keepOwnColumns(QImage& held) {
-    const int w = width_;
-    heldColumns_ = {0, w};
-    if (held.depth() != 32) {
-        ownColumns_ = {0, w};
-        return;
-    }
-    ownColumns_ = DifferingColumns(
-        w, {ownFirst_, ownFirst_ + ownRows_},
-        [&](int y) { return held.constScanLine(y - heldFirst_); },
-        [&](int y) { return shared_.constScanLine(y); });
-    if (format_ != QImage::Format_ARGB32)
-        return; // no see-through pixels to keep columns between
-    const std::vector<char>& clear =
-        SeeThroughColumnsOf(shared_, {heldFirst_, heldFirst_ + heldRows_});
-    heldColumns_ = OwnColumns(w, ownColumns_, [&](int x) { return clear[size_t(x)] != 0; });
-    if (heldColumns_ != ColumnSpan{0, w})
-        ClearColumns(held, heldColumns_, false);
-}
-
 QImage RowSharedImage::ownPixels() const {
     if (!own_)
         return {};
-    if (own_->packed.isNull())
-        return own_->pixels;
-    QImage own = UnpackImage(own_->packed, format_);
-    if (!own.isNull()) {
-        CopyColumnsBeside(own, shared_, heldFirst_, heldColumns_); // the base's there
-    }
-    return own;
+    if (!own_->packed.isNull())
+        return UnpackImage(own_->packed, format_);
+    return own_->pixels;
 }
 
 QImage RowSharedImage::toImage() const {

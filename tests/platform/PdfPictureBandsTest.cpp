@@ -115,55 +115,6 @@ TEST(PdfPictureBandsTest, CounterStampsShareEverythingButTheirBand) {
     }
 }
 
-TEST(PdfPictureBandsTest, ACounterBetweenSeeThroughColumnsIsDrawnApartFromTheRestOfItsRows) {
-    // With white see-through, the rings' columns of the band are drawn once
-    // for all with the counter's columns left out, and each band draws its
-    // counter's columns alone, as wide as the band: together they are the
-    // band.
-    const auto pictures = candidates({counterStamp(1), counterStamp(22), counterStamp(333)},
-                                     PdfPictureMask::OwnAlpha);
-    std::vector<PdfPictureEncoder::Candidate> keyed;
-    for (const auto& c : pictures)
-        keyed.push_back({withAlpha(c.image.toImage(), 255), PdfPictureMask::OwnAlpha});
-    const PdfPictureCuts cuts = PdfCutIntoBands(keyed);
-    using Drawn = PdfPictureEncoder::Columns::Drawn;
-    for (size_t k = 0; k < keyed.size(); ++k) {
-        const auto& parts = cuts.partsOf[k];
-        ASSERT_EQ(parts.size(), 4u) << k;
-        const auto& around = cuts.pieces[size_t(parts[1].candidate)];
-        const auto& own = cuts.pieces[size_t(parts[2].candidate)];
-        EXPECT_EQ(parts[1].candidate, cuts.partsOf[0][1].candidate); // once for all
-        EXPECT_EQ(around.columns.drawn, Drawn::AllBut);
-        EXPECT_EQ(own.columns.drawn, Drawn::Only);
-        EXPECT_EQ(around.columns.span, own.columns.span);
-        EXPECT_EQ(parts[1].firstRow, parts[2].firstRow);
-        EXPECT_EQ(parts[1].rows, parts[2].rows);
-        // The own columns hold the counter and stop short of the rings.
-        const ColumnSpan span = own.columns.span;
-        EXPECT_GT(span.left, 60);
-        EXPECT_LT(span.right, 180);
-        EXPECT_LT(span.right - span.left, kStampPixels.width() / 2);
-        // As written, each holds the band's pixels in its columns and is
-        // see-through in the others.
-        const QImage band = keyed[k].image.toImage().copy(0, parts[2].firstRow,
-                                                          kStampPixels.width(), parts[2].rows);
-        const QImage ownWritten = UnpackImage(PdfEncodePicture(own), QImage::Format_ARGB32);
-        const QImage aroundWritten = UnpackImage(PdfEncodePicture(around), QImage::Format_ARGB32);
-        ASSERT_EQ(ownWritten.size(), band.size());
-        ASSERT_EQ(aroundWritten.size(), band.size());
-        int mismatches = 0;
-        for (int y = 0; y < band.height(); ++y) {
-            for (int x = 0; x < band.width(); ++x) {
-                const bool inOwn = x >= span.left && x < span.right;
-                const QRgb pixel = qAlpha(band.pixel(x, y)) == 0 ? 0x00FFFFFFu : band.pixel(x, y);
-                mismatches += ownWritten.pixel(x, y) != (inOwn ? pixel : 0x00FFFFFFu);
-                mismatches += aroundWritten.pixel(x, y) != (inOwn ? 0x00FFFFFFu : pixel);
-            }
-        }
-        EXPECT_EQ(mismatches, 0) << k;
-    }
-}
-
 // The pictures are made when the test runs: drawing text needs the
 // application, which the test parameters are made before.
 struct WholeCase {
@@ -319,12 +270,9 @@ TEST_P(PdfPictureBandsWriteTest, CutStampsRenderAsTheirPictures) {
     for (const auto& page : pages)
         given.push_back({page[0].image, mask});
     const std::vector<std::vector<PdfPicturePart>> parts = PdfCutIntoBands(given).partsOf;
+    ASSERT_EQ(parts[0].size(), 3u);
     const PdfStructure s = ReadPdfStructure(path("cut.pdf"));
-    // Above and below once, a band per page; the counter lies between
-    // see-through columns, so each band draws its own columns only, over
-    // the band's other columns drawn once for all.
-    EXPECT_EQ(s.images, 6);
-    ASSERT_EQ(parts[0].size(), 4u);
+    EXPECT_EQ(s.images, 5); // above and below once, a band per page
     EXPECT_EQ(s.jpegImages, 0);
     for (size_t i = 0; i < pages.size(); ++i) {
         const QImage stamp = pages[i][0].image.toImage();
@@ -370,9 +318,7 @@ TEST_P(PdfPictureBandsWriteTest, CutStampsReadUprightOnTurnedPages) {
         auto cut = written("cut.pdf", pages, rotate);
         auto whole = written("whole.pdf", {pages[2]}, rotate);
         ASSERT_TRUE(cut && whole);
-        // Opaque pictures have no see-through columns to cut the band at.
-        ASSERT_EQ(ReadPdfStructure(path("cut.pdf")).images,
-                  mask == PdfPictureMask::WhiteTransparent ? 6 : 5);
+        ASSERT_EQ(ReadPdfStructure(path("cut.pdf")).images, 5);
         const QImage shown = cut->page(2)->render(2.0);
         const QImage expected = whole->page(0)->render(2.0);
         ASSERT_EQ(shown.size(), expected.size());

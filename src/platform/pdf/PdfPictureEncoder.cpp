@@ -14,7 +14,6 @@ namespace platform {
 namespace {
 
 using Candidate = PdfPictureEncoder::Candidate;
-using Drawn = PdfPictureEncoder::Columns::Drawn;
 
 // Encoding is deterministic and lossless: two pictures are written the same
 // exactly when their encoded data are equal, and hashing those few kilobytes
@@ -36,38 +35,6 @@ bool sameEncoding(const PdfEncodedPicture& a, const PdfEncodedPicture& b) {
 PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask) {
     return PackImage(image, mask == PdfPictureMask::WhiteTransparent ? PackAlpha::WhiteKey
                                                                      : PackAlpha::Own);
-}
-
-namespace {
-
-// Whether the candidate draws the very columns its picture holds packed.
-bool drawsColumnsHeld(const Candidate& c) {
-    const ColumnSpan held = c.image.heldColumns();
-    switch (c.columns.drawn) {
-    case Drawn::All:
-        return held == ColumnSpan{0, c.image.width()};
-    case Drawn::Only:
-        return held == c.columns.span;
-    case Drawn::AllBut:
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
-PdfEncodedPicture PdfEncodePicture(const Candidate& c) {
-    // A picture held packed (a placed stamp, its band of own rows) is
-    // written as it is held: packing it again would give the same data.
-    const PackedImage* packed = c.image.packedAsIs();
-    if (packed && c.mask == PdfPictureMask::OwnAlpha && drawsColumnsHeld(c))
-        return *packed;
-    // A piece whose rows lie in several images becomes one here, for the
-    // time of its encoding only.
-    QImage image = c.image.toImage();
-    if (c.columns.drawn != Drawn::All && !image.isNull())
-        ClearColumns(image, c.columns.span, c.columns.drawn == Drawn::AllBut);
-    return PdfEncodePicture(image, c.mask);
 }
 
 PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictures) {
@@ -95,7 +62,14 @@ PdfPictureEncoder::PdfPictureEncoder(const std::vector<const PdfPicture*>& pictu
     }
     future_ = QtConcurrent::mapped(candidates_, [](const Candidate& c) {
         Encoded result;
-        result.picture = PdfEncodePicture(c);
+        // A picture held packed (a placed stamp, its band of own rows) is
+        // written as it is held: packing it again would give the same data.
+        // A piece whose rows lie in several images becomes one here, for
+        // the time of its encoding only.
+        const PackedImage* packed = c.image.packedAsIs();
+        result.picture = packed && c.mask == PdfPictureMask::OwnAlpha
+                             ? *packed
+                             : PdfEncodePicture(c.image.toImage(), c.mask);
         result.hash = encodedHash(result.picture);
         return result;
     });

@@ -15,15 +15,9 @@
 // are cut into image objects of whole rows: the rows they all share above
 // and below the band once for all, and each one's band, which overlaps the
 // shared parts by a few identical rows so that no seam can show between
-// them. When the columns in which they differ lie between see-through
-// columns (a counter inside a seal's ring), the band is drawn as two
-// pictures as wide as itself: the rows they share with those columns
-// see-through, once for all, and each one's own columns with the others
-// see-through, which compress to a few bytes. Both are resampled by a
-// renderer exactly as the band would be, and where they meet both are
-// see-through (kSeeThroughColumnsAtEdge): they show what the band shows.
-// Converting and compressing run on worker threads (deflate is the cost of
-// writing stamps); the caller makes the PDF objects on its own thread.
+// them. Converting and compressing run on worker threads (deflate is the
+// cost of writing stamps); the caller makes the PDF objects on its own
+// thread.
 
 #include "platform/PackedImage.h"
 #include "platform/pdf/PdfDocument.h"
@@ -69,19 +63,9 @@ public:
     // when none comes before it). Waits for all.
     int canonical(int candidate);
 
-    // The columns of a candidate's picture that are drawn: all of them,
-    // only `span` (the others see-through: a picture's own columns), or all
-    // but `span` (see-through there: the rows pictures share around their
-    // own columns).
-    struct Columns {
-        enum class Drawn { All, Only, AllBut };
-        Drawn drawn = Drawn::All;
-        ColumnSpan span;
-    };
     struct Candidate {
         RowSharedImage image;
         PdfPictureMask mask;
-        Columns columns = {};
     };
 
 private:
@@ -112,9 +96,5 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<PdfPictureEncoder::Candidate>& 
 
 // One picture's samples split into colour and alpha and compressed.
 PdfEncodedPicture PdfEncodePicture(const QImage& image, PdfPictureMask mask);
-// The same for the columns of a candidate that are drawn: the data held
-// packed when they are exactly those (a placed stamp's band), else packed
-// from its pixels.
-PdfEncodedPicture PdfEncodePicture(const PdfPictureEncoder::Candidate& candidate);
 
 } // namespace platform

@@ -16,7 +16,6 @@ namespace platform {
 namespace {
 
 using Candidate = PdfPictureEncoder::Candidate;
-using Drawn = PdfPictureEncoder::Columns::Drawn;
 
 // Rows of a band drawn over the shared parts above and below it. Those rows
 // are the same in both, so that where the edge of one image falls inside a
@@ -30,13 +29,9 @@ constexpr int kOverlapRows = kRowsKeptAroundOwnRows;
 constexpr int kMinimumRows = 16;
 constexpr int kMinimumDiffering = 2;
 
-// Where a picture differs from its group's first picture: rows `first` to
-// `end` (first == end when none), and the columns in which they differ.
-struct Difference {
-    int first = 0;
-    int end = 0;
-    ColumnSpan columns;
-};
+// Rows `first` to `end` of a picture differ from its group's first picture;
+// first == end when none does.
+using Difference = RowSpan;
 
 bool hasFourBytesPerPixel(const RowSharedImage& image) {
     const QImage::Format f = image.format();
@@ -61,35 +56,30 @@ bool opaqueOrSeeThrough(const Candidate& c, const RowSharedImage& pixels, int fi
     return true;
 }
 
-// Where `c` differs from `reference`, whose pixels are
+// The rows in which `c` differs from `reference`, whose pixels are
 // `referencePixels`.
-Difference differenceFrom(const Candidate& c, const Candidate& reference,
-                          const RowSharedImage& referencePixels) {
+Difference differingRows(const Candidate& c, const Candidate& reference,
+                         const RowSharedImage& referencePixels) {
     if (&c == &reference)
         return {};
     // A picture that shares its rows with the reference differs from it in
     // its own rows, and in those only: nothing to compare.
-    const int w = c.image.width();
     if (reference.image.isWhole() && !c.image.isWhole() &&
         c.image.baseKey() == reference.image.key()) {
         const int first = c.image.ownFirstRow();
-        return {first, first + c.image.ownRowCount(), c.image.ownColumns()};
+        return {first, first + c.image.ownRowCount()};
     }
     const RowSharedImage pixels = c.image.withPixels();
     if (pixels.isNull() || referencePixels.isNull())
-        return {0, c.image.height(), {0, w}}; // no memory to compare them: all its own
-    const size_t bytes = static_cast<size_t>(w) * 4;
+        return {0, c.image.height()}; // no memory to compare them: all its own
+    const size_t bytes = static_cast<size_t>(c.image.width()) * 4;
     auto same = [&](int y) {
         // Rows that two pictures share are the same row.
         const uchar* a = pixels.constScanLine(y);
         const uchar* b = referencePixels.constScanLine(y);
         return a == b || std::memcmp(a, b, bytes) == 0;
     };
-    const RowSpan rows = DifferingRows(c.image.height(), same);
-    const ColumnSpan columns = DifferingColumns(
-        w, rows, [&](int y) { return pixels.constScanLine(y); },
-        [&](int y) { return referencePixels.constScanLine(y); });
-    return {rows.first, rows.end, columns};
+    return DifferingRows(c.image.height(), same);
 }
 
 // Rows of a picture, sharing its pixels (the pictures outlive the encoder).
@@ -112,7 +102,7 @@ std::vector<PdfPicturePart> whole(std::vector<Candidate>& pieces, const Candidat
 // at exactly those rows, so that its band is written as it is held, never
 // unpacked and packed again; the others at the rows where any member
 // differs (`group`).
-RowSpan memberCut(const Candidate& c, const Candidate& reference, RowSpan group) {
+RowSpan memberCut(const Candidate& c, const Candidate& reference, Difference group) {
     const RowSharedImage& image = c.image;
     if (image.isWhole() || !image.holdsPackedRows() || c.mask != PdfPictureMask::OwnAlpha ||
         image.ownRowCount() == 0 || image.baseKey() != reference.image.key())
@@ -120,80 +110,13 @@ RowSpan memberCut(const Candidate& c, const Candidate& reference, RowSpan group)
     return {image.ownFirstRow(), image.ownFirstRow() + image.ownRowCount()};
 }
 
-// Where a member of a group is cut: its band's own rows, and the columns of
-// its band that it draws (every column, or its own between see-through
-// ones, the others drawn from the reference's band).
-struct MemberCut {
-    RowSpan rows;
-    ColumnSpan columns;
-};
-
-// A band's rows around a member's own rows `cut`, `height` rows in all.
-RowSpan bandRows(RowSpan cut, int height) {
-    return {std::max(0, cut.first - kOverlapRows), std::min(height, cut.end + kOverlapRows)};
-}
-
-// Whether a picture's columns can be drawn apart: its pixels are plain
-// 32-bit ones, where see-through white can be written.
-bool columnsCanBeCut(const Candidate& c) {
-    const QImage::Format f = c.image.format();
-    return f == QImage::Format_ARGB32 ||
-           (f == QImage::Format_RGB32 && c.mask == PdfPictureMask::WhiteTransparent);
-}
-
-// The columns of the reference's rows that are see-through, found once per
-// band.
-class SeeThroughColumnsOfBands {
-public:
-    SeeThroughColumnsOfBands(const Candidate& reference, const RowSharedImage& pixels)
-        : pixels_(pixels), whiteKey_(reference.mask == PdfPictureMask::WhiteTransparent) {}
-
-    const std::vector<char>& of(RowSpan band) {
-        const auto [found, added] = found_.try_emplace({band.first, band.end});
-        if (added)
-            found->second = SeeThroughColumns(pixels_.width(), band, whiteKey_,
-                                              [&](int y) { return pixels_.constScanLine(y); });
-        return found->second;
-    }
-
-private:
-    const RowSharedImage& pixels_;
-    const bool whiteKey_;
-    std::map<std::pair<int, int>, std::vector<char>> found_;
-};
-
-// The columns a member cut at rows `cut` draws of its band.
-ColumnSpan memberColumns(const Candidate& c, RowSpan cut, const Difference& d,
-                         SeeThroughColumnsOfBands& seeThrough) {
-    const int w = c.image.width();
-    if (!columnsCanBeCut(c))
-        return {0, w};
-    const std::vector<char>& clear = seeThrough.of(bandRows(cut, c.image.height()));
-    return OwnColumns(w, d.columns, [&](int x) { return clear[size_t(x)] != 0; });
-}
-
 // The shared parts of one group: the reference's rows above a cut and
-// below it, one piece per row at which some member is cut, and its band's
-// rows with a member's own columns left out, one piece per band and columns
-// (pieces that come out equal are written once anyway).
+// below it, one piece per row at which some member is cut (pieces that come
+// out equal are written once anyway).
 class SharedParts {
 public:
     SharedParts(const Candidate& reference, PdfPictureCuts& cuts)
         : reference_(reference), cuts_(cuts) {}
-
-    // Rows `band` but for columns `own`.
-    PdfPicturePart around(RowSpan band, ColumnSpan own) {
-        const auto key = std::make_tuple(band.first, band.end, own.left, own.right);
-        const auto found = around_.find(key);
-        if (found != around_.end())
-            return found->second;
-        const int rows = band.end - band.first;
-        cuts_.pieces.push_back(
-            {rowsOf(reference_.image, band.first, rows), reference_.mask, {Drawn::AllBut, own}});
-        const PdfPicturePart added{static_cast<int>(cuts_.pieces.size()) - 1, band.first, rows};
-        around_.emplace(key, added);
-        return added;
-    }
 
     // Rows 0 to `first`; none when `first` is 0.
     PdfPicturePart above(int first) {
@@ -223,55 +146,28 @@ private:
     const Candidate& reference_;
     PdfPictureCuts& cuts_;
     std::map<int, PdfPicturePart> above_, below_;
-    std::map<std::tuple<int, int, int, int>, PdfPicturePart> around_;
 };
 
-// A member that does not differ from the reference (the reference itself)
-// draws its band as the first member cut at the same rows does, its own
-// columns apart when that one's are: those columns lie between columns
-// that are see-through in the reference, and so in it.
-void drawLikeTheOthers(int width, const std::vector<size_t>& members,
-                       const std::vector<Difference>& differenceOf, std::vector<MemberCut>& cutOf) {
-    const ColumnSpan all{0, width};
-    std::map<std::pair<int, int>, ColumnSpan> apart; // the first columns apart, by rows
-    for (const MemberCut& at : cutOf) {
-        if (at.columns != all)
-            apart.try_emplace({at.rows.first, at.rows.end}, at.columns);
-    }
-    for (size_t m = 0; m < members.size(); ++m) {
-        const ColumnSpan differing = differenceOf[members[m]].columns;
-        const auto found = apart.find({cutOf[m].rows.first, cutOf[m].rows.end});
-        if (differing.left >= differing.right && found != apart.end())
-            cutOf[m].columns = found->second;
-    }
-}
-
 // Cuts the members of one group: each at its cut (memberCut), the rows
-// above and below shared by every member cut at the same rows, and the rows
-// of its band beside its own columns by every member cut at the same rows
-// and columns. The parts are drawn from the top down: a renderer may widen
-// an image by a device pixel at its lower edge, which the part below then
-// covers.
+// above and below shared by every member cut at the same rows. The parts are
+// drawn from the top down: a renderer may widen an image by a device pixel
+// at its lower edge, which the part below then covers.
 void cutGroup(const std::vector<Candidate>& pictures, const std::vector<size_t>& members,
-              const std::vector<MemberCut>& cutOf, PdfPictureCuts& cuts) {
+              const std::vector<RowSpan>& cutOf, PdfPictureCuts& cuts) {
     SharedParts shared(pictures[members.front()], cuts);
     for (size_t m = 0; m < members.size(); ++m) {
         const Candidate& c = pictures[members[m]];
-        const MemberCut& at = cutOf[m];
-        const PdfPicturePart above = shared.above(at.rows.first);
-        const PdfPicturePart below = shared.below(at.rows.end);
-        const RowSpan band = bandRows(at.rows, c.image.height());
-        const int bandRowCount = band.end - band.first;
-        const bool allColumns = at.columns == ColumnSpan{0, c.image.width()};
+        const int h = c.image.height();
+        const auto [first, end] = cutOf[m];
+        const PdfPicturePart above = shared.above(first);
+        const PdfPicturePart below = shared.below(end);
+        const int bandFirst = std::max(0, first - kOverlapRows);
+        const int bandRows = std::min(h, end + kOverlapRows) - bandFirst;
+        cuts.pieces.push_back({rowsOf(c.image, bandFirst, bandRows), c.mask});
         std::vector<PdfPicturePart>& parts = cuts.partsOf[members[m]];
         if (above.candidate >= 0)
             parts.push_back(above);
-        if (!allColumns)
-            parts.push_back(shared.around(band, at.columns));
-        cuts.pieces.push_back({rowsOf(c.image, band.first, bandRowCount),
-                               c.mask,
-                               {allColumns ? Drawn::All : Drawn::Only, at.columns}});
-        parts.push_back({static_cast<int>(cuts.pieces.size()) - 1, band.first, bandRowCount});
+        parts.push_back({static_cast<int>(cuts.pieces.size()) - 1, bandFirst, bandRows});
         if (below.candidate >= 0)
             parts.push_back(below);
     }
@@ -320,8 +216,8 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
     }
     const QList<Difference> differences = QtConcurrent::blockingMapped(
         QList<size_t>(compared.begin(), compared.end()), [&](size_t k) {
-            return differenceFrom(pictures[k], pictures[referenceOf[k]],
-                                  referencePixels.at(referenceOf[k]));
+            return differingRows(pictures[k], pictures[referenceOf[k]],
+                                 referencePixels.at(referenceOf[k]));
         });
     std::vector<Difference> differenceOf(pictures.size());
     for (qsizetype i = 0; i < differences.size(); ++i)
@@ -354,9 +250,8 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
         const RowSharedImage pixels = reference.image.withPixels();
         if (pixels.isNull())
             continue;
-        std::vector<MemberCut> cutOf;
+        std::vector<RowSpan> cutOf;
         std::map<std::pair<int, int>, bool> alike; // by cut, checked once
-        SeeThroughColumnsOfBands seeThrough(reference, pixels);
         bool sound = true;
         for (size_t k : cut) {
             const RowSpan at = memberCut(pictures[k], reference, {first, end});
@@ -364,11 +259,10 @@ PdfPictureCuts PdfCutIntoBands(const std::vector<Candidate>& pictures) {
             if (added)
                 found->second = overlapDrawsTwiceAlike(reference, pixels, at);
             sound = sound && found->second;
-            cutOf.push_back({at, memberColumns(pictures[k], at, differenceOf[k], seeThrough)});
+            cutOf.push_back(at);
         }
         if (!sound)
             continue;
-        drawLikeTheOthers(reference.image.width(), cut, differenceOf, cutOf);
         cutGroup(pictures, cut, cutOf, cuts);
         for (size_t k : cut)
             done[k] = true;
