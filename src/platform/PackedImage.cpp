@@ -228,6 +228,8 @@ PackedImage PackImage(const QImage& source, PackAlpha mode, bool* exact) {
     if (!scan.opaque) {
         packed.alphaBits = scan.binary ? 1 : 8;
         packed.whiteKeyed = scan.binary && !scan.opaqueWhite;
+    }
+    if (!scan.opaque && !packed.whiteKeyed) {
         const QByteArray bits = scan.binary ? packBits(alpha, w, h) : alpha;
         packed.alpha =
             ZlibCompress(reinterpret_cast<const uchar*>(bits.constData()), size_t(bits.size()));
@@ -281,6 +283,8 @@ QImage UnpackImage(const PackedImage& packed, QImage::Format format) {
             int value = 0xFF;
             if (a)
                 value = packed.alphaBits == 1 ? ((a[x >> 3] >> (7 - (x & 7))) & 1) * 0xFF : a[x];
+            else if (packed.whiteKeyed && (rgb & 0xFFFFFF) == 0xFFFFFF)
+                value = 0;
             line[x] = (rgb & 0xFFFFFF) | (QRgb(value) << 24);
         }
     }

@@ -30,14 +30,16 @@ struct PackedImage {
     // width*height RGB triples.
     QByteArray samples;
     // zlib stream of the alpha, rows of `alphaBits` per pixel (1 or 8), each
-    // row padded to a byte; empty when the picture is opaque.
+    // row padded to a byte; empty when the picture is opaque or white keyed.
     QByteArray alpha;
     int alphaBits = 8;
-    // The see-through pixels are exactly the pure white ones: the alpha can
-    // be written as a colour key (white masked out) instead of a soft mask.
+    // The see-through pixels are exactly the pure white ones: the alpha is
+    // not kept, as the colours tell it, and is written as a colour key (white
+    // masked out) instead of a soft mask.
     bool whiteKeyed = false;
 
     bool isNull() const { return width <= 0 || height <= 0; }
+    bool isOpaque() const { return alpha.isEmpty() && !whiteKeyed; }
     // The bytes it holds.
     qsizetype bytes() const { return palette.size() + samples.size() + alpha.size(); }
     bool operator==(const PackedImage& other) const = default;

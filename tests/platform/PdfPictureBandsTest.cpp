@@ -3,6 +3,7 @@
 // the pictures written whole do.
 
 #include "PdfFixtures.h"
+#include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 
 #include "platform/pdf/PdfDocument.h"
@@ -274,6 +275,24 @@ TEST_P(PdfPictureBandsWriteTest, CutStampsRenderAsTheirPictures) {
     const PdfStructure s = ReadPdfStructure(path("cut.pdf"));
     EXPECT_EQ(s.images, 5); // above and below once, a band per page
     EXPECT_EQ(s.jpegImages, 0);
+    // Pages whose parts cover the same rows draw them with the same
+    // operators, each with its own band: one stream of operators serves them.
+    QPDF read;
+    read.processFile(path("cut.pdf").toLocal8Bit().constData());
+    std::vector<QPDFObjectHandle> readPages = read.getAllPages();
+    ASSERT_EQ(readPages.size(), pages.size());
+    const auto lastContent = [](QPDFObjectHandle page) {
+        QPDFObjectHandle contents = page.getKey("/Contents");
+        return contents.getArrayItem(contents.getArrayNItems() - 1).getObjGen();
+    };
+    const auto band = [](QPDFObjectHandle page) {
+        return page.getKey("/Resources").getKey("/XObject").getKey("/MqSt2").getObjGen();
+    };
+    for (size_t i = 1; i < pages.size(); ++i) {
+        const bool alike = rowsCovered(parts[i]) == rowsCovered(parts[0]);
+        EXPECT_EQ(lastContent(readPages[i]) == lastContent(readPages[0]), alike) << "page " << i;
+        EXPECT_NE(band(readPages[i]), band(readPages[0])) << "page " << i;
+    }
     for (size_t i = 0; i < pages.size(); ++i) {
         const QImage stamp = pages[i][0].image.toImage();
         // At 4 device pixels per picture pixel the renderer copies pixels

@@ -181,6 +181,26 @@ TEST(RowSharedImageTest, APackedPictureWhoseSeeThroughPixelsAreItsWhiteOnesIsWhi
     for (const auto& c : cases) {
         const platform::PackedImage packed = platform::PackImage(c.image, c.alpha);
         EXPECT_EQ(packed.whiteKeyed, c.whiteKeyed) << c.name;
+        // A white-keyed picture's colours tell its alpha: none is held.
+        if (c.whiteKeyed) {
+            EXPECT_TRUE(packed.alpha.isEmpty()) << c.name;
+        }
+        if (c.alpha == platform::PackAlpha::Own) {
+            EXPECT_EQ(platform::UnpackImage(packed, c.image.format()), c.image) << c.name;
+        }
+    }
+    // Keyed on white, every white pixel is see-through and every other one
+    // opaque.
+    const platform::PackedImage keyedOnWhite =
+        platform::PackImage(Numbered(1), platform::PackAlpha::WhiteKey);
+    const QImage unpacked = platform::UnpackImage(keyedOnWhite, QImage::Format_ARGB32);
+    const QImage source = Numbered(1).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = source.pixel(x, y);
+            const int alpha = (p & 0xFFFFFF) == 0xFFFFFF ? 0 : 255;
+            ASSERT_EQ(unpacked.pixel(x, y), (p & 0xFFFFFF) | (QRgb(alpha) << 24)) << x << "," << y;
+        }
     }
 }
 

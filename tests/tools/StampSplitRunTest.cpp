@@ -50,24 +50,45 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The text of each page's content streams, in page order, from the qdf
+// form of the file: pages drawn alike may share a stream, which qpdf writes
+// once, so each page's /Contents is followed to its streams.
+std::vector<QString> PageContents(const QString& qdf) {
+    static const QRegularExpression object(
+        QStringLiteral("\\n(\\d+) 0 obj\\n<<\\n(?:(?!endobj)[^\\n]*\\n)*?>>\\nstream\\n"));
+    static const QRegularExpression contents(QStringLiteral("/Contents (\\[[^\\]]*\\]|\\d+ 0 R)"));
+    static const QRegularExpression reference(QStringLiteral("(\\d+) 0 R"));
+    std::map<int, QString> streams;
+    for (const auto& match : object.globalMatch(qdf)) {
+        const qsizetype end = qdf.indexOf(QStringLiteral("endstream"), match.capturedEnd());
+        streams[match.captured(1).toInt()] =
+            qdf.mid(match.capturedEnd(), end - match.capturedEnd());
+    }
+    std::vector<QString> pages;
+    const QStringList sections = qdf.split(QStringLiteral("\n%% Page "));
+    for (int i = 1; i < sections.size(); ++i) {
+        QString text;
+        const QString refs = contents.match(sections[i]).captured(1);
+        for (const auto& ref : reference.globalMatch(refs))
+            text += streams[ref.captured(1).toInt()] + QLatin1Char('\n');
+        pages.push_back(text);
+    }
+    return pages;
+}
+
 // Per page, the stamps drawn on it: a stamp may be drawn as several bands of
 // rows (parts it shares with other stamps), all at its left edge and width,
 // so the distinct (width, left) of the drawing operators count the stamps.
 std::vector<int> DrawnStamps(const QString& path) {
-    const QString qdf = QString::fromLatin1(QdfBytes(path));
     static const QRegularExpression draw(
         QStringLiteral("q ([-0-9.]+) 0 0 [-0-9.]+ ([-0-9.]+) [-0-9.]+ cm /MqSt\\d+ Do Q"));
-    std::map<int, std::set<std::pair<QString, QString>>> stamps;
-    const QStringList sections = qdf.split(QStringLiteral("%% Contents for page "));
-    for (int i = 1; i < sections.size(); ++i) {
-        const int page = sections[i].section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
-        auto& drawn = stamps[page];
-        for (const auto& match : draw.globalMatch(sections[i]))
-            drawn.insert({match.captured(1), match.captured(2)});
-    }
     std::vector<int> counts;
-    for (const auto& [page, drawn] : stamps)
+    for (const QString& content : PageContents(QString::fromLatin1(QdfBytes(path)))) {
+        std::set<std::pair<QString, QString>> drawn;
+        for (const auto& match : draw.globalMatch(content))
+            drawn.insert({match.captured(1), match.captured(2)});
         counts.push_back(static_cast<int>(drawn.size()));
+    }
     return counts;
 }
 

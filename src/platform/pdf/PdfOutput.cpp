@@ -155,23 +155,24 @@ QPDFObjectHandle PdfColourLookup(QPDF& pdf, const QByteArray& palette) {
 }
 
 // The colour key that masks out pure white: its palette index, or the
-// white RGB triple; null when the palette has no white.
-QPDFObjectHandle PdfWhiteKey(const PdfEncodedPicture& picture) {
+// white RGB triple. A white-keyed picture's see-through pixels are its white
+// ones, so a palette of one has white.
+QPDFObjectHandle PdfWhiteKey(const PdfEncodedPicture& picture, PdfSharedValues& values) {
     int key = 255;
     if (!picture.palette.isEmpty()) {
-        key = -1;
-        for (int i = 0; i + 2 < picture.palette.size() && key < 0; i += 3) {
-            if (picture.palette.mid(i, 3) == QByteArray(3, char(0xFF)))
+        key = 0;
+        for (int i = 0; i + 2 < picture.palette.size(); i += 3) {
+            if (picture.palette.mid(i, 3) == QByteArray(3, char(0xFF))) {
                 key = i / 3;
+                break;
+            }
         }
-        if (key < 0)
-            return {};
     }
     const int components = picture.palette.isEmpty() ? 3 : 1;
     QPDFObjectHandle range = QPDFObjectHandle::newArray();
     for (int c = 0; c < components; ++c) {
-        range.appendItem(QPDFObjectHandle::newInteger(key));
-        range.appendItem(QPDFObjectHandle::newInteger(key));
+        range.appendItem(values.integer(key));
+        range.appendItem(values.integer(key));
     }
     return range;
 }
@@ -190,9 +191,8 @@ void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPict
     }
     QPDFObjectHandle image =
         PdfImageDictionary(picture.width, picture.height, colourSpace, 8, values);
-    QPDFObjectHandle whiteKey = picture.whiteKeyed ? PdfWhiteKey(picture) : QPDFObjectHandle();
-    if (!picture.alpha.isEmpty() && whiteKey.isArray()) {
-        image.replaceKey("/Mask", whiteKey);
+    if (picture.whiteKeyed) {
+        image.replaceKey("/Mask", PdfWhiteKey(picture, values));
     } else if (!picture.alpha.isEmpty()) {
         const QPDFObjectHandle mask = PdfImageDictionary(
             picture.width, picture.height, values.name("/DeviceGray"), picture.alphaBits, values);

@@ -277,7 +277,7 @@ private:
             }
         }
         page.addPageContents(saveState(before), true);
-        page.addPageContents(smallStream(ops), false);
+        page.addPageContents(pictureOperators(ops), false);
     }
 
     // The source pages that this writer writes more than once.
@@ -305,6 +305,18 @@ private:
         return stream;
     }
 
+    // The operators that draw a page's pictures. Pages stamped alike (one
+    // preset at one place on pages of one size) draw theirs with the same
+    // operators, by the same names in their own resources: such pages share
+    // one stream, as content streams may. A batch has a few kinds (its
+    // counters' bands differ in height), a document at most one per page.
+    QPDFObjectHandle pictureOperators(const std::string& ops) {
+        auto [at, added] = pictureOperators_.try_emplace(ops);
+        if (added)
+            at->second = smallStream(ops);
+        return at->second;
+    }
+
     QPDFObjectHandle saveState(const std::string& ops) {
         if (ops != "q\n")
             return smallStream(ops);
@@ -330,6 +342,7 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> pristine_;     // those pages as copied
     std::unique_ptr<PdfDocumentStructure> structure_;
     QPDFObjectHandle saveState_;
+    std::map<std::string, QPDFObjectHandle> pictureOperators_; // by their text
     std::string minimumVersion_ = "1.3";
 };
 

@@ -19,7 +19,8 @@ using Candidate = PdfPictureEncoder::Candidate;
 // exactly when their encoded data are equal, and hashing those few kilobytes
 // is much cheaper than hashing the pixels.
 size_t encodedHash(const PdfEncodedPicture& p) {
-    size_t seed = qHash(p.width) ^ (qHash(p.height) << 1) ^ (qHash(p.alphaBits) << 2);
+    size_t seed = qHash(p.width) ^ (qHash(p.height) << 1) ^ (qHash(p.alphaBits) << 2) ^
+                  (qHash(p.whiteKeyed) << 3);
     for (const QByteArray* data : {&p.samples, &p.palette, &p.alpha})
         seed = qHash(*data, seed);
     return seed;
@@ -27,7 +28,8 @@ size_t encodedHash(const PdfEncodedPicture& p) {
 
 bool sameEncoding(const PdfEncodedPicture& a, const PdfEncodedPicture& b) {
     return a.width == b.width && a.height == b.height && a.alphaBits == b.alphaBits &&
-           a.samples == b.samples && a.palette == b.palette && a.alpha == b.alpha;
+           a.whiteKeyed == b.whiteKeyed && a.samples == b.samples && a.palette == b.palette &&
+           a.alpha == b.alpha;
 }
 
 } // namespace
