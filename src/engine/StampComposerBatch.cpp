@@ -1,11 +1,13 @@
 #include "engine/StampComposerBatch.h"
 
 #include "engine/Marquillo.h"
+#include "platform/SpillFile.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <memory>
 
 namespace Marquillo {
 
@@ -64,7 +66,8 @@ const QImage& Keyed(Scratch& scratch) {
 }
 
 PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedImage& like,
-                          Scratch& scratch) {
+                          Scratch& scratch,
+                          const std::shared_ptr<platform::SpillFile>& spill = nullptr) {
     PlacingPicture out;
     out.error = ComposeStampInto(scratch.canvas, recipe);
     if (out.error != ComposeError::None) {
@@ -76,10 +79,13 @@ PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedIm
         // Made row by row: the rows it shares with `like` are only compared.
         const bool keyWhite = scratch.canvas.transparent == 1;
         const int w = canvas.width();
-        out.picture = platform::RowSharedImage::SharingRowsWith(like, [&](int y, uchar* line) {
-            KeyRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)),
-                   reinterpret_cast<QRgb*>(line), w, keyWhite);
-        });
+        out.picture = platform::RowSharedImage::SharingRowsWith(
+            like,
+            [&](int y, uchar* line) {
+                KeyRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)),
+                       reinterpret_cast<QRgb*>(line), w, keyWhite);
+            },
+            spill);
         if (out.picture.isNull()) {
             out.error = ComposeError::TooLarge;
         }
@@ -150,6 +156,8 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
         size_t end;
     };
     const size_t left = out.size() - next;
+    const std::shared_ptr<platform::SpillFile> spill =
+        left >= kSpilledBatchFrom ? platform::SpillFile::Create() : nullptr;
     const size_t runs = std::min<size_t>(
         left,
         4 * static_cast<size_t>(std::max(1, QThreadPool::globalInstance()->maxThreadCount())));
@@ -160,7 +168,7 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
         Scratch scratch;
         for (size_t i = run.begin; i < run.end; ++i) {
             if (!asFirst[i])
-                out[i] = ComposeOne(recipes[i], like, scratch);
+                out[i] = ComposeOne(recipes[i], like, scratch, spill);
         }
     });
     copyTheFirst();

@@ -28,6 +28,12 @@ struct PlacingPicture {
     ComposeError error = ComposeError::None;
 };
 
+// Batches of this many stamps or more set their own rows aside in a spill
+// file (platform/SpillFile.h) instead of holding them until the document is
+// saved: a long run's memory then grows little with its pages. Smaller
+// batches keep them at hand.
+inline constexpr size_t kSpilledBatchFrom = 64;
+
 // Composes one stamp per recipe on worker threads (the calling thread helps),
 // sharing rows with `like` when it has the recipes' pixel size.
 std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecipe>& recipes,

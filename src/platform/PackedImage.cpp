@@ -245,6 +245,17 @@ PackedImage PackImage(const QImage& source, PackAlpha mode, bool* exact) {
     return packed;
 }
 
+bool SpillSamples(PackedImage& packed, const std::shared_ptr<SpillFile>& file) {
+    if (!file || packed.spilledSamples || packed.samples.isEmpty())
+        return false;
+    const std::optional<qint64> at = file->put(packed.samples);
+    if (!at)
+        return false;
+    packed.spilledSamples = {file, *at, packed.samples.size()};
+    packed.samples = QByteArray();
+    return true;
+}
+
 QImage UnpackImage(const PackedImage& packed, QImage::Format format) {
     const int w = packed.width, h = packed.height;
     const size_t pixels = size_t(w) * size_t(h);
@@ -259,7 +270,7 @@ QImage UnpackImage(const PackedImage& packed, QImage::Format format) {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    if (packed.isNull() || !ZlibDecompress(packed.samples, samples.data(), samples.size()) ||
+    if (packed.isNull() || !ZlibDecompress(packed.sampleBytes(), samples.data(), samples.size()) ||
         (!alpha.empty() && !ZlibDecompress(packed.alpha, alpha.data(), alpha.size())))
         return {};
     QImage image(w, h, format);

@@ -13,6 +13,8 @@
 //
 // Thread-safe: every function may run on any thread at once.
 
+#include "platform/SpillFile.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -27,8 +29,10 @@ struct PackedImage {
     QByteArray palette;
     int paletteSize = 0;
     // zlib stream of the samples: width*height palette indices, or
-    // width*height RGB triples.
+    // width*height RGB triples. Empty when they were set aside in a spill
+    // file (spilledSamples), as the stamps of a long batch are.
     QByteArray samples;
+    SpilledBytes spilledSamples;
     // zlib stream of the alpha, rows of `alphaBits` per pixel (1 or 8), each
     // row padded to a byte; empty when the picture is opaque or white keyed.
     QByteArray alpha;
@@ -40,8 +44,11 @@ struct PackedImage {
 
     bool isNull() const { return width <= 0 || height <= 0; }
     bool isOpaque() const { return alpha.isEmpty() && !whiteKeyed; }
-    // The bytes it holds.
+    // The bytes it holds in memory.
     qsizetype bytes() const { return palette.size() + samples.size() + alpha.size(); }
+    // The samples, read back when they were set aside; a null array when
+    // they cannot be read.
+    QByteArray sampleBytes() const { return spilledSamples ? spilledSamples.read() : samples; }
     bool operator==(const PackedImage& other) const = default;
 };
 
@@ -61,6 +68,10 @@ PackedImage PackImage(const QImage& image, PackAlpha alpha, bool* exact = nullpt
 // The pixels of a packed picture, as `format` (RGB32 or ARGB32, the format
 // it was packed from). Null when the data are damaged or no memory is left.
 QImage UnpackImage(const PackedImage& packed, QImage::Format format);
+
+// Sets the samples of `packed` aside in `file`: true when they are there and
+// no longer held; false (and still held) when they could not be written.
+bool SpillSamples(PackedImage& packed, const std::shared_ptr<SpillFile>& file);
 
 // A zlib stream of `size` bytes at `data`, and back (`size` bytes expected).
 QByteArray ZlibCompress(const uchar* data, size_t size);

@@ -58,7 +58,8 @@ RowSharedImage RowSharedImage::Packed(const QImage& whole) {
 // A picture of `base`'s size that differs from it in rows `differing`, of
 // which `row` makes the pixels; it keeps them and the rows around them.
 RowSharedImage RowSharedImage::sharing(const QImage& base, Key baseKey, RowSpan differing,
-                                       const std::function<void(int y, uchar* line)>& row) {
+                                       const std::function<void(int y, uchar* line)>& row,
+                                       const std::shared_ptr<SpillFile>& spill) {
     RowSharedImage picture(base);
     picture.base_ = baseKey;
     picture.serial_ = ++lastSerial;
@@ -97,6 +98,7 @@ RowSharedImage RowSharedImage::sharing(const QImage& base, Key baseKey, RowSpan 
             std::make_shared<const Own>(Own{std::exchange(held, QImage()), PackedImage()});
         return picture;
     }
+    SpillSamples(packed, spill);
     picture.own_ = std::make_shared<const Own>(Own{QImage(), std::move(packed)});
     if (held.sizeInBytes() > (4 << 20))
         held = QImage(); // kept for stamp-sized bands only
@@ -117,12 +119,14 @@ RowSharedImage RowSharedImage::SharingRowsWith(const QImage& image, const RowSha
     const auto [first, end] = DifferingRows(h, same);
     if ((end - first) * 2 > h)
         return Packed(image); // mostly its own: sharing would save little
-    return sharing(reference, like.baseKey(), {first, end},
-                   [&](int y, uchar* line) { std::memcpy(line, image.constScanLine(y), bytes); });
+    return sharing(
+        reference, like.baseKey(), {first, end},
+        [&](int y, uchar* line) { std::memcpy(line, image.constScanLine(y), bytes); }, nullptr);
 }
 
 RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
-                                               const std::function<void(int y, uchar* line)>& row) {
+                                               const std::function<void(int y, uchar* line)>& row,
+                                               const std::shared_ptr<SpillFile>& spill) {
     const RowSharedImage base = like.isWhole() ? like.withPixels() : like;
     const QImage& reference = base.shared_;
     if (reference.isNull() || reference.depth() != 32)
@@ -137,7 +141,7 @@ RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
     const auto [first, end] = DifferingRows(h, same);
     // As SharingRowsWith(image, like) decides.
     if ((end - first) * 2 <= h)
-        return sharing(reference, like.baseKey(), {first, end}, row);
+        return sharing(reference, like.baseKey(), {first, end}, row, spill);
     QImage whole(reference.width(), h, reference.format());
     if (whole.isNull())
         return {}; // no memory for it

@@ -77,9 +77,11 @@ public:
     // rows. Both give the same picture for the same pixels. Null when `like`
     // has no rows to share (null, or not of 32 bits per pixel) or no memory
     // is left. `like` should have its pixels at hand (withPixels()), or each
-    // call unpacks them.
+    // call unpacks them. Given `spill`, the packed rows of its own are set
+    // aside there rather than held (kept held when it cannot take them).
     static RowSharedImage SharingRowsWith(const RowSharedImage& like,
-                                          const std::function<void(int y, uchar* line)>& row);
+                                          const std::function<void(int y, uchar* line)>& row,
+                                          const std::shared_ptr<SpillFile>& spill = nullptr);
 
     bool isNull() const { return height() <= 0 || width() <= 0; }
     int width() const { return width_; }
@@ -140,7 +142,8 @@ private:
         PackedImage packed;
     };
     static RowSharedImage sharing(const QImage& base, Key baseKey, RowSpan differing,
-                                  const std::function<void(int y, uchar* line)>& row);
+                                  const std::function<void(int y, uchar* line)>& row,
+                                  const std::shared_ptr<SpillFile>& spill);
     QImage ownPixels() const;
 
     QImage shared_;                  // the base's rows (every row of the picture)

@@ -38,24 +38,30 @@ protected:
 TEST_F(StampBatchTest, EachPictureIsTheStampComposedAloneInTheOrderOfTheCounters) {
     auto preset = Exhibit();
     MakeCurrent(preset);
-    const std::vector<Marquillo::StampRecipe> recipes =
-        Marquillo::CurrentPresetRecipes(state, 98, 1, 40); // 98, 99, 100 … 137
-    ASSERT_EQ(recipes.size(), 40u);
-    const auto pictures = Marquillo::ComposeStampsForPlacing(recipes);
-    ASSERT_EQ(pictures.size(), recipes.size());
-    for (size_t k = 0; k < pictures.size(); ++k) {
-        ASSERT_EQ(pictures[k].error, Marquillo::ComposeError::None) << k;
-        const QImage alone = AloneWith(state, *preset, 98 + static_cast<qint64>(k));
-        ASSERT_EQ(alone.size(), QSize(648, 236));
-        EXPECT_EQ(pictures[k].picture.toImage(), alone) << k;
-    }
-    // The first keeps its whole picture; the others only their counter's
-    // rows, sharing the rest with it.
-    EXPECT_EQ(pictures[0].picture.ownBytes(), kStampPictureBytes);
-    for (size_t k = 1; k < pictures.size(); ++k) {
-        EXPECT_EQ(pictures[k].picture.sharedRows().cacheKey(),
-                  pictures[0].picture.sharedRows().cacheKey());
-        EXPECT_LE(pictures[k].picture.ownBytes(), kStampPictureBytes / 3) << k;
+    // A long batch sets its stamps' own rows aside in a spill file; a short
+    // one holds them.
+    for (const size_t count : {size_t(40), Marquillo::kSpilledBatchFrom + 1}) {
+        const bool spilled = count >= Marquillo::kSpilledBatchFrom;
+        const std::vector<Marquillo::StampRecipe> recipes =
+            Marquillo::CurrentPresetRecipes(state, 98, 1, int(count)); // 98, 99, 100 …
+        ASSERT_EQ(recipes.size(), count);
+        const auto pictures = Marquillo::ComposeStampsForPlacing(recipes);
+        ASSERT_EQ(pictures.size(), recipes.size());
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            ASSERT_EQ(pictures[k].error, Marquillo::ComposeError::None) << k;
+            const QImage alone = AloneWith(state, *preset, 98 + static_cast<qint64>(k));
+            ASSERT_EQ(alone.size(), QSize(648, 236));
+            EXPECT_EQ(pictures[k].picture.toImage(), alone) << count << " " << k;
+        }
+        // The first keeps its whole picture; the others only their counter's
+        // rows, sharing the rest with it.
+        EXPECT_EQ(pictures[0].picture.ownBytes(), kStampPictureBytes);
+        for (size_t k = 1; k < pictures.size(); ++k) {
+            EXPECT_EQ(pictures[k].picture.sharedRows().cacheKey(),
+                      pictures[0].picture.sharedRows().cacheKey());
+            EXPECT_LE(pictures[k].picture.ownBytes(), kStampPictureBytes / 3) << k;
+            EXPECT_EQ(bool(pictures[k].picture.packedRows().spilledSamples), spilled) << k;
+        }
     }
 }
 

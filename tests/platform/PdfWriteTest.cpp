@@ -3,10 +3,15 @@
 
 #include "FileSizeLimit.h"
 #include "PdfFixtures.h"
+#include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 #include "ScopedEnv.h"
 
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfOutput.h"
+#include "platform/pdf/PdfSharedValues.h"
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -338,6 +343,38 @@ TEST_F(PdfWriteTest, FailedWriteLeavesTheTargetUntouched) {
     // And with room, the same write succeeds.
     EXPECT_TRUE(doc->write(path("out.pdf"), pictures).ok);
     EXPECT_EQ(pdftest::QpdfCheckFailure(path("out.pdf")).toStdString(), "");
+}
+
+// A picture whose data were set aside in a spill file and cannot be read
+// back fails the write: no page goes out without its stamp, and the target
+// stays as it was.
+TEST_F(PdfWriteTest, APictureSetAsideThatCannotBeReadBackFailsTheWrite) {
+    {
+        QFile existing(path("out.pdf"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("previous contents");
+    }
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Page /MediaBox [0 0 100 100] /Resources << /XObject << >> >> >>"));
+    PackedImage picture;
+    picture.width = 4;
+    picture.height = 4;
+    picture.spilledSamples = {SpillFile::Create(), 0, 40}; // never put there
+    ASSERT_TRUE(picture.spilledSamples.file);
+    PdfSharedValues values;
+    page.getKey("/Resources")
+        .getKey("/XObject")
+        .replaceKey("/Im1", PdfImageObject(pdf, picture, values));
+    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+    const PdfWriteResult result = PdfWriteOutput(pdf, path("out.pdf"), {}, "1.4", {1, nullptr});
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    QFile existing(path("out.pdf"));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("previous contents"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"out.pdf"});
 }
 
 // A file too large to be held in memory until its end is written as it

@@ -3,6 +3,8 @@
 // unpacked, with the identity of a QImage (copies are one picture, pictures
 // made apart are two).
 
+#include "FileSizeLimit.h"
+
 #include "platform/RowSharedImage.h"
 
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -120,6 +123,38 @@ TEST(RowSharedImageTest, MadeRowByRowItIsTheSamePicture) {
         EXPECT_GT(rowsMade, 0);
     }
     EXPECT_TRUE(RowSharedImage::SharingRowsWith(RowSharedImage(), [](int, uchar*) {}).isNull());
+}
+
+// Given a spill file, a picture sets its own packed rows aside there: it
+// holds almost nothing, and gives back the same pixels and the same packed
+// data. Where the file takes nothing (a full disk), it holds them itself.
+TEST(RowSharedImageTest, APictureMadeWithASpillFileSetsItsOwnRowsAside) {
+    const RowSharedImage first(Numbered(1));
+    const QImage image = Numbered(4);
+    const auto rows = [&](int y, uchar* line) {
+        std::memcpy(line, image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+    };
+    const RowSharedImage held = RowSharedImage::SharingRowsWith(first, rows);
+    ASSERT_TRUE(held.holdsPackedRows());
+    const std::shared_ptr<platform::SpillFile> spill = platform::SpillFile::Create();
+    ASSERT_TRUE(spill);
+    for (const bool full : {false, true}) {
+        std::optional<fixtures::FileSizeLimit> disk;
+        if (full)
+            disk.emplace(0);
+        const RowSharedImage made = RowSharedImage::SharingRowsWith(first, rows, spill);
+        disk.reset();
+        EXPECT_EQ(made.toImage(), image) << full;
+        EXPECT_EQ(made.withPixels().toImage(), image) << full;
+        const platform::PackedImage& packed = made.packedRows();
+        EXPECT_EQ(bool(packed.spilledSamples), !full);
+        EXPECT_EQ(packed.samples.isEmpty(), !full);
+        EXPECT_EQ(packed.sampleBytes(), held.packedRows().samples) << full;
+        if (!full)
+            EXPECT_LT(made.ownBytes(), held.ownBytes() / 2);
+        else
+            EXPECT_EQ(made.ownBytes(), held.ownBytes());
+    }
 }
 
 TEST(RowSharedImageTest, RowsReadThePixelsWhereTheyAre) {

@@ -109,13 +109,38 @@ private:
     const QByteArray bytes_;
 };
 
-// `stream`'s data: `bytes`, already encoded with `filter`, written as given
-// (the writer would otherwise inflate and deflate them again, on one thread).
+// Hands qpdf the bytes of a stream set aside in a spill file, read when it
+// writes them, so that they are in memory only then. Bytes that cannot be
+// read fail the write: a page never goes out without its stamp.
+class SpilledData : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit SpilledData(SpilledBytes bytes) : bytes_(std::move(bytes)) {}
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        const QByteArray bytes = bytes_.read();
+        if (bytes.isNull())
+            throw std::runtime_error("a stamp's picture set aside in a temporary file could not "
+                                     "be read back");
+        pipeline->write(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                        static_cast<size_t>(bytes.size()));
+        pipeline->finish();
+    }
+
+private:
+    const SpilledBytes bytes_;
+};
+
+// `stream`'s data, already encoded with `filter`, written as given (the
+// writer would otherwise inflate and deflate them again, on one thread).
+void setEncodedData(QPDFObjectHandle stream,
+                    std::shared_ptr<QPDFObjectHandle::StreamDataProvider> data, const char* filter,
+                    PdfSharedValues& values) {
+    stream.replaceStreamData(std::move(data), values.name(filter), QPDFObjectHandle::newNull());
+    stream.setFilterOnWrite(false);
+}
+
 void setEncodedData(QPDFObjectHandle stream, const QByteArray& bytes, const char* filter,
                     PdfSharedValues& values) {
-    stream.replaceStreamData(std::make_shared<HeldBytes>(bytes), values.name(filter),
-                             QPDFObjectHandle::newNull());
-    stream.setFilterOnWrite(false);
+    setEncodedData(stream, std::make_shared<HeldBytes>(bytes), filter, values);
 }
 
 } // namespace
@@ -201,7 +226,11 @@ void PdfFillImageObject(QPDF& pdf, QPDFObjectHandle stream, const PdfEncodedPict
     }
     stream.replaceDict(image);
     // compressed on a worker thread
-    setEncodedData(stream, picture.samples, "/FlateDecode", values);
+    if (picture.spilledSamples)
+        setEncodedData(stream, std::make_shared<SpilledData>(picture.spilledSamples),
+                       "/FlateDecode", values);
+    else
+        setEncodedData(stream, picture.samples, "/FlateDecode", values);
 }
 
 QPDFObjectHandle PdfImageObject(QPDF& pdf, const PdfEncodedPicture& picture,

@@ -21,15 +21,15 @@ using Candidate = PdfPictureEncoder::Candidate;
 size_t encodedHash(const PdfEncodedPicture& p) {
     size_t seed = qHash(p.width) ^ (qHash(p.height) << 1) ^ (qHash(p.alphaBits) << 2) ^
                   (qHash(p.whiteKeyed) << 3);
-    for (const QByteArray* data : {&p.samples, &p.palette, &p.alpha})
-        seed = qHash(*data, seed);
+    for (const QByteArray& data : {p.sampleBytes(), p.palette, p.alpha})
+        seed = qHash(data, seed);
     return seed;
 }
 
 bool sameEncoding(const PdfEncodedPicture& a, const PdfEncodedPicture& b) {
     return a.width == b.width && a.height == b.height && a.alphaBits == b.alphaBits &&
-           a.whiteKeyed == b.whiteKeyed && a.samples == b.samples && a.palette == b.palette &&
-           a.alpha == b.alpha;
+           a.whiteKeyed == b.whiteKeyed && a.palette == b.palette && a.alpha == b.alpha &&
+           a.sampleBytes() == b.sampleBytes();
 }
 
 } // namespace
