@@ -152,6 +152,36 @@ TEST_F(DocWindowTest, FollowingPagesKeepOnlyTheRowsOfTheirCounter) {
     }
 }
 
+TEST_F(DocWindowTest, TheLastPageOfALongBatchShowsItsStamp) {
+    // A long batch sets its stamps' own rows aside (a spill file): the page
+    // view reads them back to paint the page it shows, the last one.
+    preset->TheText = QStringLiteral("<Counter>");
+    preset->TextSize = 6;
+    preset->CopyToAppPref(app);
+    constexpr int kPages = 70;
+    wMain& window = open(writePlain(kPages));
+    stampPage(window, 1);
+    window.CCTamponMultiple_Action();
+    const CustomPic& last = *stamps(window, kPages - 1).ThePictures.front();
+    ASSERT_TRUE(last.Picture.packedRows().spilledSamples);
+    ASSERT_EQ(window.MyMacPdfCC()->CurrentPage(), kPages - 1);
+    CCVavUdo& view = *window.MyMacPdfCC();
+    WinDisplayCanvas& canvas = *view.WinDisplayCanvas1;
+    const QRectF rect = last.TheRect;
+    const double s = view.ScaleFactor();
+    const QPoint corner(canvas.XPagePic(), canvas.YPagePic());
+    const auto at = [&](double x, double y) { return corner + QPoint(int(x * s), int(y * s)); };
+    // The left end of the counter's rows: the stamp's ground, read back.
+    const QPoint inside = canvas.mapTo(&window, at(rect.left() + 2, rect.center().y()));
+    QImage grab;
+    ASSERT_TRUE(WaitUntil([&] {
+        grab = window.grab().toImage();
+        return Near(grab.pixel(inside), pvtest::kStampColour);
+    }));
+    const QPoint beside = canvas.mapTo(&window, at(rect.right() + 20, rect.bottom() + 20));
+    EXPECT_TRUE(Near(grab.pixel(beside), pvtest::kPageColour));
+}
+
 TEST_F(DocWindowTest, PagesStampedInOneGoAreStampedAsOnePageAfterTheOther) {
     // A range of the command line: the stamps of one batch are those that
     // stamping the pages one after the other places, composed on workers.
