@@ -72,11 +72,14 @@ std::optional<StoredContent> readStored(QPDFObjectHandle contents) {
     return stored;
 }
 
-// Appends `bytes` inflated to `content`; false when zlib had to warn.
+// Appends `bytes` inflated to `content`; false when zlib had to warn. The
+// output goes in small pieces: every worker thread that inflates keeps the
+// memory it once took for it.
 bool inflateInto(const std::string& bytes, std::string& content) {
+    constexpr unsigned kPiece = 4096;
     bool warned = false;
     Pl_String into("content", nullptr, content);
-    Pl_Flate inflate("content inflate", &into, Pl_Flate::a_inflate);
+    Pl_Flate inflate("content inflate", &into, Pl_Flate::a_inflate, kPiece);
     inflate.setWarnCallback([&warned](char const*, int) { warned = true; });
     inflate.write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     inflate.finish();

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace platform {
@@ -56,6 +58,12 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         // file goes to the disk: a long document's objects are the largest
         // thing held, and the read-back's would come on top of them.
         writer.reset();
+#ifdef __GLIBC__
+        // What it held goes back to the system: the read-back maps the file,
+        // and the pages it reads would otherwise come on top of the freed
+        // memory, at the most the run holds.
+        ::malloc_trim(0);
+#endif
         const qint64 freed = clock.elapsed();
         if (result.ok) {
             const PdfWriteResult finished = written->finish();

@@ -204,7 +204,8 @@ private:
 
     QPDFPageObjectHelper copyPage(const PdfPage& source) {
         PdfSource& file = *source.source();
-        raiseVersion(file.pdfVersion());
+        if (versionsSeen_.insert(&file).second) // a version is read once per source
+            raiseVersion(file.pdfVersion());
         const QPDFObjectHandle foreign = file.pageObject(source.sourceIndex()).getObjectHandle();
         QPDFObjectHandle dict = out_.copyForeignObject(foreign);
         // A page written more than once keeps its copy as copied, before
@@ -270,8 +271,12 @@ private:
                        " " + name + " Do Q\n";
             }
         }
-        page.addPageContents(saveState(before), true);
-        page.addPageContents(pictureOperators(ops), false);
+        // As qpdf adds content before and after, in one step: the saves, the
+        // page's own content streams, the pictures.
+        std::vector<QPDFObjectHandle> contents = page.getPageContents();
+        contents.insert(contents.begin(), saveState(before));
+        contents.push_back(pictureOperators(ops));
+        page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newArray(contents));
     }
 
     // The pages from `start` to `end` (within the document) that get
@@ -343,6 +348,7 @@ private:
     };
     std::vector<Placement> placements_;
     std::set<std::pair<const PdfSource*, int>> repeated_; // source pages written twice or more
+    std::set<const PdfSource*> versionsSeen_;             // sources whose version is raised to
     std::map<QPDFObjGen, QPDFObjectHandle> pristine_;     // those pages as copied
     std::unique_ptr<PdfDocumentStructure> structure_;
     QPDFObjectHandle saveState_;
