@@ -4,6 +4,7 @@
 // count: never the letters inside strings, comments, names or an inline
 // image's data.
 
+#include "PdfFixtures.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 
@@ -154,6 +155,35 @@ TEST(PdfContentBalance, EveryStoredFormOfAPageRunBalancesAsItReads) {
         const platform::PdfStateBalance read = platform::PdfContentStateBalance(content);
         EXPECT_EQ(read.lowest, c.lowest);
         EXPECT_EQ(read.final, c.final);
+    }
+}
+
+// An encrypted file's contents are read as stored, then decrypted, before
+// they are decoded: every method gives the content's own balance.
+TEST(PdfContentBalance, EncryptedPagesBalanceAsTheyRead) {
+    const fixtures::PdfFixtureEncryption methods[] = {fixtures::PdfFixtureEncryption::Rc4,
+                                                      fixtures::PdfFixtureEncryption::Aes128,
+                                                      fixtures::PdfFixtureEncryption::Aes256};
+    QTemporaryDir dir;
+    for (const fixtures::PdfFixtureEncryption method : methods) {
+        SCOPED_TRACE(static_cast<int>(method));
+        fixtures::PdfFixture fixture = fixtures::PdfFixtureOfPages(10);
+        for (auto& page : fixture.pages)
+            page.content = "Q Q q\n";
+        fixture.userPassword = "secret";
+        fixture.encryption = method;
+        const QString path = dir.filePath(QString("locked-%1.pdf").arg(static_cast<int>(method)));
+        ASSERT_TRUE(fixtures::WritePdfFixture(path, fixture));
+        auto doc = pdftest::OpenOk(path, "secret");
+        ASSERT_TRUE(doc);
+        std::vector<platform::PdfPage*> pages;
+        for (int i = 0; i < doc->pageCount(); ++i)
+            pages.push_back(doc->page(i).get());
+        for (const platform::PdfStateBalance& balance :
+             platform::PdfContentBalances(pages).take()) {
+            EXPECT_EQ(balance.lowest, -2);
+            EXPECT_EQ(balance.final, -1);
+        }
     }
 }
 
