@@ -44,6 +44,14 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         writer->copyPages(options.progress);
         const qint64 copied = clock.elapsed();
         writer->fillImages();
+#ifdef __GLIBC__
+        // The memory the worker threads took to compose and pack the
+        // pictures is free now but kept by each thread's heap, where this
+        // thread cannot use it: it goes back to the system before the
+        // serialisation and the read-back, which come on top of it at the
+        // most the run holds.
+        ::malloc_trim(0);
+#endif
         const qint64 encoded = clock.elapsed();
         writer->copyStructure(!options.info);
         if (!options.shownLabels.isEmpty())
@@ -58,12 +66,6 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         // file goes to the disk: a long document's objects are the largest
         // thing held, and the read-back's would come on top of them.
         writer.reset();
-#ifdef __GLIBC__
-        // What it held goes back to the system: the read-back maps the file,
-        // and the pages it reads would otherwise come on top of the freed
-        // memory, at the most the run holds.
-        ::malloc_trim(0);
-#endif
         const qint64 freed = clock.elapsed();
         if (result.ok) {
             const PdfWriteResult finished = written->finish();
