@@ -114,8 +114,8 @@ public:
         const int total = static_cast<int>(pages_.size());
         size_t pictureIndex = 0;
         // Pages go in runs: the contents of the pages of a run that get
-        // pictures are tokenised on worker threads (how their graphics
-        // states balance) while the run before is copied here.
+        // pictures are inflated and tokenised on worker threads (how their
+        // graphics states balance) while the run before is copied here.
         constexpr size_t kRun = 256;
         auto next = std::make_unique<PdfContentBalances>(drawnPages(0, kRun));
         for (size_t start = 0; start < pages_.size(); start += kRun) {
