@@ -86,15 +86,16 @@ struct StateCase {
     QString content; // page content that leaves the graphics state changed
 };
 
+const StateCase kStateCases[] = {
+    {"balanced", "q 0.5 g 0 0 10 10 re f Q\n"},
+    {"extra Q, clip left on", "Q 0 0 5 5 re W n\n"},
+    {"two extra Q, then a scale", "Q Q 0.1 0 0 0.1 0 0 cm\n"},
+    {"q never restored, clip and move", "q 150 150 5 5 re W n 1 0 0 1 500 500 cm\n"},
+    {"restore, save, clip", "Q q 0 0 1 1 re W n q\n"},
+};
+
 TEST_F(PdfPageFrameTest, PicturesAreDrawnInTheInitialGraphicsState) {
-    const StateCase cases[] = {
-        {"balanced", "q 0.5 g 0 0 10 10 re f Q\n"},
-        {"extra Q, clip left on", "Q 0 0 5 5 re W n\n"},
-        {"two extra Q, then a scale", "Q Q 0.1 0 0 0.1 0 0 cm\n"},
-        {"q never restored, clip and move", "q 150 150 5 5 re W n 1 0 0 1 500 500 cm\n"},
-        {"restore, save, clip", "Q q 0 0 1 1 re W n q\n"},
-    };
-    for (const StateCase& c : cases) {
+    for (const StateCase& c : kStateCases) {
         SCOPED_TRACE(c.name);
         PdfFixture fixture = PdfFixtureOfPages(1, 200, 200);
         fixture.pages[0].content = c.content;
@@ -108,6 +109,32 @@ TEST_F(PdfPageFrameTest, PicturesAreDrawnInTheInitialGraphicsState) {
             {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::blue), QRectF(60, 60, 80, 80)});
         ASSERT_TRUE(doc->write(out, pictures).ok);
         const QImage view = ViewerRender(out, 0);
+        ASSERT_FALSE(view.isNull());
+        EXPECT_TRUE(pdftest::Near(view.pixel(100, 100), Qt::blue))
+            << pdftest::Describe(view.pixel(100, 100));
+        EXPECT_TRUE(pdftest::Near(view.pixel(65, 135), Qt::blue));
+    }
+}
+
+// A longer document's contents are read as stored and decoded on worker
+// threads: its pages, each with content that leaves the state changed,
+// stored compressed, get their pictures in the initial state as well.
+TEST_F(PdfPageFrameTest, PicturesOfALongDocumentAreDrawnInTheInitialGraphicsState) {
+    constexpr size_t kRounds = 3; // enough pages that they go to the workers
+    PdfFixture fixture = PdfFixtureOfPages(std::size(kStateCases) * kRounds, 200, 200);
+    for (size_t i = 0; i < fixture.pages.size(); ++i)
+        fixture.pages[i].content = kStateCases[i % std::size(kStateCases)].content;
+    ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));
+    auto doc = pdftest::OpenOk(path("in.pdf"));
+    ASSERT_TRUE(doc);
+    PdfPagePictures pictures(fixture.pages.size());
+    for (auto& page : pictures)
+        page.push_back(
+            {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::blue), QRectF(60, 60, 80, 80)});
+    ASSERT_TRUE(doc->write(path("out.pdf"), pictures).ok);
+    for (size_t i = std::size(kStateCases); i < 2 * std::size(kStateCases); ++i) {
+        SCOPED_TRACE(kStateCases[i % std::size(kStateCases)].name);
+        const QImage view = ViewerRender(path("out.pdf"), static_cast<int>(i));
         ASSERT_FALSE(view.isNull());
         EXPECT_TRUE(pdftest::Near(view.pixel(100, 100), Qt::blue))
             << pdftest::Describe(view.pixel(100, 100));

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace platform {
@@ -42,6 +44,14 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         writer->copyPages(options.progress);
         const qint64 copied = clock.elapsed();
         writer->fillImages();
+#ifdef __GLIBC__
+        // The memory the worker threads took to compose and pack the
+        // pictures is free now but kept by each thread's heap, where this
+        // thread cannot use it: it goes back to the system before the
+        // serialisation and the read-back, which come on top of it at the
+        // most the run holds.
+        ::malloc_trim(0);
+#endif
         const qint64 encoded = clock.elapsed();
         writer->copyStructure(!options.info);
         if (!options.shownLabels.isEmpty())

@@ -5,11 +5,8 @@
 #include "platform/pdf/PdfSource.h"
 
 #include <qpdf/BufferInputSource.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFTokenizer.hh>
-
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <memory>
@@ -124,39 +121,6 @@ PdfStateBalance PdfContentStateBalance(const std::string& content) {
         qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
     }
     return counter.balance();
-}
-
-std::vector<PdfStateBalance> PdfContentStateBalances(const std::vector<PdfPage*>& pages) {
-    std::vector<PdfStateBalance> balances(pages.size());
-    QList<size_t> drawn;
-    QList<std::string> contents;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (!pages[i])
-            continue;
-        std::string content;
-        try {
-            Pl_String into("content", nullptr, content);
-            pages[i]->source()->pageObject(pages[i]->sourceIndex()).pipeContents(&into);
-        } catch (const std::exception& e) {
-            // What was read is tokenised, as the content filter would.
-            qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
-        }
-        drawn.append(i);
-        contents.append(std::move(content));
-    }
-    // Waking the worker threads costs more than tokenising a few pages: a
-    // document of one or two pages (each piece of an extraction) stays here.
-    constexpr qsizetype kWorthWorkers = 8;
-    if (contents.size() < kWorthWorkers) {
-        for (qsizetype k = 0; k < contents.size(); ++k)
-            balances[drawn[k]] = PdfContentStateBalance(contents[k]);
-        return balances;
-    }
-    const QList<PdfStateBalance> found = QtConcurrent::blockingMapped(
-        contents, [](const std::string& content) { return PdfContentStateBalance(content); });
-    for (qsizetype k = 0; k < found.size(); ++k)
-        balances[drawn[k]] = found[k];
-    return balances;
 }
 
 std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance) {

@@ -19,7 +19,7 @@
 //   is copied only after every page, so that its page references find the
 //   written pages (PdfDocumentStructure.h).
 
-#include "platform/pdf/PdfContentBalance.h"
+#include "platform/pdf/PdfContentBalances.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfDocumentStructure.h"
 #include "platform/pdf/PdfLibrary.h"
@@ -46,10 +46,6 @@ std::string PdfNumberText(double value);
 std::string PdfMatrixOperator(const PdfMatrix& m);
 QPDFObjectHandle PdfRectangleObject(const PdfRect& r, PdfSharedValues& values);
 QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
-
-// The balances of `pages` (null: none needed), their contents read on this
-// thread and tokenised on worker threads.
-std::vector<PdfStateBalance> PdfContentStateBalances(const std::vector<PdfPage*>& pages);
 
 // Writes a new document from pages of one or more sources.
 class PdfPageWriter {
@@ -118,16 +114,14 @@ public:
         const int total = static_cast<int>(pages_.size());
         size_t pictureIndex = 0;
         // Pages go in runs: the contents of the pages of a run that get
-        // pictures are tokenised on worker threads at once (how their
-        // graphics states balance), then the pages are copied here.
+        // pictures are inflated and tokenised on worker threads (how their
+        // graphics states balance) while the run before is copied here.
         constexpr size_t kRun = 256;
+        auto next = std::make_unique<PdfContentBalances>(drawnPages(0, kRun));
         for (size_t start = 0; start < pages_.size(); start += kRun) {
             const size_t end = std::min(pages_.size(), start + kRun);
-            std::vector<PdfPage*> drawn;
-            for (size_t i = start; i < end; ++i)
-                drawn.push_back(i < pictures_.size() && !pictures_[i].empty() ? pages_[i].get()
-                                                                              : nullptr);
-            const std::vector<PdfStateBalance> balances = PdfContentStateBalances(drawn);
+            const std::vector<PdfStateBalance> balances = next->take();
+            next = std::make_unique<PdfContentBalances>(drawnPages(end, end + kRun));
             for (size_t i = start; i < end; ++i) {
                 QPDFPageObjectHelper page = copyPage(*pages_[i]);
                 helper.addPage(page, false);
@@ -210,7 +204,8 @@ private:
 
     QPDFPageObjectHelper copyPage(const PdfPage& source) {
         PdfSource& file = *source.source();
-        raiseVersion(file.pdfVersion());
+        if (versionsSeen_.insert(&file).second) // a version is read once per source
+            raiseVersion(file.pdfVersion());
         const QPDFObjectHandle foreign = file.pageObject(source.sourceIndex()).getObjectHandle();
         QPDFObjectHandle dict = out_.copyForeignObject(foreign);
         // A page written more than once keeps its copy as copied, before
@@ -276,8 +271,22 @@ private:
                        " " + name + " Do Q\n";
             }
         }
-        page.addPageContents(saveState(before), true);
-        page.addPageContents(pictureOperators(ops), false);
+        // As qpdf adds content before and after, in one step: the saves, the
+        // page's own content streams, the pictures.
+        std::vector<QPDFObjectHandle> contents = page.getPageContents();
+        contents.insert(contents.begin(), saveState(before));
+        contents.push_back(pictureOperators(ops));
+        page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newArray(contents));
+    }
+
+    // The pages from `start` to `end` (within the document) that get
+    // pictures; null for the others.
+    std::vector<PdfPage*> drawnPages(size_t start, size_t end) const {
+        std::vector<PdfPage*> drawn;
+        for (size_t i = start; i < std::min(end, pages_.size()); ++i)
+            drawn.push_back(i < pictures_.size() && !pictures_[i].empty() ? pages_[i].get()
+                                                                          : nullptr);
+        return drawn;
     }
 
     // The source pages that this writer writes more than once.
@@ -339,6 +348,7 @@ private:
     };
     std::vector<Placement> placements_;
     std::set<std::pair<const PdfSource*, int>> repeated_; // source pages written twice or more
+    std::set<const PdfSource*> versionsSeen_;             // sources whose version is raised to
     std::map<QPDFObjGen, QPDFObjectHandle> pristine_;     // those pages as copied
     std::unique_ptr<PdfDocumentStructure> structure_;
     QPDFObjectHandle saveState_;
