@@ -348,8 +348,8 @@ private:
     };
     std::vector<Placement> placements_;
     std::set<std::pair<const PdfSource*, int>> repeated_; // source pages written twice or more
-    std::set<const PdfSource*> versionsSeen_;             // sources whose version is raised to
     std::map<QPDFObjGen, QPDFObjectHandle> pristine_;     // those pages as copied
+    std::set<const PdfSource*> versionsSeen_;             // sources whose version is raised to
     std::unique_ptr<PdfDocumentStructure> structure_;
     QPDFObjectHandle saveState_;
     std::map<std::string, QPDFObjectHandle> pictureOperators_; // by their text
