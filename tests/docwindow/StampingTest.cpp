@@ -180,6 +180,10 @@ TEST_F(DocWindowTest, TheLastPageOfALongBatchShowsItsStamp) {
     }));
     const QPoint beside = canvas.mapTo(&window, at(rect.right() + 20, rect.bottom() + 20));
     EXPECT_TRUE(Near(grab.pixel(beside), pvtest::kPageColour));
+    const QByteArray target = qgetenv("MQ_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(grab.save(QString::fromLocal8Bit(target)));
+    }
 }
 
 TEST_F(DocWindowTest, PagesStampedInOneGoAreStampedAsOnePageAfterTheOther) {
