@@ -123,6 +123,19 @@ QString CopyWithoutPassword(const QString& databasePath, const QString& workFold
     return copy;
 }
 
+QString CopyThatCanBeCarried(const std::function<QString()>& makeCopy, int attempts) {
+    QString copy;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        copy = makeCopy();
+        if (copy.isEmpty())
+            return copy;
+        QFile file(copy);
+        if (file.open(QIODevice::ReadOnly) && RecordFile::SurvivesSplit(file.readAll()))
+            return copy;
+    }
+    return copy;
+}
+
 std::optional<QString> Write(const QString& target, const QByteArray& bytes) {
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,14 @@ Export Build(const QString& folder, const QString& databaseName = {},
 // page of it keeps the password. The copy's path, or empty on failure.
 QString CopyWithoutPassword(const QString& databasePath, const QString& workFolder,
                             const QByteArray& key);
+
+// A copy made by `makeCopy` (its path, empty on failure) that the export can
+// carry. An encrypted database's bytes look random and now and then hold
+// the separator or end with "%", which no record can carry; each rebuild
+// encrypts every page afresh, so another copy is made then, up to
+// `attempts` in all. The last copy made when none can be carried (the
+// export leaves it out and names it); empty when one could not be made.
+QString CopyThatCanBeCarried(const std::function<QString()>& makeCopy, int attempts = 8);
 
 // Writes `bytes` to `target` through a temporary file beside it, readable
 // by the user alone. An error text on failure (the target is untouched).

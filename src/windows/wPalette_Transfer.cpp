@@ -102,8 +102,10 @@ void wPalette::BExport_Action() {
     QTemporaryDir work;
     QString copy;
     if (!withPassword && QFileInfo(database).isFile()) {
-        copy =
-            SettingsTransfer::CopyWithoutPassword(database, work.path(), DB_Shared::DatabaseKey());
+        copy = SettingsTransfer::CopyThatCanBeCarried([&] {
+            return SettingsTransfer::CopyWithoutPassword(database, work.path(),
+                                                         DB_Shared::DatabaseKey());
+        });
         if (copy.isEmpty()) {
             state_.ShowMessage(kExportFailed() + kDatabaseName);
             return;

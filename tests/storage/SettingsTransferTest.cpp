@@ -124,6 +124,42 @@ TEST_F(SettingsTransferTest, ExportCarriesThePlainFilesOnlyAndTheDatabaseWithout
     EXPECT_EQ(StoredPassword(DatabaseFile()), QStringLiteral("s3cr$t"));
 }
 
+// A copy whose bytes no record can carry is made again: the export then
+// carries the database instead of leaving it out, now and then, by chance.
+TEST_F(SettingsTransferTest, ACopyThatCannotBeCarriedIsMadeAgain) {
+    QTemporaryDir work;
+    const QString path = QDir(work.path()).filePath("Marquillo.db");
+    const struct {
+        const char* name;
+        QList<QByteArray> made; // the bytes of each copy, in turn; empty: a failure
+        int attempts;
+        QByteArray carried; // the copy given back; empty: none
+        int calls;
+    } cases[] = {
+        {"the first", {"plain"}, 8, "plain", 1},
+        {"the third", {"a%%%b", "ends%", "plain"}, 8, "plain", 3},
+        {"none of them", {"a%%%b", "b%%%c"}, 2, "b%%%c", 2},
+        {"a failure", {"a%%%b", {}}, 8, {}, 2},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        const QString copy = SettingsTransfer::CopyThatCanBeCarried(
+            [&]() -> QString {
+                const QByteArray bytes = c.made.value(calls++);
+                if (bytes.isEmpty())
+                    return {};
+                WriteFile(path, bytes);
+                return path;
+            },
+            c.attempts);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(copy.isEmpty(), c.carried.isEmpty()) << c.name;
+        if (!copy.isEmpty()) {
+            EXPECT_EQ(ReadAll(copy), c.carried) << c.name;
+        }
+    }
+}
+
 TEST_F(SettingsTransferTest, ExportWithThePasswordKeepsTheDatabaseBytes) {
     MakeFolder();
     const auto result = SettingsTransfer::Build(DataFolder());
