@@ -21,6 +21,30 @@ std::vector<qint64> Counters(const PicturesToDraw& list) {
     return counters;
 }
 
+// Checks what the window shows of a stamp at `rect` on the page it shows:
+// the stamp's colour at `inside` (a point of the page, once painted), the
+// page's beside it. The grab is kept as a screenshot when MQ_SCREENSHOT
+// names a file.
+void ExpectStampShown(wMain& window, const QRectF& rect, QPointF inside) {
+    CCVavUdo& view = *window.MyMacPdfCC();
+    WinDisplayCanvas& canvas = *view.WinDisplayCanvas1;
+    const double s = view.ScaleFactor();
+    const QPoint corner(canvas.XPagePic(), canvas.YPagePic());
+    const auto at = [&](QPointF p) {
+        return canvas.mapTo(&window, corner + QPoint(int(p.x() * s), int(p.y() * s)));
+    };
+    QImage grab;
+    ASSERT_TRUE(WaitUntil([&] {
+        grab = window.grab().toImage();
+        return Near(grab.pixel(at(inside)), pvtest::kStampColour);
+    }));
+    EXPECT_TRUE(Near(grab.pixel(at(rect.bottomRight() + QPointF(20, 20))), pvtest::kPageColour));
+    const QByteArray target = qgetenv("MQ_SCREENSHOT");
+    if (!target.isEmpty()) {
+        EXPECT_TRUE(grab.save(QString::fromLocal8Bit(target)));
+    }
+}
+
 } // namespace
 
 TEST_F(DocWindowTest, StampOnePlacesTheCurrentPresetOnThePageOfThePageField) {
@@ -165,25 +189,9 @@ TEST_F(DocWindowTest, TheLastPageOfALongBatchShowsItsStamp) {
     const CustomPic& last = *stamps(window, kPages - 1).ThePictures.front();
     ASSERT_TRUE(last.Picture.packedRows().spilledSamples);
     ASSERT_EQ(window.MyMacPdfCC()->CurrentPage(), kPages - 1);
-    CCVavUdo& view = *window.MyMacPdfCC();
-    WinDisplayCanvas& canvas = *view.WinDisplayCanvas1;
-    const QRectF rect = last.TheRect;
-    const double s = view.ScaleFactor();
-    const QPoint corner(canvas.XPagePic(), canvas.YPagePic());
-    const auto at = [&](double x, double y) { return corner + QPoint(int(x * s), int(y * s)); };
     // The left end of the counter's rows: the stamp's ground, read back.
-    const QPoint inside = canvas.mapTo(&window, at(rect.left() + 2, rect.center().y()));
-    QImage grab;
-    ASSERT_TRUE(WaitUntil([&] {
-        grab = window.grab().toImage();
-        return Near(grab.pixel(inside), pvtest::kStampColour);
-    }));
-    const QPoint beside = canvas.mapTo(&window, at(rect.right() + 20, rect.bottom() + 20));
-    EXPECT_TRUE(Near(grab.pixel(beside), pvtest::kPageColour));
-    const QByteArray target = qgetenv("MQ_SCREENSHOT");
-    if (!target.isEmpty()) {
-        EXPECT_TRUE(grab.save(QString::fromLocal8Bit(target)));
-    }
+    const QRectF rect = last.TheRect;
+    ExpectStampShown(window, rect, QPointF(rect.left() + 2, rect.center().y()));
 }
 
 TEST_F(DocWindowTest, PagesStampedInOneGoAreStampedAsOnePageAfterTheOther) {
@@ -353,22 +361,6 @@ TEST_F(DocWindowTest, IndexStampsThePageAndHandsTheGroupsToTheSplitWindow) {
 TEST_F(DocWindowTest, TheStampIsSeenOnThePageWhereItWasPlaced) {
     wMain& window = open(writePlain(2));
     stampPage(window, 1);
-    CCVavUdo& view = *window.MyMacPdfCC();
-    WinDisplayCanvas& canvas = *view.WinDisplayCanvas1;
     const QRectF rect = stamps(window, 0).ThePictures.front()->TheRect;
-    const double s = view.ScaleFactor();
-    const QPoint corner(canvas.XPagePic(), canvas.YPagePic());
-    const auto at = [&](double x, double y) { return corner + QPoint(int(x * s), int(y * s)); };
-    QImage grab;
-    ASSERT_TRUE(WaitUntil([&] {
-        grab = window.grab().toImage();
-        const QPoint inside = canvas.mapTo(&window, at(rect.center().x(), rect.center().y()));
-        return Near(grab.pixel(inside), pvtest::kStampColour);
-    }));
-    const QPoint beside = canvas.mapTo(&window, at(rect.right() + 20, rect.bottom() + 20));
-    EXPECT_TRUE(Near(grab.pixel(beside), pvtest::kPageColour));
-    const QByteArray target = qgetenv("MQ_SCREENSHOT");
-    if (!target.isEmpty()) {
-        EXPECT_TRUE(grab.save(QString::fromLocal8Bit(target)));
-    }
+    ExpectStampShown(window, rect, rect.center());
 }
