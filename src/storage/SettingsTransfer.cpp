@@ -96,8 +96,8 @@ Export Build(const QString& folder, const QString& databaseName,
     return result;
 }
 
-QString CopyWithoutPassword(const QString& databasePath, const QString& workFolder,
-                            const QByteArray& key) {
+QString RebuiltCopy(const QString& databasePath, const QString& workFolder, const QByteArray& key,
+                    bool withoutPassword) {
     const QString copy = QDir(workFolder).filePath(QFileInfo(databasePath).fileName());
     QFile::remove(copy);
     if (!QFile::copy(databasePath, copy) || !QFile::setPermissions(copy, kPrivateFile))
@@ -107,7 +107,8 @@ QString CopyWithoutPassword(const QString& databasePath, const QString& workFold
     bool cleaned = db.Connect(copy, key);
     // Freed space is overwritten, and the rebuild leaves no old page behind.
     cleaned = cleaned && db.SQLExecute(QStringLiteral("PRAGMA secure_delete = ON"));
-    if (cleaned && pass && db.HasColumn(QStringLiteral("Prefs"), QLatin1String(pass->column))) {
+    if (cleaned && withoutPassword && pass &&
+        db.HasColumn(QStringLiteral("Prefs"), QLatin1String(pass->column))) {
         cleaned =
             db.SQLExecute(QStringLiteral("UPDATE Prefs SET ") +
                               platform::SqlDatabase::QuoteIdentifier(QLatin1String(pass->column)) +
@@ -123,14 +124,21 @@ QString CopyWithoutPassword(const QString& databasePath, const QString& workFold
     return copy;
 }
 
+QString CopyWithoutPassword(const QString& databasePath, const QString& workFolder,
+                            const QByteArray& key) {
+    return RebuiltCopy(databasePath, workFolder, key, true);
+}
+
+bool CanBeCarried(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && RecordFile::SurvivesSplit(file.readAll());
+}
+
 QString CopyThatCanBeCarried(const std::function<QString()>& makeCopy, int attempts) {
     QString copy;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         copy = makeCopy();
-        if (copy.isEmpty())
-            return copy;
-        QFile file(copy);
-        if (file.open(QIODevice::ReadOnly) && RecordFile::SurvivesSplit(file.readAll()))
+        if (copy.isEmpty() || CanBeCarried(copy))
             return copy;
     }
     return copy;

@@ -54,11 +54,18 @@ struct Export {
 Export Build(const QString& folder, const QString& databaseName = {},
              const QString& databaseReplacement = {});
 
-// Copies the database `databasePath` into `workFolder` (private), empties
-// the FTP password of its preferences row and rebuilds the copy, so that no
-// page of it keeps the password. The copy's path, or empty on failure.
+// Copies the database `databasePath` into `workFolder` (private) and
+// rebuilds the copy, every page written and encrypted afresh; `withoutPassword`
+// empties the FTP password of its preferences row first, so that no page of
+// the copy keeps it. The copy's path, or empty on failure.
+QString RebuiltCopy(const QString& databasePath, const QString& workFolder, const QByteArray& key,
+                    bool withoutPassword);
 QString CopyWithoutPassword(const QString& databasePath, const QString& workFolder,
                             const QByteArray& key);
+
+// Whether the export can carry the file at `path` as it is (false when it
+// cannot be read).
+bool CanBeCarried(const QString& path);
 
 // A copy made by `makeCopy` (its path, empty on failure) that the export can
 // carry. An encrypted database's bytes look random and now and then hold

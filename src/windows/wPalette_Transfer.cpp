@@ -101,10 +101,14 @@ void wPalette::BExport_Action() {
     const QString database = QDir(folder).filePath(kDatabaseName);
     QTemporaryDir work;
     QString copy;
-    if (!withPassword && QFileInfo(database).isFile()) {
+    // Without the password, a copy is exported. With it, the database's own
+    // bytes are, unless the export cannot carry them: then a copy rebuilt
+    // with the password.
+    if (QFileInfo(database).isFile() &&
+        (!withPassword || !SettingsTransfer::CanBeCarried(database))) {
         copy = SettingsTransfer::CopyThatCanBeCarried([&] {
-            return SettingsTransfer::CopyWithoutPassword(database, work.path(),
-                                                         DB_Shared::DatabaseKey());
+            return SettingsTransfer::RebuiltCopy(database, work.path(), DB_Shared::DatabaseKey(),
+                                                 !withPassword);
         });
         if (copy.isEmpty()) {
             state_.ShowMessage(kExportFailed() + kDatabaseName);

@@ -160,8 +160,29 @@ TEST_F(SettingsTransferTest, ACopyThatCannotBeCarriedIsMadeAgain) {
     }
 }
 
+TEST_F(SettingsTransferTest, ARebuiltCopyKeepsThePasswordWhenAsked) {
+    MakeFolder();
+    QTemporaryDir work;
+    const QString copy =
+        SettingsTransfer::RebuiltCopy(DatabaseFile(), work.path(), DB_Shared::DatabaseKey(), false);
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(StoredPassword(copy), QStringLiteral("s3cr$t"));
+    // Every page written afresh: not the database's own bytes.
+    EXPECT_NE(ReadAll(copy), ReadAll(DatabaseFile()));
+}
+
 TEST_F(SettingsTransferTest, ExportWithThePasswordKeepsTheDatabaseBytes) {
     MakeFolder();
+    // A database whose bytes no record could carry is exported as a rebuilt
+    // copy instead (above): this one is one that can be carried.
+    for (int attempt = 0; attempt < 8 && !SettingsTransfer::CanBeCarried(DatabaseFile());
+         ++attempt) {
+        QTemporaryDir work;
+        const QString copy = SettingsTransfer::RebuiltCopy(DatabaseFile(), work.path(),
+                                                           DB_Shared::DatabaseKey(), false);
+        ASSERT_FALSE(copy.isEmpty());
+        ASSERT_TRUE(QFile::remove(DatabaseFile()) && QFile::copy(copy, DatabaseFile()));
+    }
     const auto result = SettingsTransfer::Build(DataFolder());
     const QList<QByteArray> pieces = RecordFile::split(result.bytes);
     const auto at = std::find(pieces.begin(), pieces.end(), QByteArray("Marquillo.db"));
