@@ -245,15 +245,14 @@ PackedImage PackImage(const QImage& source, PackAlpha mode, bool* exact) {
     return packed;
 }
 
-bool SpillSamples(PackedImage& packed, const std::shared_ptr<SpillFile>& file) {
+void SpillSamples(PackedImage& packed, const std::shared_ptr<SpillFile>& file) {
     if (!file || packed.spilledSamples || packed.samples.isEmpty())
-        return false;
+        return;
     const std::optional<qint64> at = file->put(packed.samples);
     if (!at)
-        return false;
+        return;
     packed.spilledSamples = {file, *at, packed.samples.size()};
     packed.samples = QByteArray();
-    return true;
 }
 
 QImage UnpackImage(const PackedImage& packed, QImage::Format format) {

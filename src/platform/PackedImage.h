@@ -43,7 +43,6 @@ struct PackedImage {
     bool whiteKeyed = false;
 
     bool isNull() const { return width <= 0 || height <= 0; }
-    bool isOpaque() const { return alpha.isEmpty() && !whiteKeyed; }
     // The bytes it holds in memory.
     qsizetype bytes() const { return palette.size() + samples.size() + alpha.size(); }
     // The samples, read back when they were set aside; a null array when
@@ -69,9 +68,9 @@ PackedImage PackImage(const QImage& image, PackAlpha alpha, bool* exact = nullpt
 // it was packed from). Null when the data are damaged or no memory is left.
 QImage UnpackImage(const PackedImage& packed, QImage::Format format);
 
-// Sets the samples of `packed` aside in `file`: true when they are there and
-// no longer held; false (and still held) when they could not be written.
-bool SpillSamples(PackedImage& packed, const std::shared_ptr<SpillFile>& file);
+// Sets the samples of `packed` aside in `file`, no longer held; they stay
+// held when they cannot be written there (a full disk).
+void SpillSamples(PackedImage& packed, const std::shared_ptr<SpillFile>& file);
 
 // A zlib stream of `size` bytes at `data`, and back (`size` bytes expected).
 QByteArray ZlibCompress(const uchar* data, size_t size);
