@@ -393,6 +393,10 @@ TEST_F(PdfWriteTest, ALargeFileReplacesTheTargetOnlyWhenItReadsBackWhole) {
                           {"encrypted, a page lost", "secret", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#ifdef NDEBUG
+        if (c.losePage)
+            continue; // the switch that loses a page exists in debug builds only
+#endif
         PdfFixture fixture = PdfFixtureOfPages(2);
         fixture.userPassword = c.password;
         ASSERT_TRUE(WritePdfFixture(path("in.pdf"), fixture));

@@ -129,6 +129,9 @@ TEST_F(PageExtractionTest, AFileFromBeforeTheRunIsReplacedAndAFailedWriteKeepsIt
 // its own row, keeps the file it would replace, leaves no temporary file,
 // and the rows after it are written.
 TEST_F(PageExtractionTest, AFileThatLosesAPageMidRunFailsAtItsOwnRowAndTheOthersAreWritten) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the switch that loses a page exists in debug builds only";
+#endif
     QFile old(QDir(out).filePath("P3.pdf"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("older");
@@ -165,6 +168,9 @@ TEST_F(PageExtractionTest, AFileThatLosesAPageMidRunFailsAtItsOwnRowAndTheOthers
 // first row's file failed, the second row takes its name, even while the
 // first is still being checked.
 TEST_F(PageExtractionTest, ANameWhoseFileFailedIsFreeForTheNextRowOfThatName) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the switch that loses a page exists in debug builds only";
+#endif
     testsupport::ScopedEnv losePage("MARQUILLO_TEST_LOSE_WRITTEN_PAGE", "Report.pdf");
     const PageExtraction::Result result =
         PageExtraction::Run(app, source, kPassword,
