@@ -11,6 +11,9 @@
 #include <QTableWidget>
 
 #include <malloc.h>
+#ifdef MQ_TCMALLOC
+#include <gperftools/malloc_extension_c.h>
+#endif
 #include <unistd.h>
 
 namespace mErr {
@@ -46,6 +49,11 @@ QString GetSystem() {
 }
 
 quint64 MemoryInUse() {
+#ifdef MQ_TCMALLOC
+    size_t bytes = 0;
+    if (MallocExtension_GetNumericProperty("generic.current_allocated_bytes", &bytes) && bytes > 0)
+        return bytes;
+#endif
     const struct mallinfo2 info = mallinfo2();
     const quint64 allocated = quint64(info.uordblks) + quint64(info.hblkhd);
     if (allocated > 0)

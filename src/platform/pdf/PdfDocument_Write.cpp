@@ -44,12 +44,12 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         writer->copyPages(options.progress);
         const qint64 copied = clock.elapsed();
         writer->fillImages();
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(MQ_TCMALLOC)
         // The memory the worker threads took to compose and pack the
-        // pictures is free now but kept by each thread's heap, where this
-        // thread cannot use it: it goes back to the system before the
-        // serialisation and the read-back, which come on top of it at the
-        // most the run holds.
+        // pictures is free now, but glibc keeps it in each thread's heap,
+        // where this thread cannot use it: it goes back to the system before
+        // the serialisation and the read-back, which come on top of it at the
+        // most the run holds. (tcmalloc shares freed memory between threads.)
         ::malloc_trim(0);
 #endif
         const qint64 encoded = clock.elapsed();
