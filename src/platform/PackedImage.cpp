@@ -123,43 +123,64 @@ struct Scan {
     bool opaqueWhite = false;  // an opaque pixel of pure white
 };
 
-// One pass over the pixels: palette indices (while there are at most 256
-// colours) and alpha. The mode is a template argument, so that the inner
-// loop has no branch on it.
+// Each pixel's alpha, and what the alphas are like. Branch-free, with its
+// flags in registers: the mode is a template argument, and no palette is
+// looked up here.
 template <PackAlpha Mode, bool HasAlpha>
-Scan scanPixels(const QImage& image, Palette& palette, uchar* index, uchar* alpha) {
-    Scan scan;
+void scanAlpha(const QImage& image, uchar* alpha, Scan& scan) {
     uchar all = 0xFF, partial = 0, hidden = 0, opaqueWhite = 0;
     const int w = image.width(), h = image.height();
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            QRgb rgb = line[x] & 0xFFFFFF;
+            const QRgb pixel = line[x];
+            const bool white = (pixel & 0xFFFFFF) == 0xFFFFFF;
             uchar value = 0xFF;
-            if constexpr (Mode == PackAlpha::WhiteKey) {
-                value = rgb == 0xFFFFFF ? 0 : 0xFF;
-            } else if constexpr (HasAlpha) {
-                value = static_cast<uchar>(qAlpha(line[x]));
-                if (value == 0) {
-                    hidden |= static_cast<uchar>(rgb != 0xFFFFFF);
-                    rgb = 0xFFFFFF; // unseen: one colour for all, for the palette's sake
-                }
-                partial |= static_cast<uchar>(value != 0 && value != 0xFF);
-            }
+            if constexpr (Mode == PackAlpha::WhiteKey)
+                value = white ? 0 : 0xFF;
+            else if constexpr (HasAlpha)
+                value = static_cast<uchar>(qAlpha(pixel));
             all &= value;
-            opaqueWhite |= static_cast<uchar>(value == 0xFF && rgb == 0xFFFFFF);
+            partial |= static_cast<uchar>(value != 0 && value != 0xFF);
+            hidden |= static_cast<uchar>(value == 0 && !white);
+            opaqueWhite |= static_cast<uchar>(value == 0xFF && white);
             *alpha++ = value;
-            if (scan.indexed) {
-                const int i = palette.indexOf(rgb);
-                scan.indexed = i >= 0;
-                *index++ = static_cast<uchar>(i);
-            }
         }
     }
     scan.opaque = all == 0xFF;
     scan.binary = partial == 0;
     scan.hiddenColour = hidden != 0;
     scan.opaqueWhite = opaqueWhite != 0;
+}
+
+// Palette indices, while there are at most 256 colours: false at the first
+// pixel past them. A see-through pixel is white, one colour for all unseen
+// ones, for the palette's sake.
+bool indexPixels(const QImage& image, const uchar* alpha, Palette& palette, uchar* index) {
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb rgb = *alpha++ == 0 ? 0xFFFFFF : line[x] & 0xFFFFFF;
+            const int i = palette.indexOf(rgb);
+            if (i < 0)
+                return false;
+            *index++ = static_cast<uchar>(i);
+        }
+    }
+    return true;
+}
+
+// One look at the pixels: their alphas, then their palette indices.
+Scan scanPixels(const QImage& image, PackAlpha mode, Palette& palette, uchar* index, uchar* alpha) {
+    Scan scan;
+    if (mode == PackAlpha::WhiteKey)
+        scanAlpha<PackAlpha::WhiteKey, false>(image, alpha, scan);
+    else if (image.format() == QImage::Format_ARGB32)
+        scanAlpha<PackAlpha::Own, true>(image, alpha, scan);
+    else
+        scanAlpha<PackAlpha::Own, false>(image, alpha, scan);
+    scan.indexed = indexPixels(image, alpha, palette, index);
     return scan;
 }
 
@@ -206,11 +227,7 @@ PackedImage PackImage(const QImage& source, PackAlpha mode, bool* exact) {
     alpha.resize(qsizetype(w) * h);
     auto* i = reinterpret_cast<uchar*>(indices.data());
     auto* a = reinterpret_cast<uchar*>(alpha.data());
-    const Scan scan = mode == PackAlpha::WhiteKey
-                          ? scanPixels<PackAlpha::WhiteKey, false>(image, palette, i, a)
-                      : image.format() == QImage::Format_ARGB32
-                          ? scanPixels<PackAlpha::Own, true>(image, palette, i, a)
-                          : scanPixels<PackAlpha::Own, false>(image, palette, i, a);
+    const Scan scan = scanPixels(image, mode, palette, i, a);
 
     PackedImage packed;
     packed.width = w;
