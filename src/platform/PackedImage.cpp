@@ -13,10 +13,11 @@ namespace platform {
 
 namespace {
 
-// Stamp pictures are palette indices in long runs of white: libdeflate's
-// level 6 compresses them smaller than zlib's level 3 did, in about half
-// its time.
-constexpr int kCompressionLevel = 6;
+// Stamp pictures are palette indices or colours in long runs of white.
+// libdeflate's level 5 compresses them smaller than zlib's level 3 did, in
+// less than half its time; level 6 makes a seal's counter band 0.5% smaller
+// for a quarter more time, and that deflate is most of a batch's work.
+constexpr int kCompressionLevel = 5;
 
 struct CompressorFree {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
