@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -235,6 +236,52 @@ TEST(RowSharedImageTest, APackedPictureWhoseSeeThroughPixelsAreItsWhiteOnesIsWhi
             const QRgb p = source.pixel(x, y);
             const int alpha = (p & 0xFFFFFF) == 0xFFFFFF ? 0 : 255;
             ASSERT_EQ(unpacked.pixel(x, y), (p & 0xFFFFFF) | (QRgb(alpha) << 24)) << x << "," << y;
+        }
+    }
+}
+
+// A picture of at most 256 colours is packed as palette indices, one of
+// more as colours, whichever pixel brings the 257th; see-through pixels count
+// as one colour, white, whatever colour they hide. Either way it unpacks to
+// its pixels, the hidden colours white.
+TEST(RowSharedImageTest, APaletteHoldsUpTo256ColoursWhereverTheNextOneComes) {
+    // `colours` opaque colours, one per pixel from the first, the rest of the
+    // 32 x 16 pixels the last of them; see-through pixels of other colours
+    // at the end when `hidden`.
+    const auto picture = [](int colours, bool hidden) {
+        QImage image(32, 16, QImage::Format_ARGB32);
+        for (int i = 0; i < 32 * 16; ++i) {
+            const int c = std::min(i, colours - 1);
+            image.setPixel(i % 32, i / 32, qRgb(c % 256, c / 256, 7));
+        }
+        if (hidden) {
+            image.setPixel(30, 15, qRgba(1, 2, 3, 0));
+            image.setPixel(31, 15, qRgba(4, 5, 6, 0));
+        }
+        return image;
+    };
+    const struct {
+        const char* name;
+        QImage image;
+        int paletteSize;
+    } cases[] = {{"256 colours", picture(256, false), 256},
+                 {"257 colours", picture(257, false), 0},
+                 {"the 257th colour in the last pixel", picture(32 * 16 - 1, false), 0},
+                 {"255 colours and see-through pixels", picture(255, true), 256},
+                 {"256 colours and see-through pixels", picture(256, true), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool exact = true;
+        const platform::PackedImage packed =
+            platform::PackImage(c.image, platform::PackAlpha::Own, &exact);
+        EXPECT_EQ(packed.paletteSize, c.paletteSize);
+        EXPECT_EQ(packed.palette.size(), c.paletteSize * 3);
+        const QImage unpacked = platform::UnpackImage(packed, QImage::Format_ARGB32);
+        for (int y = 0; y < c.image.height(); ++y) {
+            for (int x = 0; x < c.image.width(); ++x) {
+                const QRgb p = c.image.pixel(x, y);
+                ASSERT_EQ(unpacked.pixel(x, y), qAlpha(p) == 0 ? 0x00FFFFFFu : p) << x << "," << y;
+            }
         }
     }
 }
