@@ -245,15 +245,18 @@ TEST(RowSharedImageTest, APackedPictureWhoseSeeThroughPixelsAreItsWhiteOnesIsWhi
 // as one colour, white, whatever colour they hide. Either way it unpacks to
 // its pixels, the hidden colours white.
 TEST(RowSharedImageTest, APaletteHoldsUpTo256ColoursWhereverTheNextOneComes) {
-    // `colours` opaque colours, one per pixel from the first, the rest of the
-    // 32 x 16 pixels the last of them; see-through pixels of other colours
-    // at the end when `hidden`.
-    const auto picture = [](int colours, bool hidden) {
+    // 32 x 16 pixels: `colours` opaque colours, one per pixel from the first,
+    // the rest of the pixels the last of them; then the last pixel of a new
+    // colour when `lastNew`, or the last two see-through over other colours
+    // when `hidden`.
+    const auto picture = [](int colours, bool lastNew, bool hidden) {
         QImage image(32, 16, QImage::Format_ARGB32);
         for (int i = 0; i < 32 * 16; ++i) {
             const int c = std::min(i, colours - 1);
             image.setPixel(i % 32, i / 32, qRgb(c % 256, c / 256, 7));
         }
+        if (lastNew)
+            image.setPixel(31, 15, qRgb(1, 2, 3));
         if (hidden) {
             image.setPixel(30, 15, qRgba(1, 2, 3, 0));
             image.setPixel(31, 15, qRgba(4, 5, 6, 0));
@@ -264,18 +267,21 @@ TEST(RowSharedImageTest, APaletteHoldsUpTo256ColoursWhereverTheNextOneComes) {
         const char* name;
         QImage image;
         int paletteSize;
-    } cases[] = {{"256 colours", picture(256, false), 256},
-                 {"257 colours", picture(257, false), 0},
-                 {"the 257th colour in the last pixel", picture(32 * 16 - 1, false), 0},
-                 {"255 colours and see-through pixels", picture(255, true), 256},
-                 {"256 colours and see-through pixels", picture(256, true), 0}};
+        bool exact;
+    } cases[] = {{"256 colours", picture(256, false, false), 256, true},
+                 {"257 colours", picture(257, false, false), 0, true},
+                 {"the 257th colour in the last pixel", picture(256, true, false), 0, true},
+                 {"255 colours and see-through pixels", picture(255, false, true), 256, false},
+                 {"256 colours and see-through pixels", picture(256, false, true), 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bool exact = true;
+        bool exact = !c.exact;
         const platform::PackedImage packed =
             platform::PackImage(c.image, platform::PackAlpha::Own, &exact);
         EXPECT_EQ(packed.paletteSize, c.paletteSize);
         EXPECT_EQ(packed.palette.size(), c.paletteSize * 3);
+        // Hidden colours are not kept: the picture then keeps its pixels.
+        EXPECT_EQ(exact, c.exact);
         const QImage unpacked = platform::UnpackImage(packed, QImage::Format_ARGB32);
         for (int y = 0; y < c.image.height(); ++y) {
             for (int x = 0; x < c.image.width(); ++x) {
