@@ -45,7 +45,10 @@ bool CopyComplete(const QString& source, const QString& destination, QString* er
 } // namespace
 
 bool Install(bool replace, MessageSink& messages) {
-    const QString folder = platform::DataFolder();
+    return InstallInto(platform::DataFolder(), replace, messages);
+}
+
+bool InstallInto(const QString& folder, bool replace, MessageSink& messages) {
     if (folder.isEmpty()) {
         messages.ShowMessage(Strings::kNoBordereau());
         return false;

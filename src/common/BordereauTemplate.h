@@ -14,6 +14,9 @@ namespace BordereauTemplate {
 // an installed one, through a complete copy. True when the template is in
 // place afterwards; otherwise the reason went to `messages`.
 bool Install(bool replace, MessageSink& messages);
+// The same into `folder` (an upgrade installs beside the database it
+// upgrades, which at start-up is in the data folder).
+bool InstallInto(const QString& folder, bool replace, MessageSink& messages);
 
 // Which form of the template is installed: "rtfd" or "rtf"; installs the
 // shipped one first when neither is.

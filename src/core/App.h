@@ -113,11 +113,12 @@ public:
     bool Closed() const { return closed_; }
     // Ends a command-line run: CloseApp, then quits with the run's status.
     void CloseAppAfterCommandLine();
-    // After the settings were imported: tells the user to start again,
-    // closes the windows and quits, without writing the state in memory over
-    // the imported database. Stays running (false) when a window refuses to
+    // After the settings were imported: tells the user to start again
+    // (after `note`, what the import has to say, when there is one), closes
+    // the windows and quits, without writing the state in memory over the
+    // imported database. Stays running (false) when a window refuses to
     // close.
-    bool Restart();
+    bool Restart(const QString& note = QString());
 
     // ---- Documents ----
     // Whether a PDF can be opened, asking for its password when it is locked

@@ -63,9 +63,10 @@ void App::CloseApp() {
     SystemLog(QStringLiteral("Corvelle : closing"));
 }
 
-bool App::Restart() {
+bool App::Restart(const QString& note) {
     RestartPending = true;
-    ShowMessage(Strings::kAppRestartManually());
+    ShowMessage(note.isEmpty() ? Strings::kAppRestartManually()
+                               : note + QStringLiteral("\n\n") + Strings::kAppRestartManually());
     const QList<QWidget*> windows = OpenWindows();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         (*it)->close();

@@ -38,7 +38,7 @@ void App::InstallWindows() {
             if (TestForUpdate)
                 TestForUpdate(withMessage);
         };
-        hooks.Restart = [this] { Restart(); };
+        hooks.Restart = [this](const QString& note) { Restart(note); };
         hooks.CloseStampEditor = [] {
             if (wStamps* editor = wStamps::existing(); editor && editor->isVisible())
                 editor->close();

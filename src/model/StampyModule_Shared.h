@@ -6,6 +6,8 @@
 #include "model/Stampy.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct ProgramState;
 
@@ -26,6 +28,9 @@ qint64 GetStampyToUse(qint64 id);
 // library is then empty. When a preset was current, it is chosen again by ID
 // (StampyModule::ReselectCurrentStampy; its picture is the caller's to load).
 bool LoadAllStampiesFromTable(ProgramState& state);
+// The same rows as presets of their own, the library left as it is; nothing
+// (after the message) when they cannot be read.
+std::optional<std::vector<std::shared_ptr<Stampy>>> ReadAllStampiesFromTable(ProgramState& state);
 
 // Deletes every row of table Stamps (stored pictures stay). False after the
 // database's message; the rows stay then.

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct ProgramState;
@@ -60,6 +61,9 @@ void SetSizeFromName(const QString& name);
 // Reads the custom sizes from table CustomSize; false (after the database's
 // message) when they cannot be read, leaving the list empty.
 bool LoadCustomSize(ProgramState& state);
+// The same sizes in a list of their own, the custom sizes left as they are;
+// nothing (after the message) when they cannot be read.
+std::optional<std::vector<std::shared_ptr<CustomSize>>> ReadCustomSizes(ProgramState& state);
 // Rewrites table CustomSize from the list in one transaction: the table is
 // changed only when every row is written. False (after the database's
 // message) otherwise.

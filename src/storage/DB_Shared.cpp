@@ -49,11 +49,10 @@ QString DBPath() {
 namespace {
 
 // Connects the state's connection object to the database file.
-OpenResult Connect(ProgramState& state) {
-    const QString path = DBPath();
+OpenResult Connect(ProgramState& state, const QString& path, const QByteArray& key) {
     if (!QFileInfo(path).isFile())
         return OpenResult::Missing;
-    if (state.ZRDB->Connect(path, DatabaseKey()))
+    if (state.ZRDB->Connect(path, key))
         return OpenResult::Opened;
     DisplayDatabaseError(*state.ZRDB, state.messages(), false);
     return OpenResult::Failed;
@@ -62,15 +61,19 @@ OpenResult Connect(ProgramState& state) {
 } // namespace
 
 OpenResult OpenZRDataBase(ProgramState& state) {
+    return OpenDatabaseFile(state, DBPath(), DatabaseKey());
+}
+
+OpenResult OpenDatabaseFile(ProgramState& state, const QString& path, const QByteArray& key) {
     state.ZRDB = std::make_unique<platform::SqlDatabase>();
-    return Connect(state);
+    return Connect(state, path, key);
 }
 
 OpenResult ReopenZRDataBase(ProgramState& state) {
     if (!state.ZRDB)
         return OpenZRDataBase(state);
     state.ZRDB->Close();
-    return Connect(state);
+    return Connect(state, DBPath(), DatabaseKey());
 }
 
 void DisplayDatabaseError(platform::SqlDatabase& db, MessageSink& messages, bool rollback) {

@@ -40,6 +40,10 @@ enum class OpenResult {
 // failure the "Database Error: " message has gone to the state's sink.
 OpenResult OpenZRDataBase(ProgramState& state);
 
+// The same for the database file at `path` with `key`: what start-up would
+// meet there, for a database that is not in place yet.
+OpenResult OpenDatabaseFile(ProgramState& state, const QString& path, const QByteArray& key);
+
 // Opens the database file again on the connection in state.ZRDB (a new one
 // when there is none), so that whoever holds the connection keeps a valid
 // one; used after the file was closed for a settings export or import.

@@ -154,13 +154,15 @@ PresetRow170 InvisiblePreset170() {
     return row;
 }
 
-// Writes the default preset's picture file into the data folder; its path,
-// or empty when it could not be written.
-QString WriteDefaultPictureFile(const QImage& picture) {
+// Writes the default preset's picture file beside the database (at start-up,
+// the data folder; a trial of a database not in place yet writes beside its
+// copy and never into the data folder); its path, or empty when it could not
+// be written.
+QString WriteDefaultPictureFile(const platform::SqlDatabase& db, const QImage& picture) {
     QString fileName = Strings::kRoundStampWithCounter();
     fileName.replace(QLatin1Char('/'), QLatin1Char('-'));
     const QString path =
-        QDir(DB_Shared::DataFolderPath()).filePath(fileName + QStringLiteral(".png"));
+        QFileInfo(db.DatabaseFile()).absoluteDir().filePath(fileName + QStringLiteral(".png"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG", 100) || !file.commit())
         return QString();
@@ -173,7 +175,7 @@ bool AddDefaultPreset(Step& step) {
     const QImage builtIn = LoadThePicFromStamp(QStringLiteral("Marquillo"));
     PresetRow170 row = DefaultPreset170();
     if (!builtIn.isNull())
-        row.PicturePath = WriteDefaultPictureFile(builtIn);
+        row.PicturePath = WriteDefaultPictureFile(step.db, builtIn);
     const auto removeFile = [&] {
         if (!row.PicturePath.isEmpty())
             QFile::remove(row.PicturePath);

@@ -11,6 +11,7 @@
 #include "platform/sql/SqlDatabase.h"
 
 #include <QColor>
+#include <QFileInfo>
 
 namespace DB {
 
@@ -57,10 +58,13 @@ bool Update230(ProgramState& state) {
 }
 
 // The template's own failure is reported by its installer; the step is done
-// either way, as there is nothing in the database to undo.
+// either way, as there is nothing in the database to undo. It goes beside
+// the database (at start-up, the data folder; a trial of a database not in
+// place yet installs beside its copy and never over the data folder's).
 bool Update240(ProgramState& state) {
     return RunStep(state, 240, [](Step& step) {
-        BordereauTemplate::Install(true, step.messages);
+        BordereauTemplate::InstallInto(QFileInfo(step.db.DatabaseFile()).absolutePath(), true,
+                                       step.messages);
         return true;
     });
 }

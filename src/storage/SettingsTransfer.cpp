@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace SettingsTransfer {
 
 namespace {
@@ -185,7 +187,7 @@ std::optional<std::vector<Entry>> Check(const QByteArray& bytes) {
 }
 
 ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entries,
-                     const QString& databaseName, const QByteArray& key) {
+                     const QString& databaseName, const QByteArray& key, const Counters& running) {
     const QString folder = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
     // A fresh folder of our own (0700) beside the data folder: no link
     // planted inside it can redirect a write, and the final rename stays on
@@ -200,12 +202,18 @@ ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entrie
             return {Outcome::Failed, QString::fromUtf8(entry.name)};
     }
     const QString database = QDir(stage.path()).filePath(databaseName);
-    if (QFileInfo::exists(database)) {
-        platform::SqlDatabase db;
-        if (!db.Connect(database, key))
-            return {Outcome::OtherKey, {}};
-        db.Close();
-    }
+    if (!QFileInfo(database).isFile())
+        return {Outcome::Refused, QStringLiteral("The file holds no database.")};
+    if (const std::optional<QString> why = WhyNoStart(database, key))
+        return {Outcome::Refused, *why};
+    // Numbers printed here stay printed: each preset that both databases
+    // hold goes on from the higher counter.
+    Counters floors = StoredCounters(QDir(folder).filePath(databaseName), key);
+    for (const auto& [id, counter] : running)
+        floors[id] = std::max(floors[id], counter);
+    const std::optional<int> raised = RaiseCounters(database, key, floors);
+    if (!raised)
+        return {Outcome::Failed, databaseName};
     // The swap: old folder aside, staged folder in its place, old folder
     // dropped. Any failure puts the old folder back.
     const QString previous = FreeSibling(folder, QStringLiteral("previous"));
@@ -220,7 +228,7 @@ ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entrie
     stage.setAutoRemove(false);
     if (hadFolder)
         QDir(previous).removeRecursively();
-    return {Outcome::Replaced, {}};
+    return {Outcome::Replaced, {}, *raised};
 }
 
 } // namespace SettingsTransfer

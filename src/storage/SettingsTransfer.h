@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -91,21 +92,46 @@ std::optional<QByteArray> ReadImportFile(const QString& path);
 // bytes, neither "." nor "..", nor a working folder's name ("Bk", "Temp").
 std::optional<std::vector<Entry>> Check(const QByteArray& bytes);
 
+// The counter of each preset, by ID: the next number it gives.
+using Counters = std::map<qint64, qint64>;
+
+// Why the next start could not go on with the database at `path` opened
+// with `key`, or nullopt when it could. The start-up's own steps run on a
+// copy made in a private working folder (upgrade steps write, into the
+// database and beside it), so neither `path` nor the data folder changes.
+std::optional<QString> WhyNoStart(const QString& path, const QByteArray& key);
+
+// The counters stored in the database at `path`; empty when it cannot be
+// read.
+Counters StoredCounters(const QString& path, const QByteArray& key);
+
+// Raises, in the database at `path`, the counter of every preset whose ID
+// `floors` names to that value where it is lower. The number of presets
+// raised, or nullopt (nothing changed) when it could not be done.
+std::optional<int> RaiseCounters(const QString& path, const QByteArray& key,
+                                 const Counters& floors);
+
 enum class Outcome {
     Replaced, // the data folder holds exactly the entries now
-    OtherKey, // the file's database does not open with the key in use
+    Refused,  // no database, or one the next start could not go on with
     Failed,   // a file could not be written or the folders swapped
 };
 
 struct ImportResult {
     Outcome outcome = Outcome::Failed;
-    QString detail; // for Failed: what went wrong
+    QString detail;       // for Refused and Failed: what went wrong
+    int countersKept = 0; // presets whose own higher counter was kept
 };
 
 // Replaces the contents of `dataFolder` by `entries` (a later entry of the
-// same name wins). `databaseName` in the entries must open with `key`. On
-// any outcome but Replaced, the data folder is as it was.
+// same name wins). `databaseName` must be among the entries and pass
+// WhyNoStart with `key`. A preset present in the data folder's database
+// and in the file's, by ID, keeps the higher of the two counters; `running`
+// adds the counters of the presets in memory, which may have gone further
+// than their rows. On any outcome but Replaced, the data folder is as it
+// was.
 ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entries,
-                     const QString& databaseName, const QByteArray& key);
+                     const QString& databaseName, const QByteArray& key,
+                     const Counters& running = {});
 
 } // namespace SettingsTransfer

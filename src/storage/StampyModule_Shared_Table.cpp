@@ -12,12 +12,11 @@
 
 namespace StampyModule_Shared {
 
-bool LoadAllStampiesFromTable(ProgramState& state) {
-    StampyModule::TheStampies.clear();
+std::optional<std::vector<std::shared_ptr<Stampy>>> ReadAllStampiesFromTable(ProgramState& state) {
     platform::SqlDatabase& db = *state.ZRDB;
     const std::optional<qint64> version = DB::GetCurrentVersion(db, state.messages());
     if (!version)
-        return false;
+        return std::nullopt;
     // The order column exists from version 150 on; Id breaks ties so that
     // the order never depends on how the database happens to return rows.
     const QString query = *version > 140
@@ -26,13 +25,23 @@ bool LoadAllStampiesFromTable(ProgramState& state) {
     auto rows = db.SQLSelect(query);
     if (db.Error()) {
         DB_Shared::DisplayDatabaseError(db, state.messages(), false);
-        return false;
+        return std::nullopt;
     }
+    std::vector<std::shared_ptr<Stampy>> presets;
     for (; !rows->AfterLastRow(); rows->MoveNext()) {
         auto preset = std::make_shared<Stampy>();
         preset->LoadOneStampFromTable(*rows);
-        StampyModule::TheStampies.push_back(std::move(preset));
+        presets.push_back(std::move(preset));
     }
+    return presets;
+}
+
+bool LoadAllStampiesFromTable(ProgramState& state) {
+    StampyModule::TheStampies.clear();
+    auto presets = ReadAllStampiesFromTable(state);
+    if (!presets)
+        return false;
+    StampyModule::TheStampies = std::move(*presets);
     // The old current preset is no longer in the library: choose it again by
     // ID, so that changes to the current preset reach the library and its
     // next save.

@@ -8,17 +8,27 @@
 
 namespace StampySizesModule {
 
-bool LoadCustomSize(ProgramState& state) {
-    CustomSizesArray.clear();
+std::optional<std::vector<std::shared_ptr<CustomSize>>> ReadCustomSizes(ProgramState& state) {
     platform::SqlDatabase& db = *state.ZRDB;
     // Ordered by Id so that the list comes back in the order it was saved.
     auto rows = db.SQLSelect(QStringLiteral("select * from CustomSize order by Id"));
     if (db.Error()) {
         state.ShowMessage(db.ErrorMessage());
-        return false;
+        return std::nullopt;
     }
+    std::vector<std::shared_ptr<CustomSize>> sizes;
     for (; !rows->AfterLastRow(); rows->MoveNext())
-        CreateCustomSize(rows->StringValue(2), rows->IntegerValue(3), rows->IntegerValue(4));
+        sizes.push_back(std::make_shared<CustomSize>(rows->StringValue(2), rows->IntegerValue(3),
+                                                     rows->IntegerValue(4)));
+    return sizes;
+}
+
+bool LoadCustomSize(ProgramState& state) {
+    CustomSizesArray.clear();
+    auto sizes = ReadCustomSizes(state);
+    if (!sizes)
+        return false;
+    CustomSizesArray = std::move(*sizes);
     return true;
 }
 

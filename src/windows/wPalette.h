@@ -54,8 +54,9 @@ struct PaletteHooks {
     std::function<void()> UpdateWindows;
     // Starts an update check; true tells the user also when up to date.
     std::function<void(bool withMessage)> TestForUpdate;
-    // Tells the user to start again and quits without saving.
-    std::function<void()> Restart;
+    // Tells the user to start again, after the note when there is one, and
+    // quits without saving.
+    std::function<void(const QString& note)> Restart;
     // The stamp editor, closed during a legacy import and shown after it.
     std::function<void()> CloseStampEditor;
     std::function<void()> ShowStampEditor;
@@ -198,8 +199,9 @@ public:
     static QString kExportPasswordExplanation();
     static QString kExportLeftOut();
     static QString kExportFailed();
-    static QString kImportOtherKey();
     static QString kImportFailed();
+    // What an import says of the presets whose own higher counter it kept.
+    static QString kImportCountersKept(int presets);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

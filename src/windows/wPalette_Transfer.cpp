@@ -8,6 +8,7 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
+#include "model/StampyModule.h"
 #include "platform/Folders.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB_Prefs.h"
@@ -20,9 +21,24 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDatabaseName = QStringLiteral("Marquillo.db");
+
+// The counters of the presets in memory: a number taken or printed here
+// may not have reached the database yet.
+SettingsTransfer::Counters RunningCounters() {
+    SettingsTransfer::Counters counters;
+    for (const auto& preset : StampyModule::TheStampies) {
+        if (preset && preset->ID != 0) {
+            qint64& counter = counters[preset->ID];
+            counter = std::max({counter, preset->Counter, preset->StoredCounter});
+        }
+    }
+    return counters;
+}
 
 } // namespace
 
@@ -63,10 +79,13 @@ QString wPalette::kExportFailed() {
     return L10n::Text("wPalette", "kExportFailed", "The export could not be written: ");
 }
 
-QString wPalette::kImportOtherKey() {
-    return L10n::Text("wPalette", "kImportOtherKey",
-                      "The database in this file is damaged or made with another key. Nothing "
-                      "was imported.");
+QString wPalette::kImportCountersKept(int presets) {
+    if (presets == 1)
+        return L10n::Text("wPalette", "kImportCounterKept",
+                          "The counter of one preset was kept at its higher value.");
+    return L10n::Text("wPalette", "kImportCountersKept",
+                      "The counters of %1 presets were kept at their higher value.")
+        .arg(presets);
 }
 
 QString wPalette::kImportFailed() {
@@ -140,6 +159,7 @@ void wPalette::BImport_Action() {
 }
 
 void wPalette::RunImport(const QString& path) {
+    QString note;
     {
         const DatabasePause pause(state_, false);
         const std::optional<QByteArray> bytes = SettingsTransfer::ReadImportFile(path);
@@ -148,10 +168,13 @@ void wPalette::RunImport(const QString& path) {
             state_.ShowMessage(Strings::kFileBadFormat());
             return;
         }
-        const SettingsTransfer::ImportResult result = SettingsTransfer::Replace(
-            platform::DataFolderLocation(), *entries, kDatabaseName, DB_Shared::DatabaseKey());
-        if (result.outcome == SettingsTransfer::Outcome::OtherKey) {
-            state_.ShowMessage(kImportOtherKey());
+        const SettingsTransfer::ImportResult result =
+            SettingsTransfer::Replace(platform::DataFolderLocation(), *entries, kDatabaseName,
+                                      DB_Shared::DatabaseKey(), RunningCounters());
+        if (result.outcome == SettingsTransfer::Outcome::Refused) {
+            state_.WriteCommandLineDebugLog(
+                QStringLiteral("Corvelle : settings import refused : ") + result.detail);
+            state_.ShowMessage(Strings::ImportPrefFileError());
             return;
         }
         if (result.outcome != SettingsTransfer::Outcome::Replaced) {
@@ -161,10 +184,12 @@ void wPalette::RunImport(const QString& path) {
         // From here on nothing writes the state in memory over the
         // imported files, not even a window saving as it loses activation.
         state_.RestartPending = true;
+        if (result.countersKept > 0)
+            note = kImportCountersKept(result.countersKept);
     }
     QApplication::beep();
-    const std::function<void()> restart = hooks_.Restart;
+    const std::function<void(const QString&)> restart = hooks_.Restart;
     close();
     if (restart)
-        restart();
+        restart(note);
 }

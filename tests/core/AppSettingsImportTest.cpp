@@ -6,6 +6,7 @@
 #include "core/App.h"
 
 #include "common/RecordFile.h"
+#include "common/Strings.h"
 #include "controls/AlertModule.h"
 #include "core/AppServices.h"
 #include "model/StampyModule.h"
@@ -50,7 +51,7 @@ TEST(AppSettingsImport, QuitsWithZeroAndLeavesTheImportedFilesAsImported) {
     const QString exportFile = QDir(outside.path()).filePath("ExportCorvelle.txt");
 
     PaletteHooks hooks;
-    hooks.Restart = [app] { app->Restart(); };
+    hooks.Restart = [app](const QString& note) { app->Restart(note); };
     hooks.ChooseExportFile = [&](const QString&) { return std::optional<QString>(exportFile); };
     hooks.ChooseImportFile = [&] { return std::optional<QString>(exportFile); };
     app->Pref_DocDPI = 150;
@@ -96,6 +97,65 @@ TEST(AppSettingsImport, QuitsWithZeroAndLeavesTheImportedFilesAsImported) {
     EXPECT_EQ(next.ZRDB->SQLSelect("select count(*) from Stamps where StampyName = ?", {presetName})
                   ->IntegerValue(1),
               1);
+    AlertModule::SetResponder({});
+}
+
+// Exhibits 1 to 109 printed, an export, Exhibits 110 to 119 printed, then the
+// earlier export imported: the next start goes on at 120, never at a number
+// given already.
+TEST(AppSettingsImport, NumbersPrintedSinceTheExportAreNotGivenAgain) {
+    App* app = App::instance();
+    if (app->Closed())
+        GTEST_SKIP() << "the close ran already in this process (ctest runs each test alone)";
+    ASSERT_TRUE(AppServices::OpenOrCreateDatabase());
+    ASSERT_TRUE(AppServices::UpgradeDatabase());
+    ASSERT_TRUE(AppServices::DefineSubFolders());
+    AppServices::InitSounds();
+    ASSERT_TRUE(AppServices::LoadPresets());
+    ASSERT_TRUE(AppServices::MakePresetCurrent(0));
+    app->PrefsLoaded = true;
+    QStringList shown;
+    AlertModule::SetResponder([&shown](int, const QString& message, const QString&) {
+        shown << message;
+        return AlertModule::kActionButton;
+    });
+    Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
+    const qint64 id = preset.ID;
+    const auto print = [&](qint64 count) {
+        QString why;
+        const std::optional<qint64> first = preset.TakeNumbers(*app, count, why);
+        EXPECT_TRUE(first) << why.toStdString();
+        preset.Counter = first.value_or(0) + count;
+        return first.value_or(0);
+    };
+    preset.Counter = 1;
+    ASSERT_EQ(print(109), 1);
+
+    QTemporaryDir outside;
+    const QString exportFile = QDir(outside.path()).filePath("ExportCorvelle.txt");
+    PaletteHooks hooks;
+    hooks.Restart = [app](const QString& note) { app->Restart(note); };
+    hooks.ChooseExportFile = [&](const QString&) { return std::optional<QString>(exportFile); };
+    hooks.ChooseImportFile = [&] { return std::optional<QString>(exportFile); };
+    QPointer<wPalette> palette = new wPalette(*app, hooks);
+    palette->BExport_Action();
+    ASSERT_EQ(print(10), 110);
+
+    shown.clear();
+    QTimer::singleShot(0, palette, [palette] { palette->BImport_Action(); });
+    EXPECT_EQ(app->exec(), 0);
+    EXPECT_EQ(shown, QStringList{wPalette::kImportCountersKept(1) + "\n\n" +
+                                 Strings::kAppRestartManually()});
+
+    app->ZRDB->Close();
+    StampyModule::ResetModuleState();
+    ProgramState next;
+    ASSERT_EQ(DB_Shared::OpenZRDataBase(next), DB_Shared::OpenResult::Opened);
+    ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(next));
+    const auto index = StampyModule_Shared::GetStampyToUse(id);
+    ASSERT_GE(index, 0);
+    QString why;
+    EXPECT_EQ(StampyModule::TheStampies[size_t(index)]->TakeNumbers(next, 1, why), 120);
     AlertModule::SetResponder({});
 }
 

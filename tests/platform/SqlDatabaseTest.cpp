@@ -104,6 +104,28 @@ TEST_F(SqlDatabaseTest, RefusesFilesItCannotReadAndLeavesThemUntouched) {
     }
 }
 
+// A page changed without the key goes unseen by a connection, which reads
+// the first page only, and is found by the integrity check.
+TEST_F(SqlDatabaseTest, TheIntegrityCheckFindsAChangedPage) {
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(db.SQLExecute(QStringLiteral("insert into T (Name) values (?)"),
+                                  {QString(200, QLatin1Char('a' + i % 26))}));
+    EXPECT_TRUE(db.CheckIntegrity()) << db.ErrorMessage().toStdString();
+    db.Close();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 4096);
+        file.seek(file.size() / 2);
+        file.write(QByteArray(8, '\x5a'));
+    }
+    SqlDatabase changed;
+    ASSERT_TRUE(changed.Connect(path, kKey));
+    EXPECT_FALSE(changed.CheckIntegrity());
+    EXPECT_TRUE(changed.Error());
+    EXPECT_FALSE(changed.ErrorMessage().isEmpty());
+}
+
 TEST_F(SqlDatabaseTest, MissingFileIsNotCreatedByConnect) {
     const QString missing = dir.filePath(QStringLiteral("missing.db"));
     SqlDatabase other;

@@ -289,7 +289,7 @@ TEST_F(SettingsTransferTest, ADatabaseOfAnotherKeyIsRefusedAndNothingChanges) {
     ASSERT_TRUE(entries);
     const auto before = FolderState(DataFolder());
     const auto result = SettingsTransfer::Replace(DataFolder(), *entries, "Marquillo.db", "k2");
-    EXPECT_EQ(result.outcome, SettingsTransfer::Outcome::OtherKey);
+    EXPECT_EQ(result.outcome, SettingsTransfer::Outcome::Refused);
     EXPECT_EQ(FolderState(DataFolder()), before);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{platform::BundleIdentifier()});
@@ -308,6 +308,137 @@ TEST_F(SettingsTransferTest, AFailedSwapLeavesTheFolderAsItWas) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(result.outcome, SettingsTransfer::Outcome::Failed);
     EXPECT_EQ(FolderState(DataFolder()), before);
+}
+
+// The file's database goes through what the next start does with it before
+// anything is swapped: one that start-up could not go on with, or none at
+// all, is refused and the data folder stays as it was; a good one is taken
+// and the next start goes on with it.
+TEST_F(SettingsTransferTest, ADatabaseTheNextStartCouldNotUseIsRefused) {
+    MakeFolder();
+    QTemporaryDir work;
+    const QString copy = SettingsTransfer::CopyThatCanBeCarried([&] {
+        return SettingsTransfer::RebuiltCopy(DatabaseFile(), work.path(), DB_Shared::DatabaseKey(),
+                                             false);
+    });
+    ASSERT_TRUE(SettingsTransfer::CanBeCarried(copy));
+    const auto exported =
+        SettingsTransfer::Check(SettingsTransfer::Build(DataFolder(), "Marquillo.db", copy).bytes);
+    ASSERT_TRUE(exported);
+    const QByteArray database = ReadAll(copy);
+    const auto changedAt = [&](qsizetype at) {
+        QByteArray bytes = database;
+        for (qsizetype i = at; i < at + 8; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5a);
+        return bytes;
+    };
+    const QByteArray key = DB_Shared::DatabaseKey();
+    const struct {
+        const char* what;
+        std::optional<QByteArray> content; // nullopt: no database entry
+        QByteArray key;
+        bool taken;
+    } cases[] = {
+        {"no database entry", std::nullopt, key, false},
+        {"an empty database", QByteArray(), key, false},
+        {"bytes changed in the header", changedAt(20), key, false},
+        {"bytes changed in a page", changedAt(database.size() / 2), key, false},
+        {"another key", database, "k2", false},
+        {"a good database", database, key, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<SettingsTransfer::Entry> entries;
+        for (const SettingsTransfer::Entry& entry : *exported) {
+            if (entry.name != "Marquillo.db")
+                entries.push_back(entry);
+            else if (c.content)
+                entries.push_back({entry.name, *c.content});
+        }
+        app.ZRDB.reset();
+        const auto before = FolderState(DataFolder());
+        const auto result = SettingsTransfer::Replace(DataFolder(), entries, "Marquillo.db", c.key);
+        EXPECT_EQ(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{platform::BundleIdentifier()})
+            << c.what;
+        if (!c.taken) {
+            EXPECT_EQ(result.outcome, SettingsTransfer::Outcome::Refused) << c.what;
+            EXPECT_FALSE(result.detail.isEmpty()) << c.what;
+            EXPECT_EQ(FolderState(DataFolder()), before) << c.what;
+            continue;
+        }
+        ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced)
+            << c.what << ": " << result.detail.toStdString();
+        EXPECT_EQ(ReadAll(DatabaseFile()), database);
+        // The next start.
+        ResetModel();
+        StartNew();
+        EXPECT_TRUE(DB::Pref_DBToApp(app));
+        EXPECT_EQ(app.Pref_DocDPI, 150);
+        ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(app));
+        EXPECT_FALSE(StampyModule::TheStampies.empty());
+        EXPECT_TRUE(StampySizesModule::LoadCustomSize(app));
+    }
+}
+
+// Each preset that both databases hold, by ID, goes on from the higher
+// counter, the presets in memory counting too; nothing else changes.
+TEST_F(SettingsTransferTest, AnImportNeverTakesACounterBack) {
+    StartNew();
+    const auto setCounter = [&](qint64 id, qint64 counter) {
+        ASSERT_TRUE(db().SQLExecute("update Stamps set Counter = ? where Id = ?", {counter, id}));
+    };
+    const struct {
+        const char* what;
+        qint64 inFile;
+        std::optional<qint64> here; // after the export; nullopt: deleted here
+        std::optional<qint64> inMemory;
+        qint64 next;
+    } cases[] = {
+        {"printed here since the export", 10, 110, std::nullopt, 110},
+        {"the file's is higher", 50, 20, std::nullopt, 50},
+        {"taken in memory, not yet stored", 5, 5, 70, 70},
+        {"the same", 7, 7, 7, 7},
+        {"only in the file", 3, std::nullopt, std::nullopt, 3},
+    };
+    std::vector<qint64> ids;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db().SQLExecute("insert into Stamps (StampyName) values (?)", {c.what}));
+        ids.push_back(db().LastRowID());
+        setCounter(ids.back(), c.inFile);
+    }
+    app.ZRDB->Close();
+    QTemporaryDir work;
+    const QString copy = SettingsTransfer::CopyThatCanBeCarried([&] {
+        return SettingsTransfer::RebuiltCopy(DatabaseFile(), work.path(), DB_Shared::DatabaseKey(),
+                                             false);
+    });
+    const auto entries =
+        SettingsTransfer::Check(SettingsTransfer::Build(DataFolder(), "Marquillo.db", copy).bytes);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(DB_Shared::OpenZRDataBase(app), DB_Shared::OpenResult::Opened);
+    SettingsTransfer::Counters inMemory;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (!cases[i].here)
+            ASSERT_TRUE(db().SQLExecute("delete from Stamps where Id = ?", {ids[i]}));
+        else
+            setCounter(ids[i], *cases[i].here);
+        if (cases[i].inMemory)
+            inMemory[ids[i]] = *cases[i].inMemory;
+    }
+    app.ZRDB->Close();
+
+    const auto result = SettingsTransfer::Replace(DataFolder(), *entries, "Marquillo.db",
+                                                  DB_Shared::DatabaseKey(), inMemory);
+    ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced) << result.detail.toStdString();
+    EXPECT_EQ(result.countersKept, 2);
+    ASSERT_EQ(DB_Shared::OpenZRDataBase(app), DB_Shared::OpenResult::Opened);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(
+            db().SQLSelect("select Counter from Stamps where Id = ?", {ids[i]})->IntegerValue(1),
+            cases[i].next)
+            << cases[i].what;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // contents kept, and a step that fails leaves nothing of itself behind.
 
 #include "StorageFixture.h"
+#include "storage/SettingsTransfer.h"
 
 #include <QFileInfo>
 
@@ -179,6 +180,29 @@ TEST_F(UpgradeTest, CurrentDatabaseIsLeftAloneByEveryStep) {
     ASSERT_EQ(StampyModule::TheStampies.size(), 1u);
     EXPECT_EQ(StampyModule::TheStampies.front(), marker);
     EXPECT_EQ(*DB::GetCurrentVersion(db(), app.sink), 450);
+}
+
+// An older database that a settings import tries before it takes the data
+// folder's place: the upgrade runs on a copy, so the database tried stays as
+// it came and the data folder gains nothing (the default preset's picture
+// file is written beside the copy), while the next start, on the database in
+// place, writes that file into the data folder.
+TEST_F(UpgradeTest, AnOlderDatabaseTriedForAnImportChangesNothing) {
+    BuildAtVersion(160);
+    CloseRun();
+    QTemporaryDir staged;
+    const QString tried = QDir(staged.path()).filePath("Marquillo.db");
+    ASSERT_TRUE(QFile::rename(DatabaseFile(), tried));
+    const auto dataFolder = FolderState(DataFolder());
+    const auto stagedFolder = FolderState(staged.path());
+
+    EXPECT_EQ(SettingsTransfer::WhyNoStart(tried, DB_Shared::DatabaseKey()), std::nullopt);
+    EXPECT_EQ(FolderState(DataFolder()), dataFolder);
+    EXPECT_EQ(FolderState(staged.path()), stagedFolder);
+
+    ASSERT_TRUE(QFile::rename(tried, DatabaseFile()));
+    StartNew();
+    EXPECT_EQ(QDir(DataFolder()).entryList({"*.png"}).size(), 1);
 }
 
 } // namespace

@@ -31,7 +31,10 @@ protected:
         StorageFixture::SetUp();
         SoundUtil::InitTabSound();
         hooks.UpdateWindows = [this] { ++refreshes; };
-        hooks.Restart = [this] { ++restarts; };
+        hooks.Restart = [this](const QString& note) {
+            ++restarts;
+            restartNote = note;
+        };
     }
     void TearDown() override {
         delete window.data();
@@ -48,6 +51,7 @@ protected:
     QPointer<wPalette> window;
     int refreshes = 0;
     int restarts = 0;
+    QString restartNote;
 };
 
 // Records every height the window takes.
@@ -402,10 +406,42 @@ TEST_F(wPaletteTransferTest, ADatabaseMadeWithAnotherKeyIsRefused) {
     const QMap<QString, QByteArray> before = FolderState(DataFolder());
     app.messages.clear();
     Import(exportFile());
-    EXPECT_EQ(app.messages, QStringList{wPalette::kImportOtherKey()});
+    EXPECT_EQ(app.messages, QStringList{Strings::ImportPrefFileError()});
     EXPECT_EQ(FolderState(DataFolder()), before);
     EXPECT_TRUE(app.ZRDB->IsConnected());
     EXPECT_EQ(restarts, 0);
+
+    // A file without a database would start every preset and counter anew.
+    delete window.data();
+    app.messages.clear();
+    Import(WriteImportFile("Marquillo%%%Version 2.1%%%"));
+    EXPECT_EQ(app.messages, QStringList{Strings::ImportPrefFileError()});
+    EXPECT_EQ(FolderState(DataFolder()), before);
+    EXPECT_EQ(restarts, 0);
+}
+
+// Numbers printed by single stamps whose row was not written yet, then
+// Export and Import at once: the counter goes on after the last number
+// printed, and the message before the restart says it was kept.
+TEST_F(wPaletteTransferTest, ExportThenImportKeepsACounterNotYetStored) {
+    StartNew();
+    ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(app));
+    ASSERT_FALSE(StampyModule::TheStampies.empty());
+    Stampy& preset = *StampyModule::TheStampies.front();
+    preset.Counter = 110; // Exhibits up to 109 printed, the row still at its old counter
+    const qint64 id = preset.ID;
+    Export();
+    Import(exportFile());
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(restartNote, wPalette::kImportCountersKept(1));
+
+    CloseRun();
+    StartNew();
+    ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(app));
+    const auto again = StampyModule_Shared::GetStampyToUse(id);
+    ASSERT_GE(again, 0);
+    QString why;
+    EXPECT_EQ(StampyModule::TheStampies[size_t(again)]->TakeNumbers(app, 1, why), 110);
 }
 
 TEST_F(wPaletteTransferTest, AnAcceptedImportReplacesTheFolderAndAsksForARestart) {

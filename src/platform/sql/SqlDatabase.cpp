@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -304,6 +305,42 @@ bool SqlDatabase::HasTable(const QString& table) {
             "SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
         {table});
     return !Error() && rows->RowCount() > 0;
+}
+
+namespace {
+
+// The first lines of a check's report, one problem a line.
+QString Problems(RowSet& rows) {
+    constexpr int kShown = 5;
+    QStringList lines;
+    for (; !rows.AfterLastRow() && lines.size() < kShown; rows.MoveNext())
+        lines << rows.StringValue(1);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+bool SqlDatabase::CheckIntegrity() {
+    // SQLCipher 4.2 and later check every page's code here and list each
+    // page that fails; earlier versions know no such pragma and answer
+    // nothing, and check each page's code as it is read below.
+    auto pages = SQLSelect(QStringLiteral("PRAGMA cipher_integrity_check"));
+    if (Error())
+        return false;
+    if (!pages->AfterLastRow()) {
+        SetError(SQLITE_CORRUPT, Problems(*pages));
+        return false;
+    }
+    auto structure = SQLSelect(QStringLiteral("PRAGMA integrity_check"));
+    if (Error())
+        return false;
+    if (structure->RowCount() != 1 || structure->StringValue(1) != QLatin1String("ok")) {
+        SetError(SQLITE_CORRUPT, structure->AfterLastRow()
+                                     ? QStringLiteral("The integrity check gave no answer.")
+                                     : Problems(*structure));
+        return false;
+    }
+    return true;
 }
 
 bool SqlDatabase::HasColumn(const QString& table, const QString& column) {

@@ -98,6 +98,12 @@ public:
     // The rowid of the last row inserted on this connection.
     qint64 LastRowID() const;
 
+    // Reads every page and checks the whole file: each page's authentication
+    // code (a page changed by anyone without the key fails) and the
+    // database's structure. False, with the first problem as the error, when
+    // anything is wrong.
+    bool CheckIntegrity();
+
     // True when the table has a column of that name (ignoring case).
     bool HasColumn(const QString& table, const QString& column);
     bool HasTable(const QString& table);
