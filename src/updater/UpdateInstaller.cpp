@@ -114,13 +114,15 @@ bool PlainTree(const QString& top, const UpdateInstaller::Limits& bounds, QStrin
         const QString path = it.next();
         struct stat info {};
         bool plain = LStat(path, &info);
-        if (plain && S_ISLNK(info.st_mode))
-            plain = LinkLeadsInside(top, path);
-        else if (plain && S_ISDIR(info.st_mode))
+        if (plain && S_ISLNK(info.st_mode) && !LinkLeadsInside(top, path)) {
+            *bad = QStringLiteral("the archive holds a link that does not lead inside it: ") + path;
+            return false;
+        }
+        if (plain && S_ISDIR(info.st_mode))
             plain = ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
         else if (plain && S_ISREG(info.st_mode))
             bytes += info.st_size;
-        else
+        else if (plain && !S_ISLNK(info.st_mode))
             plain = false;
         if (!plain) {
             *bad = QStringLiteral("the archive holds an entry of another kind: ") + path;
