@@ -11,7 +11,6 @@
 #include "updater/wUpdater.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProgressBar>
 #include <QTextEdit>
 
