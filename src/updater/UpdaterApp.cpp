@@ -3,12 +3,15 @@
 #include "controls/AlertModule.h"
 #include "platform/PrivateFolder.h"
 #include "platform/sql/SqlDatabase.h"
+#include "updater/UpdateInstaller.h"
 #include "updater/wUpdater.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
+
+#include <cstdio>
 
 namespace updater {
 
@@ -26,6 +29,7 @@ void App::Quit(ExitCode code) {
 }
 
 void App::Event_Open() {
+    UpdateInstaller::EnterPrivateWorkingFolder();
     switch (Updater_DB::UpdaterOpenDatabase(UpdaterDB)) {
     case Updater_DB::OpenResult::Missing:
         Quit(ExitCode::Done);
@@ -54,11 +58,18 @@ void App::Event_Open() {
         Quit(ExitCode::Done);
         return;
     }
-    if (MyTask->TaskID != 0) {
-        wUpdater* window = new wUpdater(*this);
-        window->show();
-        window->Event_Open();
+    // A job the program could not have written (no row id, a bad text, no
+    // clean path) ends at once, rather than leaving a process without a
+    // window.
+    if (const QString problem = UpdateInstaller::TaskProblem(*MyTask); !problem.isEmpty()) {
+        std::fprintf(stderr, "Corvelle Updater : %s\n", problem.toLocal8Bit().constData());
+        wUpdater::MsgBox(Updater_DB::kTaskIncorrect());
+        Quit(ExitCode::BadTask);
+        return;
     }
+    wUpdater* window = new wUpdater(*this);
+    window->show();
+    window->Event_Open();
 }
 
 MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
@@ -72,7 +83,7 @@ void MainMenuBar::Untitled0() {
     QAction* quit = file->addAction(QStringLiteral("Quitter"));
     quit->setObjectName(QStringLiteral("FileQuit"));
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    connect(quit, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+    connect(quit, &QAction::triggered, this, &MainMenuBar::QuitChosen);
 }
 
 void MainMenuBar::Untitled1() {

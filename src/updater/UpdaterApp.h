@@ -31,20 +31,22 @@ public:
     std::unique_ptr<platform::SqlDatabase> UpdaterDB;
     std::optional<Updater_DB::UpdateTask> MyTask;
 
-    // The start: opens the task database, reads the newest pending job and
-    // shows the window, which runs the update; quits at once when there is
-    // nothing to do.
+    // The start: moves into the update's private folder, opens the task
+    // database, reads the newest pending job and shows the window, which runs
+    // the update; quits at once when there is nothing to do or the job is
+    // malformed.
     void Event_Open();
 
     // Ends the program with `code` (tests replace OnQuit).
     void Quit(ExitCode code);
     std::function<void(ExitCode)> OnQuit;
     std::optional<ExitCode> QuitCode;
-    // The swap's file operations (tests make them fail).
+    // The install's file operations (tests make them fail).
     FileOps Ops;
 };
 
 // The updater's menu bar: File (Quitter) and Edit, with their fixed captions.
+// Its window decides what quitting means for the update.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 
@@ -52,6 +54,9 @@ public:
     explicit MainMenuBar(QWidget* parent = nullptr);
     void Untitled0();
     void Untitled1();
+
+signals:
+    void QuitChosen();
 };
 
 } // namespace updater

@@ -18,6 +18,7 @@ enum class ExitCode : int {
     Swap = 9,           // the new tree could not be put in place; the previous one is back
     RestoreFailed = 10, // ...and the previous one could not be put back (its path is shown)
     Install = 11,       // the installer of the other platform's branch failed
+    UserQuit = 12,      // File > Quit before the update was installed; the task stays pending
 };
 
 } // namespace updater

@@ -2,14 +2,13 @@
 
 #include "common/PictureResources.h"
 #include "controls/AlertModule.h"
-#include "platform/FileLock.h"
 #include "storage/Updater_DB.h"
 #include "updater/DownloadThread.h"
+#include "updater/UpdateInstaller.h"
 #include "updater/UpdaterApp.h"
 #include "updater/WinShellInstaller.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -18,7 +17,6 @@
 #include <QTextEdit>
 #include <QThread>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace updater {
@@ -49,23 +47,26 @@ wUpdater::wUpdater(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(Updater_DB::kDownloadingUpdate());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setMenuBar(new MainMenuBar(this));
     resize(600, 362);
     setMinimumSize(64, 64);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     if (qEnvironmentVariableIsSet("MARQUILLO_UPDATER_DELAY"))
         MyDelay = qEnvironmentVariableIntValue("MARQUILLO_UPDATER_DELAY");
-    Ops.Rename = app.Ops.Rename ? app.Ops.Rename : [](const QString& from, const QString& to) {
-        return std::rename(QFile::encodeName(from).constData(),
-                           QFile::encodeName(to).constData()) == 0
-                   ? 0
-                   : errno;
-    };
+    auto* menu = new MainMenuBar(this);
+    setMenuBar(menu);
+    connect(menu, &MainMenuBar::QuitChosen, this, &wUpdater::QuitChosen);
     _CreateControls0();
 }
 
 wUpdater::~wUpdater() = default;
+
+void wUpdater::QuitChosen() {
+    // Quitting before the task is marked done is no success: the task stays
+    // pending and the status says so. Nothing of the sequence runs after it.
+    timer1_->stop();
+    app_.Quit(taskDone_ ? ExitCode::Done : ExitCode::UserQuit);
+}
 
 void wUpdater::_CreateControls0() {
     auto* central = new QWidget(this);

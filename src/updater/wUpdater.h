@@ -1,33 +1,21 @@
 #pragma once
 
-// The updater's only window and the holder of the whole install sequence:
-// the download stage (wUpdater_Download.cpp), the install stage
-// (wUpdater_Install.cpp) and the other platform's installer branch
-// (wUpdater_Win.cpp). It reports through three channels: the log area
-// (LogResult), the log alone (SystemLogResult, stderr) and the status line.
-//
-// The install, in short: the archive named by the task is downloaded from
-// the updater's own update server with its signature; the bytes are checked
-// against the key built into the updater before anything reads them; the
-// same bytes are unpacked by tar into a private staging folder beside the
-// installation; the tree must be the announced release, newer than the one
-// installed, made only of files, folders and links inside it; once no
-// Marquillo runs (the instance lock), the installation is renamed aside, the
-// new tree renamed into its place (and the previous one renamed back when
-// that fails), the previous copy removed once the new version is in place,
-// the task marked done and Marquillo started again.
+// The updater's only window: it drives the update and shows it. The
+// download stage (wUpdater_Download.cpp) checks the task and fetches the
+// archive and its signature; the install stage (wUpdater_Install.cpp) hands
+// them to the widget-free UpdateInstaller, which does every install step, and
+// shows what it reports; the other platform's installer branch
+// (wUpdater_Win.cpp) keeps its closing steps. It reports through three
+// channels: the log area (LogResult), the log alone (SystemLogResult,
+// stderr) and the status line.
 
-#include "updater/FileOps.h"
 #include "updater/UpdaterExitCode.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -35,14 +23,11 @@ class QProgressBar;
 class QTextEdit;
 class QWidget;
 
-namespace platform {
-class FileLock;
-}
-
 namespace updater {
 
 class App;
 class DownloadThread;
+class UpdateInstaller;
 class WinShellInstaller;
 
 class wUpdater : public QMainWindow {
@@ -79,13 +64,6 @@ public:
 
     // ---- Install stage ----
     void Run2();
-    bool VerifySignature(const QByteArray& archive);
-    bool Step1_Extract(const QByteArray& archive);
-    bool CheckNewTree();
-    bool TakeInstanceLock();
-    bool Step3_CopyCallingApp();
-    bool Step4_CopyNewApp();
-    bool RestoreCallingApp();
     void ShellError(int exitCode, const QString& output);
     int EndingMessage();
     void WorkingDirectoryClean();
@@ -98,15 +76,13 @@ public:
     QString AppPath;
 
     // ---- State of the sequence ----
-    QString WorkingDirectory;            // ~/.cache/marquillo/CorvelleUpdate
-    QString DmgPath;                     // the downloaded archive
-    QString StagingFolder;               // <parent of root>/.Marquillo-staging-XXXXXX
-    QString WorkingDirectoryPreviousApp; // <parent of root>/.Marquillo-previous-<pid>
+    QString WorkingDirectory; // ~/.cache/marquillo/CorvelleUpdate
+    QString DmgPath;          // the downloaded archive
     std::unique_ptr<DownloadThread> MyThread;
+    std::unique_ptr<UpdateInstaller> Installer; // made once the task is checked
     int MyDelay = 1;
     int UpdaterErrCode = 0;
     ExitCode FailureCode = ExitCode::Done; // the exit status of the first failure
-    FileOps Ops;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,7 +92,7 @@ private:
     void _CreateControls0();
     void Fail(ExitCode code);
     void Pause() const;
-    void Relaunch();
+    void QuitChosen();
     QString Root() const;
 
     App& app_;
@@ -126,9 +102,7 @@ private:
     QProgressBar* progressBar1_ = nullptr;
     QWidget* cIncon_ = nullptr;
     QTimer* timer1_ = nullptr;
-    QByteArray signature_;
-    std::unique_ptr<platform::FileLock> lock_;
-    QString newVersion_;
+    bool taskDone_ = false;
 };
 
 } // namespace updater

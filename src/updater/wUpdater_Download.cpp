@@ -6,6 +6,7 @@
 #include "platform/PrivateFolder.h"
 #include "storage/Updater_DB.h"
 #include "updater/DownloadThread.h"
+#include "updater/UpdateInstaller.h"
 #include "updater/UpdaterApp.h"
 #include "updater/wUpdater.h"
 
@@ -18,20 +19,11 @@ namespace updater {
 
 namespace {
 
-// Why a task cannot be run, or empty when it can: three fields, a plain
-// archive name, the updater's own server, and a marked installation root.
-QString TaskProblem(const Updater_DB::UpdateTask& task, QString* archive) {
-    const auto fields = UpdateServer::ParseVersionFile(task.TheTask);
-    if (!fields)
-        return QStringLiteral("the task text is not three fields");
-    if (!UpdateServer::IsPlainFileName(fields->archive))
-        return QStringLiteral("the archive is not a plain file name");
-    if (UpdateServer::BaseUrl().isEmpty() || task.TheURL != UpdateServer::BaseUrl())
-        return QStringLiteral("the task names another update server");
-    if (UpdateServer::CheckedInstallRoot(task.PathToAppToUpdate) != task.PathToAppToUpdate)
-        return QStringLiteral("the task names no installation of the user's own");
-    *archive = fields->archive;
-    return {};
+int LockWaitMs() {
+    const int seconds = qEnvironmentVariableIsSet("MARQUILLO_UPDATER_LOCK_WAIT")
+                            ? qEnvironmentVariableIntValue("MARQUILLO_UPDATER_LOCK_WAIT")
+                            : 60;
+    return seconds * 1000;
 }
 
 } // namespace
@@ -49,9 +41,26 @@ void wUpdater::Run() {
     cIncon_->update();
     progressBar1_->move(progressBar1_->x(), 45);
     QString archive;
-    const QString problem = TaskProblem(*app_.MyTask, &archive);
+    const QString problem = UpdateInstaller::TaskProblem(*app_.MyTask, &archive);
     if (!problem.isEmpty()) {
         SystemLogResult(problem);
+        MsgBox(Updater_DB::kTaskIncorrect());
+        app_.Quit(ExitCode::BadTask);
+        return;
+    }
+    UpdateInstaller::Report report;
+    report.Log = [this](const QString& text) { LogResult(text); };
+    report.SystemLog = [this](const QString& text) { SystemLogResult(text); };
+    report.ToolError = [this](int code, const QString& output) { ShellError(code, output); };
+    Installer = std::make_unique<UpdateInstaller>(
+        Root(), UpdateServer::ParseVersionFile(app_.MyTask->TheTask)->version, app_.Ops, report);
+    Installer->DelaySeconds = MyDelay;
+    Installer->LockWaitMs = LockWaitMs();
+    // What an interrupted run left goes first: the installation may be the
+    // previous copy beside the root.
+    Installer->RecoverAtStart();
+    if (UpdateServer::CheckedInstallRoot(Root()) != Root()) {
+        SystemLogResult(QStringLiteral("the task names no installation of the user's own"));
         MsgBox(Updater_DB::kTaskIncorrect());
         app_.Quit(ExitCode::BadTask);
         return;
@@ -64,7 +73,6 @@ void wUpdater::Run() {
         app_.Quit(ExitCode::Download);
         return;
     }
-    newVersion_ = UpdateServer::ParseVersionFile(app_.MyTask->TheTask)->version;
     CurlDownLoadFile(QDir(WorkingDirectory).filePath(archive), app_.MyTask->TheURL + archive);
 }
 

@@ -33,6 +33,7 @@ void wUpdater::WinShellCompleted() {
     progressBar2_->hide();
     progressBar2_->repaint();
     Updater_DB::WriteTaskDone(*app_.UpdaterDB, app_.MyTask->TaskID);
+    taskDone_ = true;
     if (EndingMessage() == 1 && !AppPath.isEmpty())
         QProcess::startDetached(AppPath, {});
     app_.Quit(ExitCode::Done);

@@ -130,6 +130,14 @@ TEST(UpdaterEndToEnd, ATamperedReleaseChangesNothing) {
          false},
         {"older release sold as newer", [](World& w) { w.PublishRelease(QStringLiteral("2.1.1")); },
          7, true},
+        {"a link that leaves through another link",
+         [](World& w) {
+             w.PublishRelease(QStringLiteral("2.1.3"), {}, true, [](const QString& tree) {
+                 QFile::link(QStringLiteral("."), tree + QStringLiteral("/a"));
+                 QFile::link(QStringLiteral("a/a/a/../.."), tree + QStringLiteral("/l"));
+             });
+         },
+         7, true},
         {"missing archive", [](World& w) { w.archiveName = QStringLiteral("absent.tar.gz"); }, 4,
          false},
     };
@@ -188,6 +196,26 @@ TEST(UpdaterEndToEnd, ABadTransferOrARunningProgramChangesNothing) {
         EXPECT_TRUE(world.TaskPending());
         EXPECT_TRUE(world.BesideRoot().isEmpty()) << world.BesideRoot().join(' ').toStdString();
     }
+}
+
+TEST(UpdaterEndToEnd, WhatAKilledRunLeftIsMendedAndTheUpdateInstalled) {
+    World world;
+    world.PublishRelease(QStringLiteral("2.1.3"));
+    PythonHttpServer server(world.served);
+    ASSERT_TRUE(server.IsRunning());
+    ASSERT_TRUE(world.AddTask(Base(server)));
+    // Killed between the two renames: the installation aside under its
+    // marked name, a staging folder with a half-unpacked tree.
+    const QString parent = QFileInfo(world.root).absolutePath();
+    ASSERT_TRUE(QDir().rename(world.root, parent + QStringLiteral("/.Marquillo-previous-4242")));
+    QDir().mkpath(parent + QStringLiteral("/.Marquillo-staging-Ab12Cd/Marquillo/bin"));
+
+    const UpdaterRun run = RunUpdater(world, Base(server));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(testsupport::ReadFileBytes(world.root + QStringLiteral("/NEW")),
+              QByteArray("new in 2.1.3"));
+    EXPECT_TRUE(world.BesideRoot().isEmpty()) << world.BesideRoot().join(' ').toStdString();
+    EXPECT_FALSE(world.TaskPending());
 }
 
 TEST(UpdaterEndToEnd, ATaskForAnotherServerOrNoMarkedRootIsRefused) {

@@ -54,19 +54,22 @@ QString World::ReleaseFolder() const {
     return served + QStringLiteral("/CORVELLE_UPDATE");
 }
 
-QByteArray World::PublishRelease(const QString& version, const QString& keyPath, bool sign) {
+QByteArray World::PublishRelease(const QString& version, const QString& keyPath, bool sign,
+                                 const std::function<void(const QString&)>& shape) {
     const QString build = scratch.filePath(QStringLiteral("build-") + version);
     QDir(build).removeRecursively();
     QDir().mkpath(build);
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), root, build});
     Write(build + QStringLiteral("/Marquillo/share/marquillo/install.json"), Mark(version));
     Write(build + QStringLiteral("/Marquillo/NEW"), "new in " + version.toUtf8());
-    const QString archive = ReleaseFolder() + QLatin1Char('/') + archiveName;
+    if (shape)
+        shape(build + QStringLiteral("/Marquillo"));
+    const QString archive = ArchivePath();
     QFile::remove(archive);
     QProcess::execute(QStringLiteral("tar"),
                       {QStringLiteral("--create"), QStringLiteral("--gzip"),
-                       QStringLiteral("--file=") + archive, QStringLiteral("--directory=") + build,
-                       QStringLiteral("Marquillo")});
+                       QStringLiteral("--sparse"), QStringLiteral("--file=") + archive,
+                       QStringLiteral("--directory=") + build, QStringLiteral("Marquillo")});
     QFile file(archive);
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
@@ -79,12 +82,22 @@ QByteArray World::PublishRelease(const QString& version, const QString& keyPath,
     return bytes;
 }
 
+QString World::ArchivePath() const {
+    return ReleaseFolder() + QLatin1Char('/') + archiveName;
+}
+
+QByteArray World::Signature() const {
+    QFile file(ArchivePath() + QStringLiteral(".sig"));
+    return file.open(QIODevice::ReadOnly) ? QByteArray::fromBase64(file.readAll().trimmed())
+                                          : QByteArray();
+}
+
 QString World::TaskDatabase() const {
     return QDir(data).filePath(platform::BundleIdentifier() +
                                QStringLiteral("/CorvelleUpdater.db"));
 }
 
-bool World::AddTask(const QString& baseUrl, const QString& taskText) {
+bool World::AddTask(const QString& baseUrl, const QString& taskText, const QString& path) {
     std::unique_ptr<platform::SqlDatabase> db;
     QString error;
     if (Updater_DB::UpdaterOpenDatabase(db, TaskDatabase()) != Updater_DB::OpenResult::Opened &&
@@ -93,7 +106,8 @@ bool World::AddTask(const QString& baseUrl, const QString& taskText) {
     const QString text = taskText.isEmpty()
                              ? QStringLiteral("2.1.3%") + archiveName + QStringLiteral("%x")
                              : taskText;
-    return Updater_DB::UpdaterAddtask(*db, text, false, QImage(), baseUrl, root, &error) == 0;
+    return Updater_DB::UpdaterAddtask(*db, text, false, QImage(), baseUrl,
+                                      path.isEmpty() ? root : path, &error) == 0;
 }
 
 bool World::TaskPending() const {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace updatertest {
 
 struct World {
@@ -23,13 +25,17 @@ struct World {
     World();
     // <served>/CORVELLE_UPDATE
     QString ReleaseFolder() const;
-    // Writes a release of `version` (a copy of the root with NEW added) as
-    // the archive, signed with `keyPath` (the test key when empty), unless
-    // `sign` is false. The archive's bytes.
-    QByteArray PublishRelease(const QString& version, const QString& keyPath = {},
-                              bool sign = true);
-    // The task database at `data` with one pending task for `baseUrl`.
-    bool AddTask(const QString& baseUrl, const QString& taskText = {});
+    // Writes a release of `version` (a copy of the root with NEW added, then
+    // given its `shape`) as the archive, signed with `keyPath` (the test key
+    // when empty), unless `sign` is false. The archive's bytes.
+    QByteArray PublishRelease(const QString& version, const QString& keyPath = {}, bool sign = true,
+                              const std::function<void(const QString& tree)>& shape = {});
+    // The archive's path and its signature's raw bytes.
+    QString ArchivePath() const;
+    QByteArray Signature() const;
+    // The task database at `data` with one pending task for `baseUrl`, for
+    // the installation at `path` (the root when empty).
+    bool AddTask(const QString& baseUrl, const QString& taskText = {}, const QString& path = {});
     // Whether the newest task is still pending.
     bool TaskPending() const;
     // A hash over every file of the root (names, contents, link texts).
