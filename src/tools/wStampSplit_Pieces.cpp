@@ -6,11 +6,11 @@
 // file name must not hold.
 
 #include "common/Strings.h"
+#include "common/TextNumbers.h"
 #include "common/UT.h"
 #include "controls/PiecesList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/StampGroups.h"
-#include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
 #include "tools/wStampSplit.h"
 
