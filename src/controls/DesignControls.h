@@ -1,8 +1,9 @@
 #pragma once
 
-// The plain controls that the merge-and-index and the stamp-and-split windows
-// place at their design positions: one maker each, so that both windows give
-// a label, a field or a check box the same font and colours.
+// The plain controls that the options form of the merge-and-index and the
+// stamp-and-split windows places at their design positions: one maker each,
+// so that a label, a field or a check box has the same font and colours
+// wherever it stands.
 
 #include <QFont>
 #include <QString>

@@ -12,14 +12,16 @@
 //
 // Bodies, by concern:
 //   wIndex.cpp            lifecycle: making, open, activate, close, backdrop
-//   wIndex_Controls.cpp   the 30 controls at their design places, anchors,
-//                         tab order, bindings
+//   wIndex_Controls.cpp   the 30 controls at their design places (the
+//                         options in one IndexOptionsForm), anchors, tab
+//                         order, bindings
 //   wIndex_Numbering.cpp  the pieces list, its numbering, the merged name,
 //                         the Save button's state and the options' handlers
 //   wIndex_Save.cpp       Save: the choices read, the external link, the
 //                         destination folder and the run
 
 #include "doclist/IndexChoices.h"
+#include "windowkit/IndexOptionsForm.h"
 
 #include <QDialog>
 #include <QImage>
@@ -67,15 +69,15 @@ public:
     bool UpdateLB = false;
     QImage BackDropPic;
 
-    // ---- Controls, in creation order
-    QGroupBox* GroupBox3() const { return groupBox3_; }
-    QGroupBox* GroupBox1() const { return groupBox1_; }
-    QLabel* LDate() const { return lDate_; }
-    QLabel* LDesti() const { return lDesti_; }
-    QLabel* LResponsable() const { return lResponsable_; }
-    QLabel* LJuridiction() const { return lJuridiction_; }
-    QLabel* LNumDossier() const { return lNumDossier_; }
-    QLabel* LAffaire() const { return lAffaire_; }
+    // ---- Controls (the options are the form's)
+    QGroupBox* GroupBox3() const { return form_->GroupBox3(); }
+    QGroupBox* GroupBox1() const { return form_->ListFrame(); }
+    QLabel* LDate() const { return form_->LDate(); }
+    QLabel* LDesti() const { return form_->LDesti(); }
+    QLabel* LResponsable() const { return form_->LResponsable(); }
+    QLabel* LJuridiction() const { return form_->LJuridiction(); }
+    QLabel* LNumDossier() const { return form_->LNumDossier(); }
+    QLabel* LAffaire() const { return form_->LAffaire(); }
     QLineEdit* TFDate() const { return tfDate_; }
     QLineEdit* TFDestinataire() const { return tfDestinataire_; }
     QLineEdit* TFResponsable() const { return tfResponsable_; }
@@ -86,16 +88,16 @@ public:
     QCheckBox* CBBCP() const { return cbBCP_; }
     QCheckBox* CBRTF() const { return cbRTF_; }
     BevelButton* bSave() const { return bSave_; }
-    QGroupBox* GroupBox2() const { return groupBox2_; }
-    QLabel* LDocNumber() const { return lDocNumber_; }
+    QGroupBox* GroupBox2() const { return form_->GroupBox2(); }
+    QLabel* LDocNumber() const { return form_->LDocNumber(); }
     QLineEdit* TFDocNumber() const { return tfDocNumber_; }
     QCheckBox* CBUseStampCounter() const { return cbUseStampCounter_; }
-    QLabel* LOr() const { return lOr_; }
-    QLabel* LDocName() const { return lDocName_; }
+    QLabel* LOr() const { return form_->LOr(); }
+    QLabel* LDocName() const { return form_->LDocName(); }
     QLineEdit* TFDocName() const { return tfDocName_; }
     QTreeWidget* LBTitle() const { return lbTitle_; }
     BevelButton* BtnCancel() const { return btnCancel_; }
-    QCheckBox* CBNumberPages() const { return cbNumberPages_; }
+    QCheckBox* CBNumberPages() const { return form_->CBNumberPages(); }
     QCheckBox* CBGenerateAllFiles() const { return cbGenerateAllFiles_; }
     QCheckBox* CBGenerateDoc() const { return cbGenerateDoc_; }
 
@@ -154,15 +156,12 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
-    void _CreateControls1();
     void CreatePiecesList();
+    static IndexOptionsForm::Design FormDesign();
+    void TakeFormControls();
     void AnchorControls();
     void SetTabOrder();
     void BindControls();
-    QLineEdit* MakeField(const QString& name, const QRect& geometry, const QString& hint);
-    QLabel* MakeLabel(const QString& name, const QRect& geometry, const QString& text);
-    QCheckBox* MakeCheckBox(const QString& name, const QRect& geometry, const QString& text);
-    QGroupBox* MakeGroupBox(const QString& name, const QRect& geometry, const QString& title);
     BevelButton* MakeButton(const QString& name, const QRect& geometry, const QString& text);
     // wIndex_Numbering.cpp
     void FillPieces();
@@ -170,34 +169,23 @@ private:
     std::unique_ptr<Anchors> anchors_;
     bool closed_ = false;
 
-    QGroupBox* groupBox3_ = nullptr;
-    QGroupBox* groupBox1_ = nullptr;
-    QLabel* lDate_ = nullptr;
-    QLabel* lDesti_ = nullptr;
-    QLabel* lResponsable_ = nullptr;
-    QLabel* lJuridiction_ = nullptr;
-    QLabel* lNumDossier_ = nullptr;
-    QLabel* lAffaire_ = nullptr;
-    QLineEdit* tfDate_ = nullptr;
-    QLineEdit* tfDestinataire_ = nullptr;
-    QLineEdit* tfResponsable_ = nullptr;
-    QLineEdit* tfJuridiction_ = nullptr;
-    QLineEdit* tfNumDos_ = nullptr;
-    QLineEdit* tfAffaire_ = nullptr;
-    QCheckBox* cbTxt_ = nullptr;
+    IndexOptionsForm* form_ = nullptr;
+    // The form's controls that the numbering and the options' handlers reach.
     QCheckBox* cbBCP_ = nullptr;
-    QCheckBox* cbRTF_ = nullptr;
-    BevelButton* bSave_ = nullptr;
-    QGroupBox* groupBox2_ = nullptr;
-    QLabel* lDocNumber_ = nullptr;
-    QLineEdit* tfDocNumber_ = nullptr;
-    QCheckBox* cbUseStampCounter_ = nullptr;
-    QLabel* lOr_ = nullptr;
-    QLabel* lDocName_ = nullptr;
-    QLineEdit* tfDocName_ = nullptr;
-    QTreeWidget* lbTitle_ = nullptr;
-    BevelButton* btnCancel_ = nullptr;
-    QCheckBox* cbNumberPages_ = nullptr;
     QCheckBox* cbGenerateAllFiles_ = nullptr;
     QCheckBox* cbGenerateDoc_ = nullptr;
+    QCheckBox* cbRTF_ = nullptr;
+    QCheckBox* cbTxt_ = nullptr;
+    QCheckBox* cbUseStampCounter_ = nullptr;
+    QLineEdit* tfAffaire_ = nullptr;
+    QLineEdit* tfDate_ = nullptr;
+    QLineEdit* tfDestinataire_ = nullptr;
+    QLineEdit* tfDocName_ = nullptr;
+    QLineEdit* tfDocNumber_ = nullptr;
+    QLineEdit* tfJuridiction_ = nullptr;
+    QLineEdit* tfNumDos_ = nullptr;
+    QLineEdit* tfResponsable_ = nullptr;
+    BevelButton* bSave_ = nullptr;
+    QTreeWidget* lbTitle_ = nullptr;
+    BevelButton* btnCancel_ = nullptr;
 };

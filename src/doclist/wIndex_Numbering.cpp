@@ -5,6 +5,7 @@
 // ticked; the documents list's fields enabled with its box.
 
 #include "common/Strings.h"
+#include "common/TextNumbers.h"
 #include "common/UT.h"
 #include "controls/BevelButton.h"
 #include "controls/DesignControls.h"
@@ -12,7 +13,6 @@
 #include "doclist/DocLB.h"
 #include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
-#include "docwindow/TextNumbers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -46,14 +46,13 @@ IndexChoices wIndex::ReadChoices() const {
         choices.rows.push_back(
             {item->text(ColNumber), item->text(ColFrom), item->text(ColTo), item->text(ColTitle)});
     }
-    choices.numberPages = cbNumberPages_->isChecked();
+    choices.numberPages = CBNumberPages()->isChecked();
     choices.generateDoc = cbGenerateDoc_->isChecked();
     choices.generateAllFiles = cbGenerateAllFiles_->isChecked();
     choices.txt = cbTxt_->isChecked();
     choices.bcp = cbBCP_->isChecked();
     choices.rtf = cbRTF_->isChecked();
-    choices.header = {tfAffaire_->text(),     tfNumDos_->text(), tfJuridiction_->text(),
-                      tfResponsable_->text(), tfDate_->text(),   tfDestinataire_->text()};
+    choices.header = form_->Header();
     choices.docName = tfDocName_->text();
     return choices;
 }

@@ -1,6 +1,6 @@
 #include "docwindow/StampGroups.h"
 
-#include "docwindow/TextNumbers.h"
+#include "common/TextNumbers.h"
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 
 #include "common/ProgramState.h"
 #include "common/Strings.h"
+#include "common/TextNumbers.h"
 #include "common/ToolTimer.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStampCommands.h"
-#include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"

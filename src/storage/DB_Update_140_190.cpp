@@ -4,17 +4,19 @@
 // Steps 140, 150 and 170 write presets, pictures and sizes. They do it with
 // their own statements, frozen as the tables stood at their version, never
 // through the preset code of today: a later change of a preset's fields must
-// not change what an old upgrade writes. Nor do they touch the library or
+// not change what an old upgrade writes. Only the default preset's values
+// are shared (storage/PresetDefaults.h), so that step 170 gives the very
+// preset an empty library receives. Nor do the steps touch the library or
 // the sizes in memory; the start-up reads both after the upgrade.
 
 #include "storage/DB.h"
 #include "storage/DB_Upgrade.h"
 
 #include "common/ProgramState.h"
-#include "common/Strings.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB_Shared.h"
+#include "storage/PresetDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,11 +62,13 @@ bool StorePresetPictures(Step& step) {
 // ---- Step 170 -------------------------------------------------------------------
 
 // A preset row as table Stamps held it at version 170: 31 columns, written
-// in this order; TheOrder apart.
+// in this order; TheOrder apart. The members bear the columns' names, but for
+// CounterAutoIncrement (column IncrementAuto), named as a preset names it so
+// that the presets' default values are set on this row as on a preset.
 struct PresetRow170 {
     qint64 Counter = 0;
     QString CounterPrefix, CounterSuffix;
-    bool IncrementAuto = false;
+    bool CounterAutoIncrement = false;
     QString StampyName, TextFont;
     qint64 TextSize = 0, TextAlignement = 0;
     QString TextColor, TheText;
@@ -82,16 +86,36 @@ struct PresetRow170 {
     qint64 DocListPositionInd = 0, DocListX = 0, DocListY = 0;
 
     QVariantList Values() const {
-        return {Counter,        CounterPrefix,      CounterSuffix,
-                IncrementAuto,  StampyName,         TextFont,
-                TextSize,       TextAlignement,     TextColor,
-                TheText,        DateSetting,        TimeSetting,
-                PicturePath,    PictureScale,       PictureBk,
-                PicBKColor,     PicAlignement,      BKColorOn,
-                TextBold,       TextItalic,         TextUnderLine,
-                PicBorder,      PicBorderColor,     FinalPicSize,
-                TransparentPic, TextDiagonal,       TextDiagonalAutoAdjust,
-                DocListParPage, DocListPositionInd, DocListX,
+        return {Counter,
+                CounterPrefix,
+                CounterSuffix,
+                CounterAutoIncrement,
+                StampyName,
+                TextFont,
+                TextSize,
+                TextAlignement,
+                TextColor,
+                TheText,
+                DateSetting,
+                TimeSetting,
+                PicturePath,
+                PictureScale,
+                PictureBk,
+                PicBKColor,
+                PicAlignement,
+                BKColorOn,
+                TextBold,
+                TextItalic,
+                TextUnderLine,
+                PicBorder,
+                PicBorderColor,
+                FinalPicSize,
+                TransparentPic,
+                TextDiagonal,
+                TextDiagonalAutoAdjust,
+                DocListParPage,
+                DocListPositionInd,
+                DocListX,
                 DocListY};
     }
 };
@@ -117,24 +141,7 @@ std::optional<qint64> InsertPreset(Step& step, const PresetRow170& row) {
 // The round stamp with its counter, on the built-in picture "Marquillo".
 PresetRow170 DefaultPreset170() {
     PresetRow170 row;
-    row.StampyName = Strings::kRoundStampWithCounter();
-    row.TheText = QLatin1Char('<') + Strings::kPicture() + QStringLiteral(">\n\n<") +
-                  Strings::kCounter() + QLatin1Char('>');
-    row.Counter = 1;
-    row.IncrementAuto = true;
-    row.TextFont = QStringLiteral("Helvetica");
-    row.TextSize = 16;
-    row.TextBold = true;
-    row.TextAlignement = 2;
-    row.PictureBk = true;
-    row.PictureScale = 17.0;
-    row.PicAlignement = 2;
-    row.DocListParPage = true;
-    row.DocListPositionInd = 1;
-    row.DocListX = -20;
-    row.DocListY = 20;
-    row.TextColor = QStringLiteral("&h00FF0000");
-    row.FinalPicSize = QStringLiteral("100 * 100");
+    PresetDefaults::SetDefaultPresetValues(row);
     return row;
 }
 
@@ -142,7 +149,7 @@ PresetRow170 DefaultPreset170() {
 PresetRow170 InvisiblePreset170() {
     PresetRow170 row;
     row.Counter = 1;
-    row.IncrementAuto = true;
+    row.CounterAutoIncrement = true;
     row.FinalPicSize = QStringLiteral("5 * 5");
     row.PicAlignement = 1;
     row.PictureScale = 100;
@@ -159,10 +166,8 @@ PresetRow170 InvisiblePreset170() {
 // copy and never into the data folder); its path, or empty when it could not
 // be written.
 QString WriteDefaultPictureFile(const platform::SqlDatabase& db, const QImage& picture) {
-    QString fileName = Strings::kRoundStampWithCounter();
-    fileName.replace(QLatin1Char('/'), QLatin1Char('-'));
     const QString path =
-        QFileInfo(db.DatabaseFile()).absoluteDir().filePath(fileName + QStringLiteral(".png"));
+        QFileInfo(db.DatabaseFile()).absoluteDir().filePath(PresetDefaults::PictureFileName());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG", 100) || !file.commit())
         return QString();

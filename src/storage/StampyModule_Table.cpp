@@ -6,11 +6,11 @@
 #include "model/StampySizesModule.h"
 
 #include "common/ProgramState.h"
-#include "common/Strings.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
 #include "storage/DB_Shared.h"
+#include "storage/PresetDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,58 +20,18 @@
 
 namespace StampyModule {
 
-namespace {
-
-// "<Picture>", two line ends, "<Counter>" in the current language.
-QString DefaultStampText() {
-    return QLatin1Char('<') + Strings::kPicture() + QStringLiteral(">\n\n<") + Strings::kCounter() +
-           QLatin1Char('>');
-}
-
-// The values the default preset and the round preset share.
-void SetRoundStampValues(Stampy& preset) {
-    preset.StampyName = Strings::kRoundStampWithCounter();
-    preset.TheText = DefaultStampText();
-    preset.Counter = 1;
-    preset.CounterAutoIncrement = true;
-    preset.TextFont = QStringLiteral("Helvetica");
-    preset.TextSize = 16;
-    preset.TextBold = true;
-    preset.TextAlignement = 2;
-    preset.DateSetting = 0;
-    preset.TimeSetting = 0;
-    preset.PictureBk = true;
-    preset.PictureScale = 17.0;
-    preset.PicAlignement = 2;
-    preset.DocListParPage = true;
-    preset.DocListPositionInd = 1;
-    preset.DocListX = -20;
-    preset.DocListY = 20;
-}
-
-// A file name made from a preset name: no folder separators.
-QString FileNameFor(const QString& name) {
-    QString fileName = name;
-    fileName.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return fileName + QStringLiteral(".png");
-}
-
-} // namespace
-
 qint64 CreateDefaultStamp(ProgramState& state) {
-    const QString name = Strings::kRoundStampWithCounter();
     const QImage picture = DB::LoadThePicFromStamp(QStringLiteral("Marquillo"));
     Stampy preset;
-    const QString path = QDir(DB_Shared::DataFolderPath()).filePath(FileNameFor(name));
+    const QString path =
+        QDir(DB_Shared::DataFolderPath()).filePath(PresetDefaults::PictureFileName());
     bool wroteFile = false;
     if (!picture.isNull()) {
         wroteFile = WritePictureFile(picture, path);
         if (wroteFile)
             preset.PicturePath = QFileInfo(path).absoluteFilePath();
     }
-    SetRoundStampValues(preset);
-    preset.TextColor = QStringLiteral("&h00FF0000");
-    preset.FinalPicSize = QStringLiteral("100 * 100");
+    PresetDefaults::SetDefaultPresetValues(preset);
     preset.OrdreTri = 4;
 
     platform::SqlTransaction transaction(*state.ZRDB);
@@ -94,7 +54,7 @@ qint64 CreateDefaultStamp(ProgramState& state) {
 
 qint64 CreateRoundStampy(ProgramState& state) {
     Stampy preset;
-    SetRoundStampValues(preset);
+    PresetDefaults::SetRoundStampValues(preset);
     StampySizesModule::BuiltInSize_Load();
     preset.FinalPicSize = StampySizesModule::BuiltInSizeArray.value(0);
     preset.OrdreTri = 0;

@@ -4,7 +4,7 @@
 #include "common/ProgramState.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
-#include "docwindow/TextNumbers.h"
+#include "common/TextNumbers.h"
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfDocument.h"

@@ -4,8 +4,8 @@
 // enables Extract.
 
 #include "common/Strings.h"
+#include "common/TextNumbers.h"
 #include "controls/BevelButton.h"
-#include "docwindow/TextNumbers.h"
 #include "tools/ExtractionList.h"
 #include "tools/PageExtraction.h"
 #include "tools/wSplit.h"

@@ -90,19 +90,19 @@ void wStampSplit::HandleStampAnSplitWIndow(ProgramState& app, wMain& caller,
 void wStampSplit::Event_Open() {
     // The first number runs the numbering once (in counter mode, as laid
     // out); no name is built before the window is open.
-    tfDocNumber_->setText(QStringLiteral("1"));
+    TFDocNumber()->setText(QStringLiteral("1"));
     BackDropPic = Pictures::GradientBK4();
-    cbGenerateDoc_->setChecked(true);
-    tfDocName_->setEnabled(true);
+    CBGenerateDoc()->setChecked(true);
+    TFDocName()->setEnabled(true);
     UpdateLB = true;
-    tfDate_->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-    tfDocNumber_->setEnabled(false);
+    TFDate()->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    TFDocNumber()->setEnabled(false);
     // Each box whose value changes runs its handler.
-    cbGenerateAllFiles_->setChecked(app_.Pref_GenerateAllFiles);
-    cbGenerateDoc_->setChecked(app_.Pref_GenerateDoc);
-    cbBCP_->setChecked(app_.Pref_GenerateBCP);
-    cbTxt_->setChecked(app_.Pref_GenerateTxt);
-    cbNumberPages_->setChecked(app_.Pref_NumberPages);
+    CBGenerateAllFiles()->setChecked(app_.Pref_GenerateAllFiles);
+    CBGenerateDoc()->setChecked(app_.Pref_GenerateDoc);
+    CBBCP()->setChecked(app_.Pref_GenerateBCP);
+    CBTxt()->setChecked(app_.Pref_GenerateTxt);
+    CBNumberPages()->setChecked(app_.Pref_NumberPages);
     HandlebSave();
 }
 
@@ -113,7 +113,7 @@ void wStampSplit::Event_Activate() {
 void wStampSplit::Event_Close() {
     // From here on an edit still open in a Title cell reaches no stamp.
     UpdateLB = false;
-    tfDocName_->setFocus();
+    TFDocName()->setFocus();
     lbTitle_->update();
     closed_ = true;
     if (WCaller && WCaller->CCTampon)
@@ -122,11 +122,11 @@ void wStampSplit::Event_Close() {
 }
 
 void wStampSplit::WritePreferences() {
-    app_.Pref_GenerateAllFiles = cbGenerateAllFiles_->isChecked();
-    app_.Pref_GenerateDoc = cbGenerateDoc_->isChecked();
-    app_.Pref_GenerateBCP = cbBCP_->isChecked();
-    app_.Pref_GenerateTxt = cbTxt_->isChecked();
-    app_.Pref_NumberPages = cbNumberPages_->isChecked();
+    app_.Pref_GenerateAllFiles = CBGenerateAllFiles()->isChecked();
+    app_.Pref_GenerateDoc = CBGenerateDoc()->isChecked();
+    app_.Pref_GenerateBCP = CBBCP()->isChecked();
+    app_.Pref_GenerateTxt = CBTxt()->isChecked();
+    app_.Pref_NumberPages = CBNumberPages()->isChecked();
 }
 
 void wStampSplit::changeEvent(QEvent* event) {

@@ -16,7 +16,8 @@
 // Bodies, by concern:
 //   wStampSplit.cpp           lifecycle: making, placing, open, activate,
 //                             close, the document window's hand-off
-//   wStampSplit_Controls.cpp  the controls with their design values, anchors
+//   wStampSplit_Controls.cpp  the controls with their design values (the
+//                             options in one IndexOptionsForm), anchors
 //   wStampSplit_Pieces.cpp    the pieces list, its numbering, the combined
 //                             name, the title write-back and key filter
 //   wStampSplit_Options.cpp   the output check boxes, the Save button's state
@@ -26,6 +27,7 @@
 //                             run of StampSplitRun.h
 
 #include "windowkit/Anchors.h"
+#include "windowkit/IndexOptionsForm.h"
 
 #include <QImage>
 #include <QPointer>
@@ -79,36 +81,36 @@ public:
     bool UpdateLB = false;
     QImage BackDropPic;
 
-    // ---- Controls, in creation order
-    QGroupBox* GroupBox2() const { return groupBox2_; }
-    QLabel* LDocNumber() const { return lDocNumber_; }
-    QLineEdit* TFDocNumber() const { return tfDocNumber_; }
-    QCheckBox* CBUseStampCounter() const { return cbUseStampCounter_; }
-    QLabel* LOr() const { return lOr_; }
-    QLabel* LDocName() const { return lDocName_; }
-    QLineEdit* TFDocName() const { return tfDocName_; }
+    // ---- Controls (the options are the form's)
+    QGroupBox* GroupBox2() const { return form_->GroupBox2(); }
+    QLabel* LDocNumber() const { return form_->LDocNumber(); }
+    QLineEdit* TFDocNumber() const { return form_->TFDocNumber(); }
+    QCheckBox* CBUseStampCounter() const { return form_->CBUseStampCounter(); }
+    QLabel* LOr() const { return form_->LOr(); }
+    QLabel* LDocName() const { return form_->LDocName(); }
+    QLineEdit* TFDocName() const { return form_->TFDocName(); }
     QTreeWidget* LBTitle() const { return lbTitle_; }
     BevelButton* bSave() const { return bSave_; }
-    QCheckBox* CBGenerateAllFiles() const { return cbGenerateAllFiles_; }
-    QGroupBox* GroupBox3() const { return groupBox3_; }
-    QGroupBox* GroupBox4() const { return groupBox4_; }
-    QCheckBox* CBTxt() const { return cbTxt_; }
-    QCheckBox* CBBCP() const { return cbBCP_; }
-    QCheckBox* CBRTF() const { return cbRTF_; }
-    QLabel* LJuridiction() const { return lJuridiction_; }
-    QLabel* LNumDossier() const { return lNumDossier_; }
-    QLabel* LAffaire() const { return lAffaire_; }
-    QLabel* LDate() const { return lDate_; }
-    QLabel* LDesti() const { return lDesti_; }
-    QLabel* LResponsable() const { return lResponsable_; }
-    QLineEdit* TFDate() const { return tfDate_; }
-    QLineEdit* TFJuridiction() const { return tfJuridiction_; }
-    QLineEdit* TFNumDos() const { return tfNumDos_; }
-    QLineEdit* TFDestinataire() const { return tfDestinataire_; }
-    QLineEdit* TFResponsable() const { return tfResponsable_; }
-    QLineEdit* TFAffaire() const { return tfAffaire_; }
-    QCheckBox* CBNumberPages() const { return cbNumberPages_; }
-    QCheckBox* CBGenerateDoc() const { return cbGenerateDoc_; }
+    QCheckBox* CBGenerateAllFiles() const { return form_->CBGenerateAllFiles(); }
+    QGroupBox* GroupBox3() const { return form_->GroupBox3(); }
+    QGroupBox* GroupBox4() const { return form_->ListFrame(); }
+    QCheckBox* CBTxt() const { return form_->CBTxt(); }
+    QCheckBox* CBBCP() const { return form_->CBBCP(); }
+    QCheckBox* CBRTF() const { return form_->CBRTF(); }
+    QLabel* LJuridiction() const { return form_->LJuridiction(); }
+    QLabel* LNumDossier() const { return form_->LNumDossier(); }
+    QLabel* LAffaire() const { return form_->LAffaire(); }
+    QLabel* LDate() const { return form_->LDate(); }
+    QLabel* LDesti() const { return form_->LDesti(); }
+    QLabel* LResponsable() const { return form_->LResponsable(); }
+    QLineEdit* TFDate() const { return form_->TFDate(); }
+    QLineEdit* TFJuridiction() const { return form_->TFJuridiction(); }
+    QLineEdit* TFNumDos() const { return form_->TFNumDos(); }
+    QLineEdit* TFDestinataire() const { return form_->TFDestinataire(); }
+    QLineEdit* TFResponsable() const { return form_->TFResponsable(); }
+    QLineEdit* TFAffaire() const { return form_->TFAffaire(); }
+    QCheckBox* CBNumberPages() const { return form_->CBNumberPages(); }
+    QCheckBox* CBGenerateDoc() const { return form_->CBGenerateDoc(); }
 
     // ---- Events (wStampSplit.cpp)
     void Event_Open();
@@ -184,14 +186,11 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
-    void _CreateControls1();
     void CreatePiecesList();
+    static IndexOptionsForm::Design FormDesign();
     void BindControls();
     void AnchorControls();
     void SetTabOrder();
-    QLineEdit* MakeField(const QString& name, const QRect& geometry, const QString& hint);
-    QLabel* MakeLabel(const QString& name, const QRect& geometry, const QString& text);
-    QCheckBox* MakeCheckBox(const QString& name, const QRect& geometry, const QString& text);
     // wStampSplit.cpp
     void WritePreferences();
     // wStampSplit_Pieces.cpp
@@ -203,33 +202,7 @@ private:
     bool filling_ = false;
     bool running_ = false;
 
-    QGroupBox* groupBox2_ = nullptr;
-    QLabel* lDocNumber_ = nullptr;
-    QLineEdit* tfDocNumber_ = nullptr;
-    QCheckBox* cbUseStampCounter_ = nullptr;
-    QLabel* lOr_ = nullptr;
-    QLabel* lDocName_ = nullptr;
-    QLineEdit* tfDocName_ = nullptr;
+    IndexOptionsForm* form_ = nullptr;
     QTreeWidget* lbTitle_ = nullptr;
     BevelButton* bSave_ = nullptr;
-    QCheckBox* cbGenerateAllFiles_ = nullptr;
-    QGroupBox* groupBox3_ = nullptr;
-    QGroupBox* groupBox4_ = nullptr;
-    QCheckBox* cbTxt_ = nullptr;
-    QCheckBox* cbBCP_ = nullptr;
-    QCheckBox* cbRTF_ = nullptr;
-    QLabel* lJuridiction_ = nullptr;
-    QLabel* lNumDossier_ = nullptr;
-    QLabel* lAffaire_ = nullptr;
-    QLabel* lDate_ = nullptr;
-    QLabel* lDesti_ = nullptr;
-    QLabel* lResponsable_ = nullptr;
-    QLineEdit* tfDate_ = nullptr;
-    QLineEdit* tfJuridiction_ = nullptr;
-    QLineEdit* tfNumDos_ = nullptr;
-    QLineEdit* tfDestinataire_ = nullptr;
-    QLineEdit* tfResponsable_ = nullptr;
-    QLineEdit* tfAffaire_ = nullptr;
-    QCheckBox* cbNumberPages_ = nullptr;
-    QCheckBox* cbGenerateDoc_ = nullptr;
 };

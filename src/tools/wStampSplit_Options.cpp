@@ -14,15 +14,15 @@
 #include <QTreeWidget>
 
 void wStampSplit::BindControls() {
-    connect(tfDocNumber_, &QLineEdit::textChanged, this, [this] { TFDocNumber_TextChange(); });
+    connect(TFDocNumber(), &QLineEdit::textChanged, this, [this] { TFDocNumber_TextChange(); });
     const QList<std::pair<QCheckBox*, void (wStampSplit::*)()>> boxes = {
-        {cbUseStampCounter_, &wStampSplit::CBUseStampCounter_Action},
-        {cbGenerateAllFiles_, &wStampSplit::CBGenerateAllFiles_Action},
-        {cbTxt_, &wStampSplit::CBTxt_Action},
-        {cbBCP_, &wStampSplit::CBBCP_Action},
-        {cbRTF_, &wStampSplit::CBRTF_Action},
-        {cbNumberPages_, &wStampSplit::CBNumberPages_Action},
-        {cbGenerateDoc_, &wStampSplit::CBGenerateDoc_Action}};
+        {CBUseStampCounter(), &wStampSplit::CBUseStampCounter_Action},
+        {CBGenerateAllFiles(), &wStampSplit::CBGenerateAllFiles_Action},
+        {CBTxt(), &wStampSplit::CBTxt_Action},
+        {CBBCP(), &wStampSplit::CBBCP_Action},
+        {CBRTF(), &wStampSplit::CBRTF_Action},
+        {CBNumberPages(), &wStampSplit::CBNumberPages_Action},
+        {CBGenerateDoc(), &wStampSplit::CBGenerateDoc_Action}};
     for (const auto& [box, handler] : boxes)
         connect(box, &QCheckBox::toggled, this, [this, handler = handler] { (this->*handler)(); });
     connect(lbTitle_, &QTreeWidget::itemSelectionChanged, this, [this] { LBTitle_Change(); });
@@ -34,12 +34,11 @@ void wStampSplit::BindControls() {
 }
 
 void wStampSplit::UpdateCB() {
-    cbUseStampCounter_->setChecked(app_.Pref_UseStampCounter);
+    CBUseStampCounter()->setChecked(app_.Pref_UseStampCounter);
 }
 
 void wStampSplit::HandlebSave() {
-    bSave_->setEnabled(cbGenerateAllFiles_->isChecked() || cbGenerateDoc_->isChecked() ||
-                       cbBCP_->isChecked() || cbTxt_->isChecked());
+    bSave_->setEnabled(form_->AnyOutputTicked());
     bSave_->update();
 }
 
@@ -48,35 +47,32 @@ void wStampSplit::TFDocNumber_TextChange() {
 }
 
 void wStampSplit::CBUseStampCounter_Action() {
-    tfDocNumber_->setEnabled(!cbUseStampCounter_->isChecked());
+    TFDocNumber()->setEnabled(!CBUseStampCounter()->isChecked());
     ComputeDocNumber();
 }
 
 void wStampSplit::CBGenerateDoc_Action() {
-    const bool ticked = cbGenerateDoc_->isChecked();
-    tfDocName_->setEnabled(ticked);
+    const bool ticked = CBGenerateDoc()->isChecked();
+    TFDocName()->setEnabled(ticked);
     if (!ticked)
-        tfDocName_->clear();
+        TFDocName()->clear();
     // Unticked, the box keeps its value and the numbering its mode.
-    cbUseStampCounter_->setEnabled(ticked);
+    CBUseStampCounter()->setEnabled(ticked);
     HandleDocName();
     HandlebSave();
 }
 
 void wStampSplit::CBRTF_Action() {
-    const bool ticked = cbRTF_->isChecked();
-    tfDocName_->setEnabled(ticked);
+    const bool ticked = CBRTF()->isChecked();
+    TFDocName()->setEnabled(ticked);
     if (!ticked)
-        tfDocName_->clear();
+        TFDocName()->clear();
     HandleDocName();
 }
 
 void wStampSplit::CBBCP_Action() {
-    const bool ticked = cbBCP_->isChecked();
     // CBRTF keeps its value while it is disabled.
-    DesignControls::SetEnabled(
-        {cbRTF_, tfAffaire_, tfNumDos_, tfJuridiction_, tfResponsable_, tfDestinataire_, tfDate_},
-        ticked);
+    form_->EnableListFields();
     HandlebSave();
 }
 

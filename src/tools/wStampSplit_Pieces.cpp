@@ -6,11 +6,11 @@
 // file name must not hold.
 
 #include "common/Strings.h"
+#include "common/TextNumbers.h"
 #include "common/UT.h"
 #include "controls/PiecesList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/StampGroups.h"
-#include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
 #include "tools/wStampSplit.h"
 
@@ -51,7 +51,7 @@ void wStampSplit::FillPieces(const StampGroups& groups) {
     filling_ = true;
     lbTitle_->clear();
     const std::vector<StampSplitRow> rows =
-        MakeStampSplitRows(groups, cbUseStampCounter_->isChecked(), tfDocNumber_->text());
+        MakeStampSplitRows(groups, CBUseStampCounter()->isChecked(), TFDocNumber()->text());
     QList<QTreeWidgetItem*> items;
     for (const StampSplitRow& row : rows) {
         items << PiecesList::MakeRow({row.number, row.fromPage, row.toPage, row.title}, ColTitle,
@@ -63,8 +63,8 @@ void wStampSplit::FillPieces(const StampGroups& groups) {
 }
 
 void wStampSplit::HandleDocName() {
-    QString name = tfDocName_->text();
-    if (cbGenerateDoc_->isChecked()) {
+    QString name = TFDocName()->text();
+    if (CBGenerateDoc()->isChecked()) {
         const int count = lbTitle_->topLevelItemCount();
         name = (count > 0 && UpdateLB)
                    ? CombinedName(lbTitle_->topLevelItem(0)->text(ColNumber),
@@ -73,8 +73,8 @@ void wStampSplit::HandleDocName() {
                    : QString();
     }
     name = WithoutFileNameCharacters(name);
-    if (name != tfDocName_->text())
-        tfDocName_->setText(name);
+    if (name != TFDocName()->text())
+        TFDocName()->setText(name);
 }
 
 void wStampSplit::LBTitle_CellLostFocus(int row, int) {

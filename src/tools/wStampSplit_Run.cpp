@@ -35,15 +35,14 @@ StampSplitRun::Choices wStampSplit::ReadChoices() const {
         choices.rows.push_back(
             {item->text(ColNumber), item->text(ColFrom), item->text(ColTo), item->text(ColTitle)});
     }
-    choices.numberPages = cbNumberPages_->isChecked();
-    choices.generateAllFiles = cbGenerateAllFiles_->isChecked();
-    choices.generateDoc = cbGenerateDoc_->isChecked();
-    choices.useStampCounter = cbUseStampCounter_->isChecked();
-    choices.lists = {cbTxt_->isChecked(), cbBCP_->isChecked(), cbRTF_->isChecked()};
-    choices.header = {tfAffaire_->text(),     tfNumDos_->text(), tfJuridiction_->text(),
-                      tfResponsable_->text(), tfDate_->text(),   tfDestinataire_->text()};
-    choices.firstNumber = tfDocNumber_->text();
-    choices.docName = tfDocName_->text();
+    choices.numberPages = CBNumberPages()->isChecked();
+    choices.generateAllFiles = CBGenerateAllFiles()->isChecked();
+    choices.generateDoc = CBGenerateDoc()->isChecked();
+    choices.useStampCounter = CBUseStampCounter()->isChecked();
+    choices.lists = form_->Lists();
+    choices.header = form_->Header();
+    choices.firstNumber = TFDocNumber()->text();
+    choices.docName = TFDocName()->text();
     if (WCaller)
         choices.numberedName = StampSplitRun::NumberedName(WCaller->TheSourceFile());
     return choices;

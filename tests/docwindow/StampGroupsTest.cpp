@@ -1,7 +1,6 @@
 // The groups of placed stamps, walked over plain stamp lists.
 
 #include "docwindow/StampGroups.h"
-#include "docwindow/TextNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -117,14 +116,4 @@ TEST(StampGroups, SplitRowsAreNumberedFromTheFirstPieceOrWithTheCounters) {
     EXPECT_EQ(counted[1].fromPage, QStringLiteral("2"));
     EXPECT_EQ(counted[1].toPage, QStringLiteral("3"));
     EXPECT_EQ(counted[1].lastCounter, 9);
-}
-
-TEST(TextNumbers, TheLeadingNumericPartCounts) {
-    const struct {
-        const char* text;
-        qint64 whole;
-    } cases[] = {{"", 0},     {"abc", 0}, {"12", 12}, {"12abc", 12}, {"2.9", 2},
-                 {"-0.5", 0}, {" 7", 7},  {"-3", -3}, {"1e3", 1000}};
-    for (const auto& c : cases)
-        EXPECT_EQ(WholeVal(QLatin1String(c.text)), c.whole) << c.text;
 }

@@ -163,6 +163,44 @@ TEST_F(UpgradeTest, StepsAtOrAboveTheirNumberDoNothing) {
     EXPECT_EQ(*DB::GetCurrentVersion(db(), app.sink), 98);
 }
 
+// The default preset that step 170 added to the libraries it upgraded is the
+// one an empty library receives now: the same value in every column the step
+// writes (NULL and empty told apart), the same picture file and stored
+// picture, at the same place.
+TEST_F(UpgradeTest, Step170AddsThePresetThatAnEmptyLibraryReceives) {
+    const auto row = [this](const QString& where) {
+        auto rows = db().SQLSelect(
+            QStringLiteral("select Counter, CounterPrefix, CounterSuffix, IncrementAuto, "
+                           "StampyName, TextFont, TextSize, TextAlignement, TextColor, TheText, "
+                           "DateSetting, TimeSetting, PicturePath, PictureScale, PictureBk, "
+                           "PicBKColor, PicAlignement, BKColorOn, TextBold, TextItalic, "
+                           "TextUnderLine, PicBorder, PicBorderColor, FinalPicSize, "
+                           "TransparentPic, TextDiagonal, TextDiagonalAutoAdjust, DocListParPage, "
+                           "DocListPositionInd, DocListX, DocListY, TheOrder, Id from Stamps ") +
+            where);
+        EXPECT_EQ(rows->RowCount(), 1);
+        QVariantList values;
+        for (int i = 1; i < rows->FieldCount(); ++i)
+            values << rows->Value(i);
+        const QImage picture = DB::LoadStampPicFromDB(app, rows->IntegerValue(rows->FieldCount()));
+        return std::pair{values, picture};
+    };
+    BuildAtVersion(170);
+    const auto [upgraded, upgradedPicture] = row(QStringLiteral("where TheOrder = 4"));
+    CloseRun();
+    QFile::remove(DatabaseFile());
+
+    StartNew();
+    const qint64 id = StampyModule::CreateDefaultStamp(app);
+    ASSERT_GT(id, 0);
+    const auto [made, madePicture] = row(QStringLiteral("where Id = %1").arg(id));
+    EXPECT_EQ(made, upgraded);
+    EXPECT_FALSE(upgradedPicture.isNull());
+    EXPECT_EQ(madePicture, upgradedPicture);
+    EXPECT_EQ(upgraded.value(4).toString(), QStringLiteral("Round Stamp with counter"));
+    EXPECT_TRUE(QFile::exists(upgraded.value(12).toString()));
+}
+
 // A database at the current version receives nothing from the steps, not
 // even a new reading of the preset library.
 TEST_F(UpgradeTest, CurrentDatabaseIsLeftAloneByEveryStep) {

@@ -1,4 +1,4 @@
-#include "docwindow/TextNumbers.h"
+#include "common/TextNumbers.h"
 
 #include "common/NumberText.h"
 
