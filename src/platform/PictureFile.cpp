@@ -51,11 +51,17 @@ private:
     bool askedPastEnd_ = false;
 };
 
-// Whether the reader of `format` ran out of data. The BMP reader asks for
-// each row exactly, so any read past the end is a row missing; the others
-// read ahead and only a read that found nothing tells.
+// Whether the reader of `format` ran out of data where its reader would not
+// say so. The BMP reader asks for each row exactly, so any read past the end
+// is a row missing; the JPEG and GIF readers read ahead, and only a read that
+// found nothing left tells. The PNG and TIFF readers report a file cut short
+// themselves (and the PNG reader looks past the end of a whole file).
 bool EndedTooSoon(const WatchedFile& file, const QByteArray& format) {
-    return file.readAtEnd() || (format == "bmp" && file.askedPastEnd());
+    if (format == "bmp")
+        return file.askedPastEnd();
+    if (format == "jpeg" || format == "gif")
+        return file.readAtEnd();
+    return false;
 }
 
 } // namespace
@@ -74,12 +80,14 @@ PictureRead ReadWholePicture(const QString& path, int maxMegabytes, bool autoTra
     QImageReader reader(&file);
     reader.setAutoTransform(autoTransform);
     reader.setAllocationLimit(maxMegabytes);
+    // Known from the first bytes; the reader forgets it once it has read.
+    const QByteArray format = reader.format();
     QImage picture = reader.read();
     if (picture.isNull()) {
         read.error = reader.errorString();
         return read;
     }
-    if (EndedTooSoon(file, reader.format())) {
+    if (EndedTooSoon(file, format)) {
         read.error = tr("the file ends before the picture does");
         return read;
     }
