@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     App app(argc, argv);
-    platform::QuitOnTerminationSignals();
+    platform::QuitOnTerminationSignals(app.SilentRun() ? platform::OnQuitSignal::EndAtOnce
+                                                       : platform::OnQuitSignal::QuitEventLoop);
     return app.Run();
 }

@@ -3,7 +3,12 @@
 #include "common/UT.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace SafeFileName {
 
@@ -47,9 +52,30 @@ bool IsSafePart(const QString& part) {
 
 } // namespace SafeFileName
 
+namespace {
+
+// The device and inode of the file `path` leads to; none when it names none.
+std::optional<QPair<quint64, quint64>> FileIdentity(const QString& path) {
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return QPair<quint64, quint64>(status.st_dev, status.st_ino);
+}
+
+} // namespace
+
+void RunTargets::Keep(const QString& path) {
+    if (const auto identity = FileIdentity(path))
+        kept_.insert(*identity);
+}
+
 bool RunTargets::free(const QString& path) const {
     if (claimed_.contains(path))
         return false;
+    if (!kept_.isEmpty()) {
+        if (const auto identity = FileIdentity(path); identity && kept_.contains(*identity))
+            return false;
+    }
     const QFileInfo info(path);
     // A link is never written through, a folder never replaced.
     return !info.isSymLink() && !info.isDir();

@@ -8,8 +8,11 @@
 //
 // RunTargets keeps one run's names apart: a second output of the same name
 // in one run gets " (2)", " (3)"… before its extension instead of replacing
-// the first, and a link or a folder in the way is stepped over the same way.
+// the first, and a link or a folder in the way is stepped over the same way,
+// as is a file that must stay as it is (the document a run reads, a document
+// open in a window).
 
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -37,8 +40,15 @@ public:
     // Forgets a claim whose write failed.
     void Release(const QString& path) { claimed_.remove(path); }
 
+    // The file at `path` is never a target of this run: a claim that would
+    // land on it, by whatever name or link it is reached (another spelling
+    // on a file system that ignores case, a hard link), gets the next free
+    // name. A path that names no file keeps nothing.
+    void Keep(const QString& path);
+
 private:
     bool free(const QString& path) const;
 
     QSet<QString> claimed_;
+    QSet<QPair<quint64, quint64>> kept_; // device and inode of each kept file
 };

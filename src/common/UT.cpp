@@ -1,6 +1,7 @@
 #include "common/UT.h"
 
 #include "common/Strings.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,7 +223,7 @@ QString Type(const std::exception& error) {
 
 std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxBytes)
+    if (!platform::IsReadableRegularFile(path) || info.size() > maxBytes)
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -147,6 +147,8 @@ public:
     void OpenDocument(const QString& path, bool readOnly = false);
     // The window showing the document at `path`, or nullptr.
     QWidget* OpenWindowOf(const QString& path) const;
+    // The files of the documents open in windows, by canonical path.
+    QStringList OpenDocumentPaths() const;
     // `window` now shows the file at `path` (it was saved there): opening
     // that file brings it forward, and its former file opens anew.
     void DocumentMoved(QWidget* window, const QString& path);

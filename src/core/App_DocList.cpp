@@ -2,6 +2,7 @@
 
 #include "controls/General_Utilities_Windows.h"
 #include "core/App.h"
+#include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
@@ -23,6 +24,11 @@ void App::ShowExtraction(wTheDocList& docList, const QString& file, wMain& windo
     // The source as its working window opened it: its password and pages.
     wSplit extraction(CurrentApp(), file, window.DocumentPassword(), window.doc().pageCount(),
                       &docList);
+    // No row may replace a document the user has open: in a window, or
+    // listed here.
+    extraction.OpenDocuments = OpenDocumentPaths();
+    for (int row = 0; row < docList.DocLB()->rowCount(); ++row)
+        extraction.OpenDocuments << docList.DocLB()->RowTag(row);
     General_Utilities::WinCenter(&docList, &extraction);
     extraction.exec();
 }

@@ -80,6 +80,15 @@ QWidget* App::OpenWindowOf(const QString& path) const {
     return canonical.isEmpty() || found == openDocuments_.end() ? nullptr : found->second.data();
 }
 
+QStringList App::OpenDocumentPaths() const {
+    QStringList paths;
+    for (const auto& [path, window] : openDocuments_) {
+        if (window)
+            paths << path;
+    }
+    return paths;
+}
+
 void App::DocumentMoved(QWidget* window, const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     for (auto it = openDocuments_.begin(); it != openDocuments_.end();) {

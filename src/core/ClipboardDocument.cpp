@@ -4,6 +4,7 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "engine/Marquillo.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,7 +21,7 @@ const QString kPdfMime = QStringLiteral("application/pdf");
 // The first local, existing file among the clipboard's URLs.
 QString LocalFileOf(const QList<QUrl>& urls) {
     for (const QUrl& url : urls) {
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) {
+        if (url.isLocalFile() && platform::IsReadableRegularFile(url.toLocalFile())) {
             return url.toLocalFile();
         }
     }
@@ -33,7 +34,7 @@ QString LocalFileOf(const QString& text) {
     if (text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
         return LocalFileOf(QList<QUrl>{QUrl(text, QUrl::StrictMode)});
     }
-    return QDir::isAbsolutePath(text) && QFileInfo(text).isFile() ? text : QString();
+    return QDir::isAbsolutePath(text) && platform::IsReadableRegularFile(text) ? text : QString();
 }
 
 // A new private file in the temporary folder; empty when it cannot be made.

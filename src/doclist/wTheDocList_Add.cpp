@@ -7,9 +7,11 @@
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
 #include "engine/Marquillo.h"
+#include "platform/RegularFile.h"
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -21,10 +23,9 @@ namespace {
 
 enum class Kind { Pdf, Picture, Other };
 
-Kind KindOf(const QString& file) {
+// The kind its name gives a file, whether or not it can be read.
+Kind NamedKind(const QString& file) {
     const QFileInfo info(file);
-    if (!info.isFile())
-        return Kind::Other;
     const QString ext = info.suffix().toLower();
     if (ext == QStringLiteral("pdf"))
         return Kind::Pdf;
@@ -34,6 +35,21 @@ Kind KindOf(const QString& file) {
                                          QStringLiteral("tiff"), QStringLiteral("jfx"),
                                          QStringLiteral("bmp"),  QStringLiteral("dib")};
     return pictures.contains(ext) ? Kind::Picture : Kind::Other;
+}
+
+Kind KindOf(const QString& file) {
+    return platform::IsReadableRegularFile(file) ? NamedKind(file) : Kind::Other;
+}
+
+// "The file “name” cannot be read: why." for a document or picture that is
+// there but is no regular file to read (a pipe, a device); empty otherwise.
+QString Refusal(const QString& file) {
+    const platform::FileRefusal refusal = platform::RegularFileRefusal(file);
+    if (refusal == platform::FileRefusal::None || refusal == platform::FileRefusal::Missing ||
+        refusal == platform::FileRefusal::Folder || NamedKind(file) == Kind::Other)
+        return {};
+    return QCoreApplication::translate("wTheDocList", "The file “%1” cannot be read: %2.")
+        .arg(QFileInfo(file).fileName(), platform::FileRefusalText(refusal));
 }
 
 // A folder stands for its direct children, by name; links to other folders
@@ -73,6 +89,8 @@ void wTheDocList::AddFiles(const QStringList& chosen) {
     for (const QString& file : files) {
         if (KindOf(file) != Kind::Other)
             wanted << file;
+        else if (const QString refusal = Refusal(file); !refusal.isEmpty())
+            state_.ShowMessage(refusal);
     }
     if (!wanted.isEmpty()) {
         WaitScope wait;

@@ -1,6 +1,7 @@
 #include "document/DocumentModel.h"
 
 #include "engine/Marquillo.h"
+#include "platform/RegularFile.h"
 #include "platform/pdf/PdfPageLabels.h"
 
 #include <QCoreApplication>
@@ -29,12 +30,17 @@ bool startsAsPdf(const QString& path) {
 QString refusalOf(const QString& path) {
     const QFileInfo info(path);
     const QString name = info.fileName().isEmpty() ? path : info.fileName();
-    if (path.isEmpty() || !info.exists())
+    switch (platform::RegularFileRefusal(path)) {
+    case platform::FileRefusal::Missing:
         return tr("The file “%1” cannot be found.").arg(name);
-    if (!info.isFile())
+    case platform::FileRefusal::Folder:
+    case platform::FileRefusal::NotRegular:
         return tr("“%1” is not a file.").arg(name);
-    if (!info.isReadable())
+    case platform::FileRefusal::NotReadable:
         return tr("The file “%1” cannot be read.").arg(name);
+    case platform::FileRefusal::None:
+        break;
+    }
     if (!startsAsPdf(path))
         return tr("The file “%1” is not a PDF document.").arg(name);
     return {};

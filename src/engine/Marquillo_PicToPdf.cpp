@@ -2,11 +2,11 @@
 
 #include "common/ProgramState.h"
 #include "common/Strings.h"
+#include "platform/PictureFile.h"
 #include "platform/pdf/PdfFromPictures.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 namespace Marquillo {
@@ -56,12 +56,12 @@ PicToPdfResult PicToPdfIn(const QString& picturePath, const QString& folder) {
         result.message = Strings::kSaveError();
         return result;
     }
-    QImageReader reader(picturePath);
-    reader.setAllocationLimit(kMaxPictureMegabytes);
-    const QImage picture = reader.read();
+    const platform::PictureRead read =
+        platform::ReadWholePicture(picturePath, kMaxPictureMegabytes, false);
+    const QImage& picture = read.picture;
     if (picture.isNull()) {
         result.message =
-            QStringLiteral("%1 : %2").arg(QFileInfo(picturePath).fileName(), reader.errorString());
+            QStringLiteral("%1 : %2").arg(QFileInfo(picturePath).fileName(), read.error);
         return result;
     }
     const QString base = QFileInfo(picturePath).completeBaseName();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace LinkCommand {
 
 namespace {
@@ -18,6 +20,18 @@ QString ShellError(const QString& output) {
     return QStringLiteral("Corvelle : Shell Error : ") + output.left(kMaxLoggedOutput);
 }
 
+// Takes what the process has printed so far: the first kMaxLoggedOutput
+// bytes are kept, the rest read and dropped, so that a command that prints
+// without end holds no more of the program's memory than that.
+void TakeOutput(QProcess& process, QByteArray& kept) {
+    char chunk[16 * 1024];
+    for (qint64 got; (got = process.read(chunk, sizeof chunk)) > 0;) {
+        const qint64 room = kMaxLoggedOutput - kept.size();
+        if (room > 0)
+            kept.append(chunk, static_cast<qsizetype>(std::min(room, got)));
+    }
+}
+
 // Runs one command to its end; its output when it failed, none when it
 // succeeded.
 std::optional<QString> RunOne(const Invocation& invocation, const QString& file,
@@ -28,6 +42,9 @@ std::optional<QString> RunOne(const Invocation& invocation, const QString& file,
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setWorkingDirectory(QFileInfo(file).absolutePath());
+    QByteArray kept;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
+                     [&] { TakeOutput(process, kept); });
     QEventLoop loop;
     bool ended = false;
     const auto end = [&] {
@@ -44,7 +61,8 @@ std::optional<QString> RunOne(const Invocation& invocation, const QString& file,
         running(process, file);
     if (!ended && process.state() != QProcess::NotRunning)
         loop.exec();
-    const QString output = QString::fromLocal8Bit(process.readAll());
+    TakeOutput(process, kept);
+    const QString output = QString::fromLocal8Bit(kept);
     if (process.error() == QProcess::FailedToStart)
         return process.errorString();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

@@ -38,7 +38,8 @@ std::optional<Invocation> Build(const QString& commandLine, const QString& argum
 // \, $ and ` escaped.
 QString RenderPath(const QString& path, bool quoted);
 
-// At most this much of a failed command's output is logged.
+// At most this much of a failed command's output is logged (and held while it
+// runs: the rest is read as it comes and dropped).
 constexpr int kMaxLoggedOutput = 64 * 1024;
 
 // Runs the command once per file, in order, each waited for before the

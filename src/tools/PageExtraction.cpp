@@ -168,7 +168,8 @@ std::pair<int, int> PageRange(const QString& from, const QString& to, int pageCo
 }
 
 Result Run(ProgramState& state, const QString& source, const QString& password,
-           const std::vector<Row>& rows, const QString& folder, const std::function<void()>& step) {
+           const std::vector<Row>& rows, const QString& folder, const std::function<void()>& step,
+           const QStringList& openDocuments) {
     Result result;
     const platform::PdfOpenResult opened = platform::PdfDocument::open(source, password);
     if (!opened.ok() || opened.document->pageCount() == 0) {
@@ -182,6 +183,9 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
     // file carries what only the pages outside it use.
     platform::PdfTrimUnusedResources(*opened.document);
     RunTargets targets;
+    targets.Keep(source);
+    for (const QString& document : openDocuments)
+        targets.Keep(document);
     RowsInFlight inFlight(state, targets, result, step);
     const size_t count = std::min(rows.size(), static_cast<size_t>(kMaxRows));
     for (size_t i = 0; i < count; ++i) {

@@ -14,8 +14,9 @@
 // fields of their widgets; no outline, labels or encryption of the source.
 // Names come from the user: they go through SafeFileName (nothing outside
 // the folder, never through a link), and within one run a name given twice
-// gets " (2)" instead of replacing the earlier row's file; a file that was
-// there before the run is replaced. Each file is written whole or not at all:
+// gets " (2)" instead of replacing the earlier row's file, and so does a name
+// that would land on the source itself or on a document open in a window;
+// another file that was there before the run is replaced. Each file is written whole or not at all:
 // a failure says "Unable to save the file", leaves an older file as it was,
 // and the run goes on with the next row.
 
@@ -57,10 +58,11 @@ QString OutputName(const QString& name, int number);
 std::pair<int, int> PageRange(const QString& from, const QString& to, int pageCount);
 
 // Writes one PDF per row of `source` into `folder`; `step` is called after
-// each row, written or not.
+// each row, written or not. Neither `source` nor any file of `openDocuments`
+// is ever written over.
 Result Run(ProgramState& state, const QString& source, const QString& password,
            const std::vector<Row>& rows, const QString& folder,
-           const std::function<void()>& step = {});
+           const std::function<void()>& step = {}, const QStringList& openDocuments = {});
 
 // "Unable to open the document".
 QString OpenErrorText();

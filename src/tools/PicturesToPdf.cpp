@@ -3,11 +3,11 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "engine/Marquillo.h"
+#include "platform/PictureFile.h"
 #include "platform/pdf/PdfFromPictures.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace PicturesToPdf {
 
@@ -39,19 +39,14 @@ platform::PdfWriteOptions OptionsFor(const QString& destination) {
 } // namespace
 
 QSize StoredSize(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    return reader.canRead() ? reader.size() : QSize();
+    return platform::PictureFileSize(path);
 }
 
 QImage ReadPicture(const QString& path, QString* error) {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    reader.setAllocationLimit(kMaxPictureMegabytes);
-    QImage picture = reader.read();
-    if (picture.isNull() && error)
-        *error = reader.errorString();
-    return picture;
+    platform::PictureRead read = platform::ReadWholePicture(path, kMaxPictureMegabytes, false);
+    if (read.picture.isNull() && error)
+        *error = read.error;
+    return std::move(read.picture);
 }
 
 QString UnreadableMessage(const QStringList& names) {
@@ -62,7 +57,7 @@ Result Write(ProgramState& state, const QStringList& files, const QString& desti
              const std::optional<platform::PdfFilter>& filter, const std::function<void()>& step) {
     QStringList existing;
     for (const QString& file : files) {
-        if (QFileInfo(file).isFile())
+        if (QFileInfo::exists(file))
             existing << file;
         else if (step)
             step();

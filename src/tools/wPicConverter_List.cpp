@@ -80,7 +80,9 @@ bool wPicConverter::AddFileToLB(const QString& file) {
 void wPicConverter::AddFiles(const QStringList& files) {
     QStringList unreadable;
     for (const QString& file : files) {
-        if (QFileInfo(file).isFile() && !AddFileToLB(file))
+        // A file gone since it was chosen is left out; anything else that is
+        // no picture to read (a pipe, a device) is named.
+        if (QFileInfo::exists(file) && !AddFileToLB(file))
             unreadable << QFileInfo(file).fileName();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

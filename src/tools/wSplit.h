@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -93,6 +94,10 @@ public:
     void bExtract_Action();
     // Writes the rows into `folder` under `wait`.
     void SplitDoc(WaitScope& wait, const QString& folder);
+
+    // The documents open in windows, which no row may write over (the
+    // source never is either); given by the opener.
+    QStringList OpenDocuments;
 
     // Hook: the folder-selection dialog (tests replace it); empty on Cancel.
     std::function<QString()> ChooseDestinationFolder;

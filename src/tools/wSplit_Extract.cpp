@@ -42,11 +42,13 @@ void wSplit::SplitDoc(WaitScope& wait, const QString& folder) {
     for (int row = 0; row < lbDoc_->rowCount(); ++row)
         rows.push_back({lbDoc_->item(row, ColName)->text(), lbDoc_->item(row, ColFrom)->text(),
                         lbDoc_->item(row, ColTo)->text()});
-    const PageExtraction::Result result =
-        PageExtraction::Run(state_, SourceDoc, ThePassword, rows, folder, [&wait] {
+    const PageExtraction::Result result = PageExtraction::Run(
+        state_, SourceDoc, ThePassword, rows, folder,
+        [&wait] {
             wait.SetValue(wait.Value() + 1);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        },
+        OpenDocuments);
     if (result.opened)
         SoundUtil::PlaySound(true, state_);
     wait.Close();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -143,6 +144,30 @@ TEST_F(LinkCommandTest, FailuresAreLoggedWithTheirOutputAndTheNextFileStillRuns)
         EXPECT_EQ(errors.size(), c.command.isEmpty() ? 1 : 2) << "the next file runs all the same";
         EXPECT_EQ(LogLines().filter("Shell Cmd").size(), c.command.isEmpty() ? 0 : 2);
     }
+}
+
+// A command that prints far more than is logged: the first 64 KiB are kept
+// for the log, the rest is read as it comes and dropped, so that it never
+// waits in the program's memory.
+TEST_F(LinkCommandTest, OnlyTheFirst64KiBOfALongOutputAreKeptAndTheRestIsNotHeld) {
+    const QString chatty = dir.filePath("chatty");
+    WriteScript(chatty, "#!/bin/sh\nhead -c 20000000 /dev/zero | tr '\\0' x\nexit 1\n");
+    app.Pref_CommandLine = chatty;
+    qint64 mostWaiting = 0;
+    qint64 arrivals = 0;
+    LinkCommand::Send(app, {Produced("one.pdf")}, [&](QProcess& process, const QString&) {
+        // Told after the program's own reader, whenever output arrives.
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [&] {
+            ++arrivals;
+            mostWaiting = std::max(mostWaiting, process.bytesAvailable());
+        });
+    });
+    const QStringList errors = LogLines().filter("Shell Error");
+    ASSERT_EQ(errors.size(), 1);
+    const QString output = errors[0].mid(QStringLiteral("Corvelle : Shell Error : ").size());
+    EXPECT_EQ(output, QString(LinkCommand::kMaxLoggedOutput, QLatin1Char('x')));
+    EXPECT_GT(arrivals, 0);
+    EXPECT_EQ(mostWaiting, 0);
 }
 
 TEST_F(LinkCommandTest, TheProgramsStepsSendTheTickedNamesToTheCommand) {

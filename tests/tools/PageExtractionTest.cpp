@@ -12,6 +12,8 @@
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PageExtraction.h"
 
+#include <unistd.h>
+
 using namespace extraction;
 using namespace fixtures;
 
@@ -179,6 +181,43 @@ TEST_F(PageExtractionTest, ANameWhoseFileFailedIsFreeForTheNextRowOfThatName) {
     EXPECT_EQ(app.messages.size(), 2);
     EXPECT_EQ(result.written, QStringList{QDir(out).filePath("Other.pdf")});
     EXPECT_EQ(FilesIn(out), QStringList{"Other.pdf"});
+}
+
+// The source and the documents open in windows are names already taken, by
+// whatever road a row reaches them: its own folder, a link to that folder, a
+// hard link; each such row gets the next name and every one of them stays.
+TEST_F(PageExtractionTest, NoRowReplacesTheSourceOrAnOpenDocument) {
+    const QString open = dir.filePath("open.pdf");
+    ASSERT_TRUE(WritePdfFixture(open, PdfFixtureOfPages(3)));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("alias")));
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(),
+                     QFile::encodeName(QDir(out).filePath("hard.pdf")).constData()),
+              0);
+    const QByteArray sourceBytes = Sha256(source);
+    const QByteArray openBytes = Sha256(open);
+    const struct {
+        QString folder;
+        std::vector<PageExtraction::Row> rows;
+        QStringList written;
+    } cases[] = {
+        {dir.path(),
+         {{"source", "1", "1"}, {"open", "2", "2"}, {"source", "3", "3"}},
+         {"source (2).pdf", "open (2).pdf", "source (3).pdf"}},
+        {dir.filePath("alias"), {{"source.pdf", "4", "4"}}, {"source (2).pdf"}},
+        {out, {{"hard", "5", "5"}}, {"hard (2).pdf"}},
+    };
+    for (const auto& c : cases) {
+        const PageExtraction::Result result =
+            PageExtraction::Run(app, source, kPassword, c.rows, c.folder, {}, {open});
+        QStringList names;
+        for (const QString& file : result.written)
+            names << QFileInfo(file).fileName();
+        EXPECT_EQ(names, c.written) << c.folder.toStdString();
+        EXPECT_EQ(Sha256(source), sourceBytes);
+        EXPECT_EQ(Sha256(open), openBytes);
+    }
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+    EXPECT_TRUE(PdfText(dir.filePath("source (3).pdf")).contains("Page 3"));
 }
 
 TEST(PageExtractionNames, RowNamesBecomeFileNames) {

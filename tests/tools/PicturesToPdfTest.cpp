@@ -9,6 +9,7 @@
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PicturesToPdf.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -154,4 +155,92 @@ TEST_F(PicturesToPdfTest, AMissingFileGivesNoPageAndAnUnreadableOneWritesNothing
     EXPECT_FALSE(QFileInfo::exists(second)) << "no PDF without pages";
     EXPECT_TRUE(PicturesToPdf::StoredSize(bad).isEmpty());
     EXPECT_EQ(PicturesToPdf::StoredSize(files[0]), QSize(4000, 3000));
+}
+
+namespace {
+
+// A GIF of `width` × `height` (Qt writes none): a 128-colour palette and
+// 8-bit codes, a clear code every 126 pixels so that the code width never
+// grows, in blocks of 255 bytes.
+QByteArray Gif(int width, int height) {
+    QByteArray gif("GIF89a");
+    const auto word = [&gif](int v) {
+        gif.append(char(v & 0xff));
+        gif.append(char(v >> 8));
+    };
+    word(width);
+    word(height);
+    gif.append(char(0xf6)).append('\0').append('\0');
+    for (int i = 0; i < 128; ++i)
+        gif.append(char(i * 2)).append(char(255 - i * 2)).append(char(i));
+    gif.append(',');
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif.append('\0').append(char(7));
+    QByteArray codes;
+    for (int i = 0; i < width * height; ++i) {
+        if (i % 126 == 0)
+            codes.append(char(128));
+        codes.append(char((i / 7) % 128));
+    }
+    codes.append(char(129));
+    for (qsizetype i = 0; i < codes.size(); i += 255) {
+        const QByteArray block = codes.mid(i, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    return gif.append('\0').append(';');
+}
+
+QByteArray Encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+// A picture whose file ends before the picture does would be padded with
+// grey or black and reported as converted: it is refused by name, as an
+// unreadable one is, and nothing is written; the whole file is converted.
+TEST_F(PicturesToPdfTest, APictureCutShortIsRefusedWithItsName) {
+    QImage picture(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } formats[] = {{"picture.jpg", Encoded(picture, "JPEG")},
+                   {"picture.bmp", Encoded(picture, "BMP")},
+                   {"picture.gif", Gif(300, 200)},
+                   {"picture.png", Encoded(picture, "PNG")},
+                   {"picture.tif", Encoded(picture, "TIFF")}};
+    for (const auto& f : formats) {
+        ASSERT_GT(f.bytes.size(), 1000) << f.name;
+        for (const double kept : {1.0, 0.99, 0.5}) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(kept));
+            const QString path = dir.filePath(f.name);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(f.bytes.left(qsizetype(f.bytes.size() * kept)));
+            file.close();
+            const QString out = dir.filePath("out.pdf");
+            QFile::remove(out);
+            app.messages.clear();
+            const PicturesToPdf::Result result = PicturesToPdf::Write(app, {path}, out);
+            if (kept == 1.0) {
+                EXPECT_TRUE(result.ok) << app.messages.join('\n').toStdString();
+                EXPECT_EQ(PageSizes(out), (std::vector<QSizeF>{{200, 300}}));
+                continue;
+            }
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.stopped);
+            EXPECT_EQ(app.messages, QStringList{PicturesToPdf::UnreadableMessage({f.name})});
+            EXPECT_FALSE(QFileInfo::exists(out));
+        }
+    }
 }

@@ -1,10 +1,10 @@
 #include "platform/pdf/PdfDocument.h"
 
+#include "platform/RegularFile.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfSource.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -36,16 +36,10 @@ QString openMessage(PdfOpenStatus status, const QString& path, const QString& de
     }
 }
 
-// Why a path cannot be read, or empty when it can.
+// Why a path cannot be read, or empty when it can: only a regular file is
+// read, so that a pipe or a device never blocks or floods the reader.
 QString unreadableReason(const QString& path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return tr("it does not exist");
-    if (info.isDir())
-        return tr("it is a folder");
-    if (!info.isReadable())
-        return tr("permission denied");
-    return {};
+    return FileRefusalText(RegularFileRefusal(path));
 }
 
 } // namespace
