@@ -2,6 +2,7 @@
 // opens (repaired, with the repair in the warnings), renders, and is written
 // to a file qpdf accepts, which opens again with the same pages.
 
+#include "PdfCountedPages.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 
@@ -222,57 +223,6 @@ TEST(PdfRepairTest, APageWithContentThatIsNoStreamIsWrittenWithWhatCanBeDrawn) {
     }
 }
 
-// The blue bar along the bottom edge of a 200-point page rendered at one
-// pixel per point: its width, 0 for none.
-int BarWidth(const QImage& page) {
-    int width = 0;
-    while (width < page.width() && pdftest::Near(page.pixel(width, page.height() - 5), Qt::blue))
-        ++width;
-    return width;
-}
-
-// The red squares drawn 20 points apart along the top edge: which ones a
-// page shows.
-std::vector<int> SquaresShown(const QImage& page, int count) {
-    std::vector<int> shown;
-    for (int i = 0; i < count; ++i) {
-        if (pdftest::Near(page.pixel(10 + 20 * i, 10), Qt::red))
-            shown.push_back(i);
-    }
-    return shown;
-}
-
-// Opens `in`, draws on page i one red square at the i-th place, writes it and
-// checks the written file: every entry a page with its own content, its own
-// square alone, sound.
-void WriteEveryEntryStamped(const QString& in, const QString& out, const pdftest::CountedPdf& c) {
-    PdfOpenResult opened = PdfDocument::open(in);
-    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
-    PdfDocument& doc = *opened.document;
-    ASSERT_EQ(doc.pageCount(), c.pages);
-    EXPECT_EQ(doc.standInPages(), c.standIns);
-    QImage red(40, 40, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    PdfPagePictures pictures(static_cast<size_t>(c.pages));
-    for (int i = 0; i < c.pages; ++i)
-        pictures[static_cast<size_t>(i)].push_back({red, QRectF(20 * i + 5, 5, 10, 10)});
-    PdfWriteOptions options;
-    options.staticId = true;
-    const PdfWriteResult written = doc.write(out, pictures, options);
-    ASSERT_TRUE(written.ok) << written.message.toStdString();
-    EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
-    PdfOpenResult reopened = PdfDocument::open(out);
-    ASSERT_TRUE(reopened.ok()) << reopened.message.toStdString();
-    ASSERT_EQ(reopened.document->pageCount(), c.pages);
-    for (int i = 0; i < c.pages; ++i) {
-        SCOPED_TRACE(i);
-        const QImage page = reopened.document->page(i)->render(1.0);
-        ASSERT_FALSE(page.isNull());
-        EXPECT_EQ(BarWidth(page), c.bars[static_cast<size_t>(i)]);
-        EXPECT_EQ(SquaresShown(page, c.pages), std::vector<int>{i});
-    }
-}
-
 // A page the tree lists again is a page of its own at every entry: shown,
 // stamped with its own stamp alone (its content and resources are shared
 // with the first entry) and written; an entry that cannot be read is an
@@ -285,7 +235,7 @@ TEST(PdfRepairTest, EveryPageTreeEntryIsAPageOfItsOwn) {
         SCOPED_TRACE(c.name);
         const QString in = dir.filePath("in.pdf");
         ASSERT_TRUE(c.pdf.write(in));
-        WriteEveryEntryStamped(in, dir.filePath("out.pdf"), c);
+        pdftest::WriteEveryEntryStamped(in, dir.filePath("out.pdf"), c);
     }
 }
 
@@ -350,7 +300,8 @@ TEST(PdfRepairTest, PagesInObjectStreamsOfAFileWithoutTrailerAreRecovered) {
         SCOPED_TRACE(c.name);
         const QString in = dir.filePath("in.pdf");
         ASSERT_TRUE(pdftest::WriteBytes(in, c.bytes));
-        WriteEveryEntryStamped(in, dir.filePath("out.pdf"), {c.name, {}, 3, {}, {10, 11, 12}});
+        pdftest::WriteEveryEntryStamped(in, dir.filePath("out.pdf"),
+                                        {c.name, {}, 3, {}, {10, 11, 12}});
     }
 }
 
