@@ -283,12 +283,13 @@ private:
 
     void walk(QPDFObjectHandle node, Inherited inherited, int depth) {
         node = plainDictionary(pdf_, node, repairs_);
-        // The root lost says nothing of how many pages there were: the pages
-        // are then looked for in the file.
-        if (node.isIndirect() && node.isNull() && depth > 0)
+        // An entry that is no dictionary (lost, or damaged into a number or a
+        // name) is a page to every reader. The root lost says nothing of how
+        // many pages there were: the pages are then looked for in the file.
+        if (!node.isDictionary() && depth > 0)
             return keepUnreadablePage(std::move(inherited));
         if (!node.isDictionary())
-            return note(QStringLiteral("a page-tree entry is not a page"));
+            return note(QStringLiteral("the page tree's root is not a page-tree node"));
         if (node.isIndirect() && ancestors_.count(node.getObjGen()))
             return note(QStringLiteral("the page tree loops"));
         if (depth > kMaxDepth)
@@ -350,7 +351,7 @@ private:
     }
 
     // A page the tree lists whose object cannot be read (missing, damaged,
-    // lost with its object stream): every reader counts it, so an empty page
+    // lost with its object stream, not a dictionary): every reader counts it, so an empty page
     // of the inherited size stands in its place, and the pages after it keep
     // their numbers.
     void keepUnreadablePage(Inherited inherited) {
