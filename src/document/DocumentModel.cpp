@@ -48,6 +48,18 @@ QString refusalOf(const QString& path) {
 
 } // namespace
 
+QString StandInPagesMessage(const std::vector<int>& pages) {
+    QStringList numbers;
+    for (int page : pages)
+        numbers << QString::number(page + 1);
+    if (numbers.isEmpty())
+        return {};
+    if (numbers.size() == 1)
+        return tr("Page %1 could not be read; an empty page stands in its place.").arg(numbers[0]);
+    return tr("Pages %1 could not be read; empty pages stand in their place.")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
 DocumentModel::DocumentModel(DocumentLog log)
     : log_(std::move(log)), undo_(std::make_unique<UndoManager>(*this)) {}
 
@@ -94,6 +106,7 @@ int DocumentModel::addSource(const platform::PdfDocument& file, const QString& p
     source.path = path;
     source.password = password;
     source.pageCount = file.pageCount();
+    source.standInPages = file.standInPages();
     source.hasPageLabels = file.hasPageLabels();
     source.file = file.page(0)->source();
     sources_.push_back(std::move(source));

@@ -63,6 +63,9 @@ struct SourceDoc {
     // open the file again; never logged, never shown.
     QString password;
     int pageCount = 0;
+    // Its pages (from 0, as in the file) that could not be read: empty pages
+    // stand in for them.
+    std::vector<int> standInPages;
     bool hasPageLabels = false;
     // The opened file, shared with its pages; the outline is read from it.
     std::shared_ptr<platform::PdfSource> file;
@@ -89,6 +92,10 @@ struct PageEntry {
 
     bool thumbnailStale() const { return thumbnail.isNull() || thumbnailRevision != revision; }
 };
+
+// "Pages 3, 7 could not be read; empty pages stand in their place." for the
+// pages `pages` (from 0) of a file; empty when there are none.
+QString StandInPagesMessage(const std::vector<int>& pages);
 
 // How opening a document or inserting a file's pages went.
 struct DocumentResult {

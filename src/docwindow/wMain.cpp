@@ -36,6 +36,11 @@ wMain* wMain::Open(ProgramState& app, AppHost& host, const DocumentToOpen& docum
             app.ShowMessage(opened.message);
         return nullptr;
     }
+    // Pages that could not be read are shown empty: the user is told which,
+    // before stamping or saving them.
+    if (const QString standIns = StandInPagesMessage(opened.model->mainSource().standInPages);
+        !standIns.isEmpty())
+        app.ShowMessage(standIns);
     return new wMain(app, host, std::move(opened.model), document, hidden);
 }
 

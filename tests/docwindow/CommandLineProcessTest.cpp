@@ -2,6 +2,7 @@
 // the pages asked, writes a sound PDF and ends with the status of what
 // happened, without a window or a dialog.
 
+#include "../platform/PdfRawFixtures.h"
 #include "PdfFixtures.h"
 #include "ProgramProcess.h"
 #include "QpdfCheck.h"
@@ -143,6 +144,59 @@ TEST_F(CommandLineRun, EveryPageIsStampedWithConsecutiveCountersAndTheResultIsSo
 }
 
 // Other programs read the stored run log: its lines and their order stay.
+// Every page that other readers count is stamped once, with its own number,
+// and written: a page listed twice in the page tree, a page that cannot be
+// read (an empty page stands in), pages recovered from the object streams
+// of a file that lost its end. A file whose page tree is lost with them is
+// refused, and nothing is written.
+TEST_F(CommandLineRun, EveryPageTheReadersCountIsStampedOnceAndWritten) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int pages; // 0: refused
+    } cases[] = {
+        {"repeated in one branch", pdftest::RepeatedInOneBranch().pdf.bytes(), 3},
+        {"repeated in two branches", pdftest::RepeatedInTwoBranches().pdf.bytes(), 3},
+        {"node repeated", pdftest::RepeatedNode().pdf.bytes(), 4},
+        {"repeated and unreadable", pdftest::RepeatedAndUnreadable().pdf.bytes(), 4},
+        {"object streams, trailer lost", pdftest::ThreeBarPagesTrailerLost({1, 2, 3, 5, 7}, true),
+         3},
+        {"page tree lost",
+         pdftest::RawPdf().bytes(pdftest::RawPdf::Xref::Missing) +
+             "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = File(QStringLiteral("counted.pdf"));
+        const QString out = File(QStringLiteral("counted-out.pdf"));
+        QFile::remove(out);
+        ASSERT_TRUE(pdftest::WriteBytes(in, c.bytes));
+        const qint64 before = StoredCounter();
+        const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+        if (c.pages == 0) {
+            EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::DocumentUnreadable));
+            EXPECT_TRUE(run.err.contains(QStringLiteral("counted.pdf"))) << run.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+            continue;
+        }
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
+        EXPECT_EQ(StoredCounter(), before + c.pages);
+        // One stamp per page, each its own picture (its number): no two
+        // pages draw the same set of images.
+        const std::vector<std::vector<int>> pages = fixtures::PdfPagesXObjectNumbers(out);
+        ASSERT_EQ(pages.size(), std::size_t(c.pages));
+        std::set<std::set<int>> drawings;
+        for (const std::vector<int>& page : pages) {
+            EXPECT_FALSE(page.empty());
+            EXPECT_EQ(page.size(), pages.front().size());
+            drawings.insert(std::set<int>(page.begin(), page.end()));
+        }
+        EXPECT_EQ(drawings.size(), std::size_t(c.pages));
+    }
+}
+
 TEST_F(CommandLineRun, TheStoredRunLogHoldsTheLinesOtherProgramsRead) {
     const QString in = WriteMixed(2);
     const QString out = File(QStringLiteral("logged.pdf"));

@@ -3,9 +3,11 @@
 // panel or a failed write changes nothing and keeps a closing window (and a
 // quit) from losing the unsaved stamps.
 
+#include "../platform/PdfRawFixtures.h"
 #include "DocWindowTestSupport.h"
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
+#include "QpdfCheck.h"
 
 #include "common/Strings.h"
 #include "windowkit/NSPAnelModule.h"
@@ -161,6 +163,61 @@ TEST_F(SaveWindowTest, PagesDroppedFromAnotherFileBringTheirFilledFields) {
     EXPECT_EQ(fixtures::ReadPdfFixtureFields(dir.filePath("merged.pdf")),
               (std::vector<QString>{"client=Dupont", "court=Paris"}));
     EXPECT_EQ(fixtures::ReadPdfFixtureFormFieldCount(dir.filePath("merged.pdf")), 2);
+}
+
+// A document whose page tree lists a page twice and holds a page that cannot
+// be read opens with every entry, tells which pages are empty stand-ins, and
+// is saved with every page stamped with its own stamp; pages recovered from
+// the object streams of a file that lost its end open without a word.
+TEST_F(SaveWindowTest, EveryPageTheReadersCountIsShownStampedAndSaved) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int pages;
+        QStringList messages;
+    } cases[] = {
+        {"repeated and unreadable",
+         pdftest::RepeatedAndUnreadable().pdf.bytes(),
+         4,
+         {"Page 2 could not be read; an empty page stands in its place."}},
+        {"two unreadable",
+         [] {
+             pdftest::RawPdf pdf;
+             pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+             pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R 5 0 R] /Count 4 >>");
+             pdf.add(pdftest::RawPdf::Page(2));
+             return pdf.bytes();
+         }(),
+         4,
+         {"Pages 2, 4 could not be read; empty pages stand in their place."}},
+        {"object streams, trailer lost",
+         pdftest::ThreeBarPagesTrailerLost({1, 2, 3, 5, 7}, true),
+         3,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = dir.filePath(QStringLiteral("%1.pdf").arg(files++));
+        ASSERT_TRUE(pdftest::WriteBytes(source, c.bytes));
+        app.messages.clear();
+        wMain& window = open(source);
+        EXPECT_EQ(app.messages, c.messages);
+        ASSERT_EQ(window.doc().pageCount(), c.pages);
+        for (int page = 1; page <= c.pages; ++page)
+            stampPage(window, page);
+        for (int page = 0; page < c.pages; ++page)
+            EXPECT_EQ(stamps(window, page).ThePictures.size(), 1u) << page;
+        const QString target = dir.filePath(QStringLiteral("saved%1.pdf").arg(files++));
+        answer = {1, target, kSaveFilterNone};
+        ASSERT_TRUE(window.SaveDoc());
+        EXPECT_EQ(fixtures::QpdfCheckFailure(target).toStdString(), "");
+        // The preset's stamps are one solid block: every page draws it.
+        const std::vector<std::vector<int>> pages = fixtures::PdfPagesXObjectNumbers(target);
+        ASSERT_EQ(pages.size(), std::size_t(c.pages));
+        for (const std::vector<int>& page : pages)
+            EXPECT_EQ(page, pages.front());
+        EXPECT_FALSE(pages.front().empty());
+    }
 }
 
 TEST(SavePanelChoice, TheChosenRowNamesItsFilterAndNoneNamesNone) {

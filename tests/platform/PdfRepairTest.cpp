@@ -2,10 +2,14 @@
 // opens (repaired, with the repair in the warnings), renders, and is written
 // to a file qpdf accepts, which opens again with the same pages.
 
+#include "PdfCountedPages.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 
+#include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
+
+#include <qpdf/Buffer.hh>
 
 #include <QTemporaryDir>
 
@@ -53,7 +57,7 @@ RawPdf pageTreeLoop() {
     return pdf;
 }
 
-// Page 3 listed twice: each page object is kept once.
+// Page 3 listed twice: both entries are pages, as other readers count them.
 RawPdf repeatedPageReference() {
     RawPdf pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -124,7 +128,7 @@ TEST(PdfRepairTest, DamagedStructuresOpenRenderAndWriteBack) {
         {"form fields repeated at every level", repeatedFieldKids(16), RawPdf::Xref::Sound, 1,
          "form-field tree"},
         {"page tree loop", pageTreeLoop(), RawPdf::Xref::Sound, 2, "page tree rebuilt"},
-        {"page listed twice", repeatedPageReference(), RawPdf::Xref::Sound, 2, "page tree rebuilt"},
+        {"page listed twice", repeatedPageReference(), RawPdf::Xref::Sound, 3, "page tree rebuilt"},
         {"streams where dictionaries belong", streamsWhereDictionariesBelong(), RawPdf::Xref::Sound,
          1, "stream where a dictionary belongs"},
         {"page tree leading nowhere", pageTreeLeadingNowhere(), RawPdf::Xref::Sound, 2,
@@ -217,6 +221,106 @@ TEST(PdfRepairTest, APageWithContentThatIsNoStreamIsWrittenWithWhatCanBeDrawn) {
         EXPECT_TRUE(pdftest::Near(second.pixel(50, 20), Qt::blue))
             << pdftest::Describe(second.pixel(50, 20));
     }
+}
+
+// A page the tree lists again is a page of its own at every entry: shown,
+// stamped with its own stamp alone (its content and resources are shared
+// with the first entry) and written; an entry that cannot be read is an
+// empty page, named as a stand-in.
+TEST(PdfRepairTest, EveryPageTreeEntryIsAPageOfItsOwn) {
+    QTemporaryDir dir;
+    for (const pdftest::CountedPdf& c :
+         {pdftest::RepeatedInOneBranch(), pdftest::RepeatedInTwoBranches(), pdftest::RepeatedNode(),
+          pdftest::RepeatedAndUnreadable()}) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath("in.pdf");
+        ASSERT_TRUE(c.pdf.write(in));
+        pdftest::WriteEveryEntryStamped(in, dir.filePath("out.pdf"), c);
+    }
+}
+
+// A page listed twice carries its annotations at both entries, each copy
+// pointing at its own page; a form field's widget stays on the first.
+TEST(PdfRepairTest, APageListedTwiceKeepsItsLinksAtBothEntries) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 4 0 R /Annots [5 0 R 6 0 R]"));
+    pdf.add(blueContent());
+    pdf.add("<< /Type /Annot /Subtype /Link /Rect [0 0 50 50] /P 3 0 R "
+            "/A << /S /URI /URI (https://example.org/) >> >>");
+    pdf.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [60 60 120 80] /P 3 0 R "
+            ">>");
+    QTemporaryDir dir;
+    ASSERT_TRUE(pdf.write(dir.filePath("in.pdf")));
+    auto doc = pdftest::OpenOk(dir.filePath("in.pdf"));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 2);
+    EXPECT_EQ(PdfPageAnnotations(*doc->page(0)).size(), 2u);
+    ASSERT_EQ(PdfPageAnnotations(*doc->page(1)).size(), 1u);
+    ASSERT_TRUE(doc->write(dir.filePath("out.pdf")).ok);
+    EXPECT_EQ(pdftest::QpdfCheckFailure(dir.filePath("out.pdf")).toStdString(), "");
+    auto written = pdftest::OpenOk(dir.filePath("out.pdf"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(PdfPageAnnotations(*written->page(0)).size(), 2u);
+    EXPECT_EQ(PdfPageAnnotations(*written->page(1)).size(), 1u);
+}
+
+// A file whose end is lost, with its catalogue, page tree or pages inside
+// an object stream: the objects of the stream are read, and every page is
+// there with its own content.
+TEST(PdfRepairTest, PagesInObjectStreamsOfAFileWithoutTrailerAreRecovered) {
+    QByteArray compressed; // as a PDF 1.5 writer makes it, its end cut off
+    {
+        const QByteArray plain = pdftest::ThreeBarPages().bytes();
+        QPDF reader;
+        reader.processMemoryFile("plain", plain.constData(), static_cast<size_t>(plain.size()));
+        QPDFWriter writer(reader);
+        writer.setOutputMemory();
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setStaticID(true);
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        compressed = pdftest::WithoutCrossReferenceStream(
+            QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                       static_cast<qsizetype>(buffer->getSize())));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"everything compressed by qpdf", compressed},
+        {"catalogue, tree and pages", pdftest::ThreeBarPagesTrailerLost({1, 2, 3, 5, 7}, true)},
+        {"tree and pages", pdftest::ThreeBarPagesTrailerLost({2, 3, 5, 7}, true)},
+        {"pages", pdftest::ThreeBarPagesTrailerLost({3, 5, 7}, true)},
+        {"not deflated", pdftest::ThreeBarPagesTrailerLost({1, 2, 3, 5, 7}, false)},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath("in.pdf");
+        ASSERT_TRUE(pdftest::WriteBytes(in, c.bytes));
+        pdftest::WriteEveryEntryStamped(in, dir.filePath("out.pdf"),
+                                        {c.name, {}, 3, {}, {10, 11, 12}});
+    }
+}
+
+// When the object stream that held the page tree is lost as well, nothing
+// tells how many pages there were: the file is refused, never opened with
+// the pages that happen to be found.
+TEST(PdfRepairTest, AFileWhosePageTreeIsLostWithItsObjectStreamIsRefused) {
+    QByteArray bytes = pdftest::ThreeBarPagesTrailerLost({2, 3, 5, 7}, true);
+    const qsizetype data = bytes.indexOf("stream\n", bytes.indexOf("/ObjStm"));
+    ASSERT_GT(data, 0);
+    for (qsizetype i = data + 7; i < data + 27; ++i)
+        bytes[i] = 'x';
+    QTemporaryDir dir;
+    const QString in = dir.filePath("lost.pdf");
+    ASSERT_TRUE(pdftest::WriteBytes(in, bytes));
+    PdfOpenResult opened = PdfDocument::open(in);
+    EXPECT_EQ(opened.status, PdfOpenStatus::NotPdf);
+    EXPECT_FALSE(opened.document);
+    EXPECT_TRUE(opened.message.contains("lost.pdf")) << opened.message.toStdString();
 }
 
 TEST(PdfRepairTest, SoundFileIsNotRepaired) {

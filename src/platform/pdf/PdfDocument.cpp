@@ -118,6 +118,10 @@ QStringList PdfDocument::warnings() const {
     return source_->warnings();
 }
 
+std::vector<int> PdfDocument::standInPages() const {
+    return source_->standInPages();
+}
+
 std::shared_ptr<PdfPage> PdfDocument::page(int index) const {
     if (index < 0 || index >= pageCount())
         return nullptr;

@@ -169,6 +169,9 @@ public:
 
     // Pages, indexed from 0.
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    // The pages of the file it was opened from (from 0, as in the file) that
+    // could not be read: each is an empty page of its inherited size.
+    std::vector<int> standInPages() const;
     // The page at `index`, null when out of range. The page stays valid after
     // it is removed (it then belongs to no document).
     std::shared_ptr<PdfPage> page(int index) const;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -74,13 +75,19 @@ std::shared_ptr<InputSource> wholeFile(const QString& path, QByteArray& bytes) {
     return std::make_shared<SharedBytesInput>(path.toLocal8Bit().toStdString(), bytes);
 }
 
+// An indirect object's header, "N G obj".
+const QRegularExpression& objectHeader() {
+    static const QRegularExpression header(QStringLiteral("(\\d+)\\s+(\\d+)\\s+obj\\b"));
+    return header;
+}
+
 // "N G R" for the last object that holds "/Catalog" (the newest catalogue
 // of a file updated in place), or empty when there is none.
 std::string catalogReference(const QByteArray& bytes) {
     const qsizetype catalog = bytes.lastIndexOf("/Catalog");
     if (catalog < 0)
         return {};
-    static const QRegularExpression header(QStringLiteral("(\\d+)\\s+(\\d+)\\s+obj\\b"));
+    const QRegularExpression& header = objectHeader();
     const QString text = QString::fromLatin1(bytes.left(catalog));
     QString reference;
     for (auto it = header.globalMatch(text); it.hasNext();) {
@@ -90,20 +97,144 @@ std::string catalogReference(const QByteArray& bytes) {
     return reference.toStdString();
 }
 
-std::unique_ptr<QPDF> openWithTrailer(const QString& path, const std::string& password) {
+// The numbers of the object streams of a file, in the order they stand in
+// it: found by their "/ObjStm" type, each the object whose header comes last
+// before it.
+std::vector<QPDFObjGen> objectStreamsIn(const QByteArray& bytes) {
+    const QRegularExpression& header = objectHeader();
+    std::vector<QPDFObjGen> streams;
+    qsizetype from = 0;
+    for (qsizetype at = bytes.indexOf("/ObjStm"); at >= 0; at = bytes.indexOf("/ObjStm", at + 1)) {
+        // Headers are looked for in the bytes since the last stream found, so
+        // that the file is read once.
+        const QString text = QString::fromLatin1(bytes.mid(from, at - from));
+        QRegularExpressionMatch last;
+        for (auto it = header.globalMatch(text); it.hasNext();)
+            last = it.next();
+        if (last.hasMatch()) {
+            streams.emplace_back(last.captured(1).toInt(), last.captured(2).toInt());
+            from += last.capturedEnd(0);
+        }
+    }
+    return streams;
+}
+
+// Reads the objects that `stream` (an object stream) holds and puts those
+// that `known` lacks into `pdf`: a cross-reference table rebuilt by scanning
+// the file finds only the objects outside object streams, and without the
+// others a compressed file loses its page tree or its pages. A later stream
+// wins over an earlier one (an update comes after what it replaces); an
+// object that cannot be read is left out.
+int readObjectStream(QPDF& pdf, QPDFObjectHandle stream, const std::set<int>& known) {
+    if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm"))
+        return 0;
+    QPDFObjectHandle count = stream.getDict().getKey("/N");
+    QPDFObjectHandle first = stream.getDict().getKey("/First");
+    if (!count.isInteger() || !first.isInteger())
+        return 0;
+    const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    const std::string text(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    const long long start = first.getIntValue();
+    if (start < 0 || start > static_cast<long long>(text.size()))
+        return 0;
+    // The header: pairs of object number and offset from /First.
+    std::vector<std::pair<int, size_t>> objects;
+    const QList<QByteArray> numbers =
+        QByteArray::fromStdString(text.substr(0, static_cast<size_t>(start)))
+            .simplified()
+            .split(' ');
+    const long long n = std::min<long long>(count.getIntValue(), numbers.size() / 2);
+    for (long long i = 0; i < n; ++i) {
+        bool numberOk = false, offsetOk = false;
+        const int number = numbers[int(2 * i)].toInt(&numberOk);
+        const qulonglong offset = numbers[int(2 * i + 1)].toULongLong(&offsetOk);
+        if (numberOk && offsetOk && number > 0 && offset <= text.size() - size_t(start))
+            objects.emplace_back(number, size_t(start) + offset);
+    }
+    std::vector<size_t> ends;
+    for (const auto& object : objects)
+        ends.push_back(object.second);
+    ends.push_back(text.size());
+    std::sort(ends.begin(), ends.end());
+    int read = 0;
+    for (const auto& [number, at] : objects) {
+        if (known.count(number))
+            continue;
+        const size_t end = *std::upper_bound(ends.begin(), ends.end(), at);
+        try {
+            QPDFObjectHandle object = QPDFObjectHandle::parse(&pdf, text.substr(at, end - at),
+                                                              "object " + std::to_string(number));
+            if (object.isIndirect() || object.isStream())
+                continue;
+            pdf.replaceObject(QPDFObjGen(number, 0), object);
+            ++read;
+        } catch (const std::exception&) {
+            // Left out: a reference to it reads as null, as any lost object.
+        }
+    }
+    return read;
+}
+
+// The objects of every object stream of `bytes` that the rebuilt table
+// lacks; how many were read.
+int readObjectStreams(QPDF& pdf, const QByteArray& bytes) {
+    std::set<int> known;
+    for (const auto& entry : pdf.getXRefTable())
+        known.insert(entry.first.getObj());
+    int read = 0;
+    for (const QPDFObjGen& og : objectStreamsIn(bytes)) {
+        try {
+            read += readObjectStream(pdf, pdf.getObject(og), known);
+        } catch (const std::exception&) {
+            // A stream that cannot be decoded holds nothing to read.
+        }
+    }
+    return read;
+}
+
+// The document catalogue: the one the trailer names when it is one, else
+// the last catalogue among the objects (read from object streams too).
+bool findCatalogue(QPDF& pdf) {
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    QPDFObjectHandle named = trailer.getKey("/Root");
+    if (named.isDictionary() && named.getKey("/Type").isNameAndEquals("/Catalog"))
+        return true;
+    QPDFObjectHandle catalogue;
+    for (QPDFObjectHandle& object : pdf.getAllObjects()) {
+        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Catalog"))
+            catalogue = object;
+    }
+    if (!catalogue.isInitialized())
+        return named.isDictionary();
+    trailer.replaceKey("/Root", catalogue);
+    return true;
+}
+
+// A reader of the file with a trailer added that names the catalogue, with
+// the objects of its object streams read; null when no catalogue is to be
+// found, or `readObjects` says how many objects came from object streams.
+std::unique_ptr<QPDF> openWithTrailer(const QString& path, const std::string& password,
+                                      int& readObjects) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     QByteArray bytes = file.readAll();
     const std::string root = catalogReference(bytes);
-    if (root.empty())
+    const bool compressed = bytes.contains("/ObjStm");
+    if (root.empty() && !compressed)
         return nullptr;
-    bytes += "\ntrailer\n<< /Root " + QByteArray::fromStdString(root) + " >>\n%%EOF\n";
+    const QByteArray original = bytes;
+    bytes += "\ntrailer\n<< " +
+             (root.empty() ? QByteArray() : "/Root " + QByteArray::fromStdString(root)) +
+             " >>\n%%EOF\n";
     auto* buffer = new Buffer(static_cast<size_t>(bytes.size()));
     std::memcpy(buffer->getBuffer(), bytes.constData(), static_cast<size_t>(bytes.size()));
     auto input = std::make_shared<BufferInputSource>(path.toStdString(), buffer, true);
     auto pdf = newReader();
     pdf->processInputSource(input, password.c_str());
+    readObjects = compressed ? readObjectStreams(*pdf, original) : 0;
+    if (!findCatalogue(*pdf))
+        return nullptr;
     return pdf;
 }
 
@@ -122,11 +253,13 @@ QPDFObjectHandle plainDictionary(QPDF& pdf, QPDFObjectHandle object, QStringList
 
 class PageTreeRepair {
 public:
-    PageTreeRepair(QPDF& pdf, QStringList& repairs) : pdf_(pdf), repairs_(repairs) {}
+    PageTreeRepair(QPDF& pdf, QStringList& repairs, PdfPageTreeCount& count)
+        : pdf_(pdf), repairs_(repairs), count_(count) {}
 
     void run() {
         QPDFObjectHandle root = pdf_.getRoot().getKey("/Pages");
         walk(root, {}, 0);
+        count_.entries = static_cast<int>(pages_.size());
         if (pages_.empty()) {
             findLoosePages();
             damaged_ = damaged_ || !pages_.empty();
@@ -150,37 +283,81 @@ private:
 
     void walk(QPDFObjectHandle node, Inherited inherited, int depth) {
         node = plainDictionary(pdf_, node, repairs_);
-        if (node.isIndirect() && node.isNull())
+        // An entry that is no dictionary (lost, or damaged into a number or a
+        // name) is a page to every reader. The root lost says nothing of how
+        // many pages there were: the pages are then looked for in the file.
+        if (!node.isDictionary() && depth > 0)
             return keepUnreadablePage(std::move(inherited));
         if (!node.isDictionary())
-            return note(QStringLiteral("a page-tree entry is not a page"));
-        if (node.isIndirect() && !seen_.insert(node.getObjGen()).second)
-            return note(QStringLiteral("the page tree lists a node twice or loops"));
+            return note(QStringLiteral("the page tree's root is not a page-tree node"));
+        if (node.isIndirect() && ancestors_.count(node.getObjGen()))
+            return note(QStringLiteral("the page tree loops"));
         if (depth > kMaxDepth)
             return note(QStringLiteral("the page tree is too deep"));
         // By /Type, not qpdf's isPageObject(), which reads the page tree.
         QPDFObjectHandle type = node.getKey("/Type");
         QPDFObjectHandle kids = node.getKey("/Kids");
+        const bool repeated = node.isIndirect() && !met_.insert(node.getObjGen()).second;
+        // A tree that lists a node twice at every level lists 2^64 pages.
+        if (repeated && ++repeats_ > kMaxNodes) {
+            count_.complete = false;
+            return note(QStringLiteral("the page tree repeats its entries beyond any document"));
+        }
         if (!kids.isArray() || type.isNameAndEquals("/Page")) {
             if (!type.isNameAndEquals("/Pages"))
-                pages_.emplace_back(node, std::move(inherited));
+                pages_.emplace_back(repeated ? copyOfPage(node) : node, std::move(inherited));
             return;
         }
+        if (repeated)
+            note(QStringLiteral("the page tree lists a node twice"));
         for (const char* key : kInheritable) {
             if (node.hasKey(key))
                 inherited.emplace_back(key, node.getKey(key));
         }
+        if (node.isIndirect())
+            ancestors_.insert(node.getObjGen());
         for (QPDFObjectHandle& kid : kids.getArrayAsVector())
             walk(kid, inherited, depth + 1);
+        if (node.isIndirect())
+            ancestors_.erase(node.getObjGen());
+    }
+
+    // A page object the tree lists again: every reader shows it once per
+    // entry, so the entry becomes a page of its own, sharing the content and
+    // resources of the first. Its annotations are copies pointing at it; a
+    // form field's widget stays on the first page only, since a field has
+    // one place per widget.
+    QPDFObjectHandle copyOfPage(QPDFObjectHandle page) {
+        note(QStringLiteral("the page tree lists a page twice; each entry is kept as a page"));
+        QPDFObjectHandle copy = pdf_.makeIndirectObject(page.shallowCopy());
+        QPDFObjectHandle annotations = copy.getKey("/Annots");
+        if (!annotations.isArray())
+            return copy;
+        std::vector<QPDFObjectHandle> copied;
+        for (QPDFObjectHandle& annotation : annotations.getArrayAsVector()) {
+            if (!annotation.isDictionary() ||
+                annotation.getKey("/Subtype").isNameAndEquals("/Widget"))
+                continue;
+            QPDFObjectHandle own = pdf_.makeIndirectObject(annotation.shallowCopy());
+            if (own.hasKey("/P"))
+                own.replaceKey("/P", copy);
+            copied.push_back(own);
+        }
+        if (copied.empty())
+            copy.removeKey("/Annots");
+        else
+            copy.replaceKey("/Annots", QPDFObjectHandle::newArray(copied));
+        return copy;
     }
 
     // A page the tree lists whose object cannot be read (missing, damaged,
-    // lost with its object stream): every reader counts it, so an empty page
+    // lost with its object stream, not a dictionary): every reader counts it, so an empty page
     // of the inherited size stands in its place, and the pages after it keep
     // their numbers.
     void keepUnreadablePage(Inherited inherited) {
         QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
         blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        count_.standIns.push_back(static_cast<int>(pages_.size()));
         pages_.emplace_back(pdf_.makeIndirectObject(blank), std::move(inherited));
         note(QStringLiteral("page %1 could not be read; an empty page stands in its place")
                  .arg(pages_.size()));
@@ -263,7 +440,10 @@ private:
 
     QPDF& pdf_;
     QStringList& repairs_;
-    std::set<QPDFObjGen> seen_;
+    PdfPageTreeCount& count_;
+    std::set<QPDFObjGen> ancestors_; // the nodes above the one walked
+    std::set<QPDFObjGen> met_;       // every node and page met so far
+    int repeats_ = 0;                // entries of nodes or pages met before
     std::vector<std::pair<QPDFObjectHandle, Inherited>> pages_;
     QStringList notes_;
     bool damaged_ = false;
@@ -402,10 +582,14 @@ std::unique_ptr<QPDF> openRepaired(const QString& path, const std::shared_ptr<In
     }
     // qpdf's own recovery found no trailer: other readers then look for the
     // catalogue, and so does this.
-    std::unique_ptr<QPDF> repaired = openWithTrailer(path, password);
+    int readObjects = 0;
+    std::unique_ptr<QPDF> repaired = openWithTrailer(path, password, readObjects);
     if (!repaired)
         std::rethrow_exception(failure);
     repairs << QStringLiteral("cross-reference table rebuilt with a new trailer (%1)").arg(detail);
+    if (readObjects > 0)
+        repairs << QStringLiteral("%1 objects read from the object streams found in the file")
+                       .arg(readObjects);
     return repaired;
 }
 
@@ -429,11 +613,14 @@ std::unique_ptr<QPDF> PdfOpenRepairedBytes(const QString& path, const QByteArray
                         password, repairs);
 }
 
-QStringList PdfRepairStructure(QPDF& pdf) {
+QStringList PdfRepairStructure(QPDF& pdf, PdfPageTreeCount* count) {
     QStringList repairs;
+    PdfPageTreeCount counted;
+    PdfPageTreeCount& tree = count ? *count : counted;
+    tree = {};
     if (!pdf.getRoot().isDictionary())
         return repairs;
-    PageTreeRepair(pdf, repairs).run();
+    PageTreeRepair(pdf, repairs, tree).run();
     FieldTreeRepair(pdf, repairs).run();
     OutlineRepair(pdf, repairs).run();
     return repairs;

@@ -6,10 +6,13 @@
 // shown (a copy qpdf writes) and the document written are the same sound
 // one. The file itself is never changed.
 //
-// - Page tree: loops, pages listed twice, nodes that are not dictionaries or
-//   a tree that yields no page: the tree is rebuilt flat from the pages
-//   found (or, when none is reachable, from every page object in the file),
-//   inherited attributes moved onto the pages.
+// - Page tree: loops, nodes that are not dictionaries or a tree that yields
+//   no page: the tree is rebuilt flat from the pages found (or, when none is
+//   reachable, from every page object in the file), inherited attributes
+//   moved onto the pages. A page (or a node) listed twice is kept at every
+//   entry, as other readers count it: the second entry becomes a page of its
+//   own that shares the first one's content and resources. An entry whose
+//   object cannot be read becomes an empty page of its inherited size.
 // - Form-field tree: a field listed twice (at any depth) or a loop makes
 //   readers walk it an exponential number of times: each field is kept once;
 //   a tree deeper or larger than any real form is dropped.
@@ -19,7 +22,10 @@
 // - A page content that is neither a stream nor an array of streams: the
 //   parts that are not streams are dropped; a page left with none is empty.
 // - Cross-references qpdf cannot rebuild (no trailer to be found): a trailer
-//   naming the document catalogue is added to a copy in memory.
+//   naming the document catalogue is added to a copy in memory, and the
+//   objects of the object streams found in the file are read (a table
+//   rebuilt by scanning finds only the objects outside them); the catalogue
+//   is looked for among those too.
 
 #include <qpdf/QPDF.hh>
 
@@ -29,6 +35,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,10 +52,25 @@ std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& pa
 std::unique_ptr<QPDF> PdfOpenRepairedBytes(const QString& path, const QByteArray& bytes,
                                            const std::string& password, QStringList& repairs);
 
+// The page tree as the file lists it: what the pages of a repaired document
+// are checked against.
+struct PdfPageTreeCount {
+    // Every page entry of the tree, a page listed twice counted twice (as
+    // poppler and qpdf count them); 0 for a tree that leads to no page.
+    int entries = 0;
+    // False when the tree lists more pages than any document has and was
+    // not walked to its end.
+    bool complete = true;
+    // The entries (from 0) whose object could not be read: empty pages
+    // stand in for them.
+    std::vector<int> standIns;
+};
+
 // Sets right the structures above in `pdf`, before any page is read from
 // it. Returns what was repaired, in words for the log; empty when the
-// structure was sound. Deterministic: two readers of the same file repaired
-// alike have the same pages.
-QStringList PdfRepairStructure(QPDF& pdf);
+// structure was sound. `count`, when given, gets the page tree as listed.
+// Deterministic: two readers of the same file repaired alike have the same
+// pages.
+QStringList PdfRepairStructure(QPDF& pdf, PdfPageTreeCount* count = nullptr);
 
 } // namespace platform

@@ -89,9 +89,10 @@ PdfPageLabelStyle labelStyle(QPDFObjectHandle style) {
 // A reader of the file with its structure repaired; `repairs` says what was,
 // `bytesRead` (when given) the file's bytes if they were read whole.
 std::unique_ptr<QPDF> openReader(const QString& path, const std::string& password,
-                                 QStringList& repairs, QByteArray* bytesRead = nullptr) {
+                                 QStringList& repairs, QByteArray* bytesRead = nullptr,
+                                 PdfPageTreeCount* tree = nullptr) {
     std::unique_ptr<QPDF> reader = PdfOpenRepaired(path, password, repairs, bytesRead);
-    repairs << PdfRepairStructure(*reader);
+    repairs << PdfRepairStructure(*reader, tree);
     return reader;
 }
 
@@ -122,6 +123,12 @@ PdfSource::Opened PdfSource::open(const QString& path, const QString& password) 
             opened.detail = QStringLiteral("it has no pages");
             return opened;
         }
+        if (const QString lost = source->lostPages(); !lost.isEmpty()) {
+            qCWarning(lcPdf) << "Refusing" << PdfDisplayName(path) << ":" << lost;
+            opened.status = PdfOpenStatus::NotPdf;
+            opened.detail = lost;
+            return opened;
+        }
         source->readOptional();
         source->collectWarnings(*source->qpdf_);
         source->prepareRendering(unlocking);
@@ -146,7 +153,7 @@ PdfSource::~PdfSource() = default;
 bool PdfSource::tryOpen(const std::string& password) {
     try {
         QStringList repairs;
-        qpdf_ = openReader(path_, password, repairs, &fileBytes_);
+        qpdf_ = openReader(path_, password, repairs, &fileBytes_, &tree_);
         noteRepairs(repairs);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
@@ -163,6 +170,19 @@ void PdfSource::noteRepairs(const QStringList& repairs) {
         qCInfo(lcPdf) << "Repaired" << PdfDisplayName(path_) << ":" << repair;
         warnings_ << QStringLiteral("repaired: %1").arg(repair);
     }
+}
+
+// Why the pages read are not every entry of the page tree, in words for
+// the user; empty when they are. A document that would lose a page is not
+// opened: writing it would pass part of it off as the whole.
+QString PdfSource::lostPages() const {
+    if (!tree_.complete)
+        return QStringLiteral("its page tree repeats its pages beyond any real document");
+    if (pageCount() < tree_.entries)
+        return QStringLiteral("only %1 of its %2 pages can be read")
+            .arg(pageCount())
+            .arg(tree_.entries);
+    return {};
 }
 
 void PdfSource::readPages() {

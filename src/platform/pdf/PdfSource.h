@@ -23,6 +23,7 @@
 #include "platform/pdf/PdfGeometry.h"
 #include "platform/pdf/PdfPageLabels.h"
 #include "platform/pdf/PdfRender.h"
+#include "platform/pdf/PdfRepair.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -68,6 +69,9 @@ public:
     // empty when none was needed.
     const std::string& password() const { return password_; }
     int pageCount() const { return static_cast<int>(geometry_.size()); }
+    // The pages (from 0) that could not be read: each is an empty page of
+    // its inherited size.
+    const std::vector<int>& standInPages() const { return tree_.standIns; }
     const PageGeometry& geometry(int index) const { return geometry_.at(index); }
     const std::vector<PdfPageLabelRange>& labelRanges() const { return labelRanges_; }
     const PdfDocumentInfo& info() const { return info_; }
@@ -94,6 +98,7 @@ private:
     bool tryOpen(const std::string& password);
     void noteRepairs(const QStringList& repairs);
     void readPages();
+    QString lostPages() const;
     void readOptional();
     void readLabels();
     void readInfo();
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<QPDF> qpdf_;
     QByteArray fileBytes_; // the file as the reader read it, until the display has it
     std::vector<QPDFPageObjectHelper> pages_;
+    PdfPageTreeCount tree_; // the page tree as the file lists it
     std::vector<PageGeometry> geometry_;
     std::vector<PdfPageLabelRange> labelRanges_;
     PdfDocumentInfo info_;
