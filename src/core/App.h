@@ -111,6 +111,10 @@ public:
     void CloseApp();
     // True once CloseApp has run.
     bool Closed() const { return closed_; }
+    // Lets CloseApp run in full again, as before the first close. The program
+    // closes once; a process that runs many tests closes it after each test
+    // that did.
+    void ForgetClose() { closed_ = false; }
     // Ends a command-line run: CloseApp, then quits with the run's status.
     void CloseAppAfterCommandLine();
     // After the settings were imported: tells the user to start again

@@ -8,14 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
-// Runs before the suite below initializes the sets (each test also runs in a
-// process of its own under ctest).
+// The sets before anything initialized them. Once a test of this program
+// has initialized them they stay so for the rest of the process, so the
+// checks run in a fresh one: the program started again for this test alone.
 TEST(FileTypesBeforeStart, AccessorsGiveNoObject) {
-    EXPECT_EQ(FileTypesOffice::ApplicationMsword(), nullptr);
-    EXPECT_TRUE(FileTypesText1::AllFileTypes().isEmpty());
-    EXPECT_EQ(FileTypesPic::All(), "image/jpeg;image/png;image/All"); // a constant from the start
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QStringList wrong;
+            if (FileTypesOffice::ApplicationMsword() != nullptr)
+                wrong << "ApplicationMsword is made";
+            if (!FileTypesText1::AllFileTypes().isEmpty())
+                wrong << "FileTypesText1 holds types";
+            if (FileTypesPic::All() !=
+                "image/jpeg;image/png;image/All") // a constant from the start
+                wrong << "FileTypesPic::All is " + FileTypesPic::All();
+            std::fputs(qPrintable(wrong.join('\n')), stderr);
+            std::exit(wrong.isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class FileTypesTest : public ::testing::Test {

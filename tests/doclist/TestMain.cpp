@@ -7,6 +7,7 @@
 // ends (scripts/screenshot-doclist).
 
 #include "Screenshot.h"
+#include "TestIsolation.h"
 #include "core/App.h"
 #include "windowkit/BatchTiming.h"
 
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
     if (!screenshot.isEmpty())
         return SaveDocListScreenshot(app, screenshot, documents);
     BatchTiming::SetPausesTaken(false);
+    InstallTestIsolation(app, data.path());
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(StackCleanerTest, EntriesReadAsSignatures) {
@@ -118,6 +120,36 @@ TEST(ErrorReportTest, TheReportIsShownAndPutOnTheClipboardAsOneText) {
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ErrWin::existing(), nullptr);
+}
+
+// The previous report window still exists until the event loop deletes it; a
+// report made before then must not go into it and vanish with it.
+TEST(ErrorReportTest, AReportMadeWhileTheLastWindowGoesAwayIsShownInANewOne) {
+    const std::pair<const char*, void (*)(ErrWin&)> ends[] = {
+        {"closed", [](ErrWin& window) { window.close(); }},
+        {"deleted later", [](ErrWin& window) { window.deleteLater(); }},
+    };
+    for (const auto& [how, end] : ends) {
+        mErr::Display("App.UnhandledException", "std::out_of_range", QString());
+        const QPointer<ErrWin> previous = ErrWin::existing();
+        ASSERT_NE(previous, nullptr) << how;
+        end(*previous);
+        EXPECT_EQ(ErrWin::existing(), nullptr) << how;
+
+        mErr::Display("App.UnhandledException", "std::bad_alloc", QString());
+        const QPointer<ErrWin> next = ErrWin::existing();
+        ASSERT_NE(next, nullptr) << how;
+        EXPECT_NE(next, previous) << how;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(previous.isNull()) << how;
+        ASSERT_FALSE(next.isNull()) << how;
+        EXPECT_EQ(ErrWin::existing(), next) << how;
+        EXPECT_TRUE(next->isVisible()) << how;
+        EXPECT_TRUE(next->Terror->toPlainText().endsWith("Type: std::bad_alloc\n")) << how;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), next->Terror->toPlainText()) << how;
+        next->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
