@@ -14,6 +14,8 @@
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfFilter.h"
+#include "platform/pdf/PdfFromPictures.h"
+#include "tools/LinkModule.h"
 #include "windowkit/NSPAnelModule.h"
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
@@ -26,6 +28,19 @@
 #include <cstdio>
 
 namespace {
+
+// The test upload's file: a blank page under a name with a decomposed
+// accent (e and a combining grave), the form in which some file systems
+// hand names over, so that the upload shows how it sends such a name.
+QString WriteTestUploadFile(const QString& folder) {
+    const QString name = QStringLiteral("Pie\u0300ce n\u00B0 1.pdf");
+    const QString path = QDir(folder).filePath(name);
+    QImage white(1, 1, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const platform::PdfWriteResult written = platform::WritePdfFromPictures(
+        path, {{white, QSizeF(595, 842)}}, platform::PdfPictureEncoding::Flate);
+    return written.ok ? path : QString();
+}
 
 // Writes through `filter`: the merged file and its filtered form are made
 // beside the target, and the checked result replaces the target.
@@ -149,4 +164,18 @@ void wTheDocList::CCExtraire_Action() {
         return;
     if (ShowExtraction)
         ShowExtraction(*this, docLB_->RowTag(row), *window);
+}
+
+void wTheDocList::bDebugFTP_Action() {
+    if (state_.TempFolder.isEmpty())
+        return;
+    const QString file = WriteTestUploadFile(state_.TempFolder);
+    if (file.isEmpty()) {
+        state_.WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : External Link : the test file could not be written in ") +
+            state_.TempFolder);
+        return;
+    }
+    LinkModule::FileToTransfer << file;
+    LinkModule::CurrentSteps().SendFtpNew(LinkModule::FileToTransfer);
 }
