@@ -297,6 +297,8 @@ private:
     CC1Button* MakeButton(int left, const QString& caption, const QImage& icon, QRgb background);
     QLineEdit* MakeField(const QRect& geometry, const QString& tooltip);
     void ApplyZoomState();
+    // The run log's lines for document `number` (from 1) of a merge.
+    void LogMergedDocument(int number, const QString& file) const;
     QSize AvailableContentSize() const;
 
     friend class RunGuard;

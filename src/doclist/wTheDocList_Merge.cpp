@@ -83,6 +83,20 @@ void wTheDocList::CCFusion_Action() {
     MergeDoc(wait, chosen->file, false, false, chosen->filter);
 }
 
+// The pages are taken from the working window's document as it stands, with
+// its stamps, without a copy on disk; the run log still names the document
+// at each step, in the lines that other programs read.
+void wTheDocList::LogMergedDocument(int number, const QString& file) const {
+    const QString doc = QStringLiteral("Corvelle : Merge - Doc n°%1").arg(number);
+    const QFileInfo info(file);
+    state_.WriteCommandLineDebugLog(doc + QStringLiteral(" Saving ") + info.fileName());
+    state_.WriteCommandLineDebugLog(doc + QStringLiteral(" Saved : ") + info.fileName());
+    state_.WriteCommandLineDebugLog(doc + QStringLiteral(" Creating PDFDOC ") + info.fileName() +
+                                    (info.exists() ? QString() : QStringLiteral(" not found")));
+    state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge -path : ") +
+                                    QDir::toNativeSeparators(info.absoluteFilePath()));
+}
+
 bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
                            const std::optional<platform::PdfFilter>& filter,
                            const QStringList& outline) {
@@ -103,9 +117,7 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
             wait.Yield();
             continue;
         }
-        app.WriteCommandLineDebugLog(
-            QStringLiteral("Corvelle : Merge - Doc n°%1 Saving ").arg(row + 1) +
-            QFileInfo(window->TheSourceFile()).fileName());
+        LogMergedDocument(row + 1, window->TheSourceFile());
         partOfRow[static_cast<size_t>(row)] = static_cast<int>(parts.size());
         parts.push_back({&window->doc().pdf(), window->doc().picturesForOutput(), 0, -1});
         // Other programs read the run log: one line per page the merge takes.

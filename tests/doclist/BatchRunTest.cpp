@@ -279,6 +279,36 @@ TEST_F(BatchRunTest, PiecesAreNamedByTheirExhibitsAndNeverReplaceEachOther) {
     EXPECT_EQ(first.ThePictures.back()->TheText, "Document No " + counter + " - A - page 1/ 2  ");
 }
 
+// Other programs read the run log: each merged document is named when it is
+// taken, then each page where it goes.
+TEST_F(BatchRunTest, TheMergeNamesEachDocumentInTheRunLog) {
+    ListABC();
+    AnswerPanel({1, QDir(out.path()).filePath("m.pdf"), kSaveFilterNone});
+    list->CCFusion_Action();
+    ASSERT_TRUE(QFileInfo::exists(QDir(out.path()).filePath("m.pdf")));
+    QStringList merge;
+    for (const QString& line : app.AppCommandLineResult.Text().split("\r\n")) {
+        if (line.startsWith("Corvelle : Merge") && !line.contains("-Insert page"))
+            merge << line;
+    }
+    const QString path =
+        QDir::toNativeSeparators(QFileInfo(dir.filePath("B.pdf")).absoluteFilePath());
+    EXPECT_EQ(
+        merge.mid(0, 5),
+        (QStringList{
+            "Corvelle : Merge for 3 Documents", "Corvelle : Merge - Doc n°1 Saving A.pdf",
+            "Corvelle : Merge - Doc n°1 Saved : A.pdf",
+            "Corvelle : Merge - Doc n°1 Creating PDFDOC A.pdf",
+            "Corvelle : Merge -path : " +
+                QDir::toNativeSeparators(QFileInfo(dir.filePath("A.pdf")).absoluteFilePath())}));
+    EXPECT_EQ(merge.mid(5, 4), (QStringList{"Corvelle : Merge - Doc n°2 Saving B.pdf",
+                                            "Corvelle : Merge - Doc n°2 Saved : B.pdf",
+                                            "Corvelle : Merge - Doc n°2 Creating PDFDOC B.pdf",
+                                            "Corvelle : Merge -path : " + path}));
+    EXPECT_TRUE(merge.contains("Corvelle : Merge - Doc n°3 Saved : C.pdf"));
+    EXPECT_EQ(merge.last(), "Corvelle : Merge - Saving final doc");
+}
+
 TEST_F(BatchRunTest, MergeWithoutPagesWritesNothingAndSaysSo) {
     ListABC();
     for (const char* name : {"A.pdf", "B.pdf", "C.pdf"})
