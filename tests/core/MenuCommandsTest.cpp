@@ -8,6 +8,9 @@
 
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Windows.h"
+#include "doclist/DocLB.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "windowkit/MenuHandlers.h"
 #include "windowkit/WindowRegistry.h"
 
@@ -315,6 +318,52 @@ TEST_F(MenuAppTest, QuitAsksEveryWindowAndOneThatKeepsItsChangesKeepsTheProgramR
     alertAnswer = AlertModule::kAlternateButton; // "Don't save"
     EXPECT_EQ(RunQuit(), 0);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A quit asks each listed document first, then the list offers to save them
+// all: its OK writes them through their working windows, still there, and
+// the program ends; its Cancel keeps the program, the list and the edits.
+TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
+    app->OpenDocList();
+    wTheDocList& list = *app->wDocList;
+    const QString path = writeDocument(2, QStringLiteral("Report.pdf"));
+    list.AddFiles({path});
+    ASSERT_EQ(list.DocLB()->rowCount(), 1);
+    QPointer<wMain> working = list.WorkingWindowOfRow(0);
+    ASSERT_FALSE(working.isNull());
+    stampPage(*working, 1);
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save" for the document
+    int offered = 0;
+    list.AskSaveAll = [&offered] {
+        ++offered;
+        return std::optional<QString>();
+    };
+    EXPECT_EQ(RunQuit(), 7);
+    EXPECT_EQ(offered, 1);
+    ASSERT_FALSE(working.isNull());
+    EXPECT_TRUE(working->DocIsModified());
+    EXPECT_EQ(stampCount(*working), 1);
+    ASSERT_FALSE(app->wDocList.isNull());
+    EXPECT_TRUE(app->wDocList->isVisible());
+
+    list.AskSaveAll = [&offered] {
+        ++offered;
+        return std::optional<QString>(QStringLiteral("_"));
+    };
+    EXPECT_EQ(RunQuit(), 0);
+    EXPECT_EQ(offered, 2);
+    const QString written = dir.filePath(QStringLiteral("Report_.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(written));
+    const platform::PdfOpenResult opened = platform::PdfDocument::open(written);
+    ASSERT_TRUE(opened.ok());
+    ASSERT_EQ(opened.document->pageCount(), 2);
+    // The stamp of the first page is in the written file.
+    const QImage page = opened.document->page(0)->render(1.0);
+    int green = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            green += page.pixel(x, y) == qRgb(0, 0xC0, 0) ? 1 : 0;
+    EXPECT_GT(green, 100);
 }
 
 TEST_F(MenuAppTest, ToolCommandsShowTheirOneWindow) {
