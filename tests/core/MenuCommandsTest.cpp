@@ -15,6 +15,7 @@
 #include "windowkit/WindowRegistry.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -306,52 +307,45 @@ TEST_F(MenuAppTest, CloseClosesTheHeadWindowAfterItsOwnQuestion) {
     EXPECT_TRUE(WaitUntil([&guard] { return guard.isNull(); }));
 }
 
-TEST_F(MenuAppTest, QuitAsksEveryWindowAndOneThatKeepsItsChangesKeepsTheProgramRunning) {
-    wMain& window = open(writeDocument(2));
-    stampPage(window, 1);
-    alertAnswer = AlertModule::kCancelButton;
-    EXPECT_EQ(RunQuit(), 7);
-    EXPECT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.DocIsModified());
-
-    alertAnswer = AlertModule::kAlternateButton; // "Don't save"
-    EXPECT_EQ(RunQuit(), 0);
-    EXPECT_FALSE(window.isVisible());
-}
-
 // A quit asks each listed document first, then the list offers to save them
 // all: its OK writes them through their working windows, still there, and
-// the program ends; its Cancel keeps the program, the list and the edits.
+// the list goes; its Cancel keeps the list and the edits. A window further
+// back that stays open stops every quit after the list, so that the program
+// never ends under the test.
 TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
+    struct StaysOpen : QWidget {
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    StaysOpen behind;
+    behind.show();
     app->OpenDocList();
-    wTheDocList& list = *app->wDocList;
+    QPointer<wTheDocList> list = app->wDocList;
     const QString path = writeDocument(2, QStringLiteral("Report.pdf"));
-    list.AddFiles({path});
-    ASSERT_EQ(list.DocLB()->rowCount(), 1);
-    QPointer<wMain> working = list.WorkingWindowOfRow(0);
+    list->AddFiles({path});
+    ASSERT_EQ(list->DocLB()->rowCount(), 1);
+    QPointer<wMain> working = list->WorkingWindowOfRow(0);
     ASSERT_FALSE(working.isNull());
     stampPage(*working, 1);
     alertAnswer = AlertModule::kAlternateButton; // "Don't save" for the document
+    std::optional<QString> saveAll;              // Cancel
     int offered = 0;
-    list.AskSaveAll = [&offered] {
+    list->AskSaveAll = [&] {
         ++offered;
-        return std::optional<QString>();
+        return saveAll;
     };
-    EXPECT_EQ(RunQuit(), 7);
+    Choose("MenuQuit");
     EXPECT_EQ(offered, 1);
     ASSERT_FALSE(working.isNull());
     EXPECT_TRUE(working->DocIsModified());
     EXPECT_EQ(stampCount(*working), 1);
-    ASSERT_FALSE(app->wDocList.isNull());
-    EXPECT_TRUE(app->wDocList->isVisible());
+    ASSERT_FALSE(list.isNull());
+    EXPECT_FALSE(list->IsClosing());
+    EXPECT_TRUE(list->isVisible());
 
-    list.AskSaveAll = [&offered] {
-        ++offered;
-        return std::optional<QString>(QStringLiteral("_"));
-    };
-    EXPECT_EQ(RunQuit(), 0);
+    saveAll = QStringLiteral("_"); // OK, with the suffix "_"
+    Choose("MenuQuit");
     EXPECT_EQ(offered, 2);
+    EXPECT_TRUE(list.isNull() || list->IsClosing());
     const QString written = dir.filePath(QStringLiteral("Report_.pdf"));
     ASSERT_TRUE(QFileInfo::exists(written));
     const platform::PdfOpenResult opened = platform::PdfDocument::open(written);
@@ -364,6 +358,20 @@ TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
         for (int x = 0; x < page.width(); ++x)
             green += page.pixel(x, y) == qRgb(0, 0xC0, 0) ? 1 : 0;
     EXPECT_GT(green, 100);
+}
+
+TEST_F(MenuAppTest, QuitAsksEveryWindowAndOneThatKeepsItsChangesKeepsTheProgramRunning) {
+    wMain& window = open(writeDocument(2));
+    stampPage(window, 1);
+    alertAnswer = AlertModule::kCancelButton;
+    EXPECT_EQ(RunQuit(), 7);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.DocIsModified());
+
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save"
+    EXPECT_EQ(RunQuit(), 0);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(MenuAppTest, ToolCommandsShowTheirOneWindow) {
