@@ -179,9 +179,8 @@ void wTheDocList::CCExtraire_Action() {
 }
 
 void wTheDocList::bDebugFTP_Action() {
-    if (state_.TempFolder.isEmpty())
-        return;
-    const QString file = WriteTestUploadFile(state_.TempFolder);
+    const QString file =
+        state_.TempFolder.isEmpty() ? QString() : WriteTestUploadFile(state_.TempFolder);
     if (file.isEmpty()) {
         state_.WriteCommandLineDebugLog(
             QStringLiteral("Corvelle : External Link : the test file could not be written in ") +
