@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -54,6 +55,13 @@ bool CommandClose(const QString& key, Qt::KeyboardModifiers modifiers, QWidget* 
         key.compare(QLatin1String("w"), Qt::CaseInsensitive) != 0) {
         return false;
     }
+    window->close();
+    return true;
+}
+
+bool EscapeClose(const QKeyEvent* event, QWidget* window) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+        return false;
     window->close();
     return true;
 }

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QString>
 
+class QKeyEvent;
+
 class QComboBox;
 class QWidget;
 
@@ -51,6 +53,12 @@ bool CommandClose(const QString& key, Qt::KeyboardModifiers modifiers, QWidget* 
 // Closes every open top-level window, the last one first. A window already
 // closed by closing another is skipped.
 void UT_CloseAllWindows();
+
+// Closes the window on the Escape key typed alone, as a dialog's Cancel
+// does: for the tool windows that have no Cancel button. Only a key that the
+// focused control left alone reaches the window, so an edit that Escape
+// cancels is cancelled, not the window closed. True when it closed it.
+bool EscapeClose(const QKeyEvent* event, QWidget* window);
 
 // Kept for the windows that call it: a window needs no background fix here.
 void Window_BackGroundColorOnWin32(QWidget* window);

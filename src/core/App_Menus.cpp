@@ -211,9 +211,14 @@ bool App::_MenuSelectStamps_Action() {
 bool App::_MenuQuit_Action() {
     // Every window's own close handling runs first, as for any quit: a
     // window that keeps its unsaved changes by refusing to close keeps the
-    // program running, and nothing is lost. Document windows go first:
-    // they also close the working windows the document list keeps hidden.
-    if (!wMain::CloseAllForQuit())
+    // program running, and nothing is lost. Document windows go first, the
+    // document list's working windows asked among them; the list comes
+    // next and closes its working windows itself, after its save-all
+    // question, so that saving them all still writes through them.
+    const bool listOpen = wDocList && !wDocList->IsClosing();
+    if (!wMain::CloseAllForQuit(listOpen))
+        return true;
+    if (listOpen && !wDocList->close())
         return true;
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : WindowRegistry::instance().Windows())

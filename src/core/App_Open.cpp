@@ -17,6 +17,7 @@
 #include "windowkit/GestionMenuFenetre.h"
 #include "windowkit/WindowRegistry.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
@@ -163,8 +164,17 @@ ExitCode App::mOpenADoc(const QString& path, bool commandLine, const QString& pa
 void App::OpenNewDoc() {
     FileTypesPdf::Initialize();
     FileTypesDocument::Initialize();
-    // The dialog starts in the program's own folder.
-    const QString folder = QCoreApplication::applicationDirPath();
+    // The dialog starts where the user's documents are: the folder of the
+    // document opened last, else the home folder; never the program's own
+    // folder, which holds no document of the user's.
+    QString folder = QDir::homePath();
+    for (auto last = TheSourceFile.crbegin(); last != TheSourceFile.crend(); ++last) {
+        const QFileInfo document(*last);
+        if (document.dir().exists()) {
+            folder = document.absolutePath();
+            break;
+        }
+    }
     const QString chosen =
         ChooseDocument ? ChooseDocument(folder)
                        : QFileDialog::getOpenFileName(

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 wTheDocList::wTheDocList(ProgramState& state, AppHost& host, QWidget* parent)
     : QMainWindow(parent), state_(state), host_(host) {
@@ -41,6 +42,7 @@ void wTheDocList::ConnectControls() {
     connect(ccFusionIndex_, &CC1Button::Action, this, &wTheDocList::CCFusionIndex_Action);
     connect(ccSave_, &CC1Button::Action, this, &wTheDocList::CCSave_Action);
     connect(ccApply_, &CC1Button::Action, this, &wTheDocList::CCApply_Action);
+    connect(bDebugFTP_, &QPushButton::clicked, this, &wTheDocList::bDebugFTP_Action);
     connect(tfCounter_, &QLineEdit::textChanged, this, &wTheDocList::TFCounter_TextChange);
     connect(tfPrefix_, &QLineEdit::textChanged, this, &wTheDocList::TFPrefix_TextChange);
     connect(tfSuffix_, &QLineEdit::textChanged, this, &wTheDocList::TFSuffix_TextChange);
@@ -130,6 +132,7 @@ void wTheDocList::Event_Open() {
                 button->Enable(false);
         }
     }
+    bDebugFTP_->hide();
 }
 
 void wTheDocList::Event_Activate() {

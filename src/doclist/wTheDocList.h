@@ -33,7 +33,8 @@
 //   wTheDocList_Settings.cpp  per-row settings, the counter area, Apply
 //   wTheDocList_Stamp.cpp     batch stamping and the preset menu
 //   wTheDocList_SaveAll.cpp   save-all and the close check
-//   wTheDocList_Merge.cpp     merging, exhibit names and the outline
+//   wTheDocList_Merge.cpp     merging, exhibit names and the outline; the
+//                             page extraction and the hidden test upload
 //   wTheDocList_Index.cpp     the merge-and-index run and the documents list
 
 #include "platform/RowSharedImage.h"
@@ -63,6 +64,7 @@ class DocLB;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class wTheDocList : public QMainWindow {
     Q_OBJECT
@@ -105,6 +107,9 @@ public:
     QLabel* LabelNbDoc() const { return labelNbDoc_; }
     QGroupBox* GroupBox1() const { return groupBox1_; }
     CadreCanvas* CadreCanvas1() const { return cadreCanvas1_; }
+    // The test-upload button: hidden whenever the window opens, and nothing
+    // shows it again.
+    QPushButton* bDebugFTP() const { return bDebugFTP_; }
     // The eight buttons of the bar, left to right.
     QList<CC1Button*> BarButtons() const;
     // The area the controls are placed in, 1220 x 700 at design.
@@ -235,6 +240,9 @@ public:
                   const QStringList& outline = {});
     QString GetPieceName(qint64 number, const QString& separator) const;
     void CCExtraire_Action();
+    // Sends a fixed test file, made afresh in the temporary folder, through
+    // the external link's FTP upload with the user's FTP settings.
+    void bDebugFTP_Action();
 
     // ---- Merge and index (wTheDocList_Index.cpp) ----
     void CCFusionIndex_Action();
@@ -284,10 +292,13 @@ private:
     void CreateCounterGroup();
     void CreateList();
     void CreateHiddenGroup();
+    void CreateDebugButton();
     void AnchorControls();
     CC1Button* MakeButton(int left, const QString& caption, const QImage& icon, QRgb background);
     QLineEdit* MakeField(const QRect& geometry, const QString& tooltip);
     void ApplyZoomState();
+    // The run log's lines for document `number` (from 1) of a merge.
+    void LogMergedDocument(int number, const QString& file) const;
     QSize AvailableContentSize() const;
 
     friend class RunGuard;
@@ -317,4 +328,5 @@ private:
     QLabel* labelNbDoc_ = nullptr;
     QGroupBox* groupBox1_ = nullptr;
     CadreCanvas* cadreCanvas1_ = nullptr;
+    QPushButton* bDebugFTP_ = nullptr;
 };

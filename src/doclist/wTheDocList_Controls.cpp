@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -38,6 +39,7 @@ void wTheDocList::CreateControls() {
     CreateBar();
     CreateCounterGroup();
     CreateList();
+    CreateDebugButton();
     AnchorControls();
 }
 
@@ -148,6 +150,12 @@ void wTheDocList::CreateList() {
     setTabOrder(tfSuffix_, tfPrefix_);
     setTabOrder(tfPrefix_, tfCounter_);
     setTabOrder(tfCounter_, docLB_);
+}
+
+void wTheDocList::CreateDebugButton() {
+    bDebugFTP_ = new QPushButton(QStringLiteral("DebugTestFtp"), content_);
+    bDebugFTP_->setObjectName(QStringLiteral("bDebugFTP"));
+    bDebugFTP_->setGeometry(1053, 20, 95, 20);
 }
 
 void wTheDocList::AnchorControls() {

@@ -14,6 +14,8 @@
 #include "engine/Marquillo.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfFilter.h"
+#include "platform/pdf/PdfFromPictures.h"
+#include "tools/LinkModule.h"
 #include "windowkit/NSPAnelModule.h"
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
@@ -26,6 +28,19 @@
 #include <cstdio>
 
 namespace {
+
+// The test upload's file: a blank page under a name with a decomposed
+// accent (e and a combining grave), the form in which some file systems
+// hand names over, so that the upload shows how it sends such a name.
+QString WriteTestUploadFile(const QString& folder) {
+    const QString name = QStringLiteral("Pie\u0300ce n\u00B0 1.pdf");
+    const QString path = QDir(folder).filePath(name);
+    QImage white(1, 1, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const platform::PdfWriteResult written = platform::WritePdfFromPictures(
+        path, {{white, QSizeF(595, 842)}}, platform::PdfPictureEncoding::Flate);
+    return written.ok ? path : QString();
+}
 
 // Writes through `filter`: the merged file and its filtered form are made
 // beside the target, and the checked result replaces the target.
@@ -68,6 +83,20 @@ void wTheDocList::CCFusion_Action() {
     MergeDoc(wait, chosen->file, false, false, chosen->filter);
 }
 
+// The pages are taken from the working window's document as it stands, with
+// its stamps, without a copy on disk; the run log still names the document
+// at each step, in the lines that other programs read.
+void wTheDocList::LogMergedDocument(int number, const QString& file) const {
+    const QString doc = QStringLiteral("Corvelle : Merge - Doc n°%1").arg(number);
+    const QFileInfo info(file);
+    state_.WriteCommandLineDebugLog(doc + QStringLiteral(" Saving ") + info.fileName());
+    state_.WriteCommandLineDebugLog(doc + QStringLiteral(" Saved : ") + info.fileName());
+    state_.WriteCommandLineDebugLog(doc + QStringLiteral(" Creating PDFDOC ") + info.fileName() +
+                                    (info.exists() ? QString() : QStringLiteral(" not found")));
+    state_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge -path : ") +
+                                    QDir::toNativeSeparators(info.absoluteFilePath()));
+}
+
 bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
                            const std::optional<platform::PdfFilter>& filter,
                            const QStringList& outline) {
@@ -88,9 +117,7 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
             wait.Yield();
             continue;
         }
-        app.WriteCommandLineDebugLog(
-            QStringLiteral("Corvelle : Merge - Doc n°%1 Saving ").arg(row + 1) +
-            QFileInfo(window->TheSourceFile()).fileName());
+        LogMergedDocument(row + 1, window->TheSourceFile());
         partOfRow[static_cast<size_t>(row)] = static_cast<int>(parts.size());
         parts.push_back({&window->doc().pdf(), window->doc().picturesForOutput(), 0, -1});
         // Other programs read the run log: one line per page the merge takes.
@@ -149,4 +176,17 @@ void wTheDocList::CCExtraire_Action() {
         return;
     if (ShowExtraction)
         ShowExtraction(*this, docLB_->RowTag(row), *window);
+}
+
+void wTheDocList::bDebugFTP_Action() {
+    const QString file =
+        state_.TempFolder.isEmpty() ? QString() : WriteTestUploadFile(state_.TempFolder);
+    if (file.isEmpty()) {
+        state_.WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : External Link : the test file could not be written in ") +
+            state_.TempFolder);
+        return;
+    }
+    LinkModule::FileToTransfer << file;
+    LinkModule::CurrentSteps().SendFtpNew(LinkModule::FileToTransfer);
 }

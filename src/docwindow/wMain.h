@@ -230,8 +230,11 @@ public:
     // A working window's unsaved state, for its row of the document list.
     void UpdateStatusInDocList();
     // Closes every document window for a quit, asking about unsaved work;
-    // false, with every window still open, as soon as one refuses.
-    static bool CloseAllForQuit();
+    // false, with every window still open, as soon as one refuses. With
+    // `listClosesWorkingWindows`, the document list's working windows are
+    // asked but left to the list, which closes them after its own save-all
+    // question, whose OK still writes through them.
+    static bool CloseAllForQuit(bool listClosesWorkingWindows = false);
     // Tells the document list of a working window's state (row key, whether
     // modified, stamps in the document); the list sets it.
     std::function<void(const wMain& window)> DocListStatusChanged;

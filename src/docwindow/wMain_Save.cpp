@@ -185,23 +185,31 @@ void wMain::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-bool wMain::CloseAllForQuit() {
+bool wMain::CloseAllForQuit(bool listClosesWorkingWindows) {
     QList<QPointer<wMain>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* window = qobject_cast<wMain*>(widget))
             windows << window;
     }
+    const auto refused = [&windows] {
+        for (const QPointer<wMain>& other : windows) {
+            if (other)
+                other->quitting_ = false;
+        }
+        return false;
+    };
     for (const QPointer<wMain>& window : windows) {
         if (!window)
             continue;
-        window->quitting_ = true;
-        if (!window->close()) {
-            for (const QPointer<wMain>& other : windows) {
-                if (other)
-                    other->quitting_ = false;
-            }
-            return false;
+        if (listClosesWorkingWindows && window->WorkingWindow && !window->WorkingWindowCloseMe) {
+            // Asked as at any quit, and hidden with its edits.
+            if (window->Event_CancelClose(true))
+                return refused();
+            continue;
         }
+        window->quitting_ = true;
+        if (!window->close())
+            return refused();
     }
     return true;
 }

@@ -187,6 +187,9 @@ void wStamps::AddRemoveButtons1_Add() {
     LoadStampiesToLB();
     LbStamp->clearSelection();
     LbStamp->selectRow(LbStamp->rowCount() - 1);
+    // The list was rebuilt: its new last row is brought into view, so that
+    // the user sees which preset is now current.
+    LbStamp->scrollToItem(LbStamp->item(LbStamp->rowCount() - 1, 0));
     RefreshLBStamps = true;
     LbStamp_Change();
 }

@@ -141,6 +141,11 @@ void wStampSplit::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void wStampSplit::keyPressEvent(QKeyEvent* event) {
+    if (!General_Utilities::EscapeClose(event, this))
+        QWidget::keyPressEvent(event);
+}
+
 void wStampSplit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The gradient spans the whole window at every size.

@@ -7,6 +7,7 @@
 #include "common/PictureResources.h"
 #include "common/Strings.h"
 #include "controls/AlternateRowsDelegate.h"
+#include "controls/General_Utilities_Windows.h"
 #include "controls/ThemedWindow.h"
 
 #include <QApplication>
@@ -254,6 +255,11 @@ void wInfo::showEvent(QShowEvent* event) {
 void wInfo::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     ThemedWindow::DrawStretchedBackdrop(painter, rect(), backdrop_, palette().window());
+}
+
+void wInfo::keyPressEvent(QKeyEvent* event) {
+    if (!General_Utilities::EscapeClose(event, this))
+        QWidget::keyPressEvent(event);
 }
 
 void wInfo::changeEvent(QEvent* event) {

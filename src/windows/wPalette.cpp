@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/CustomToggleButton.h"
+#include "controls/General_Utilities_Windows.h"
 #include "controls/PopupMenuWithChange.h"
 #include "controls/PrefModule.h"
 #include "controls/SoundUtil_Windows.h"
@@ -156,6 +157,11 @@ void wPalette::closeEvent(QCloseEvent* event) {
         Event_Close();
     }
     event->accept();
+}
+
+void wPalette::keyPressEvent(QKeyEvent* event) {
+    if (!General_Utilities::EscapeClose(event, this))
+        QWidget::keyPressEvent(event);
 }
 
 void wPalette::changeEvent(QEvent* event) {

@@ -8,10 +8,14 @@
 
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Windows.h"
+#include "doclist/DocLB.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
 #include "windowkit/MenuHandlers.h"
 #include "windowkit/WindowRegistry.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -301,6 +305,59 @@ TEST_F(MenuAppTest, CloseClosesTheHeadWindowAfterItsOwnQuestion) {
     alertAnswer = AlertModule::kAlternateButton; // "Don't save"
     Choose("MenuClose");
     EXPECT_TRUE(WaitUntil([&guard] { return guard.isNull(); }));
+}
+
+// A quit asks each listed document first, then the list offers to save them
+// all: its OK writes them through their working windows, still there, and
+// the list goes; its Cancel keeps the list and the edits. A window further
+// back that stays open stops every quit after the list, so that the program
+// never ends under the test.
+TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
+    struct StaysOpen : QWidget {
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    StaysOpen behind;
+    behind.show();
+    app->OpenDocList();
+    QPointer<wTheDocList> list = app->wDocList;
+    const QString path = writeDocument(2, QStringLiteral("Report.pdf"));
+    list->AddFiles({path});
+    ASSERT_EQ(list->DocLB()->rowCount(), 1);
+    QPointer<wMain> working = list->WorkingWindowOfRow(0);
+    ASSERT_FALSE(working.isNull());
+    stampPage(*working, 1);
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save" for the document
+    std::optional<QString> saveAll;              // Cancel
+    int offered = 0;
+    list->AskSaveAll = [&] {
+        ++offered;
+        return saveAll;
+    };
+    Choose("MenuQuit");
+    EXPECT_EQ(offered, 1);
+    ASSERT_FALSE(working.isNull());
+    EXPECT_TRUE(working->DocIsModified());
+    EXPECT_EQ(stampCount(*working), 1);
+    ASSERT_FALSE(list.isNull());
+    EXPECT_FALSE(list->IsClosing());
+    EXPECT_TRUE(list->isVisible());
+
+    saveAll = QStringLiteral("_"); // OK, with the suffix "_"
+    Choose("MenuQuit");
+    EXPECT_EQ(offered, 2);
+    EXPECT_TRUE(list.isNull() || list->IsClosing());
+    const QString written = dir.filePath(QStringLiteral("Report_.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(written));
+    const platform::PdfOpenResult opened = platform::PdfDocument::open(written);
+    ASSERT_TRUE(opened.ok());
+    ASSERT_EQ(opened.document->pageCount(), 2);
+    // The stamp of the first page is in the written file.
+    const QImage page = opened.document->page(0)->render(1.0);
+    int green = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            green += page.pixel(x, y) == qRgb(0, 0xC0, 0) ? 1 : 0;
+    EXPECT_GT(green, 100);
 }
 
 TEST_F(MenuAppTest, QuitAsksEveryWindowAndOneThatKeepsItsChangesKeepsTheProgramRunning) {

@@ -9,6 +9,7 @@
 #include "../platform/PdfRawFixtures.h"
 #include "PdfOutlineFixtures.h"
 #include "RecordingHost.h"
+#include "StampInk.h"
 
 #include "common/RtfTemplate.h"
 #include "common/Strings.h"
@@ -111,6 +112,11 @@ class BatchRunTest : public dwtest::DocWindowTest {
 protected:
     void SetUp() override {
         DocWindowTest::SetUp();
+        // Page-number labels at a size a user would choose (a fresh data
+        // folder's database gives 12): the preference's own default, 0,
+        // would draw an empty label.
+        app.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+        app.Pref_NumberPageFontSize = 12;
         list = new wTheDocList(app, app);
         list->AskSaveAll = [this] { return saveAllAnswer; };
         AnswerPanel({0, {}, kSaveFilterNone});
@@ -277,6 +283,41 @@ TEST_F(BatchRunTest, PiecesAreNamedByTheirExhibitsAndNeverReplaceEachOther) {
     const PicturesToDraw& first = *list->WorkingWindowOfRow(0)->doc().stamps(0);
     ASSERT_FALSE(first.ThePictures.empty());
     EXPECT_EQ(first.ThePictures.back()->TheText, "Document No " + counter + " - A - page 1/ 2  ");
+    // The label is drawn at the preferences' size: as high as its text, with
+    // its letters in ink.
+    const CustomPic& label = *first.ThePictures.back();
+    EXPECT_GE(label.TheRect.height(), app.Pref_NumberPageFontSize);
+    EXPECT_GT(StampInk(label), 1000);
+}
+
+// Other programs read the run log: each merged document is named when it is
+// taken, then each page where it goes.
+TEST_F(BatchRunTest, TheMergeNamesEachDocumentInTheRunLog) {
+    ListABC();
+    AnswerPanel({1, QDir(out.path()).filePath("m.pdf"), kSaveFilterNone});
+    list->CCFusion_Action();
+    ASSERT_TRUE(QFileInfo::exists(QDir(out.path()).filePath("m.pdf")));
+    QStringList merge;
+    for (const QString& line : app.AppCommandLineResult.Text().split("\r\n")) {
+        if (line.startsWith("Corvelle : Merge") && !line.contains("-Insert page"))
+            merge << line;
+    }
+    const QString path =
+        QDir::toNativeSeparators(QFileInfo(dir.filePath("B.pdf")).absoluteFilePath());
+    EXPECT_EQ(
+        merge.mid(0, 5),
+        (QStringList{
+            "Corvelle : Merge for 3 Documents", "Corvelle : Merge - Doc n°1 Saving A.pdf",
+            "Corvelle : Merge - Doc n°1 Saved : A.pdf",
+            "Corvelle : Merge - Doc n°1 Creating PDFDOC A.pdf",
+            "Corvelle : Merge -path : " +
+                QDir::toNativeSeparators(QFileInfo(dir.filePath("A.pdf")).absoluteFilePath())}));
+    EXPECT_EQ(merge.mid(5, 4), (QStringList{"Corvelle : Merge - Doc n°2 Saving B.pdf",
+                                            "Corvelle : Merge - Doc n°2 Saved : B.pdf",
+                                            "Corvelle : Merge - Doc n°2 Creating PDFDOC B.pdf",
+                                            "Corvelle : Merge -path : " + path}));
+    EXPECT_TRUE(merge.contains("Corvelle : Merge - Doc n°3 Saved : C.pdf"));
+    EXPECT_EQ(merge.last(), "Corvelle : Merge - Saving final doc");
 }
 
 TEST_F(BatchRunTest, MergeWithoutPagesWritesNothingAndSaysSo) {

@@ -3,17 +3,22 @@
 
 #include "doclist/wTheDocList.h"
 #include "ProgramFixture.h"
+#include "RecordingLink.h"
 #include "controls/CC1Button.h"
 #include "controls/PrefModule.h"
 #include "core/App.h"
 #include "doclist/CadreCanvas.h"
 #include "doclist/DocLB.h"
 #include "model/StampyModule_Shared.h"
+#include "platform/pdf/PdfDocument.h"
+#include "tools/LinkModule.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QValidator>
 
 #include <gtest/gtest.h>
@@ -26,6 +31,7 @@ protected:
         if (App::instance()->wDocList)
             App::instance()->wDocList->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LinkModule::ResetModuleState();
         ProgramFixture::TearDown();
     }
     wTheDocList* Open() {
@@ -104,6 +110,7 @@ TEST_F(wTheDocListTest, ControlsSitAtTheirDesignPlaces) {
         {"DocLB", {20, 98, 1175, 582}},
         {"LabelNbDoc", {1006, 679, 173, 20}},
         {"GroupBox1", {20, 756, 1180, 666}},
+        {"bDebugFTP", {1053, 20, 95, 20}},
     };
     EXPECT_EQ(w->ContentSize(), QSize(1220, 700));
     for (const auto& c : cases) {
@@ -275,4 +282,46 @@ TEST_F(wTheDocListTest, OpeningResetsTheThemeAndPaintsTheBackdrop) {
     EXPECT_EQ(img.pixel(1000, 92) & 0xFFFFFFu, 0x0000FEu);
     // Labels take the theme's text colour.
     EXPECT_EQ(w->LCompteur()->palette().color(QPalette::WindowText), PrefModule::TextAreaTextColor);
+}
+
+TEST_F(wTheDocListTest, TheTestUploadButtonIsHiddenAtEveryOpening) {
+    QPointer<wTheDocList> first = Open();
+    ASSERT_NE(first->bDebugFTP(), nullptr);
+    EXPECT_EQ(first->bDebugFTP()->text(), QStringLiteral("DebugTestFtp"));
+    EXPECT_FALSE(first->bDebugFTP()->isVisible());
+    // Shown again after being hidden, and made afresh after a close.
+    first->hide();
+    EXPECT_EQ(Open(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->bDebugFTP()->isVisible());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull());
+    wTheDocList* second = Open();
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(second->bDebugFTP()->isVisible());
+}
+
+TEST_F(wTheDocListTest, TheTestUploadSendsAFixedTestFileThroughTheFtpUpload) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    app.TempFolder = temp.path();
+    auto link = std::make_unique<RecordingLink>();
+    const RecordingLink& recorded = *link;
+    LinkModule::InstallSteps(std::move(link));
+    wTheDocList* w = Open();
+    w->bDebugFTP()->click();
+
+    ASSERT_EQ(recorded.calls.size(), 1u);
+    EXPECT_EQ(recorded.calls[0].step, QStringLiteral("ftp"));
+    ASSERT_EQ(recorded.calls[0].files.size(), 1);
+    const QFileInfo sent(recorded.calls[0].files[0]);
+    // "Pièce n° 1.pdf" with its è decomposed, in the program's temporary
+    // folder; a PDF that opens.
+    EXPECT_EQ(sent.fileName(), QString::fromUtf8("Pie\xCC\x80"
+                                                 "ce n\xC2\xB0 1.pdf"));
+    EXPECT_EQ(sent.absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+    const platform::PdfOpenResult opened = platform::PdfDocument::open(sent.filePath());
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.document->pageCount(), 1);
 }

@@ -9,7 +9,6 @@
 #include "PdfOutlineFixtures.h"
 #include "QpdfCheck.h"
 
-#include "common/Strings.h"
 #include "windowkit/NSPAnelModule.h"
 
 #include <QComboBox>
@@ -264,7 +263,9 @@ TEST_F(SaveWindowTest, SaveOnCloseClosesOnlyOnceTheFileIsWritten) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->DocIsModified());
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0], Strings::kSaveMessage());
+    // The question as the system words it, its closing quote included.
+    EXPECT_EQ(alerts[0],
+              QStringLiteral("Do you want to save changes to this project before closing?\""));
 
     answer = {1, "/nonexistent-folder/out.pdf", kSaveFilterNone}; // a write that fails
     EXPECT_FALSE(window->close());

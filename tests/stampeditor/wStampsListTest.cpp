@@ -150,3 +150,18 @@ TEST_F(StampEditorTest, SelectingAPresetWithoutAPictureClearsThePreviousPicture)
     EXPECT_TRUE(Marquillo::ThePic.isNull());
     EXPECT_EQ(app.Pref_StampyToUseID, StampyModule::TheStampies[1]->ID);
 }
+
+TEST_F(StampEditorTest, AnAddedPresetsRowIsScrolledIntoView) {
+    MakeLibrary(40);
+    wStamps& editor = Editor();
+    editor.show();
+    QTableWidget& list = *editor.LbStamp;
+    list.scrollToTop();
+    const auto shown = [&list](int row) {
+        return list.viewport()->rect().contains(list.visualRect(list.model()->index(row, 0)));
+    };
+    ASSERT_FALSE(shown(39)); // the library is longer than the list
+    editor.AddRemoveButtons1_Add();
+    ASSERT_EQ(list.rowCount(), 41);
+    EXPECT_TRUE(shown(40));
+}

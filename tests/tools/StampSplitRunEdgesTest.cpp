@@ -6,6 +6,7 @@
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
 #include "ProgramFixture.h"
+#include "StampInk.h"
 #include "WithoutPermissionOverride.h"
 
 #include "common/Strings.h"
@@ -46,6 +47,10 @@ class StampSplitRunEdgesTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
+        // Page-number labels at a size a user would choose: the preference's
+        // own default, 0, would draw an empty label.
+        app.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+        app.Pref_NumberPageFontSize = 12;
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(out.isValid());
         app.Pref_PiecePrefix = 0;
@@ -109,6 +114,10 @@ TEST_F(StampSplitRunEdgesTest, PageRangesStayWithinTheDocumentAndAnEmptyRangeGiv
     const auto& first = doc->stamps(0)->ThePictures;
     EXPECT_TRUE(first[0]->TheText.endsWith(QStringLiteral(" - page 1/ 4  ")));
     EXPECT_TRUE(first[1]->TheText.endsWith(QStringLiteral(" - page 1/ 2  ")));
+    for (const auto& label : first) {
+        EXPECT_GE(label->TheRect.height(), app.Pref_NumberPageFontSize);
+        EXPECT_GT(StampInk(*label), 1000);
+    }
     EXPECT_TRUE(result.pageNumbersAdded);
 
     // The outline counts from the first number as typed, the list from 1 at

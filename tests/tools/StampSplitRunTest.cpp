@@ -8,6 +8,7 @@
 
 #include "PdfOutlineFixtures.h"
 #include "RecordingLink.h"
+#include "StampInk.h"
 #include "WithoutPermissionOverride.h"
 
 #include "controls/BevelButton.h"
@@ -97,6 +98,10 @@ protected:
     void SetUp() override {
         DocWindowTest::SetUp();
         LinkModule::ResetModuleState();
+        // Page-number labels at a size a user would choose: the preference's
+        // own default, 0, would draw an empty label.
+        app.Pref_NumberPageFont = QStringLiteral("DejaVu Sans");
+        app.Pref_NumberPageFontSize = 12;
         app.Pref_UseStampCounter = false;
         app.Pref_PiecePrefix = 0;
         ASSERT_TRUE(out.isValid());
@@ -225,6 +230,11 @@ TEST_F(StampSplitRunTest, TenPagesGiveThreePiecesTheirListAndTheCombinedDocument
     EXPECT_EQ(pageNumber(0), QStringLiteral("Document No 5 - Intro - page 1/ 2  "));
     EXPECT_EQ(pageNumber(6), QStringLiteral("Document No 6 - Body Part - page 5/ 5  "));
     EXPECT_EQ(pageNumber(9), QStringLiteral("Document No 7 - End.pdf - page 3/ 3  "));
+    // Drawn at the preferences' size: as high as its text, its letters in
+    // ink.
+    const CustomPic& label = *stamps(*document, 0).ThePictures.back();
+    EXPECT_GE(label.TheRect.height(), app.Pref_NumberPageFontSize);
+    EXPECT_GT(StampInk(label), 1000);
     // The window was never saved.
     EXPECT_EQ(document->windowTitle(), title);
     EXPECT_TRUE(document->DocIsModified());

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace dwtest;
@@ -330,4 +331,28 @@ TEST_F(StampSplitTest, ClosingWhileATitleIsEditedDropsTheEdit) {
     split.close();
     EXPECT_TRUE(WaitUntil([&] { return closing.isNull(); }));
     EXPECT_TRUE(stamps(*document, 7).ThePictures.front()->TheDocTitle.isEmpty());
+}
+
+TEST_F(StampSplitTest, EscapeEndsATitleEditFirstThenClosesTheWindow) {
+    wMain* document = nullptr;
+    QPointer<wStampSplit> split = &openTenPages(document);
+    split->show();
+    split->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(split));
+    QTreeWidget& list = *split->LBTitle();
+    const QString title = list.topLevelItem(0)->text(wStampSplit::ColTitle);
+    list.editItem(list.topLevelItem(0), wStampSplit::ColTitle);
+    auto* editor =
+        qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(0, wStampSplit::ColTitle)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_FALSE(split.isNull());
+    EXPECT_TRUE(split->isVisible());
+    EXPECT_EQ(list.topLevelItem(0)->text(wStampSplit::ColTitle), title);
+    QTest::keyClick(&list, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(split->isVisible());
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_TRUE(split.isNull() || !split->isVisible());
+    EXPECT_EQ(wStampSplit::MyStampAndSplitWindow(*document), nullptr);
 }

@@ -200,3 +200,14 @@ TEST_F(wInfoTest, IsActivatedFollowsTheActiveWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_FALSE(window->IsActivated);
 }
+
+TEST_F(wInfoTest, EscapeClosesTheWindow) {
+    QPointer<wInfo> window = wInfo::instance();
+    window->show();
+    QTest::keyClick(window->TFTitle, Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->TFTitle, Qt::Key_Escape);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(wInfo::existing(), nullptr);
+}

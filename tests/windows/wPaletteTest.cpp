@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -467,3 +468,13 @@ TEST_F(wPaletteTransferTest, AnAcceptedImportReplacesTheFolderAndAsksForARestart
 }
 
 } // namespace
+
+TEST_F(wPaletteTest, EscapeClosesTheWindowAsItsCloseBoxDoes) {
+    wPalette& palette = Open();
+    palette.show();
+    auto* field = palette.findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(palette.isVisible());
+}
