@@ -10,7 +10,6 @@
 #include "controls/General_Utilities_Windows.h"
 #include "core/AppServices.h"
 #include "core/TheCommandLine.h"
-#include "docwindow/wMain.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
 
