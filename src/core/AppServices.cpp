@@ -3,6 +3,7 @@
 #include "common/PicUtility.h"
 #include "common/SoundUtil.h"
 #include "core/AppPrefs.h"
+#include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"
 #include "model/OBIR.h"
 #include "model/Stampy.h"
@@ -95,7 +96,9 @@ std::optional<qint64> CurrentPresetId() {
 
 void SetCurrentPresetCounter(qint64 counter) {
     if (const auto& current = StampyModule_Shared::TheCurrentStamp) {
-        current->Counter = counter;
+        DocumentStamping::SetUsersCounter(CurrentApp(), *current, counter);
+    } else {
+        CurrentApp().Pref_Counter = counter;
     }
 }
 
@@ -106,7 +109,7 @@ bool StoreCurrentPresetCounter() {
         return true;
     QString why;
     if (current->TakeNumbers(state, 0, why))
-        return true;
+        return true; // the user's counter, stored as such
     state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to store the counter : ") +
                                    why);
     return false;

@@ -52,17 +52,46 @@ qint64 DocumentStamping::Step(const ProgramState& state, const Stampy& preset) {
     return state.Pref_IncrementAuto && preset.CounterAutoIncrement ? 1 : 0;
 }
 
-void DocumentStamping::SetCounter(Stampy& preset, qint64 counter) {
+// The preset's counter and its mirror, the counter preference of the
+// current preset: written here and nowhere else (besides storage/).
+void DocumentStamping::WriteCounter(ProgramState& state, Stampy& preset, qint64 counter) {
     preset.Counter = counter;
     if (&preset == StampyModule_Shared::TheCurrentStamp.get())
-        state_.Pref_Counter = counter;
+        state.Pref_Counter = counter;
+}
+
+void DocumentStamping::SetCounter(Stampy& preset, qint64 counter) {
+    WriteCounter(state_, preset, counter);
     emit doc_.counterChanged(preset.ID, counter);
 }
 
-void DocumentStamping::SetUsersCounter(Stampy& preset, qint64 counter) {
-    preset.Counter = counter;
-    if (&preset == StampyModule_Shared::TheCurrentStamp.get())
-        state_.Pref_Counter = counter;
+void DocumentStamping::SetUsersCounter(ProgramState& state, Stampy& preset, qint64 counter) {
+    WriteCounter(state, preset, counter);
+}
+
+std::optional<DocumentStamping::Numbers>
+DocumentStamping::TakeRunNumbers(ProgramState& state, Stampy& preset, qint64 count, QString& why,
+                                 bool asPlanned) {
+    const std::optional<qint64> first = preset.TakeNumbers(state, count, why, asPlanned);
+    // The counter the run starts from, or, when another run took the planned
+    // numbers, the one it goes on from.
+    WriteCounter(state, preset, preset.Counter);
+    if (!first)
+        return std::nullopt;
+    return Numbers{*first, preset.StoredCounter};
+}
+
+void DocumentStamping::AdvanceRun(ProgramState& state, Stampy& preset) {
+    if (preset.CounterAutoIncrement)
+        WriteCounter(state, preset, preset.Counter + 1);
+}
+
+bool DocumentStamping::StoreCounter(ProgramState& state, Stampy& preset, QString& why) {
+    if (preset.Counter <= preset.StoredCounter)
+        return true; // the database holds it, or more
+    const bool stored = preset.TakeNumbers(state, 0, why).has_value();
+    WriteCounter(state, preset, preset.Counter);
+    return stored;
 }
 
 std::optional<DocumentStamping::Numbers> DocumentStamping::TakeNumbers(Stampy& preset, qint64 count,
@@ -80,9 +109,9 @@ std::optional<DocumentStamping::Numbers> DocumentStamping::TakeNumbers(Stampy& p
 
 void DocumentStamping::StoreCounter(Stampy& preset) {
     if (preset.Counter <= preset.StoredCounter)
-        return; // the database holds it, or more
+        return;
     QString why;
-    if (!preset.TakeNumbers(state_, 0, why))
+    if (!StoreCounter(state_, preset, why))
         state_.ShowMessage(tr("The stamp counter could not be stored: %1").arg(why));
     SetCounter(preset, preset.Counter);
 }
@@ -146,6 +175,15 @@ std::optional<QRectF> DocumentStamping::Place(const Stampy& preset, int page, co
     doc_.addStamp(page, std::move(stamp));
     log(QStringLiteral("Corvelle : CreateNewPic_Sub : After Append TheCustomPic"));
     return rect;
+}
+
+bool DocumentStamping::PushOnLaterStamps(const Stampy& preset, int page) {
+    std::vector<PicturesToDraw> lists = StampLists(doc_);
+    if (Marquillo::UpdateStampsInWindowInsert(state_, lists, page, preset) == -1)
+        return false;
+    for (int later = page + 1; later < doc_.pageCount(); ++later)
+        doc_.editStamps(later, {}); // their pictures were composed again
+    return true;
 }
 
 DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Single& single) {

@@ -92,6 +92,11 @@ public:
     std::optional<QRectF> Place(const Stampy& preset, int page, const Where& where, qint64 group,
                                 const platform::RowSharedImage& ready = {});
 
+    // The later stamps of `preset` that carry its counter, when the stamp
+    // just placed on `page` comes before them, are pushed on by one
+    // (Marquillo::UpdateStampsInWindowInsert); true when some were.
+    bool PushOnLaterStamps(const Stampy& preset, int page);
+
     // ---- Acts that print numbers ----
     // One stamp of `preset` on page `page`: its number taken now (or the
     // first of `taken`, numbers a run took before), the later stamps of the
@@ -163,9 +168,23 @@ public:
     // preset counts automatically, and the database keeps it.
     void NumbersPrinted(Stampy& preset, qint64 next);
 
-    // The counter the user typed for `preset`: it is the user's, stored with
-    // the next numbers taken.
-    void SetUsersCounter(Stampy& preset, qint64 counter);
+    // ---- The counter where no document is at hand ----
+    // The counter the user typed for `preset` (a counter field, the command
+    // line's option): it is the user's, stored with the next numbers taken.
+    static void SetUsersCounter(ProgramState& state, Stampy& preset, qint64 counter);
+    // A run over several documents (the document list's stamping, its index
+    // run) takes all its numbers first: as TakeNumbers; with `asPlanned`,
+    // numbers another run used are not skipped (nothing is taken, and the
+    // counter moves after them). The counter preference follows.
+    static std::optional<Numbers> TakeRunNumbers(ProgramState& state, Stampy& preset, qint64 count,
+                                                 QString& why, bool asPlanned);
+    // Such a run goes on to its next number (a document, or a page stamped
+    // page by page) when the preset counts automatically.
+    static void AdvanceRun(ProgramState& state, Stampy& preset);
+    // Stores a counter past the one stored (the end of a run, a counter the
+    // user set that no stamp took yet); false, the reason in `why`, when the
+    // database refused.
+    static bool StoreCounter(ProgramState& state, Stampy& preset, QString& why);
 
     // Undo (`undoing`) or redo of a step that moved a counter.
     void ApplyMove(const CounterMove& move, bool undoing);
@@ -174,6 +193,7 @@ public:
     void SetCounter(Stampy& preset, qint64 counter);
 
 private:
+    static void WriteCounter(ProgramState& state, Stampy& preset, qint64 counter);
     void StoreCounter(Stampy& preset);
     void NumbersRefused(Outcome& outcome, const Stampy& preset, const QString& why);
 

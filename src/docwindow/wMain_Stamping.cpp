@@ -120,7 +120,7 @@ void wMain::LCounter_TextChange() {
     // Only what the user types: the operation's own moves reach the field
     // through the model's counterChanged.
     if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
-        DocumentStamping(app_, *doc_).SetUsersCounter(*preset, WholeVal(LCounter->text()));
+        DocumentStamping::SetUsersCounter(app_, *preset, WholeVal(LCounter->text()));
     else
         app_.Pref_Counter = WholeVal(LCounter->text());
 }
