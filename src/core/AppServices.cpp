@@ -95,11 +95,8 @@ std::optional<qint64> CurrentPresetId() {
 }
 
 void SetCurrentPresetCounter(qint64 counter) {
-    if (const auto& current = StampyModule_Shared::TheCurrentStamp) {
-        DocumentStamping::SetUsersCounter(CurrentApp(), *current, counter);
-    } else {
-        CurrentApp().Pref_Counter = counter;
-    }
+    DocumentStamping::SetUsersCounter(CurrentApp(), StampyModule_Shared::TheCurrentStamp.get(),
+                                      counter);
 }
 
 bool StoreCurrentPresetCounter() {

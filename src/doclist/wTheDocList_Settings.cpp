@@ -42,10 +42,8 @@ void wTheDocList::ComputeLBCounter() {
 
 void wTheDocList::TFCounter_TextChange() {
     ProgramState& app = state_;
-    if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
-        DocumentStamping::SetUsersCounter(app, *preset, WholeNumber(tfCounter_->text()));
-    else
-        app.Pref_Counter = WholeNumber(tfCounter_->text());
+    DocumentStamping::SetUsersCounter(app, StampyModule_Shared::TheCurrentStamp.get(),
+                                      WholeNumber(tfCounter_->text()));
     ComputeLBCounter();
 }
 

@@ -65,8 +65,11 @@ void DocumentStamping::SetCounter(Stampy& preset, qint64 counter) {
     emit doc_.counterChanged(preset.ID, counter);
 }
 
-void DocumentStamping::SetUsersCounter(ProgramState& state, Stampy& preset, qint64 counter) {
-    WriteCounter(state, preset, counter);
+void DocumentStamping::SetUsersCounter(ProgramState& state, Stampy* preset, qint64 counter) {
+    if (preset)
+        WriteCounter(state, *preset, counter);
+    else
+        state.Pref_Counter = counter;
 }
 
 std::optional<DocumentStamping::Numbers>

@@ -171,7 +171,8 @@ public:
     // ---- The counter where no document is at hand ----
     // The counter the user typed for `preset` (a counter field, the command
     // line's option): it is the user's, stored with the next numbers taken.
-    static void SetUsersCounter(ProgramState& state, Stampy& preset, qint64 counter);
+    // Without a preset (none is current) the counter preference alone.
+    static void SetUsersCounter(ProgramState& state, Stampy* preset, qint64 counter);
     // A run over several documents (the document list's stamping, its index
     // run) takes all its numbers first: as TakeNumbers; with `asPlanned`,
     // numbers another run used are not skipped (nothing is taken, and the

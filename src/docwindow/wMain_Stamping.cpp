@@ -119,10 +119,8 @@ void wMain::showPresetValues() {
 void wMain::LCounter_TextChange() {
     // Only what the user types: the operation's own moves reach the field
     // through the model's counterChanged.
-    if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
-        DocumentStamping::SetUsersCounter(app_, *preset, WholeVal(LCounter->text()));
-    else
-        app_.Pref_Counter = WholeVal(LCounter->text());
+    DocumentStamping::SetUsersCounter(app_, StampyModule_Shared::TheCurrentStamp.get(),
+                                      WholeVal(LCounter->text()));
 }
 
 void wMain::TFPrefix_TextChange() {

@@ -93,7 +93,7 @@ TEST_F(StampNumbers, ANewStartRightAfterAStampGoesOnAfterIt) {
         // The counter set back before the later stamps: they are pushed on.
         {"a stamp before later ones",
          [&] {
-             window.LCounter->setText(QStringLiteral("6"));
+             typeCounter(window, QStringLiteral("6"));
              stampPage(window, 1);
          },
          12},
