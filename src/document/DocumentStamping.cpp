@@ -218,13 +218,7 @@ DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Sing
     // The step's undo record sees the counter from the number printed on,
     // never one that another run has printed.
     const CounterSnapshot before(doc_, preset.ID);
-    std::vector<PicturesToDraw> lists = StampLists(doc_);
-    const bool renumbered = single.renumberLater && Marquillo::UpdateStampsInWindowInsert(
-                                                        state_, lists, page, preset) != -1;
-    if (renumbered) {
-        for (int later = page + 1; later < doc_.pageCount(); ++later)
-            doc_.editStamps(later, {}); // their pictures were composed again
-    }
+    const bool renumbered = single.renumberLater && PushOnLaterStamps(preset, page);
     outcome.rect = Place(preset, page, single.where, single.group, single.ready);
     if (!outcome.rect) {
         outcome.counter = preset.Counter; // the number taken stays unprinted

@@ -1,6 +1,8 @@
 // The stamping commands of the window: stamp the page named in the page
 // field, stamp every page after the last stamped one as one group, choose the
-// preset and edit its counter, prefix and suffix.
+// preset and edit its counter, prefix and suffix. The stamps are made by the
+// document's stamping operation (document/DocumentStamping), which takes
+// their numbers as they are printed; the counter field shows what it tells.
 //
 // The date and time that stamps print are taken at the start of each
 // command, one value for the whole command, so that a program left open for
@@ -20,12 +22,9 @@
 #include "docwindow/TextNumbers.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
-#include "engine/StampComposerBatch.h"
-#include "model/CustomPic.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
-#include "model/StampySizesModule.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/CustomScrollBar.h"
 #include "pageview/WinDisplayCanvas.h"
@@ -154,9 +153,9 @@ QRectF wMain::defaultRect(int page, const QString& position, qint64 x, qint64 y)
 
 // ---- Batches: the following pages, and pages stamped in one go
 //
-// A batch takes its values on this thread (the recipes, one per page with the
-// counter that page gets), has the pictures composed on worker threads, then
-// places the stamps in page order here. Each picture keeps only the rows in
+// The stamping operation takes the batch's numbers, has the pictures composed
+// on worker threads and places the stamps in page order; the window holds its
+// refresh until the batch is placed. Each picture keeps only the rows in
 // which it differs from the stamp the batch follows (its counter), so that a
 // thousand stamped pages hold a few tens of kilobytes each.
 
