@@ -10,9 +10,11 @@
 #include "platform/Folders.h"
 #include "storage/DB.h"
 #include "storage/DB_Shared.h"
+#include "storage/SettingsTransfer.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <set>
@@ -31,11 +33,13 @@ protected:
         ASSERT_GT(preset->AddNewStampyToStampTable(app), 0);
     }
 
-    // The counter a new start of the program reads for the preset.
-    qint64 CounterAtANewStart() {
+    QString DataFolder() const { return QDir(home.path()).filePath(platform::BundleIdentifier()); }
+    // The counter a new start of the program reads for the preset, from the
+    // database of `dataFolder`.
+    qint64 CounterAtANewStart(const QString& dataFolder = {}) {
         ProgramState next;
         next.ZRDB = std::make_unique<platform::SqlDatabase>();
-        const QString file = QDir(QDir(home.path()).filePath(platform::BundleIdentifier()))
+        const QString file = QDir(dataFolder.isEmpty() ? DataFolder() : dataFolder)
                                  .filePath(QStringLiteral("Marquillo.db"));
         EXPECT_TRUE(next.ZRDB->Connect(file, DB_Shared::DatabaseKey()));
         Stampy read;
@@ -105,6 +109,31 @@ TEST_F(StampNumbers, ANewStartRightAfterAStampGoesOnAfterIt) {
         EXPECT_EQ(preset->Counter, a.next) << a.act;
         ExpectEachNumberOnce(window, a.act);
     }
+}
+
+// Stamps, then the settings exported at once and imported elsewhere: the
+// imported counter goes on after the last number printed.
+TEST_F(StampNumbers, AnExportRightAfterStampsCarriesTheirNumbers) {
+    wMain& window = open(writePlain(3));
+    for (int page : {1, 2, 3})
+        stampPage(window, page); // 5, 6, 7
+    const QString database = QDir(DataFolder()).filePath(QStringLiteral("Marquillo.db"));
+    QTemporaryDir work;
+    const QString copy = SettingsTransfer::CopyThatCanBeCarried([&] {
+        return SettingsTransfer::RebuiltCopy(database, work.path(), DB_Shared::DatabaseKey(),
+                                             false);
+    });
+    const SettingsTransfer::Export exported =
+        SettingsTransfer::Build(DataFolder(), QStringLiteral("Marquillo.db"), copy);
+    const auto entries = SettingsTransfer::Check(exported.bytes);
+    ASSERT_TRUE(entries);
+    QTemporaryDir elsewhere;
+    const QString imported = QDir(elsewhere.path()).filePath(QStringLiteral("data"));
+    ASSERT_EQ(SettingsTransfer::Replace(imported, *entries, QStringLiteral("Marquillo.db"),
+                                        DB_Shared::DatabaseKey())
+                  .outcome,
+              SettingsTransfer::Outcome::Replaced);
+    EXPECT_EQ(CounterAtANewStart(imported), 8);
 }
 
 TEST_F(StampNumbers, UndoAndRedoOfStampsGiveNoNumberTwice) {
