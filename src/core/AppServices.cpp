@@ -105,8 +105,8 @@ bool StoreCurrentPresetCounter() {
     if (!current)
         return true;
     QString why;
-    if (current->TakeNumbers(state, 0, why))
-        return true; // the user's counter, stored as such
+    if (DocumentStamping::StoreUsersCounter(state, *current, why))
+        return true;
     state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to store the counter : ") +
                                    why);
     return false;

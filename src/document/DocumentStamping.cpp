@@ -110,6 +110,12 @@ std::optional<DocumentStamping::Numbers> DocumentStamping::TakeNumbers(Stampy& p
     return Numbers{*first, preset.StoredCounter};
 }
 
+bool DocumentStamping::StoreUsersCounter(ProgramState& state, Stampy& preset, QString& why) {
+    const bool stored = preset.TakeNumbers(state, 0, why).has_value();
+    WriteCounter(state, preset, preset.Counter);
+    return stored;
+}
+
 void DocumentStamping::StoreCounter(Stampy& preset) {
     if (preset.Counter <= preset.StoredCounter)
         return;

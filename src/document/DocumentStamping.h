@@ -186,6 +186,11 @@ public:
     // user set that no stamp took yet); false, the reason in `why`, when the
     // database refused.
     static bool StoreCounter(ProgramState& state, Stampy& preset, QString& why);
+    // Stores the counter the user set (SetUsersCounter) now, lower than the
+    // one stored or not, unless another run moved the stored one meanwhile
+    // (the counter then goes on after it); false, the reason in `why`, when
+    // the database refused.
+    static bool StoreUsersCounter(ProgramState& state, Stampy& preset, QString& why);
 
     // Undo (`undoing`) or redo of a step that moved a counter.
     void ApplyMove(const CounterMove& move, bool undoing);
