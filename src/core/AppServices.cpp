@@ -3,6 +3,7 @@
 #include "common/PicUtility.h"
 #include "common/SoundUtil.h"
 #include "core/AppPrefs.h"
+#include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"
 #include "model/OBIR.h"
 #include "model/Stampy.h"
@@ -94,9 +95,8 @@ std::optional<qint64> CurrentPresetId() {
 }
 
 void SetCurrentPresetCounter(qint64 counter) {
-    if (const auto& current = StampyModule_Shared::TheCurrentStamp) {
-        current->Counter = counter;
-    }
+    DocumentStamping::SetUsersCounter(CurrentApp(), StampyModule_Shared::TheCurrentStamp.get(),
+                                      counter);
 }
 
 bool StoreCurrentPresetCounter() {
@@ -105,7 +105,7 @@ bool StoreCurrentPresetCounter() {
     if (!current)
         return true;
     QString why;
-    if (current->TakeNumbers(state, 0, why))
+    if (DocumentStamping::StoreUsersCounter(state, *current, why))
         return true;
     state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : unable to store the counter : ") +
                                    why);

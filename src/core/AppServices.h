@@ -33,7 +33,8 @@ int FindPreset(qint64 id);
 bool MakePresetCurrent(int index);
 // The ID of the current preset, when there is one.
 std::optional<qint64> CurrentPresetId();
-// Sets the current preset's counter, when there is one.
+// Sets the current preset's counter (and the counter preference): the
+// user's new counter.
 void SetCurrentPresetCounter(qint64 counter);
 // Stores the current preset's counter in its row at once; false (said in
 // the run log) when it could not be stored. True when there is no preset.

@@ -10,7 +10,6 @@
 #include "controls/General_Utilities_Windows.h"
 #include "core/AppServices.h"
 #include "core/TheCommandLine.h"
-#include "docwindow/wMain.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
 
@@ -37,7 +36,6 @@ void App::ApplyCommandLineOptions() {
     }
     if (line.ChangeCounter) {
         AppServices::SetCurrentPresetCounter(line.TheNewCounter);
-        Pref_Counter = line.TheNewCounter;
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : Change Stampy counter to ") +
                                  QString::number(line.TheNewCounter));
         // A run that stamps stores the counter when it takes its numbers;

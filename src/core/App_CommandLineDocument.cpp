@@ -1,7 +1,9 @@
-// The silent command-line run over a document: the document opens in a
-// window that is never shown, the pages the options name are stamped from
-// the current preset, the result is written to the destination (a temporary
-// file beside it, renamed over it only when complete) and the window goes.
+// The silent command-line run over a document: no window is made. The
+// document model is opened as a document window opens it, the pages the
+// options name are stamped from the current preset by the document's
+// stamping operation (document/DocumentStamping), the result is written to
+// the destination (a temporary file beside it, renamed over it only when
+// complete) and printed.
 //
 // The numbers the stamps print are taken from the database (and the counter
 // that follows them stored) before any stamp is composed: a run that cannot
@@ -16,13 +18,12 @@
 #include "document/DocumentModel.h"
 #include "document/DocumentPrint.h"
 #include "document/DocumentSave.h"
-#include "docwindow/wMain.h"
+#include "document/DocumentStamping.h"
+#include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
-#include "pageview/CCVavUdo.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 #include <QPrinterInfo>
 
 #include <numeric>
@@ -34,33 +35,80 @@ void Log(AppPrefs& app, const QString& line) {
     app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : mOpendADoc : ") + line);
 }
 
-// Stamps page number `page` (from 1); false when nothing was placed.
-bool StampPage(wMain& window, qint64 page) {
-    window.TFNumPage->setText(QString::number(page));
-    window.MyMacPdfCC()->MacCurrentPage = static_cast<int>(page);
-    return window.StampPageOfPageField();
+// The document as a document window opens it: the file the password check
+// opened is taken as it is, not read again. Its first page is read as the
+// window reads the page it shows first (its notes), so that the run log
+// holds the lines other programs read.
+std::unique_ptr<DocumentModel> OpenForTheRun(AppPrefs& app, const DocumentToOpen& document) {
+    const DocumentLog log = [&app](const QString& line) { app.WriteCommandLineDebugLog(line); };
+    std::shared_ptr<platform::PdfOpenResult> checked = document.opened;
+    DocumentOpenResult opened =
+        checked && checked->ok() && checked->document
+            ? DocumentModel::open(std::exchange(*checked, platform::PdfOpenResult()), document.path,
+                                  log)
+            : DocumentModel::open(document.path, document.password, log);
+    if (!opened.ok) {
+        if (!opened.message.isEmpty())
+            app.ShowMessage(opened.message);
+        return nullptr;
+    }
+    if (opened.model->pageCount() > 0) {
+        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : MacLoadPage : 0"));
+        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Before MacAnnotationsGet"));
+        app.WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : MacAnnotationsGet Before doc.pageAtIndex : 1"));
+        opened.model->annotations(0);
+    }
+    return std::move(opened.model);
 }
 
-int StampedPages(const wMain& window) {
+// The stamps go where the stamp-one-page command puts them: the stamping
+// position of the preferences, moved by their offsets.
+struct Placing {
+    QString position;
+    qint64 x = 0, y = 0;
+};
+
+Placing PlacingOf(AppPrefs& app) {
+    return {Marquillo::GetTheStampingPosition(app), app.Pref_DocListX, app.Pref_DocListY};
+}
+
+QRectF PlacedRect(const DocumentModel& doc, int page, const Placing& placing) {
+    return Marquillo::PlaceOnPage(placing.position, *doc.page(page), doc.rotation(page), placing.x,
+                                  placing.y);
+}
+
+int StampedPages(const DocumentModel& doc) {
     int stamped = 0;
-    for (int i = 0; i < window.doc().pageCount(); ++i)
-        stamped += window.doc().stamps(i)->ThePictures.empty() ? 0 : 1;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        stamped += doc.stamps(i)->ThePictures.empty() ? 0 : 1;
     return stamped;
 }
 
 // The whole document: the first page, then every following page as one
 // group (composed in one batch). The number of pages stamped.
-int StampEveryPage(AppPrefs& app, wMain& window) {
-    if (!StampPage(window, 1))
+int StampEveryPage(AppPrefs& app, DocumentModel& doc, Stampy& preset,
+                   const DocumentStamping::Numbers& taken) {
+    DocumentStamping stamping(app, doc);
+    const Placing placing = PlacingOf(app);
+    const qint64 step = DocumentStamping::Step(app, preset);
+    DocumentStamping::Single single;
+    single.page = 0;
+    single.undoable = false;
+    single.where.rect = PlacedRect(doc, 0, placing);
+    single.taken = DocumentStamping::Numbers{taken.first, taken.first + step};
+    single.position = placing.position;
+    single.x = placing.x;
+    single.y = placing.y;
+    if (stamping.StampPage(preset, single).placed == 0)
         return 0;
     Log(app, QStringLiteral("Stamping done"));
-    if (window.doc().pageCount() > 1) {
-        window.TFNumPage->setText(QStringLiteral("2"));
-        window.MyMacPdfCC()->MacCurrentPage = 2;
-        window.StampFollowingPages();
+    if (doc.pageCount() > 1) {
+        stamping.StampFollowingPages(preset, placing.position, placing.x, placing.y, std::nullopt,
+                                     DocumentStamping::Numbers{taken.first + step, taken.end});
         Log(app, QStringLiteral("Duplicate Stamps done"));
     }
-    return StampedPages(window);
+    return StampedPages(doc);
 }
 
 // The pages `first` to `last` (indexes from 0) that the document has; those
@@ -97,11 +145,21 @@ std::vector<int> PagesToStamp(AppPrefs& app, const TheCommandLine& options, int 
 }
 
 // The pages of `pages` in one batch; the number of pages stamped.
-int StampRange(AppPrefs& app, wMain& window, const std::vector<int>& pages) {
-    window.StampPages(pages);
+int StampRange(AppPrefs& app, DocumentModel& doc, Stampy& preset, const std::vector<int>& pages,
+               const DocumentStamping::Numbers& taken) {
+    const Placing placing = PlacingOf(app);
+    DocumentStamping::Batch batch;
+    batch.pages = pages;
+    batch.rectOf = [&](int page) { return PlacedRect(doc, page, placing); };
+    batch.undoable = false;
+    batch.position = placing.position;
+    batch.x = placing.x;
+    batch.y = placing.y;
+    batch.taken = taken;
+    DocumentStamping(app, doc).StampPages(preset, batch);
     int stamped = 0;
     for (const int index : pages) {
-        if (window.doc().stamps(index)->ThePictures.empty())
+        if (doc.stamps(index)->ThePictures.empty())
             continue;
         ++stamped;
         Log(app, QStringLiteral("Stamping page %1 done").arg(index + 1));
@@ -112,20 +170,19 @@ int StampRange(AppPrefs& app, wMain& window, const std::vector<int>& pages) {
 // The numbers the stamps of `pages` print, taken from the database before
 // any of them is composed, so that no other run can print them too. The
 // first one; nothing when they could not be taken (said in the log).
-std::optional<qint64> TakeNumbers(AppPrefs& app, Stampy& preset, std::size_t pages) {
-    const bool counts = app.Pref_IncrementAuto && preset.CounterAutoIncrement;
+std::optional<DocumentStamping::Numbers> TakeNumbers(AppPrefs& app, DocumentModel& doc,
+                                                     Stampy& preset, std::size_t pages) {
     QString why;
-    const std::optional<qint64> first =
-        preset.TakeNumbers(app, counts ? static_cast<qint64>(pages) : 0, why);
-    if (!first) {
+    const std::optional<DocumentStamping::Numbers> taken = DocumentStamping(app, doc).TakeNumbers(
+        preset, DocumentStamping::Step(app, preset) * static_cast<qint64>(pages), why);
+    if (!taken) {
         Log(app, QStringLiteral("unable to take the stamp numbers from the database : ") + why);
         return std::nullopt;
     }
-    app.Pref_Counter = *first;
     Log(app, QStringLiteral("numbers taken: from %1, the counter stored is %2")
-                 .arg(*first)
-                 .arg(preset.StoredCounter));
-    return first;
+                 .arg(taken->first)
+                 .arg(taken->end));
+    return taken;
 }
 
 } // namespace
@@ -139,31 +196,28 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         Log(app, QStringLiteral("no path follows option d; nothing stamped or saved"));
         return ExitCode::SaveFailed;
     }
-    const std::unique_ptr<wMain> window(wMain::Open(app, app, document));
-    if (!window) {
+    const std::unique_ptr<DocumentModel> doc = OpenForTheRun(app, document);
+    if (!doc) {
         Log(app, QStringLiteral("unable to open ") + path);
         return ExitCode::DocumentUnreadable;
     }
     if (options.StampDoc) {
-        const std::vector<int> pages = PagesToStamp(app, options, window->doc().pageCount());
+        const std::vector<int> pages = PagesToStamp(app, options, doc->pageCount());
         const auto& preset = StampyModule_Shared::TheCurrentStamp;
         if (pages.empty() || !preset) {
             Log(app, QStringLiteral("no page could be stamped; nothing saved"));
             return ExitCode::SaveFailed;
         }
-        const std::optional<qint64> first = TakeNumbers(app, *preset, pages.size());
-        if (!first)
+        const std::optional<DocumentStamping::Numbers> taken =
+            TakeNumbers(app, *doc, *preset, pages.size());
+        if (!taken)
             return ExitCode::NumbersNotTaken;
-        const qint64 end = preset->StoredCounter;
         app.d = QDateTime::currentDateTime(); // one date for the whole run
-        const int stamped =
-            options.StampEveryPage ? StampEveryPage(app, *window) : StampRange(app, *window, pages);
-        // The stamps printed the numbers taken, none past them; numbers taken
+        // The stamps print the numbers taken, none past them; numbers taken
         // and not printed stay unused.
-        const bool withinTaken = preset->Counter <= end;
-        preset->Counter = end;
-        app.Pref_Counter = end;
-        if (!withinTaken) {
+        const int stamped = options.StampEveryPage ? StampEveryPage(app, *doc, *preset, *taken)
+                                                   : StampRange(app, *doc, *preset, pages, *taken);
+        if (!DocumentStamping(app, *doc).EndRun(*preset, *taken)) {
             Log(app, QStringLiteral("the stamps went past the numbers taken; nothing saved"));
             return ExitCode::NumbersNotTaken;
         }
@@ -175,19 +229,19 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
     if (!options.TheDestiPath.isEmpty()) {
         // The same save job as the interface's, never with a filter: a silent
         // run uses none of the choices made in a save panel.
-        const DocumentSaveResult written = DocumentSave(window->doc(), options.TheDestiPath).run();
+        const DocumentSaveResult written = DocumentSave(*doc, options.TheDestiPath).run();
         if (!written.ok) {
             Log(app, QStringLiteral("Saving doc failed : ") + written.message);
             return ExitCode::SaveFailed;
         }
-        window->setDocIsModified(false);
+        doc->setModified(false);
         Log(app, QStringLiteral("Saving doc done"));
     }
     if (options.PrintDoc) {
         // The default printer, with its own settings: a silent run asks
         // nothing.
         const DocumentPrintResult printed =
-            DocumentPrintOnPrinter(window->doc(), QPrinterInfo::defaultPrinter(), app.TempFolder);
+            DocumentPrintOnPrinter(*doc, QPrinterInfo::defaultPrinter(), app.TempFolder);
         if (!printed.ok) {
             Log(app, QStringLiteral("Printing doc failed : ") + printed.message);
             return ExitCode::PrintFailed;

@@ -18,6 +18,7 @@
 #include "doclist/wIndex.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStamping.h"
 #include "document/DocumentsList.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
@@ -115,7 +116,7 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
             window->MyMacPdfCC()->WinDisplayCanvas1->update();
         }
         if (!perPage && StampyModule_Shared::TheCurrentStamp)
-            StampyModule_Shared::TheCurrentStamp->IncrementCounter(app);
+            DocumentStamping::AdvanceRun(app, *StampyModule_Shared::TheCurrentStamp);
     }
     EndRunNumbers();
     UpdateTFCounter();

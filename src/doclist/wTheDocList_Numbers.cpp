@@ -6,6 +6,7 @@
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStamping.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
@@ -40,12 +41,12 @@ bool wTheDocList::TakeRunNumbers(bool asPlanned) {
     if (!preset)
         return true; // nothing will be stamped
     QString why;
-    const std::optional<qint64> first = preset->TakeNumbers(app, NumbersOfRun(), why, asPlanned);
-    // The fields show the counter the run starts from, or, when another run
+    const std::optional<DocumentStamping::Numbers> taken =
+        DocumentStamping::TakeRunNumbers(app, *preset, NumbersOfRun(), why, asPlanned);
+    // The field shows the counter the run starts from, or, when another run
     // took the planned numbers, the one it goes on from.
-    app.Pref_Counter = preset->Counter;
     tfCounter_->setText(QString::number(preset->Counter));
-    if (first)
+    if (taken)
         return true;
     app.ShowMessage(tr("The stamp numbers could not be taken from the database: %1. Nothing was "
                        "stamped.")
@@ -56,9 +57,7 @@ bool wTheDocList::TakeRunNumbers(bool asPlanned) {
 void wTheDocList::EndRunNumbers() {
     ProgramState& app = state_;
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
-    if (!preset || preset->Counter <= preset->StoredCounter)
-        return;
     QString why;
-    if (!preset->TakeNumbers(app, 0, why))
+    if (preset && !DocumentStamping::StoreCounter(app, *preset, why))
         app.ShowMessage(tr("The stamp counter could not be stored: %1").arg(why));
 }

@@ -7,6 +7,7 @@
 #include "controls/CC1Button.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
+#include "document/DocumentStamping.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
@@ -41,9 +42,8 @@ void wTheDocList::ComputeLBCounter() {
 
 void wTheDocList::TFCounter_TextChange() {
     ProgramState& app = state_;
-    app.Pref_Counter = WholeNumber(tfCounter_->text());
-    if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
-        preset->Counter = app.Pref_Counter;
+    DocumentStamping::SetUsersCounter(app, StampyModule_Shared::TheCurrentStamp.get(),
+                                      WholeNumber(tfCounter_->text()));
     ComputeLBCounter();
 }
 

@@ -10,6 +10,7 @@
 #include "doclist/RunGuard.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStamping.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
 #include "engine/StampComposerBatch.h"
@@ -63,7 +64,7 @@ void wTheDocList::StampDoc(WaitScope& wait) {
             UpdateStatus(::DocLB::Failed, row);
         }
         if (!perPage && StampyModule_Shared::TheCurrentStamp)
-            StampyModule_Shared::TheCurrentStamp->IncrementCounter(app);
+            DocumentStamping::AdvanceRun(app, *StampyModule_Shared::TheCurrentStamp);
     }
     wait.Close();
     EndRunNumbers();
@@ -134,6 +135,7 @@ void wTheDocList::StampOnePage(wMain& window, int row, const std::vector<ReadySt
         return;
     DocumentModel& doc = window.doc();
     CCVavUdo* view = window.MyMacPdfCC();
+    DocumentStamping stamping(app, doc);
     const QString position = docLB_->item(row, ::DocLB::Position)->text();
     const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
     const bool page1 = docLB_->CellTag(row, ::DocLB::Page1).toBool();
@@ -149,22 +151,19 @@ void wTheDocList::StampOnePage(wMain& window, int row, const std::vector<ReadySt
         // counter the preset now holds.
         const bool composed = static_cast<size_t>(i) < ready.size() &&
                               ready[static_cast<size_t>(i)].counter == preset->Counter;
-        if (!view->CreateNewPic_Sub(0, 0, i, 0, 0, rect, 0,
-                                    composed ? ready[static_cast<size_t>(i)].picture
-                                             : platform::RowSharedImage()))
-            return; // the page view said why
+        // The run took its numbers before it began: the placing step alone.
+        if (!stamping.Place(*preset, i, {rect, {}}, 0,
+                            composed ? ready[static_cast<size_t>(i)].picture
+                                     : platform::RowSharedImage()))
+            return; // the operation said why
         window.AddDefaultPos(i, position, dx, dy);
         if (perPage) {
-            preset->IncrementCounter(app);
+            DocumentStamping::AdvanceRun(app, *preset);
             view->MacCurrentPage = std::min(view->MacCurrentPage + 1, n);
         }
         if (page1)
             break;
-        std::vector<PicturesToDraw> pages = window.ThePicturesToDraw();
-        if (Marquillo::UpdateStampsInWindowInsert(app, pages, i, *preset) != -1) {
-            for (int later = i + 1; later < n; ++later)
-                doc.editStamps(later, [](PicturesToDraw&) {}); // composed again
-        }
+        stamping.PushOnLaterStamps(*preset, i);
     }
     view->WinDisplayCanvas1->update();
 }

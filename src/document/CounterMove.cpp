@@ -6,7 +6,6 @@
 #include "model/CustomPic.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"
-#include "model/StampyModule_Shared.h"
 
 #include <algorithm>
 
@@ -59,11 +58,11 @@ std::optional<CounterMove> CounterSnapshot::Move(const DocumentModel& model) con
     return move;
 }
 
-void ApplyCounterMove(ProgramState& state, DocumentModel& model, const CounterMove& move,
-                      bool undoing) {
+Stampy* ApplyCounterMove(const ProgramState& state, DocumentModel& model, const CounterMove& move,
+                         bool undoing) {
     Stampy* preset = PresetOf(move.presetId);
     if (!preset)
-        return; // the preset went: its stamps keep their numbers
+        return nullptr; // the preset went: its stamps keep their numbers
     for (const CounterMove::Renumbered& r : move.renumbered) {
         for (int page = 0; page < model.pageCount(); ++page) {
             const auto& list = model.stamps(page)->ThePictures;
@@ -75,7 +74,5 @@ void ApplyCounterMove(ProgramState& state, DocumentModel& model, const CounterMo
             break;
         }
     }
-    preset->Counter = undoing ? move.before : move.after;
-    if (preset == StampyModule_Shared::TheCurrentStamp.get())
-        state.Pref_Counter = preset->Counter;
+    return preset;
 }

@@ -15,6 +15,7 @@
 
 class CustomPic;
 class DocumentModel;
+class Stampy;
 struct ProgramState;
 
 struct CounterMove {
@@ -45,8 +46,10 @@ private:
     std::map<const CustomPic*, qint64> numbers_;
 };
 
-// Puts the counter and the renumbered stamps as they were before the step
-// (`undoing`) or after it; the counter preference follows when the preset is
-// the current one. A stamp no longer in the document is left alone.
-void ApplyCounterMove(ProgramState& state, DocumentModel& model, const CounterMove& move,
-                      bool undoing);
+// Puts the renumbered stamps as they were before the step (`undoing`) or
+// after it, and gives the preset whose counter goes back to the step's
+// `before` (or on to its `after`): the stamping operation writes it
+// (DocumentStamping::ApplyMove). Null, with nothing changed, when the preset
+// is gone. A stamp no longer in the document is left alone.
+Stampy* ApplyCounterMove(const ProgramState& state, DocumentModel& model, const CounterMove& move,
+                         bool undoing);

@@ -240,6 +240,10 @@ signals:
     void stampsChanged(PageId id);
     void thumbnailChanged(PageId id);
     void modifiedChanged(bool modified);
+    // A preset's counter moved by stamping this document, or by undoing or
+    // redoing a step of it (document/DocumentStamping); the counter fields
+    // show it.
+    void counterChanged(qint64 presetId, qint64 counter);
 
 private:
     explicit DocumentModel(DocumentLog log);

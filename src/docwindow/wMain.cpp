@@ -44,12 +44,24 @@ wMain* wMain::Open(ProgramState& app, AppHost& host, const DocumentToOpen& docum
     return new wMain(app, host, std::move(opened.model), document, hidden);
 }
 
+namespace {
+int& MadeCount() {
+    static int made = 0;
+    return made;
+}
+} // namespace
+
+int wMain::Made() {
+    return MadeCount();
+}
+
 wMain::wMain(ProgramState& app, AppHost& host, std::unique_ptr<DocumentModel> model,
              const DocumentToOpen& document, bool hidden)
     : app_(app), host_(host), doc_(std::move(model)), sourceFile_(document.path),
       ThePassword(document.password), readOnly_(document.readOnly), viewPending_(hidden) {
     // Closing ends the window, its page view, its note windows and its model.
     setAttribute(Qt::WA_DeleteOnClose);
+    ++MadeCount();
     WIndowIndice = 0;
     Layout();
     CreateControls();

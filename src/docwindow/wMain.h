@@ -91,6 +91,9 @@ public:
     static wMain* Open(ProgramState& state, AppHost& host, const DocumentToOpen& document,
                        bool hidden = false);
     ~wMain() override;
+    // How many document windows this process has made: a run that must make
+    // none (the command line) is checked by it.
+    static int Made();
 
     // ---- Properties
     qint64 WIndowIndice = 0;
@@ -196,7 +199,6 @@ public:
     // The same with the date the command in progress took; false, with the
     // reason told, when nothing was placed.
     bool StampPageOfPageField();
-    void IncrementCounter();
     void AddDefaultPos(int page, const QString& position, qint64 x, qint64 y);
     void CCTampon_ActionMenu(qint64 presetId, const QString& presetName);
     void LCounter_TextChange();
@@ -364,10 +366,6 @@ private:
     // wMain_Stamping.cpp
     void showPresetValues();
     qint64 pageFieldIndex() const;
-    // Where a stamp repeated from `model`, on page `modelPage`, goes on
-    // `page` (Marquillo::CopiedOrPlaced).
-    QRectF followingRect(int page, const QRectF& model, int modelPage, const QString& position,
-                         qint64 x, qint64 y) const;
     // A stamp's rectangle at the named position of the page, offset by x, y,
     // kept on the page.
     QRectF defaultRect(int page, const QString& position, qint64 x, qint64 y) const;

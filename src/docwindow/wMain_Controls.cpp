@@ -175,7 +175,9 @@ void wMain::BindControls() {
     connect(CCPivoter, &CC1Button::Action, this, &wMain::CCPivoter_Action);
     connect(CCDeletePage, &CC1Button::Action, this, &wMain::CCDeletePage_Action);
     connect(CCIndex, &CC1Button::Action, this, &wMain::CCIndex_Action);
-    connect(LCounter, &QLineEdit::textChanged, this, &wMain::LCounter_TextChange);
+    // Only what the user types is a new counter; the field shows the
+    // stamping operation's moves without writing them back.
+    connect(LCounter, &QLineEdit::textEdited, this, &wMain::LCounter_TextChange);
     connect(TFPrefix, &QLineEdit::textChanged, this, &wMain::TFPrefix_TextChange);
     connect(TFSuffix, &QLineEdit::textChanged, this, &wMain::TFSuffix_TextChange);
     connect(CCPrint, &CC1Button::Action, this, &wMain::CCPrint_Action);

@@ -1,6 +1,8 @@
 // The stamping commands of the window: stamp the page named in the page
 // field, stamp every page after the last stamped one as one group, choose the
-// preset and edit its counter, prefix and suffix.
+// preset and edit its counter, prefix and suffix. The stamps are made by the
+// document's stamping operation (document/DocumentStamping), which takes
+// their numbers as they are printed; the counter field shows what it tells.
 //
 // The date and time that stamps print are taken at the start of each
 // command, one value for the whole command, so that a program left open for
@@ -16,16 +18,13 @@
 #include "common/TextNumbers.h"
 #include "controls/AlertModule.h"
 #include "controls/CC1Button.h"
-#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStamping.h"
 #include "docwindow/wMain.h"
 #include "engine/Marquillo.h"
-#include "engine/StampComposerBatch.h"
-#include "model/CustomPic.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
-#include "model/StampySizesModule.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/CustomScrollBar.h"
 #include "pageview/WinDisplayCanvas.h"
@@ -62,40 +61,26 @@ bool wMain::StampPageOfPageField() {
                                 : tr("No stamp is chosen."));
         return false;
     }
-    view_->FollowStoredCounter();
     const qint64 dx = app_.Pref_DocListX, dy = app_.Pref_DocListY;
     const QString position = Marquillo::GetTheStampingPosition(app_);
     const int page = static_cast<int>(p);
-    std::vector<PicturesToDraw> pages = ThePicturesToDraw();
-    const qint64 renumbered = Marquillo::UpdateStampsInWindowInsert(app_, pages, p, *preset);
-    if (renumbered != -1) {
-        for (int i = page + 1; i < doc_->pageCount(); ++i)
-            doc_->editStamps(i, [](PicturesToDraw&) {}); // their pictures were composed again
-    }
-    const QRectF rect = defaultRect(page, position, dx, dy);
-    if (!view_->CreateNewPic_Sub(0, 0, page, 0, 0, rect, 0))
-        return false; // the page view said why; nothing was placed
-    AddDefaultPos(page, position, dx, dy);
+    // The stamp takes its number now, pushes on the later stamps of the
+    // preset that follow it (document/DocumentStamping); the command records
+    // no undo step.
+    DocumentStamping::Single single;
+    single.page = page;
+    single.undoable = false;
+    single.where.rect = defaultRect(page, position, dx, dy);
+    single.position = position;
+    single.x = dx;
+    single.y = dy;
+    if (DocumentStamping(app_, *doc_).StampPage(*preset, single).placed == 0)
+        return false; // the operation said why; nothing was placed
     view_->WinDisplayCanvas1->update();
-    IncrementCounter();
-    if (renumbered != -1) {
-        const qint64 next = Marquillo::GetLastCounterUsed(ThePicturesToDraw(), *preset) + 1;
-        preset->Counter = next;
-        app_.Pref_Counter = next;
-        LCounter->setText(QString::number(app_.Pref_Counter));
-    }
     UpdateTamponMultiple();
     setDocIsModified(true);
     SoundUtil::PlaySound(false, app_);
     return true;
-}
-
-void wMain::IncrementCounter() {
-    const auto& preset = StampyModule_Shared::TheCurrentStamp;
-    if (!app_.Pref_IncrementAuto || !preset)
-        return;
-    preset->IncrementCounter(app_);
-    LCounter->setText(QString::number(app_.Pref_Counter));
 }
 
 void wMain::AddDefaultPos(int page, const QString& position, qint64 x, qint64 y) {
@@ -131,9 +116,10 @@ void wMain::showPresetValues() {
 }
 
 void wMain::LCounter_TextChange() {
-    app_.Pref_Counter = WholeVal(LCounter->text());
-    if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
-        preset->Counter = app_.Pref_Counter;
+    // Only what the user types: the operation's own moves reach the field
+    // through the model's counterChanged.
+    DocumentStamping::SetUsersCounter(app_, StampyModule_Shared::TheCurrentStamp.get(),
+                                      WholeVal(LCounter->text()));
 }
 
 void wMain::TFPrefix_TextChange() {
@@ -161,22 +147,15 @@ void wMain::TFNumPageChange(const QString& text) {
         TFNumPage->setText(QString::number(view_->CurrentPage() + 1));
 }
 
-QRectF wMain::followingRect(int page, const QRectF& model, int modelPage, const QString& position,
-                            qint64 x, qint64 y) const {
-    // A copy: each stamp holds its own rectangle.
-    return Marquillo::CopiedOrPlaced(model, *doc_->page(modelPage), doc_->rotation(modelPage),
-                                     position, *doc_->page(page), doc_->rotation(page), x, y);
-}
-
 QRectF wMain::defaultRect(int page, const QString& position, qint64 x, qint64 y) const {
     return Marquillo::PlaceOnPage(position, *doc_->page(page), doc_->rotation(page), x, y);
 }
 
 // ---- Batches: the following pages, and pages stamped in one go
 //
-// A batch takes its values on this thread (the recipes, one per page with the
-// counter that page gets), has the pictures composed on worker threads, then
-// places the stamps in page order here. Each picture keeps only the rows in
+// The stamping operation takes the batch's numbers, has the pictures composed
+// on worker threads and places the stamps in page order; the window holds its
+// refresh until the batch is placed. Each picture keeps only the rows in
 // which it differs from the stamp the batch follows (its counter), so that a
 // thousand stamped pages hold a few tens of kilobytes each.
 
@@ -185,60 +164,23 @@ int wMain::placeBatch(const std::vector<int>& pages, const std::function<QRectF(
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset || pages.empty())
         return 0;
-    view_->FollowStoredCounter();
-    // The counters as placing one stamp after the other gives them.
-    const bool counts = app_.Pref_IncrementAuto && preset->CounterAutoIncrement;
-    const std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(
-        app_, preset->Counter, counts ? 1 : 0, static_cast<int>(pages.size()));
-    if (recipes.empty()) {
-        app_.ShowMessage(Marquillo::NoPresetMessage());
-        return 0;
-    }
-    const std::vector<Marquillo::PlacingPicture> pictures =
-        Marquillo::ComposeStampsForPlacing(recipes, like);
-    if (pictures.front().error != Marquillo::ComposeError::None) {
-        app_.ShowMessage(Marquillo::CompositionMessage(pictures.front().error));
-        return 0;
-    }
-    const QString position = Marquillo::GetTheStampingPosition(app_);
-    const qint64 x = app_.Pref_DocListX, y = app_.Pref_DocListY;
-    const QString date = preset->GetFormattedDate(app_.d);
-    const QString time = preset->GetFormattedTime(app_.d);
+    DocumentStamping::Batch batch;
+    batch.pages = pages;
+    batch.rectOf = rectOf;
+    batch.group = group;
+    batch.undoable = undoable;
+    batch.like = like;
+    batch.position = Marquillo::GetTheStampingPosition(app_);
+    batch.x = app_.Pref_DocListX;
+    batch.y = app_.Pref_DocListY;
     int placed = 0;
-    ScopedValue<bool> batch(placingBatch_, true);
-    for (size_t k = 0; k < pages.size(); ++k) {
-        const int page = pages[k];
-        if (!doc_->isValidIndex(page) || pictures[k].picture.isNull())
-            break; // the pages before keep their stamps
-        auto stamp = std::make_shared<CustomPic>();
-        stamp->Picture = pictures[k].picture;
-        stamp->TheRect = rectOf(page);
-        stamp->TheCounter = preset->Counter;
-        stamp->ThePrefix = preset->CounterPrefix;
-        stamp->TheSuffix = preset->CounterSuffix;
-        stamp->TheDate = date;
-        stamp->TheTime = time;
-        stamp->TheText = preset->TheText;
-        stamp->Multiple = group;
-        stamp->StampyId = preset->ID;
-        stamp->AddDefaultStampingPos(position, x, y);
-        const QRectF rect = stamp->TheRect;
-        const int index = doc_->addStamp(page, stamp);
-        const qint64 before = preset->Counter;
-        if (app_.Pref_IncrementAuto)
-            preset->IncrementCounter(app_);
-        if (undoable)
-            doc_->TheUndoManager().AddUndoAction(
-                1, page, index, rect, 0, 0, stamp,
-                CounterMove{preset->ID, before, preset->Counter, {}});
-        ++placed;
+    {
+        ScopedValue<bool> held(placingBatch_, true);
+        placed = DocumentStamping(app_, *doc_).StampPages(*preset, batch).placed;
     }
-    placingBatch_ = false;
     UpdateButtons();
     if (isFrontWindow())
         Event_EnableMenuItems();
-    if (app_.Pref_IncrementAuto && placed > 0)
-        LCounter->setText(QString::number(app_.Pref_Counter)); // as each stamp's increment does
     return placed;
 }
 
@@ -276,26 +218,23 @@ void wMain::CCTamponMultiple_Action() {
 }
 
 int wMain::StampFollowingPages() {
-    if (GetNumberOfStampsInDoc() == 0 || !StampyModule_Shared::TheCurrentStamp)
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (GetNumberOfStampsInDoc() == 0 || !preset)
         return 0;
-    const int source = GetPageforLastStamp();
     const int last = doc_->pageCount() - 1;
-    if (source >= last)
+    const int first = GetPageforLastStamp() + 1;
+    if (first > last)
         return 0; // no page follows the last stamped one: nothing to do
     const qint64 runId = TM_GetNb().NextGroupId();
-    const std::shared_ptr<CustomPic> model = doc_->stamps(source)->ThePictures.back();
     const QString position = Marquillo::GetTheStampingPosition(app_);
     const qint64 x = app_.Pref_DocListX, y = app_.Pref_DocListY;
-    std::vector<int> pages;
-    for (int i = source + 1; i <= last; ++i)
-        pages.push_back(i);
-    int placed = 0;
+    DocumentStamping::Outcome outcome;
     QPointer<wMain> self(this);
     {
         // The window shows while the pictures are composed; the stamps are
         // then placed without a pause between pages.
         WaitScope wait;
-        wait.SetMaximum(static_cast<int>(pages.size()));
+        wait.SetMaximum(last - first + 1);
         wait.SetHeading(Strings::kInsertingStamps());
         if (!AlertModule::IsSilent()) {
             wait.ShowWithin(this);
@@ -303,21 +242,25 @@ int wMain::StampFollowingPages() {
         }
         if (!self)
             return 0;
-        placed = placeBatch(
-            pages,
-            [&](int page) { return followingRect(page, model->TheRect, source, position, x, y); },
-            runId, true, model->Picture);
-        wait.SetValue(placed);
+        {
+            ScopedValue<bool> held(placingBatch_, true);
+            outcome =
+                DocumentStamping(app_, *doc_).StampFollowingPages(*preset, position, x, y, runId);
+        }
+        UpdateButtons();
+        if (isFrontWindow())
+            Event_EnableMenuItems();
+        wait.SetValue(outcome.placed);
     }
-    if (placed == 0)
+    if (outcome.placed == 0)
         return 0;
     // The last page stamped is shown; a window that shows nothing (a
     // command-line run) has no page to render.
     if (isVisible())
-        view_->GoToPage(pages[static_cast<size_t>(placed) - 1] + 1);
+        view_->GoToPage(outcome.pages.back() + 1);
     HandleStampAnSplitWIndow();
     view_->WinDisplayCanvas1->update();
     setDocIsModified(true);
     SoundUtil::PlaySound(true, app_);
-    return placed;
+    return outcome.placed;
 }

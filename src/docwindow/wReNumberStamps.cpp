@@ -6,6 +6,7 @@
 #include "common/ToolTimer.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStampCommands.h"
+#include "document/DocumentStamping.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"
@@ -129,9 +130,11 @@ void wReNumberStamps::PBOk_Action() {
         });
     }
     // With automatic counting the preset's counter runs on after the last
-    // number given, and the counter preference and the window's counter
-    // field follow it.
+    // number given, stored at once; the counter preference and the window's
+    // counter field follow it, for the preset chosen here even when it is not
+    // the current one.
     if (preset->CounterAutoIncrement) {
+        DocumentStamping(app, doc).NumbersPrinted(*preset, result.nextCounter);
         app.Pref_Counter = preset->Counter;
         window->LCounter->setText(QString::number(preset->Counter));
     }

@@ -349,11 +349,12 @@ qint64 UpdateStampsInWindowInsert(const ProgramState& state, std::vector<Picture
 qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset);
 // Before `removed` (a stamp of `page`) is taken away: the later stamps of its
 // preset that ran on from it are renumbered one lower where they stand. When
-// the preset counts automatically its Counter becomes the next free number
-// (and state.Pref_Counter too when it is the current preset), which is
-// returned; otherwise nothing is returned and the counter stays as the user
-// set it. Nothing changes when no preset has the stamp's StampyId.
-std::optional<qint64> UpdateStampsInWindow(ProgramState& state, const CustomPic& removed,
+// the preset counts automatically the next free number is returned, for the
+// stamping operation to make it the counter (DocumentStamping::SetCounterOf);
+// otherwise nothing is returned and the counter stays as the user set it.
+// Nothing changes when no preset has the stamp's StampyId. The preset is not
+// changed.
+std::optional<qint64> UpdateStampsInWindow(const ProgramState& state, const CustomPic& removed,
                                            std::vector<PicturesToDraw>& pages, qint64 page);
 // Gives `stamp` the number `counter` and composes its picture again from
 // `preset` (RecipeForPreset) and the texts the stamp was made with: its own

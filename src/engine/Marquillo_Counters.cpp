@@ -5,7 +5,6 @@
 #include "model/PicturesToDraw.h"
 #include "model/Stampy.h"
 #include "model/StampyModule.h"
-#include "model/StampyModule_Shared.h"
 
 // Counters of placed stamps. The stamps of one preset carry consecutive
 // numbers in document order (page order, then placement order on a page).
@@ -109,7 +108,7 @@ qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy
     return last;
 }
 
-std::optional<qint64> UpdateStampsInWindow(ProgramState& state, const CustomPic& removed,
+std::optional<qint64> UpdateStampsInWindow(const ProgramState& state, const CustomPic& removed,
                                            std::vector<PicturesToDraw>& pages, qint64 page) {
     if (removed.IsPageNumberPic) {
         // A page number belongs to no preset: its StampyId of 0 must not
@@ -130,11 +129,6 @@ std::optional<qint64> UpdateStampsInWindow(ProgramState& state, const CustomPic&
     const qint64 next = RenumberRun(state, pages, page, *preset, R + 1, -1) - 1;
     if (!preset->CounterAutoIncrement) {
         return std::nullopt; // the counter stays as the user set it
-    }
-    preset->Counter = next;
-    const Stampy* current = StampyModule_Shared::TheCurrentStamp.get();
-    if (current && current->ID == preset->ID) {
-        state.Pref_Counter = next;
     }
     return next;
 }

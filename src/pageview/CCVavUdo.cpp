@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "document/CounterMove.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStamping.h"
 #include "document/UndoManager.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
@@ -131,10 +132,7 @@ void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
         // Undo and redo put a preset's counter back as the step found or
         // left it; the counter field shows it.
         doc_->TheUndoManager().CounterMoved = [this](const CounterMove& move, bool undoing) {
-            ApplyCounterMove(state_, *doc_, move, undoing);
-            const auto& current = StampyModule_Shared::TheCurrentStamp;
-            if (current && current->ID == move.presetId && host_.ShowCounter)
-                host_.ShowCounter(current->Counter);
+            DocumentStamping(state_, *doc_).ApplyMove(move, undoing);
         };
     }
 }
@@ -151,6 +149,14 @@ void CCVavUdo::connectModel() {
         connect(doc_, &DocumentModel::pagesInserted, this, [this](int, int) { followPages(); }));
     modelConnections_.push_back(
         connect(doc_, &DocumentModel::pageRemoved, this, [this](int, PageId) { followPages(); }));
+    // The counter field shows the current preset's counter as stamping, undo
+    // and redo leave it.
+    modelConnections_.push_back(connect(
+        doc_, &DocumentModel::counterChanged, this, [this](qint64 presetId, qint64 counter) {
+            const auto& current = StampyModule_Shared::TheCurrentStamp;
+            if (current && current->ID == presetId && host_.ShowCounter)
+                host_.ShowCounter(counter);
+        }));
     modelConnections_.push_back(connect(doc_, &DocumentModel::destroyed, this, [this] {
         doc_ = nullptr;
         mouse_.reset();

@@ -36,6 +36,7 @@
 //                             page rotation
 //   CCVavUdo_Annotations.cpp  annotations, note windows, text runs
 
+#include "document/DocumentStamping.h"
 #include "pageview/EdgeLocks.h"
 #include "pageview/LB.h"
 #include "pageview/LBTOC.h"
@@ -266,6 +267,10 @@ private:
     // Records the last stamp of page `PageIndex`, placed at `rect`, for
     // undo; advances the counter and marks the document modified.
     void RecordNewStamp(int PageIndex, const QRectF& rect);
+    // Where a stamp made at view point (X, Y) goes: the given rectangle, or
+    // one of the composed picture's size there, kept on its page.
+    DocumentStamping::Where clickedRect(int X, int Y, int PageIndex, int OriginX, int OriginY,
+                                        const std::optional<QRectF>& GivenRect) const;
     QRectF replacedAfterRotation(const CustomPic& stamp, int index, QSizeF before) const;
     // CCVavUdo_Annotations.cpp
     void openNote(int index);

@@ -8,6 +8,7 @@
 #include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStampCommands.h"
+#include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"
 #include "pageview/CustomScrollBar.h"
 #include "pageview/StampPainter.h"
@@ -129,6 +130,8 @@ void CCVavUdo::removeSelected() {
         for (int p = 0; p < doc_->pageCount(); ++p)
             lists.push_back(*doc_->stamps(p));
         const auto counter = Marquillo::UpdateStampsInWindow(state_, *s.stamp, lists, s.page);
+        if (counter) // before the undo record takes the counter's move
+            DocumentStamping(state_, *doc_).SetCounterOf(s.stamp->StampyId, *counter);
         for (int p = s.page + 1; p < doc_->pageCount(); ++p) {
             const auto& later = doc_->stamps(p)->ThePictures;
             if (std::any_of(later.begin(), later.end(), [&](const auto& other) {
@@ -139,8 +142,6 @@ void CCVavUdo::removeSelected() {
         doc_->removeStamp(s.page, n);
         doc_->TheUndoManager().AddUndoAction(3, s.page, n, rect, 0, 0, s.stamp,
                                              numbers.Move(*doc_));
-        if (counter && host_.ShowCounter)
-            host_.ShowCounter(*counter);
         if (host_.HandleStampAnSplitWIndow)
             host_.HandleStampAnSplitWIndow(false);
     }

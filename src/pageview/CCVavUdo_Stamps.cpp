@@ -7,6 +7,7 @@
 #include "common/Strings.h"
 #include "document/CounterMove.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
@@ -45,7 +46,22 @@ std::shared_ptr<CustomPic> CCVavUdo::ComposedStamp(int PageIndex,
                                                    const platform::RowSharedImage& ready) {
     if (!doc_)
         return nullptr;
-    return StampCreation(state_, *doc_, host_.ShowCounter).Composed(PageIndex, ready);
+    return StampCreation(state_, *doc_).Composed(PageIndex, ready);
+}
+
+DocumentStamping::Where CCVavUdo::clickedRect(int X, int Y, int PageIndex, int OriginX, int OriginY,
+                                              const std::optional<QRectF>& GivenRect) const {
+    if (GivenRect)
+        return {GivenRect, {}};
+    const double s = mScaleFactor;
+    return {std::nullopt, [=, this](QSize picture) {
+                const double factor = static_cast<double>(Marquillo::BigPicFactor);
+                return doc_->keptOnPage(PageIndex,
+                                        QRectF(static_cast<int>((X - OriginX) / s),
+                                               static_cast<int>((Y - OriginY) / s),
+                                               static_cast<int>(picture.width() / factor),
+                                               static_cast<int>(picture.height() / factor)));
+            }};
 }
 
 std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, int OriginX,
@@ -53,42 +69,32 @@ std::optional<QRectF> CCVavUdo::CreateNewPic_Sub(int X, int Y, int PageIndex, in
                                                  const std::optional<QRectF>& GivenRect,
                                                  qint64 Multiple,
                                                  const platform::RowSharedImage& ready) {
-    auto log = [this](const QString& line) { state_.WriteCommandLineDebugLog(line); };
-    log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub"));
-    log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub : Page :%1").arg(PageIndex));
-    auto stamp = ComposedStamp(PageIndex, ready);
-    if (!stamp)
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!doc_ || !preset) {
+        state_.ShowMessage(Marquillo::NoPresetMessage());
         return std::nullopt;
-    log(QStringLiteral("Corvelle : CreateNewPic_Sub : After ComputeTheDrawingPic"));
-    const double factor = static_cast<double>(Marquillo::BigPicFactor);
-    if (GivenRect) {
-        stamp->TheRect = *GivenRect; // a copy: the caller's rectangle stays its own
-        log(QStringLiteral("Corvelle : CreateNewPic_Sub : After TheRectToUse"));
-    } else {
-        const double s = mScaleFactor;
-        stamp->TheRect =
-            doc_->keptOnPage(PageIndex, QRectF(static_cast<int>((X - OriginX) / s),
-                                               static_cast<int>((Y - OriginY) / s),
-                                               static_cast<int>(stamp->Picture.width() / factor),
-                                               static_cast<int>(stamp->Picture.height() / factor)));
     }
-    stamp->Multiple = Multiple;
-    // The stamp is complete before it joins its page.
-    log(QStringLiteral("Corvelle : CreateNewPic_Sub : Before Append TheCustomPic"));
-    const QRectF rect = stamp->TheRect;
-    doc_->addStamp(PageIndex, std::move(stamp));
-    log(QStringLiteral("Corvelle : CreateNewPic_Sub : After Append TheCustomPic"));
-    return rect;
+    return DocumentStamping(state_, *doc_)
+        .Place(*preset, PageIndex, clickedRect(X, Y, PageIndex, OriginX, OriginY, GivenRect),
+               Multiple, ready);
 }
 
 std::optional<QRectF> CCVavUdo::CreateNewPic(int X, int Y, int PageIndex, int OriginX, int OriginY,
                                              const std::optional<QRectF>& GivenRect,
                                              qint64 Multiple) {
-    FollowStoredCounter();
-    const auto rect = CreateNewPic_Sub(X, Y, PageIndex, OriginX, OriginY, GivenRect, Multiple);
-    if (rect)
-        RecordNewStamp(PageIndex, *rect);
-    return rect;
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!doc_ || !preset) {
+        state_.ShowMessage(Marquillo::NoPresetMessage());
+        return std::nullopt;
+    }
+    // A stamp placed with the mouse takes its number now and pushes no later
+    // stamp on.
+    DocumentStamping::Single single;
+    single.page = PageIndex;
+    single.where = clickedRect(X, Y, PageIndex, OriginX, OriginY, GivenRect);
+    single.group = Multiple;
+    single.renumberLater = false;
+    return DocumentStamping(state_, *doc_).StampPage(*preset, single).rect;
 }
 
 std::optional<QRectF> CCVavUdo::MacCreateNewPic_Sub(int PageIndex, QPointF point,
@@ -96,8 +102,7 @@ std::optional<QRectF> CCVavUdo::MacCreateNewPic_Sub(int PageIndex, QPointF point
                                                     const QString& position) {
     if (!doc_)
         return std::nullopt;
-    return StampCreation(state_, *doc_, host_.ShowCounter)
-        .PlaceCentred(PageIndex, point, GivenRect, position);
+    return StampCreation(state_, *doc_).PlaceCentred(PageIndex, point, GivenRect, position);
 }
 
 std::optional<QRectF> CCVavUdo::MacCreateNewPic(int PageIndex, QPointF point,
@@ -110,18 +115,19 @@ std::optional<QRectF> CCVavUdo::MacCreateNewPic(int PageIndex, QPointF point,
     return rect;
 }
 
+// The counter field shows the counter through the model's counterChanged.
 void CCVavUdo::RecordNewStamp(int PageIndex, const QRectF& rect) {
-    StampCreation(state_, *doc_, host_.ShowCounter).Record(PageIndex, rect);
+    StampCreation(state_, *doc_).Record(PageIndex, rect);
 }
 
 void CCVavUdo::FollowStoredCounter() {
     if (doc_)
-        StampCreation(state_, *doc_, host_.ShowCounter).FollowStoredCounter();
+        StampCreation(state_, *doc_).FollowStoredCounter();
 }
 
 void CCVavUdo::IncrementCounter() {
     if (doc_)
-        StampCreation(state_, *doc_, host_.ShowCounter).IncrementCounter();
+        StampCreation(state_, *doc_).IncrementCounter();
 }
 
 void CCVavUdo::DuplicateStamps(bool silent) {

@@ -1,42 +1,21 @@
 #include "pageview/StampCreation.h"
 
 #include "common/ProgramState.h"
-#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
+#include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"
+#include "model/CustomPic.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
 
-#include <QCoreApplication>
-
 std::shared_ptr<CustomPic> StampCreation::Composed(int pageIndex,
                                                    const platform::RowSharedImage& ready) {
-    if (!doc_.isValidIndex(pageIndex)) {
-        state_.WriteCommandLineDebugLog(
-            QStringLiteral("Corvelle : CreateNewPic_Sub : no page %1; nothing placed")
-                .arg(pageIndex));
-        state_.ShowMessage(QCoreApplication::translate(
-                               "CCVavUdo", "The stamp could not be placed: page %1 does not exist.")
-                               .arg(pageIndex + 1));
+    const auto& preset = StampyModule_Shared::TheCurrentStamp;
+    if (!preset) {
+        state_.ShowMessage(Marquillo::NoPresetMessage());
         return nullptr;
     }
-    auto stamp = std::make_shared<CustomPic>();
-    if (!ready.isNull()) {
-        stamp->Picture = ready;
-    } else {
-        const auto composed = Marquillo::ComputeTheDrawingPic(state_);
-        if (!composed.ok()) {
-            state_.ShowMessage(composed.message);
-            return nullptr;
-        }
-        // Held packed: pixels are made again only when the stamp is painted or written.
-        stamp->Picture =
-            platform::RowSharedImage::Packed(Marquillo::PictureForPlacing(*composed.picture));
-    }
-    const Stampy& preset = *StampyModule_Shared::TheCurrentStamp;
-    stamp->TheCounter = preset.Counter;
-    preset.WriteInto(*stamp, state_.d);
-    return stamp;
+    return DocumentStamping(state_, doc_).Composed(*preset, pageIndex, ready);
 }
 
 std::optional<QRectF> StampCreation::PlaceCentred(int pageIndex, QPointF point,
@@ -71,36 +50,32 @@ QRectF StampCreation::CentredRect(QPointF point, QSize picture) {
 // gives its number back and redoing it takes the number again.
 void StampCreation::Record(int pageIndex, const QRectF& rect) {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
-    const std::optional<qint64> before =
-        preset ? std::optional<qint64>(preset->Counter) : std::nullopt;
-    IncrementCounter();
-    const auto& list = doc_.stamps(pageIndex)->ThePictures;
-    const int n = static_cast<int>(list.size()) - 1;
-    std::optional<CounterMove> moved;
-    if (before && preset)
-        moved = CounterMove{preset->ID, *before, preset->Counter, {}};
-    doc_.TheUndoManager().AddUndoAction(1, pageIndex, n, rect, 0, 0, list.back(), moved);
-    doc_.setModified(true);
+    if (!preset) {
+        doc_.TheUndoManager().AddUndoAction(
+            1, pageIndex, static_cast<int>(doc_.stamps(pageIndex)->ThePictures.size()) - 1, rect, 0,
+            0, doc_.stamps(pageIndex)->ThePictures.back());
+        doc_.setModified(true);
+        return;
+    }
+    DocumentStamping(state_, doc_).RecordPlaced(*preset, pageIndex, rect);
+    Show();
 }
 
 void StampCreation::FollowStoredCounter() {
-    const auto& preset = StampyModule_Shared::TheCurrentStamp;
-    if (!preset)
-        return;
-    const qint64 own = preset->Counter;
-    preset->FollowStoredCounter(state_);
-    if (preset->Counter == own)
-        return;
-    state_.Pref_Counter = preset->Counter;
-    if (showCounter_)
-        showCounter_(preset->Counter);
+    if (const auto& preset = StampyModule_Shared::TheCurrentStamp) {
+        DocumentStamping(state_, doc_).FollowStoredCounter(*preset);
+        Show();
+    }
 }
 
 void StampCreation::IncrementCounter() {
-    auto& preset = StampyModule_Shared::TheCurrentStamp;
-    if (!state_.Pref_IncrementAuto || !preset)
-        return;
-    preset->IncrementCounter(state_);
-    if (showCounter_)
-        showCounter_(state_.Pref_Counter);
+    if (const auto& preset = StampyModule_Shared::TheCurrentStamp) {
+        DocumentStamping(state_, doc_).Advance(*preset);
+        Show();
+    }
+}
+
+void StampCreation::Show() const {
+    if (showCounter_ && StampyModule_Shared::TheCurrentStamp)
+        showCounter_(StampyModule_Shared::TheCurrentStamp->Counter);
 }

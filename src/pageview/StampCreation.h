@@ -1,11 +1,12 @@
 #pragma once
 
-// Placing one new stamp of the current preset on a page of a document, the
-// rule every page view shares: the stamp is composed and filled from the
-// preset, centred on a page point (each value cut toward zero) or put at a given rectangle,
-// appended to its page's list; then recorded for undo with the counter's move, the counter advanced
-// and the document marked modified. Like every stamp, it is kept wholly on its page
-// (DocumentModel::addStamp). Rectangles are in the displayed page's frame.
+// Placing one new stamp of the current preset by hand on a page of a
+// document, the rule the page views share: the stamp is composed and filled
+// from the preset (document/DocumentStamping), centred on a page point (each
+// value cut toward zero) or put at a given rectangle, appended to its page's
+// list; then recorded for undo with the counter's move, the counter advanced
+// and stored by the stamping operation, and the document marked modified. Like every stamp, it is
+// kept wholly on its page (DocumentModel::addStamp). Rectangles are in the displayed page's frame.
 //
 // A page that does not exist or a preset that cannot be composed places
 // nothing: the message says why, and nothing else changes.
@@ -61,6 +62,8 @@ public:
     void IncrementCounter();
 
 private:
+    void Show() const;
+
     ProgramState& state_;
     DocumentModel& doc_;
     std::function<void(qint64)> showCounter_;

@@ -5,6 +5,7 @@
 // exactly where a stamp is), and the alerts answered and recorded.
 
 #include "../pageview/PageViewTestSupport.h"
+#include "KeyInput.h"
 
 #include "controls/AlertModule.h"
 #include "controls/PrefModule.h"
@@ -122,6 +123,13 @@ protected:
     }
 
     const PicturesToDraw& stamps(wMain& window, int page) { return *window.doc().stamps(page); }
+    // The user types `text` over what the counter field holds.
+    static void typeCounter(wMain& window, const QString& text) {
+        window.LCounter->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.LCounter, &erase);
+        KeyInput::TypeText(*window.LCounter, text);
+    }
 
     QTemporaryDir dir;
     int files = 0;

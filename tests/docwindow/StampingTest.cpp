@@ -81,7 +81,7 @@ TEST_F(DocWindowTest, APageFieldThatNamesNoPagePlacesNothingAndSaysSo) {
     for (const Case& c : cases) {
         wMain& window = open(writePlain(3));
         app.messages.clear();
-        window.LCounter->setText(QStringLiteral("5"));
+        typeCounter(window, QStringLiteral("5"));
         window.TFNumPage->setText(QLatin1String(c.field));
         window.BStampOneAction();
         EXPECT_EQ(window.GetNumberOfStampsInDoc(), c.stampedPage < 0 ? 0 : 1) << c.field;
@@ -97,10 +97,10 @@ TEST_F(DocWindowTest, APageFieldThatNamesNoPagePlacesNothingAndSaysSo) {
 
 TEST_F(DocWindowTest, StampingBetweenNumberedStampsRenumbersTheLaterOnes) {
     wMain& window = open(writePlain(4));
-    window.LCounter->setText(QStringLiteral("4"));
+    typeCounter(window, QStringLiteral("4"));
     stampPage(window, 1); // 4
     stampPage(window, 4); // 5
-    window.LCounter->setText(QStringLiteral("5"));
+    typeCounter(window, QStringLiteral("5"));
     stampPage(window, 2); // 5 here; page 4 becomes 6
     EXPECT_EQ(Counters(stamps(window, 0)), std::vector<qint64>{4});
     EXPECT_EQ(Counters(stamps(window, 1)), std::vector<qint64>{5});
@@ -278,7 +278,7 @@ TEST_F(DocWindowTest, TheCounterPrefixAndSuffixFieldsWriteTheCurrentPreset) {
         qint64 counter;
     } cases[] = {{"9", 9}, {"", 0}, {"1", 1}, {"12", 12}, {"007", 7}};
     for (const auto& c : cases) {
-        window.LCounter->setText(QLatin1String(c.typed));
+        typeCounter(window, QLatin1String(c.typed));
         EXPECT_EQ(app.Pref_Counter, c.counter) << c.typed;
         EXPECT_EQ(preset->Counter, c.counter) << c.typed;
     }

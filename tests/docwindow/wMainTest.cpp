@@ -264,7 +264,7 @@ TEST_F(DocWindowTest, ActivationShowsTheCounterAnotherWindowChanged) {
     wMain& second = open(writePlain(1));
     app.Pref_DisplayCounterPrefixAndSuffix = true;
     first.Event_Activate();
-    first.LCounter->setText(QStringLiteral("42"));
+    typeCounter(first, QStringLiteral("42"));
     first.TFPrefix->setText(QStringLiteral("A-"));
     second.Event_Activate();
     EXPECT_EQ(second.LCounter->text(), QStringLiteral("42"));

@@ -170,8 +170,10 @@ TEST_F(CountersTest, RemovalTable) {
         const auto removed = pages[c.page].ThePictures[c.index];
         const auto result = Marquillo::UpdateStampsInWindow(state, *removed, pages, c.page);
         EXPECT_EQ(Read(pages), c.after) << c.name;
-        EXPECT_EQ(preset->Counter, c.counterAfter) << c.name;
-        EXPECT_EQ(state.Pref_Counter, c.counterAfter) << c.name;
+        // The next counter is given back; the stamping operation writes it.
+        EXPECT_EQ(result.value_or(c.counter), c.counterAfter) << c.name;
+        EXPECT_EQ(preset->Counter, c.counter) << c.name;
+        EXPECT_EQ(state.Pref_Counter, c.counter) << c.name;
         EXPECT_EQ(result.has_value(), c.autoIncrement) << c.name;
     }
 }
@@ -257,7 +259,7 @@ TEST_F(CountersTest, PresetThatIsNotCurrentLeavesThePreferenceAlone) {
     state.Pref_Counter = 3;
     auto pages = Pages({{{2, 5}}, {{2, 6}}});
     EXPECT_EQ(Marquillo::UpdateStampsInWindow(state, *pages[0].ThePictures[0], pages, 0), 6);
-    EXPECT_EQ(other->Counter, 6);
+    EXPECT_EQ(other->Counter, 9); // written by the stamping operation, not here
     EXPECT_EQ(current->Counter, 3);
     EXPECT_EQ(state.Pref_Counter, 3);
 }

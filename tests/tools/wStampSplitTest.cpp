@@ -137,7 +137,7 @@ TEST_F(StampSplitTest, ATitleCellTakesNoCharacterThatAFileNameMustNotHold) {
 TEST_F(StampSplitTest, CounterModeShowsThePrefixAndFirstCounterOfEachPiece) {
     wMain& window = openWired(writePlain(4));
     window.TFPrefix->setText(QStringLiteral("A-"));
-    window.LCounter->setText(QStringLiteral("4"));
+    typeCounter(window, QStringLiteral("4"));
     stampPage(window, 1);
     stampPage(window, 3);
     app.Pref_UseStampCounter = true;

@@ -1,0 +1,407 @@
+#include "document/DocumentStamping.h"
+
+#include "common/ProgramState.h"
+#include "document/CounterMove.h"
+#include "document/DocumentModel.h"
+#include "engine/Marquillo.h"
+#include "engine/StampComposerBatch.h"
+#include "model/CustomPic.h"
+#include "model/Stampy.h"
+#include "model/StampyModule.h"
+#include "model/StampyModule_Shared.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("DocumentStamping", text);
+}
+
+std::vector<PicturesToDraw> StampLists(const DocumentModel& doc) {
+    std::vector<PicturesToDraw> lists;
+    lists.reserve(static_cast<size_t>(doc.pageCount()));
+    for (int p = 0; p < doc.pageCount(); ++p)
+        lists.push_back(*doc.stamps(p));
+    return lists;
+}
+
+int LastStampedPage(const DocumentModel& doc) {
+    for (int p = doc.pageCount() - 1; p >= 0; --p) {
+        if (!doc.stamps(p)->ThePictures.empty())
+            return p;
+    }
+    return -1;
+}
+
+// A group number that no stamp of the document carries yet.
+qint64 NewGroupNumber(const DocumentModel& doc) {
+    qint64 last = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const auto& stamp : doc.stamps(p)->ThePictures)
+            last = std::max(last, stamp ? stamp->Multiple : 0);
+    }
+    return last + 1;
+}
+
+} // namespace
+
+qint64 DocumentStamping::Step(const ProgramState& state, const Stampy& preset) {
+    return state.Pref_IncrementAuto && preset.CounterAutoIncrement ? 1 : 0;
+}
+
+// The preset's counter and its mirror, the counter preference of the
+// current preset: written here and nowhere else (besides storage/).
+void DocumentStamping::WriteCounter(ProgramState& state, Stampy& preset, qint64 counter) {
+    preset.Counter = counter;
+    if (&preset == StampyModule_Shared::TheCurrentStamp.get())
+        state.Pref_Counter = counter;
+}
+
+void DocumentStamping::SetCounter(Stampy& preset, qint64 counter) {
+    WriteCounter(state_, preset, counter);
+    emit doc_.counterChanged(preset.ID, counter);
+}
+
+void DocumentStamping::SetUsersCounter(ProgramState& state, Stampy* preset, qint64 counter) {
+    if (preset)
+        WriteCounter(state, *preset, counter);
+    else
+        state.Pref_Counter = counter;
+}
+
+std::optional<DocumentStamping::Numbers>
+DocumentStamping::TakeRunNumbers(ProgramState& state, Stampy& preset, qint64 count, QString& why,
+                                 bool asPlanned) {
+    const std::optional<qint64> first = preset.TakeNumbers(state, count, why, asPlanned);
+    // The counter the run starts from, or, when another run took the planned
+    // numbers, the one it goes on from.
+    WriteCounter(state, preset, preset.Counter);
+    if (!first)
+        return std::nullopt;
+    return Numbers{*first, preset.StoredCounter};
+}
+
+void DocumentStamping::AdvanceRun(ProgramState& state, Stampy& preset) {
+    if (preset.CounterAutoIncrement)
+        WriteCounter(state, preset, preset.Counter + 1);
+}
+
+bool DocumentStamping::StoreCounter(ProgramState& state, Stampy& preset, QString& why) {
+    if (preset.Counter <= preset.StoredCounter)
+        return true; // the database holds it, or more
+    const bool stored = preset.TakeNumbers(state, 0, why).has_value();
+    WriteCounter(state, preset, preset.Counter);
+    return stored;
+}
+
+std::optional<DocumentStamping::Numbers> DocumentStamping::TakeNumbers(Stampy& preset, qint64 count,
+                                                                       QString& why) {
+    const qint64 own = preset.Counter;
+    const std::optional<qint64> first = preset.TakeNumbers(state_, count, why);
+    if (!first) {
+        if (preset.Counter != own)
+            SetCounter(preset, preset.Counter); // another run's numbers are skipped
+        return std::nullopt;
+    }
+    SetCounter(preset, *first);
+    return Numbers{*first, preset.StoredCounter};
+}
+
+bool DocumentStamping::StoreUsersCounter(ProgramState& state, Stampy& preset, QString& why) {
+    const bool stored = preset.TakeNumbers(state, 0, why).has_value();
+    WriteCounter(state, preset, preset.Counter);
+    return stored;
+}
+
+void DocumentStamping::StoreCounter(Stampy& preset) {
+    if (preset.Counter <= preset.StoredCounter)
+        return;
+    QString why;
+    if (!StoreCounter(state_, preset, why))
+        state_.ShowMessage(tr("The stamp counter could not be stored: %1").arg(why));
+    SetCounter(preset, preset.Counter);
+}
+
+void DocumentStamping::NumbersRefused(Outcome& outcome, const Stampy& preset, const QString& why) {
+    outcome.numbersTaken = false;
+    outcome.why = why;
+    outcome.counter = preset.Counter;
+    state_.ShowMessage(
+        tr("The stamp numbers could not be taken from the database: %1. Nothing was stamped.")
+            .arg(why));
+}
+
+std::shared_ptr<CustomPic> DocumentStamping::Composed(const Stampy& preset, int page,
+                                                      const platform::RowSharedImage& ready) {
+    if (!doc_.isValidIndex(page)) {
+        state_.WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : CreateNewPic_Sub : no page %1; nothing placed").arg(page));
+        state_.ShowMessage(QCoreApplication::translate(
+                               "CCVavUdo", "The stamp could not be placed: page %1 does not exist.")
+                               .arg(page + 1));
+        return nullptr;
+    }
+    auto stamp = std::make_shared<CustomPic>();
+    if (!ready.isNull()) {
+        stamp->Picture = ready;
+    } else {
+        const auto composed = Marquillo::ComputeTheDrawingPic(state_);
+        if (!composed.ok()) {
+            state_.ShowMessage(composed.message);
+            return nullptr;
+        }
+        // Held packed: pixels are made again only when the stamp is painted or written.
+        stamp->Picture =
+            platform::RowSharedImage::Packed(Marquillo::PictureForPlacing(*composed.picture));
+    }
+    stamp->TheCounter = preset.Counter;
+    preset.WriteInto(*stamp, state_.d);
+    return stamp;
+}
+
+std::optional<QRectF> DocumentStamping::Place(const Stampy& preset, int page, const Where& where,
+                                              qint64 group, const platform::RowSharedImage& ready) {
+    auto log = [this](const QString& line) { state_.WriteCommandLineDebugLog(line); };
+    log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub"));
+    log(QStringLiteral("Corvelle : Enter CreateNewPic_Sub : Page :%1").arg(page));
+    auto stamp = Composed(preset, page, ready);
+    if (!stamp)
+        return std::nullopt;
+    log(QStringLiteral("Corvelle : CreateNewPic_Sub : After ComputeTheDrawingPic"));
+    if (where.rect) {
+        stamp->TheRect = *where.rect; // a copy: the caller's rectangle stays its own
+        log(QStringLiteral("Corvelle : CreateNewPic_Sub : After TheRectToUse"));
+    } else if (where.ofPicture) {
+        stamp->TheRect = where.ofPicture({stamp->Picture.width(), stamp->Picture.height()});
+    }
+    stamp->Multiple = group;
+    // The stamp is complete before it joins its page.
+    log(QStringLiteral("Corvelle : CreateNewPic_Sub : Before Append TheCustomPic"));
+    const QRectF rect = stamp->TheRect;
+    doc_.addStamp(page, std::move(stamp));
+    log(QStringLiteral("Corvelle : CreateNewPic_Sub : After Append TheCustomPic"));
+    return rect;
+}
+
+bool DocumentStamping::PushOnLaterStamps(const Stampy& preset, int page) {
+    std::vector<PicturesToDraw> lists = StampLists(doc_);
+    if (Marquillo::UpdateStampsInWindowInsert(state_, lists, page, preset) == -1)
+        return false;
+    for (int later = page + 1; later < doc_.pageCount(); ++later)
+        doc_.editStamps(later, {}); // their pictures were composed again
+    return true;
+}
+
+DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Single& single) {
+    const int page = single.page;
+    const std::optional<Numbers>& taken = single.taken;
+    Outcome outcome;
+    const qint64 step = Step(state_, preset);
+    qint64 first = 0;
+    if (taken) {
+        first = taken->first;
+        SetCounter(preset, first);
+    } else {
+        // Checked before a number is taken: a stamp that cannot be placed
+        // uses none.
+        if (!doc_.isValidIndex(page)) {
+            Composed(preset, page); // says why
+            outcome.counter = preset.Counter;
+            return outcome;
+        }
+        FollowStoredCounter(preset);
+        QString why;
+        const std::optional<Numbers> numbers = TakeNumbers(preset, step, why);
+        if (!numbers) {
+            NumbersRefused(outcome, preset, why);
+            return outcome;
+        }
+        first = numbers->first;
+    }
+    // The step's undo record sees the counter from the number printed on,
+    // never one that another run has printed.
+    const CounterSnapshot before(doc_, preset.ID);
+    const bool renumbered = single.renumberLater && PushOnLaterStamps(preset, page);
+    outcome.rect = Place(preset, page, single.where, single.group, single.ready);
+    if (!outcome.rect) {
+        outcome.counter = preset.Counter; // the number taken stays unprinted
+        return outcome;
+    }
+    const auto& list = doc_.stamps(page)->ThePictures;
+    const std::shared_ptr<CustomPic> stamp = list.back();
+    if (single.position)
+        stamp->AddDefaultStampingPos(*single.position, single.x, single.y);
+    outcome.placed = 1;
+    outcome.pages.push_back(page);
+    // The later stamps pushed on: the counter goes on after the last of them.
+    SetCounter(preset, renumbered ? Marquillo::GetLastCounterUsed(StampLists(doc_), preset) + 1
+                                  : first + step);
+    if (!taken)
+        StoreCounter(preset);
+    if (single.undoable) {
+        std::optional<CounterMove> move = before.Move(doc_);
+        if (!move)
+            move = CounterMove{preset.ID, first, preset.Counter, {}};
+        doc_.TheUndoManager().AddUndoAction(1, page, static_cast<int>(list.size()) - 1,
+                                            *outcome.rect, 0, 0, stamp, move);
+    }
+    doc_.setModified(true);
+    outcome.counter = preset.Counter;
+    return outcome;
+}
+
+DocumentStamping::Outcome DocumentStamping::StampPages(Stampy& preset, const Batch& batch) {
+    Outcome outcome;
+    outcome.counter = preset.Counter;
+    if (batch.pages.empty())
+        return outcome;
+    const qint64 step = Step(state_, preset);
+    const auto count = static_cast<qint64>(batch.pages.size());
+    std::optional<Numbers> numbers = batch.taken;
+    if (!numbers) {
+        FollowStoredCounter(preset);
+        QString why;
+        numbers = TakeNumbers(preset, step * count, why);
+        if (!numbers) {
+            NumbersRefused(outcome, preset, why);
+            return outcome;
+        }
+    }
+    const std::vector<Marquillo::StampRecipe> recipes = Marquillo::CurrentPresetRecipes(
+        state_, numbers->first, step, static_cast<int>(batch.pages.size()));
+    if (recipes.empty()) {
+        state_.ShowMessage(Marquillo::NoPresetMessage());
+        return outcome;
+    }
+    const std::vector<Marquillo::PlacingPicture> pictures =
+        Marquillo::ComposeStampsForPlacing(recipes, batch.like);
+    if (pictures.front().error != Marquillo::ComposeError::None) {
+        state_.ShowMessage(Marquillo::CompositionMessage(pictures.front().error));
+        return outcome;
+    }
+    const QString date = preset.GetFormattedDate(state_.d);
+    const QString time = preset.GetFormattedTime(state_.d);
+    qint64 counter = numbers->first;
+    for (size_t k = 0; k < batch.pages.size(); ++k) {
+        const int page = batch.pages[k];
+        if (!doc_.isValidIndex(page) || pictures[k].picture.isNull())
+            break; // the pages before keep their stamps
+        auto stamp = std::make_shared<CustomPic>();
+        stamp->Picture = pictures[k].picture;
+        stamp->TheRect = batch.rectOf(page);
+        stamp->TheCounter = counter;
+        stamp->ThePrefix = preset.CounterPrefix;
+        stamp->TheSuffix = preset.CounterSuffix;
+        stamp->TheDate = date;
+        stamp->TheTime = time;
+        stamp->TheText = preset.TheText;
+        stamp->Multiple = batch.group;
+        stamp->StampyId = preset.ID;
+        stamp->AddDefaultStampingPos(batch.position, batch.x, batch.y);
+        const QRectF rect = stamp->TheRect;
+        const int index = doc_.addStamp(page, stamp);
+        if (batch.undoable)
+            doc_.TheUndoManager().AddUndoAction(
+                1, page, index, rect, 0, 0, stamp,
+                CounterMove{preset.ID, counter, counter + step, {}});
+        counter += step;
+        ++outcome.placed;
+        outcome.pages.push_back(page);
+    }
+    // A run's numbers not printed stay unused; the window's are given again.
+    SetCounter(preset, batch.taken ? batch.taken->end : counter);
+    if (outcome.placed > 0)
+        doc_.setModified(true);
+    outcome.counter = preset.Counter;
+    return outcome;
+}
+
+DocumentStamping::Outcome
+DocumentStamping::StampFollowingPages(Stampy& preset, const QString& position, qint64 x, qint64 y,
+                                      std::optional<qint64> group,
+                                      const std::optional<Numbers>& taken) {
+    const int source = LastStampedPage(doc_);
+    const int last = doc_.pageCount() - 1;
+    if (source < 0 || source >= last) {
+        Outcome nothing;
+        nothing.counter = preset.Counter;
+        return nothing; // no stamp, or no page after the last stamped one
+    }
+    const std::shared_ptr<CustomPic> model = doc_.stamps(source)->ThePictures.back();
+    Batch batch;
+    for (int i = source + 1; i <= last; ++i)
+        batch.pages.push_back(i);
+    // A copy: each stamp holds its own rectangle.
+    const QRectF modelRect = model->TheRect;
+    batch.rectOf = [&](int page) {
+        return Marquillo::CopiedOrPlaced(modelRect, *doc_.page(source), doc_.rotation(source),
+                                         position, *doc_.page(page), doc_.rotation(page), x, y);
+    };
+    batch.group = group ? *group : NewGroupNumber(doc_);
+    batch.like = model->Picture;
+    batch.position = position;
+    batch.x = x;
+    batch.y = y;
+    batch.taken = taken;
+    return StampPages(preset, batch);
+}
+
+bool DocumentStamping::EndRun(Stampy& preset, const Numbers& taken) {
+    const bool within = preset.Counter <= taken.end;
+    SetCounter(preset, taken.end);
+    return within;
+}
+
+void DocumentStamping::NumbersPrinted(Stampy& preset, qint64 next) {
+    if (!preset.CounterAutoIncrement)
+        return;
+    SetCounter(preset, next);
+    StoreCounter(preset);
+}
+
+void DocumentStamping::FollowStoredCounter(Stampy& preset) {
+    const qint64 own = preset.Counter;
+    preset.FollowStoredCounter(state_);
+    if (preset.Counter != own)
+        SetCounter(preset, preset.Counter);
+}
+
+void DocumentStamping::RecordPlaced(Stampy& preset, int page, const QRectF& rect) {
+    const qint64 before = preset.Counter;
+    Advance(preset);
+    const auto& list = doc_.stamps(page)->ThePictures;
+    doc_.TheUndoManager().AddUndoAction(1, page, static_cast<int>(list.size()) - 1, rect, 0, 0,
+                                        list.back(),
+                                        CounterMove{preset.ID, before, preset.Counter, {}});
+    doc_.setModified(true);
+}
+
+void DocumentStamping::Advance(Stampy& preset) {
+    const qint64 step = Step(state_, preset);
+    if (step == 0)
+        return;
+    SetCounter(preset, preset.Counter + step);
+    StoreCounter(preset);
+}
+
+void DocumentStamping::SetCounterOf(qint64 presetId, qint64 counter) {
+    for (const auto& preset : StampyModule::TheStampies) {
+        if (preset && preset->ID == presetId) {
+            SetCounter(*preset, counter);
+            return;
+        }
+    }
+}
+
+void DocumentStamping::ApplyMove(const CounterMove& move, bool undoing) {
+    Stampy* preset = ApplyCounterMove(state_, doc_, move, undoing);
+    if (!preset)
+        return; // the preset went: its stamps keep their numbers
+    SetCounter(*preset, undoing ? move.before : move.after);
+    // A redo prints its numbers again: the database holds them.
+    if (!undoing)
+        StoreCounter(*preset);
+}
