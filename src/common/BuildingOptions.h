@@ -5,7 +5,7 @@
 // menu's last separator. Each constant answers its text in the running
 // language, or in the given language; the English defaults are listed in
 // BuildingOptions_Table.inc. The Help menu's separator is added by
-// controls/BuildingOptions_Windows.h.
+// controls/BuildingOptions_Widgets.h.
 //
 // kLanguage is the code of the interface language: "ENG", or "FR" in French;
 // it chooses the help document. kDocNumber begins the first exhibit-name

@@ -3,7 +3,7 @@
 // Small stateless helpers shared by every subsystem: colours as text, unique
 // file names, recursive copy and the name of the running system. The window
 // helpers of the same module live with the interface, in
-// controls/General_Utilities_Windows.h.
+// controls/General_Utilities_Widgets.h.
 
 #include <QColor>
 #include <QList>

@@ -2,7 +2,7 @@
 
 // The notification sounds: the fixed table of the 26 built-in sounds and the
 // sound played after a single or a batch operation (the sound pop-up menus of
-// the preferences are filled by controls/SoundUtil_Windows.h). The preferences Pref_SoundsOn,
+// the preferences are filled by controls/SoundUtil_Widgets.h). The preferences Pref_SoundsOn,
 // Pref_SoundForOne and Pref_SoundForMultiple choose it; an index is a position in the table, -1
 // means no sound. The order of the table never changes: stored preferences
 // hold indexes into it.

@@ -2,7 +2,7 @@
 
 // Small stateless file, text and picture helpers shared by every subsystem.
 // The window helpers of the same module live with the interface, in
-// controls/UT_Windows.h.
+// controls/UT_Widgets.h.
 
 #include <QByteArray>
 #include <QColor>

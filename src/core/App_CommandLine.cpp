@@ -7,7 +7,7 @@
 #include "core/App.h"
 
 #include "common/ScopedValue.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "core/AppServices.h"
 #include "core/TheCommandLine.h"
 #include "platform/sql/SqlDatabase.h"

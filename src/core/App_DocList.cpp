@@ -1,6 +1,6 @@
 // The document list window of the application: at most one.
 
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "core/App.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"

@@ -10,7 +10,7 @@
 #include "core/App.h"
 
 #include "controls/CC1Button.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "core/MenuEnabling.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"

@@ -5,7 +5,7 @@
 #include "core/App.h"
 
 #include "common/Strings.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "core/AppServices.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB_Prefs.h"

@@ -7,7 +7,7 @@
 #include "core/App.h"
 
 #include "common/BuildingOptions.h"
-#include "controls/BuildingOptions_Windows.h"
+#include "controls/BuildingOptions_Widgets.h"
 #include "controls/PrefModule.h"
 #include "core/AppServices.h"
 #include "core/TheCommandLine.h"

@@ -6,7 +6,7 @@
 
 #include "common/PictureResources.h"
 #include "common/ProgramState.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "controls/ThemedWindow.h"
 #include "doclist/wTheDocList.h"
 #include "windowkit/Anchors.h"

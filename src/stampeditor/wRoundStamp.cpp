@@ -5,7 +5,7 @@
 #include "common/Strings.h"
 #include "controls/BevelButton.h"
 #include "controls/ColorCanvas.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "controls/PrefModule.h"
 #include "stampeditor/CoupledSlider.h"
 #include "stampeditor/CoupledTextField.h"

@@ -8,9 +8,9 @@
 #include "common/PictureResources.h"
 #include "common/ProgramState.h"
 #include "controls/CC1Button.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "controls/ThemedWindow.h"
-#include "controls/UT_Windows.h"
+#include "controls/UT_Widgets.h"
 #include "docwindow/wMain.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "windows/ErrWin.h"
 
 #include "common/L10n.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "windows/SingleWindow.h"
 
 #include <QApplication>

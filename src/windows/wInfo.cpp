@@ -7,7 +7,7 @@
 #include "common/PictureResources.h"
 #include "common/Strings.h"
 #include "controls/AlternateRowsDelegate.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "controls/ThemedWindow.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/CustomToggleButton.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "controls/PopupMenuWithChange.h"
 #include "controls/PrefModule.h"
-#include "controls/SoundUtil_Windows.h"
+#include "controls/SoundUtil_Widgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "common/SoundResources.h"
 
 #include "common/Prefs.h"
-#include "controls/SoundUtil_Windows.h"
+#include "controls/SoundUtil_Widgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

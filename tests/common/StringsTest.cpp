@@ -5,7 +5,7 @@
 #include "common/BuildingOptions.h"
 #include "common/L10n.h"
 #include "common/MenuStrings.h"
-#include "controls/BuildingOptions_Windows.h"
+#include "controls/BuildingOptions_Widgets.h"
 
 #include <QFile>
 #include <QMenu>

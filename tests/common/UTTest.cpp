@@ -2,7 +2,7 @@
 
 #include "common/UT.h"
 #include "common/MarquilloUtil.h"
-#include "controls/UT_Windows.h"
+#include "controls/UT_Widgets.h"
 
 #include "common/L10n.h"
 

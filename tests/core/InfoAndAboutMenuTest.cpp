@@ -5,7 +5,7 @@
 
 #include "MenuTestSupport.h"
 
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "windows/wAbout.h"
 #include "windows/wInfo.h"
 

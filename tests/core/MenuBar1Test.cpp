@@ -4,7 +4,7 @@
 #include "windowkit/MenuBar1.h"
 
 #include "common/BuildingOptions.h"
-#include "controls/BuildingOptions_Windows.h"
+#include "controls/BuildingOptions_Widgets.h"
 #include "core/Veltrane.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "MenuTestSupport.h"
 
 #include "controls/CC1Button.h"
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 #include "doclist/DocLB.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"

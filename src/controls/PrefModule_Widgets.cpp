@@ -12,7 +12,7 @@
 #include "controls/Gradient.h"
 #include "controls/ThemedWindow.h"
 
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -1,4 +1,4 @@
-#include "controls/BuildingOptions_Windows.h"
+#include "controls/BuildingOptions_Widgets.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,4 +1,4 @@
-#include "controls/SoundUtil_Windows.h"
+#include "controls/SoundUtil_Widgets.h"
 
 #include "common/SoundUtil.h"
 

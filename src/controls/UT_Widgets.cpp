@@ -1,4 +1,4 @@
-#include "controls/UT_Windows.h"
+#include "controls/UT_Widgets.h"
 
 #include "common/UT.h"
 

@@ -1,4 +1,4 @@
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The window helpers: placement, pop-up lookup, a window's controls, the
 // close shortcut and closing every window.
 
-#include "controls/General_Utilities_Windows.h"
+#include "controls/General_Utilities_Widgets.h"
 
 #include <QComboBox>
 #include <QWidget>
