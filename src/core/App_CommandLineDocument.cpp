@@ -41,12 +41,9 @@ void Log(AppPrefs& app, const QString& line) {
 // holds the lines other programs read.
 std::unique_ptr<DocumentModel> OpenForTheRun(AppPrefs& app, const DocumentToOpen& document) {
     const DocumentLog log = [&app](const QString& line) { app.WriteCommandLineDebugLog(line); };
-    std::shared_ptr<platform::PdfOpenResult> checked = document.opened;
+    // A file that the password check opened is taken as it is, not read again.
     DocumentOpenResult opened =
-        checked && checked->ok() && checked->document
-            ? DocumentModel::open(std::exchange(*checked, platform::PdfOpenResult()), document.path,
-                                  log)
-            : DocumentModel::open(document.path, document.password, log);
+        DocumentModel::open(document.opened, document.path, document.password, log);
     if (!opened.ok) {
         if (!opened.message.isEmpty())
             app.ShowMessage(opened.message);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,14 @@ DocumentOpenResult DocumentModel::open(const QString& path,
 DocumentOpenResult DocumentModel::open(platform::PdfOpenResult opened, const QString& path,
                                        DocumentLog log) {
     return adopt(std::move(opened), path, std::move(log));
+}
+
+DocumentOpenResult DocumentModel::open(const std::shared_ptr<platform::PdfOpenResult>& checked,
+                                       const QString& path, const QString& password,
+                                       DocumentLog log) {
+    if (checked && checked->ok() && checked->document)
+        return adopt(std::exchange(*checked, platform::PdfOpenResult()), path, std::move(log));
+    return open(path, password, std::move(log));
 }
 
 DocumentOpenResult DocumentModel::adopt(platform::PdfOpenResult opened, const QString& path,

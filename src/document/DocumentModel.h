@@ -131,6 +131,12 @@ public:
     // opened the file already): the file is not opened again.
     static DocumentOpenResult open(platform::PdfOpenResult opened, const QString& path,
                                    DocumentLog log = {});
+    // The model of a file to open: taken from `checked` when a password check
+    // opened it already (it is not read again), read from `path` with
+    // `password` otherwise.
+    static DocumentOpenResult open(const std::shared_ptr<platform::PdfOpenResult>& checked,
+                                   const QString& path, const QString& password,
+                                   DocumentLog log = {});
     ~DocumentModel() override;
 
     // --- Sources and the working document
@@ -203,6 +209,10 @@ public:
     bool setStampRect(int index, int stampIndex, const QRectF& rect);
     // Every page's stamps for the writer, in page order.
     platform::PdfPagePictures picturesForOutput() const;
+    // The highest page index that holds a stamp; -1 when none does.
+    int lastStampedPage() const;
+    // A group number that no stamp of the document carries yet.
+    qint64 newGroupNumber() const;
 
     // --- Thumbnails
     // Stores a thumbnail for the page `id`, made when the page was at

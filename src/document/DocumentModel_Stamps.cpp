@@ -4,6 +4,9 @@
 #include "document/DocumentModel.h"
 
 #include "engine/MyPDFPageMBS.h"
+#include "model/CustomPic.h"
+
+#include <algorithm>
 
 bool DocumentModel::editStamps(int index, const std::function<void(PicturesToDraw&)>& edit) {
     if (!checkIndex(index, "edit stamps"))
@@ -19,6 +22,23 @@ bool DocumentModel::editStamps(int index, const std::function<void(PicturesToDra
 
 const PicturesToDraw* DocumentModel::stamps(int index) const {
     return checkIndex(index, "stamps") ? &entries_[static_cast<size_t>(index)].stamps : nullptr;
+}
+
+int DocumentModel::lastStampedPage() const {
+    for (int p = pageCount() - 1; p >= 0; --p) {
+        if (!entries_[static_cast<size_t>(p)].stamps.ThePictures.empty())
+            return p;
+    }
+    return -1;
+}
+
+qint64 DocumentModel::newGroupNumber() const {
+    qint64 last = 0;
+    for (const PageEntry& entry : entries_) {
+        for (const auto& stamp : entry.stamps.ThePictures)
+            last = std::max(last, stamp ? stamp->Multiple : 0);
+    }
+    return last + 1;
 }
 
 int DocumentModel::addStamp(int index, std::shared_ptr<CustomPic> stamp) {

@@ -28,24 +28,6 @@ std::vector<PicturesToDraw> StampLists(const DocumentModel& doc) {
     return lists;
 }
 
-int LastStampedPage(const DocumentModel& doc) {
-    for (int p = doc.pageCount() - 1; p >= 0; --p) {
-        if (!doc.stamps(p)->ThePictures.empty())
-            return p;
-    }
-    return -1;
-}
-
-// A group number that no stamp of the document carries yet.
-qint64 NewGroupNumber(const DocumentModel& doc) {
-    qint64 last = 0;
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        for (const auto& stamp : doc.stamps(p)->ThePictures)
-            last = std::max(last, stamp ? stamp->Multiple : 0);
-    }
-    return last + 1;
-}
-
 } // namespace
 
 qint64 DocumentStamping::Step(const ProgramState& state, const Stampy& preset) {
@@ -323,7 +305,7 @@ DocumentStamping::Outcome
 DocumentStamping::StampFollowingPages(Stampy& preset, const QString& position, qint64 x, qint64 y,
                                       std::optional<qint64> group,
                                       const std::optional<Numbers>& taken) {
-    const int source = LastStampedPage(doc_);
+    const int source = doc_.lastStampedPage();
     const int last = doc_.pageCount() - 1;
     if (source < 0 || source >= last) {
         Outcome nothing;
@@ -340,7 +322,7 @@ DocumentStamping::StampFollowingPages(Stampy& preset, const QString& position, q
         return Marquillo::CopiedOrPlaced(modelRect, *doc_.page(source), doc_.rotation(source),
                                          position, *doc_.page(page), doc_.rotation(page), x, y);
     };
-    batch.group = group ? *group : NewGroupNumber(doc_);
+    batch.group = group ? *group : doc_.newGroupNumber();
     batch.like = model->Picture;
     batch.position = position;
     batch.x = x;

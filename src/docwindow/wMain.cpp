@@ -25,12 +25,8 @@
 wMain* wMain::Open(ProgramState& app, AppHost& host, const DocumentToOpen& document, bool hidden) {
     const DocumentLog log = [&app](const QString& line) { app.WriteCommandLineDebugLog(line); };
     // A file that the password check opened is taken as it is, not read again.
-    std::shared_ptr<platform::PdfOpenResult> checked = document.opened;
     DocumentOpenResult opened =
-        checked && checked->ok() && checked->document
-            ? DocumentModel::open(std::exchange(*checked, platform::PdfOpenResult()), document.path,
-                                  log)
-            : DocumentModel::open(document.path, document.password, log);
+        DocumentModel::open(document.opened, document.path, document.password, log);
     if (!opened.ok) {
         if (!opened.message.isEmpty())
             app.ShowMessage(opened.message);

@@ -18,30 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The highest page index whose stamp list is not empty; -1 when no page
-// holds a stamp.
-int LastStampedPage(const DocumentModel& doc) {
-    for (int p = doc.pageCount() - 1; p >= 0; --p) {
-        if (!doc.stamps(p)->ThePictures.empty())
-            return p;
-    }
-    return -1;
-}
-
-// A group number that no stamp of the document carries yet.
-qint64 NextGroupNumber(const DocumentModel& doc) {
-    qint64 last = 0;
-    for (int p = 0; p < doc.pageCount(); ++p) {
-        for (const auto& stamp : doc.stamps(p)->ThePictures)
-            last = std::max(last, stamp ? stamp->Multiple : 0);
-    }
-    return last + 1;
-}
-
-} // namespace
-
 std::shared_ptr<CustomPic> CCVavUdo::ComposedStamp(int PageIndex,
                                                    const platform::RowSharedImage& ready) {
     if (!doc_)
@@ -135,13 +111,13 @@ void CCVavUdo::DuplicateStamps(bool silent) {
     if (!doc_)
         return;
     const int first = MacCurrentPage - 1;
-    const int reference = LastStampedPage(*doc_);
+    const int reference = doc_->lastStampedPage();
     if (first < 0 || reference < 0) {
         state_.WriteCommandLineDebugLog(QStringLiteral(
             "Corvelle : Duplicate Stamps : no stamp or no first page; nothing done"));
         return;
     }
-    const qint64 group = NextGroupNumber(*doc_);
+    const qint64 group = doc_->newGroupNumber();
     const QRectF model = doc_->stamps(reference)->ThePictures.back()->TheRect;
     const int last = doc_->pageCount() - 1;
     const int count = std::max(0, last - first + 1);
