@@ -42,7 +42,9 @@ void TellFailure(ProgramState& state, const QString& detail) {
 platform::PdfAssemblyResult WriteRow(const platform::PdfDocument& source, const Row& row,
                                      const QString& path,
                                      std::unique_ptr<platform::PdfWrittenFile>& written) {
-    const auto [first, last] = PageRange(row.from, row.to, source.pageCount());
+    // The range asked for within the file's pages as every reader counts
+    // them: a page missing from the document fails the row's read-back.
+    const auto [first, last] = PageRange(row.from, row.to, source.expectedPageCount());
     platform::PdfAssemblyOptions options;
     options.info.title = QFileInfo(path).fileName();
     options.info.author = Marquillo::ProductCredit();

@@ -116,7 +116,9 @@ bool WritePiece(ProgramState& state, const DocumentModel& doc,
                 const platform::PdfSharedPictures& shared, const Row& row, const QString& path,
                 Result& result) {
     const platform::PdfPagePictures& pictures = shared.pictures();
-    const int pages = doc.pageCount();
+    // Ranges within the document's pages as they should be: a page missing
+    // from the model fails the piece's read-back instead of being left out.
+    const int pages = doc.pdf().expectedPageCount();
     const platform::PdfAssemblyPart part =
         PartOf(doc, pictures, PageIndex(row.from, pages), PageIndex(row.to, pages));
     platform::PdfAssemblyOptions options;
@@ -138,7 +140,7 @@ void WriteCombined(ProgramState& state, const DocumentModel& doc,
                    const platform::PdfSharedPictures& shared, const Choices& choices,
                    const QStringList& names, const QString& path, Result& result) {
     const platform::PdfPagePictures& pictures = shared.pictures();
-    const int pages = doc.pageCount();
+    const int pages = doc.pdf().expectedPageCount(); // as in WritePiece
     std::set<int> starts{0};
     for (const Row& row : choices.rows)
         starts.insert(PageIndex(row.from, pages));

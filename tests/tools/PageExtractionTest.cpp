@@ -4,6 +4,7 @@
 // source that cannot be opened, or a write that fails, writes nothing and
 // says so.
 
+#include "../platform/PdfCountedPages.h"
 #include "ExtractionFixture.h"
 #include "QpdfCheck.h"
 #include "ScopedEnv.h"
@@ -218,6 +219,60 @@ TEST_F(PageExtractionTest, NoRowReplacesTheSourceOrAnOpenDocument) {
     }
     EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
     EXPECT_TRUE(PdfText(dir.filePath("source (3).pdf")).contains("Page 3"));
+}
+
+namespace {
+
+// The widths of the bars the pages of `path` show, one per page (empty when
+// the file cannot be opened).
+std::vector<int> BarsShown(const QString& path) {
+    std::vector<int> bars;
+    const auto opened = platform::PdfDocument::open(path);
+    for (int i = 0; opened.ok() && i < opened.document->pageCount(); ++i)
+        bars.push_back(pdftest::BarWidth(opened.document->page(i)->render(1.0)));
+    return bars;
+}
+
+} // namespace
+
+// Files whose page tree lists a page twice (with a page that cannot be read,
+// too), or whose pages were recovered from the object streams of a file
+// that lost its end, cut by the extraction's own run: every entry of a row's
+// range is a page of its file, showing its own content.
+TEST_F(PageExtractionTest, EveryEntryOfARowsRangeIsAPageOfItsFileWithItsOwnContent) {
+    std::vector<std::pair<pdftest::CountedPdf, QByteArray>> sources;
+    for (const pdftest::CountedPdf& c :
+         {pdftest::RepeatedInOneBranch(), pdftest::RepeatedInTwoBranches(),
+          pdftest::RepeatedAndUnreadable()})
+        sources.emplace_back(c, c.pdf.bytes());
+    sources.emplace_back(
+        pdftest::CountedPdf{"pages in an object stream, trailer lost", {}, 3, {}, {10, 11, 12}},
+        pdftest::ThreeBarPagesTrailerLost({1, 2, 3, 5, 7}, true));
+    int n = 0;
+    for (const auto& [counted, bytes] : sources) {
+        SCOPED_TRACE(counted.name);
+        const QString in = dir.filePath(QStringLiteral("counted%1.pdf").arg(n));
+        const QString folder = dir.filePath(QStringLiteral("counted%1").arg(n++));
+        ASSERT_TRUE(pdftest::WriteBytes(in, bytes));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(Pages(in), counted.pages);
+        const QString last = QString::number(counted.pages);
+        const PageExtraction::Result result = PageExtraction::Run(
+            app, in, QString(), {{"all", "1", last}, {"first", "1", "1"}, {"rest", "2", last}},
+            folder);
+        EXPECT_TRUE(result.opened);
+        EXPECT_EQ(result.failures, 0);
+        EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+        ASSERT_EQ(result.written.size(), 3);
+        const auto bars = [&](int first, int end) {
+            return std::vector<int>(counted.bars.begin() + first, counted.bars.begin() + end);
+        };
+        EXPECT_EQ(BarsShown(result.written[0]), counted.bars);
+        EXPECT_EQ(BarsShown(result.written[1]), bars(0, 1));
+        EXPECT_EQ(BarsShown(result.written[2]), bars(1, counted.pages));
+        for (const QString& file : result.written)
+            EXPECT_EQ(QpdfCheckFailure(file), QString()) << file.toStdString();
+    }
 }
 
 TEST(PageExtractionNames, RowNamesBecomeFileNames) {

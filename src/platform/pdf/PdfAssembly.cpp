@@ -46,6 +46,18 @@ Taken take(const std::vector<PdfAssemblyPart>& parts) {
     return taken;
 }
 
+// The pages the parts must write: each part's range within its document as
+// it should be (PdfDocument::expectedPages), not as many as the page lists
+// happen to hold.
+int expectedPages(const std::vector<PdfAssemblyPart>& parts) {
+    int pages = 0;
+    for (const PdfAssemblyPart& part : parts) {
+        if (part.document)
+            pages += part.document->expectedPages(part.firstPage, part.lastPage);
+    }
+    return pages;
+}
+
 // Whether the parts take consecutive pages of one document, in order: its
 // shared encoding then holds their pictures in the same order, from the
 // first page's on.
@@ -206,11 +218,10 @@ PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& part
         PdfWriteOptions writeOptions;
         writeOptions.staticId = options.staticId;
         writeOptions.info = options.info;
-        const PdfWriteResult unfinished =
-            PdfWriteUnfinished(writer.output(), path, writeOptions, writer.minimumVersion(),
-                               {static_cast<int>(taken.pages.size()),
-                                options.keepProtection ? protectionOf(taken.pages) : nullptr},
-                               written);
+        const PdfWriteResult unfinished = PdfWriteUnfinished(
+            writer.output(), path, writeOptions, writer.minimumVersion(),
+            {expectedPages(parts), options.keepProtection ? protectionOf(taken.pages) : nullptr},
+            written);
         result.ok = unfinished.ok;
         result.message = unfinished.message;
         result.warnings = unfinished.warnings;

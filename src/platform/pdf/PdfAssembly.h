@@ -18,7 +18,9 @@
 // resources its own content uses, never those of the pages left out.
 //
 // Nothing is written when no page is taken: a PDF without pages is refused.
-// Never throws.
+// The file written must hold every page of the ranges taken as their
+// documents should have them (PdfDocument::expectedPages), or the write
+// fails. Never throws.
 
 #include "platform/pdf/PdfDocument.h"
 

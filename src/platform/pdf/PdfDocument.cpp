@@ -5,6 +5,7 @@
 #include "platform/pdf/PdfSource.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -42,6 +43,21 @@ QString unreadableReason(const QString& path) {
     return FileRefusalText(RegularFileRefusal(path));
 }
 
+// A switch of debug builds for the tests of the read-back: the document
+// leaves out the last page of its file, as a fault between the file read
+// and the page list would.
+bool losesOpenedPageForTests(const QString& path) {
+#ifndef NDEBUG
+    if (!qEnvironmentVariableIsSet("MARQUILLO_TEST_LOSE_OPENED_PAGE"))
+        return false;
+    const QString only = qEnvironmentVariable("MARQUILLO_TEST_LOSE_OPENED_PAGE");
+    return only == QLatin1String("1") || only == QFileInfo(path).fileName();
+#else
+    (void)path;
+    return false;
+#endif
+}
+
 } // namespace
 
 PdfOpenResult PdfDocument::open(const QString& path, const QString& password) {
@@ -63,7 +79,9 @@ PdfOpenResult PdfDocument::open(const QString& path, const QString& password) {
     document->filePath_ = path;
     document->source_ = opened.source;
     document->labelRanges_ = opened.source->labelRanges();
-    for (int i = 0; i < opened.source->pageCount(); ++i)
+    document->expectedPages_ = opened.source->listedPageCount();
+    const int pages = opened.source->pageCount() - (losesOpenedPageForTests(path) ? 1 : 0);
+    for (int i = 0; i < pages; ++i)
         document->adopt(i, std::make_shared<PdfPage>(opened.source, i));
     result.document = std::move(document);
     if (result.status == PdfOpenStatus::Unlocked)
@@ -152,6 +170,7 @@ bool PdfDocument::insertPage(int index, const PdfPage& page) {
     if (index < 0 || index > pageCount())
         return false;
     adopt(index, std::shared_ptr<PdfPage>(page.copy()));
+    ++expectedPages_;
     return true;
 }
 
@@ -160,7 +179,14 @@ bool PdfDocument::removePage(int index) {
         return false;
     pages_[static_cast<size_t>(index)]->document_ = nullptr;
     pages_.erase(pages_.begin() + index);
+    --expectedPages_;
     return true;
+}
+
+int PdfDocument::expectedPages(int firstPage, int lastPage) const {
+    const int first = std::max(firstPage, 0);
+    const int last = lastPage < 0 ? expectedPages_ - 1 : std::min(lastPage, expectedPages_ - 1);
+    return std::max(last - first + 1, 0);
 }
 
 void PdfDocument::setPageLabelRanges(std::vector<PdfPageLabelRange> ranges) {

@@ -169,6 +169,17 @@ public:
 
     // Pages, indexed from 0.
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    // The pages a write of the whole document must hold, counted apart from
+    // the page list: every page of its file as read at opening
+    // (PdfSource::listedPageCount), plus each page inserted since, less each
+    // removed. It is pageCount() unless a page went missing between the file
+    // and this document; the read-back of every write compares the file
+    // written with it, so that such a loss fails the write instead of
+    // passing part of the document off as the whole.
+    int expectedPageCount() const { return expectedPages_; }
+    // The same for pages [firstPage, lastPage] (from 0; lastPage -1: to the
+    // end): the range within expectedPageCount(), 0 when it holds none.
+    int expectedPages(int firstPage, int lastPage) const;
     // The pages of the file it was opened from (from 0, as in the file) that
     // could not be read: each is an empty page of its inherited size.
     std::vector<int> standInPages() const;
@@ -206,8 +217,8 @@ public:
     // source (media, crop, bleed, trim, art) and its user unit, with its
     // current rotation; the output keeps the encryption of the file the
     // document was opened from (options.keepEncryption), and it is read back
-    // before it replaces anything: unless it has this document's pages, the
-    // write fails. What stamping does not change is kept from the file the
+    // before it replaces anything: unless it has expectedPageCount() pages,
+    // the write fails. What stamping does not change is kept from the file the
     // document was
     // opened from: outline, named destinations, links, annotations, form
     // fields, information and metadata; entries and links leading to pages
@@ -220,7 +231,7 @@ public:
     // the file this document was opened from (method, passwords,
     // permissions), so that a filter, which cannot keep it, does not drop it.
     // The same atomic write as write(), read back with the password: unless
-    // it has this document's pages, it fails. A document whose file is not
+    // it has expectedPageCount() pages, it fails. A document whose file is not
     // encrypted gets a plain copy.
     PdfWriteResult writeProtectedCopy(const QString& plainFile, const QString& path,
                                       const PdfWriteOptions& options = {}) const;
@@ -234,6 +245,7 @@ private:
     QString filePath_;
     std::shared_ptr<PdfSource> source_;
     std::vector<std::shared_ptr<PdfPage>> pages_;
+    int expectedPages_ = 0;
     std::vector<PdfPageLabelRange> labelRanges_;
 };
 

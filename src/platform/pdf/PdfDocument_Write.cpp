@@ -60,7 +60,7 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
             writer->writeLabels(labelRanges_);
         std::unique_ptr<PdfWrittenFile> written;
         result = PdfWriteUnfinished(writer->output(), path, options, writer->minimumVersion(),
-                                    {pageCount(), source_.get()}, written);
+                                    {expectedPageCount(), source_.get()}, written);
         const qint64 serialised = clock.elapsed();
         // The new document is freed before the file is read back, while the
         // file goes to the disk: a long document's objects are the largest
@@ -92,7 +92,7 @@ PdfWriteResult PdfDocument::writeProtectedCopy(const QString& plainFile, const Q
         plain.setSuppressWarnings(true);
         plain.processFile(QFile::encodeName(plainFile).constData());
         return PdfWriteOutput(plain, path, options, plain.getPDFVersion(),
-                              {pageCount(), source_.get()});
+                              {expectedPageCount(), source_.get()});
     } catch (const std::exception& e) {
         return failedWrite(path, e);
     }

@@ -33,6 +33,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -69,6 +70,11 @@ public:
     // empty when none was needed.
     const std::string& password() const { return password_; }
     int pageCount() const { return static_cast<int>(geometry_.size()); }
+    // The pages of the file as other readers count them: every entry of its
+    // page tree (a page listed twice counted twice), or the pages found when
+    // the tree leads to none. What every write of its pages is checked
+    // against (PdfDocument::expectedPageCount).
+    int listedPageCount() const { return std::max(tree_.entries, pageCount()); }
     // The pages (from 0) that could not be read: each is an empty page of
     // its inherited size.
     const std::vector<int>& standInPages() const { return tree_.standIns; }
