@@ -5,6 +5,7 @@
 #include "controls/PrefModule.h"
 #include "doclist/CadreCanvas.h"
 #include "doclist/DocLB.h"
+#include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
 #include "windowkit/DocListContent.h"
@@ -43,7 +44,10 @@ void wTheDocList::ConnectControls() {
     connect(ccSave_, &CC1Button::Action, this, &wTheDocList::CCSave_Action);
     connect(ccApply_, &CC1Button::Action, this, &wTheDocList::CCApply_Action);
     connect(bDebugFTP_, &QPushButton::clicked, this, &wTheDocList::bDebugFTP_Action);
-    connect(tfCounter_, &QLineEdit::textChanged, this, &wTheDocList::TFCounter_TextChange);
+    // The counter is the user's only when typed: a counter the program shows
+    // (an activation, the end of a run) only counts the rows again.
+    connect(tfCounter_, &QLineEdit::textEdited, this, &wTheDocList::TFCounter_TextChange);
+    connect(tfCounter_, &QLineEdit::textChanged, this, &wTheDocList::ComputeLBCounter);
     connect(tfPrefix_, &QLineEdit::textChanged, this, &wTheDocList::TFPrefix_TextChange);
     connect(tfSuffix_, &QLineEdit::textChanged, this, &wTheDocList::TFSuffix_TextChange);
     connect(docLB_, &QTableWidget::itemSelectionChanged, this, &wTheDocList::UpdateButtons);
@@ -85,7 +89,20 @@ void wTheDocList::ConnectControls() {
     });
 }
 
-wTheDocList::~wTheDocList() = default;
+// A list deleted without being closed (the program's end, a test) ends its
+// working windows with it: nothing else reaches them, and their hooks would
+// call a list that is gone.
+wTheDocList::~wTheDocList() {
+    for (const QPointer<wMain>& window : TheWorkingWindows) {
+        if (!window)
+            continue;
+        window->WorkingWindowHidden = nullptr;
+        window->DocListStatusChanged = nullptr;
+        window->WorkingWindowCloseMe = true;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->close();
+    }
+}
 
 wTheDocList* wTheDocList::Open(QPointer<wTheDocList>& keeper, ProgramState& state, AppHost& host) {
     // A window that has accepted to close is on its way out: it is not shown

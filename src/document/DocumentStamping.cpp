@@ -342,6 +342,7 @@ void DocumentStamping::NumbersPrinted(Stampy& preset, qint64 next) {
         return;
     SetCounter(preset, next);
     StoreCounter(preset);
+    state_.Pref_Counter = preset.Counter;
 }
 
 void DocumentStamping::FollowStoredCounter(Stampy& preset) {

@@ -165,7 +165,9 @@ public:
 
     // After the stamps of `preset` printed numbers up to `next` - 1 outside
     // these acts (a renumbering): the counter goes on at `next` when the
-    // preset counts automatically, and the database keeps it.
+    // preset counts automatically, and the database keeps it; the counter
+    // preference then takes it, the preset current or not (the renumbering
+    // window shows it in its window's counter field).
     void NumbersPrinted(Stampy& preset, qint64 next);
 
     // ---- The counter where no document is at hand ----

@@ -135,7 +135,6 @@ void wReNumberStamps::PBOk_Action() {
     // the current one.
     if (preset->CounterAutoIncrement) {
         DocumentStamping(app, doc).NumbersPrinted(*preset, result.nextCounter);
-        app.Pref_Counter = preset->Counter;
         window->LCounter->setText(QString::number(preset->Counter));
     }
     window->TheToolTimer->RunOnce(3);

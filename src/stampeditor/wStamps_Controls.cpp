@@ -265,7 +265,8 @@ void wStamps::CreateStrip() {
 void wStamps::ConnectHandlers() {
     connect(TFName, &QLineEdit::textChanged, this, &wStamps::TFName_TextChange);
     connect(TFSuffix, &QLineEdit::textChanged, this, &wStamps::TFSuffix_TextChange);
-    connect(TFCounter, &QLineEdit::textChanged, this, &wStamps::TFCounter_TextChange);
+    // The counter is the user's only when typed, never when a preset is shown.
+    connect(TFCounter, &QLineEdit::textEdited, this, &wStamps::TFCounter_TextChange);
     connect(TFPrefix, &QLineEdit::textChanged, this, &wStamps::TFPrefix_TextChange);
     connect(CbIncrementAuto, &QCheckBox::toggled, this, &wStamps::CbIncrementAuto_Action);
     connect(CBPerPage, &QCheckBox::toggled, this, &wStamps::CBPerPage_Action);

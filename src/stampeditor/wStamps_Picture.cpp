@@ -6,6 +6,7 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
+#include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampySizesModule.h"
@@ -65,7 +66,9 @@ void wStamps::TFPrefix_TextChange() {
 void wStamps::TFCounter_TextChange() {
     if (!Editing() || !Current())
         return;
-    Current()->Counter = IntegerOf(TFCounter->text());
+    // The user's new counter (and its preference), as typed in the window's
+    // counter field.
+    DocumentStamping::SetUsersCounter(app_, Current(), IntegerOf(TFCounter->text()));
     DrawCanvas();
 }
 

@@ -41,6 +41,8 @@
 #include <QRadioButton>
 #include <QUrl>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,9 +126,11 @@ protected:
     }
     void TearDown() override {
         NSPAnelModule::SetPanelHook({});
-        list->AskSaveAll = [] { return std::optional<QString>(); };
-        list->RemoveAllDoc();
-        delete list.data();
+        if (list) { // a test may have deleted it
+            list->AskSaveAll = [] { return std::optional<QString>(); };
+            list->RemoveAllDoc();
+            delete list.data();
+        }
         DocWindowTest::TearDown();
     }
 
@@ -484,7 +488,7 @@ TEST_F(BatchRunTest, TheCounterColumnGivesEachUnprocessedRowItsStart) {
     rows.item(1, ::DocLB::PerPage)->setCheckState(Qt::Unchecked);
     list->UpdateStatus(::DocLB::Stamped, 2);
     rows.item(2, ::DocLB::Counter)->setText("kept");
-    list->TFCounter()->setText("0010");
+    KeyInput::TypeOver(*list->TFCounter(), "0010");
     EXPECT_EQ(app.Pref_Counter, 10);
     EXPECT_EQ(preset->Counter, 10);
     QStringList counters;
@@ -497,13 +501,77 @@ TEST_F(BatchRunTest, TheCounterColumnGivesEachUnprocessedRowItsStart) {
     EXPECT_EQ(rows.item(1, ::DocLB::Counter)->text(), "11");
 }
 
+// The counter field writes the counter only when the user types in it: the
+// number typed is the preset's counter and its preference, the rows count
+// from it and the next run prints it, below the counter it replaces or not.
+TEST_F(BatchRunTest, ATypedCounterIsTheUsersAndTheRunPrintsIt) {
+    list->AddFiles({writePlain(1), writePlain(1)});
+    const struct {
+        const char* typed;
+        qint64 counter;
+    } cases[] = {{"30", 30}, {"007", 7}, {"", 0}, {"3", 3}};
+    for (const auto& c : cases) {
+        KeyInput::TypeOver(*list->TFCounter(), QLatin1String(c.typed));
+        EXPECT_EQ(preset->Counter, c.counter) << c.typed;
+        EXPECT_EQ(app.Pref_Counter, c.counter) << c.typed;
+        EXPECT_EQ(list->DocLB()->item(1, ::DocLB::Counter)->text(), QString::number(c.counter + 1))
+            << c.typed;
+    }
+    list->BStampAction();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(list->WorkingWindowOfRow(row)->doc().stamps(0)->ThePictures.front()->TheCounter,
+                  3 + row);
+    EXPECT_EQ(preset->Counter, 5);
+}
+
+// What the program shows in the counter field writes nothing, even where it
+// is not the counter the preset holds (here a counter preference that
+// another preset's renumbering left).
+TEST_F(BatchRunTest, ACounterTheListShowsWritesNothing) {
+    const struct {
+        const char* refresh;
+        std::function<void()> run;
+        const char* shown;
+    } refreshes[] = {
+        {"the list's opening", [&] { list->TFCounter_Open(); }, "9"},
+        {"an activation", [&] { list->Event_Activate(); }, "5"},
+        {"the end of a run", [&] { list->UpdateCounter(); }, "5"},
+        {"any text set by the program", [&] { list->TFCounter()->setText("77"); }, "77"},
+    };
+    for (const auto& r : refreshes) {
+        app.Pref_Counter = 9;
+        r.run();
+        EXPECT_EQ(list->TFCounter()->text(), QLatin1String(r.shown)) << r.refresh;
+        EXPECT_EQ(preset->Counter, 5) << r.refresh;
+        EXPECT_EQ(app.Pref_Counter, 9) << r.refresh;
+    }
+}
+
+// A list deleted without being closed takes its working windows with it, a
+// shown and edited one included: a quit afterwards finds none of them to ask
+// about or hide, and nothing calls back into the list that is gone.
+TEST_F(BatchRunTest, AListDeletedWithoutClosingTakesItsWorkingWindows) {
+    list->AddFiles({writePlain(2), writePlain(1)});
+    const QPointer<wMain> shown = list->WorkingWindowOfRow(0);
+    const QPointer<wMain> hidden = list->WorkingWindowOfRow(1);
+    ASSERT_TRUE(shown && hidden);
+    shown->show(); // as a double-click on its row shows it
+    stampPage(*shown, 1);
+    delete list.data();
+    EXPECT_TRUE(wMain::CloseAllForQuit(true));
+    EXPECT_TRUE(alerts.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(hidden.isNull());
+}
+
 TEST_F(BatchRunTest, BatchStampingAdvancesTheCounterPerPageOrPerDocument) {
     list->AddFiles({writePlain(3), writePlain(3), writePlain(2)});
     ::DocLB& rows = *list->DocLB();
     rows.item(0, ::DocLB::PerPage)->setCheckState(Qt::Checked);
     rows.item(1, ::DocLB::PerPage)->setCheckState(Qt::Unchecked);
     rows.item(2, ::DocLB::Page1)->setCheckState(Qt::Checked);
-    list->TFCounter()->setText("7");
+    KeyInput::TypeOver(*list->TFCounter(), "7");
     list->BStampAction();
     auto counters = [&](int row) {
         QList<qint64> values;
@@ -536,7 +604,7 @@ TEST_F(BatchRunTest, TheIndexRunsStampsAreThoseComposedOneByOne) {
     rows.item(0, ::DocLB::PerPage)->setCheckState(Qt::Checked);
     rows.item(2, ::DocLB::Page1)->setCheckState(Qt::Checked);
     ASSERT_TRUE(QFile::remove(rows.RowTag(3))); // its number is used all the same
-    list->TFCounter()->setText("7");
+    KeyInput::TypeOver(*list->TFCounter(), "7");
     IndexChoices choices = Choices();
     choices.rows.push_back({"15", "", "", "D"});
     choices.generateDoc = false;

@@ -47,7 +47,7 @@ protected:
         list->AddFiles(
             {dir.filePath("Report.pdf"), dir.filePath("Annex: 2.pdf"), dir.filePath("Memo.pdf")});
         ASSERT_EQ(list->DocLB()->rowCount(), 3);
-        list->TFCounter()->setText(QStringLiteral("12"));
+        KeyInput::TypeOver(*list->TFCounter(), QStringLiteral("12"));
         app.Pref_UseStampCounter = true;
     }
     void TearDown() override {

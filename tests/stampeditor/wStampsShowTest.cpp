@@ -2,6 +2,7 @@
 // odd values show as they are, the preview is composed once per load, and
 // the editor's lifecycle saves and records the preset in use.
 
+#include "KeyInput.h"
 #include "StampEditorFixture.h"
 
 #include "common/Strings.h"
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace {
 
@@ -129,7 +132,7 @@ TEST_F(StampEditorTest, EditsWriteIntoTheCurrentPresetAndDeactivationSavesThem) 
     MakeLibrary(2);
     wStamps& editor = Editor();
     editor.TFName->setText(QStringLiteral("Renamed"));
-    editor.TFCounter->setText(QStringLiteral("007"));
+    KeyInput::TypeOver(*editor.TFCounter, QStringLiteral("007"));
     editor.TFx->setText(QStringLiteral("-7.9"));
     editor.PMSize->setCurrentIndex(editor.PMSize->findText(QStringLiteral("96")));
     const Stampy& p = *StampyModule_Shared::TheCurrentStamp;
@@ -254,6 +257,47 @@ TEST_F(StampEditorTest, TextAreaMenuOffersTheEditingCommandsOnly) {
     editor.TextArea1->setTextCursor(cursor);
     editor.TextArea1_ContextualMenuAction(QStringLiteral("Cut"));
     EXPECT_EQ(StampyModule_Shared::TheCurrentStamp->TheText, QStringLiteral("ac"));
+}
+
+// The counter field writes the counter only when the user types in it: then
+// it is the preset's counter and its preference, and the preset is saved
+// with it, below the counter it replaces or not. A counter the program
+// shows (a preset chosen, any text set) writes nothing.
+TEST_F(StampEditorTest, TheCounterFieldWritesOnlyWhatIsTyped) {
+    MakeLibrary(2);
+    StampyModule::TheStampies[0]->Counter = 40;
+    StampyModule::TheStampies[1]->Counter = 60;
+    wStamps& editor = Editor();
+    const struct {
+        const char* typed;
+        qint64 counter;
+    } cases[] = {{"42", 42}, {"007", 7}, {"", 0}, {"3", 3}};
+    for (const auto& c : cases) {
+        KeyInput::TypeOver(*editor.TFCounter, QLatin1String(c.typed));
+        EXPECT_EQ(StampyModule_Shared::TheCurrentStamp->Counter, c.counter) << c.typed;
+        EXPECT_EQ(app.Pref_Counter, c.counter) << c.typed;
+    }
+    const Stampy& first = *StampyModule::TheStampies[0];
+    const Stampy& second = *StampyModule::TheStampies[1];
+    const struct {
+        const char* refresh;
+        std::function<void()> run;
+        const char* shown;
+    } refreshes[] = {
+        {"the other preset chosen", [&] { editor.LbStamp->selectRow(1); }, "60"},
+        {"the first chosen again", [&] { editor.LbStamp->selectRow(0); }, "3"},
+        {"any text set by the program", [&] { editor.TFCounter->setText("99"); }, "99"},
+    };
+    for (const auto& r : refreshes) {
+        r.run();
+        EXPECT_EQ(editor.TFCounter->text(), QLatin1String(r.shown)) << r.refresh;
+        EXPECT_EQ(first.Counter, 3) << r.refresh;
+        EXPECT_EQ(second.Counter, 60) << r.refresh;
+    }
+    editor.Event_Deactivate();
+    Reload();
+    EXPECT_EQ(StampyModule::TheStampies[0]->Counter, 3);
+    EXPECT_EQ(StampyModule::TheStampies[1]->Counter, 60);
 }
 
 TEST_F(StampEditorTest, PrefLoadShowsThePreferencesAndWritesNothing) {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,15 @@ inline void TypeText(QWidget& field, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(&field, &press);
     }
+}
+
+// Types `text` over all that `field` holds: everything selected, erased with
+// Backspace, then `text` key by key.
+inline void TypeOver(QLineEdit& field, const QString& text) {
+    field.selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(&field, &erase);
+    TypeText(field, text);
 }
 
 } // namespace KeyInput

@@ -45,13 +45,18 @@ protected:
     }
 
     // Starts the server in `mode` (plain, explicit, implicit), taking in at
-    // most `limit` bytes a second when not 0; its port.
-    int StartServer(const QString& mode, int limit = 0) {
+    // most `limit` bytes a second when not 0, and, when `hold` is not 0,
+    // reading no more of an upload past `hold` bytes until Release(); its
+    // port.
+    int StartServer(const QString& mode, int limit = 0, int hold = 0) {
         const QString portFile = dir.filePath("port-" + mode);
         QFile::remove(portFile);
+        release = portFile + ".go";
+        QFile::remove(release);
         server.setProgram("/usr/bin/python3");
         server.setArguments({QStringLiteral(MQ_SOURCE_DIR) + "/tests/tools/ftpd.py", root, portFile,
-                             mode, cert, dir.filePath("key.pem"), QString::number(limit)});
+                             mode, cert, dir.filePath("key.pem"), QString::number(limit),
+                             QString::number(hold)});
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.start();
         EXPECT_TRUE(server.waitForStarted(10000));
@@ -60,6 +65,11 @@ protected:
         QFile file(portFile);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "the server did not start";
         return file.readAll().toInt();
+    }
+    // The uploads the server holds go on.
+    void Release() {
+        QFile file(release);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     }
     void StopServer() {
         if (server.state() == QProcess::NotRunning)
@@ -84,6 +94,6 @@ protected:
     QString Log() const { return app.AppCommandLineResult.Text(); }
 
     QTemporaryDir dir;
-    QString root, cert;
+    QString root, cert, release;
     QProcess server;
 };

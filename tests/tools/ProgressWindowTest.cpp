@@ -1,5 +1,6 @@
 // The window of a run of uploads over the local FTP server, which takes its
-// data in slowly enough to be watched: it follows the upload started last
+// data in slowly enough to be watched (and can hold an upload part-way until
+// the test lets it go on): it follows the upload started last
 // that is still running (its name, its text, its bar advancing), Cancel or
 // Escape stops that upload (reported as not sent), its close box cancels
 // nothing, and it closes itself once every upload of its run has ended.
@@ -91,9 +92,13 @@ int Dark(const QImage& image, const QRect& rect) {
 } // namespace
 
 TEST_F(ProgressWindowTest, FollowsTheLastRunningUploadAndClosesWhenAllHaveEnded) {
-    const int port = StartServer("explicit", 2000000);
-    app.Pref_FTPAdress = QString("ftp://127.0.0.1:%1/in/").arg(port);
+    // The server holds the big upload once an eighth of it has come in: its
+    // progress is then past that eighth, and the sender's buffers (4 MB at
+    // most on loopback) keep it well below 90 % until the server lets it go
+    // on, however slowly the test gets to look.
     const int kBig = 8000000;
+    const int port = StartServer("explicit", 2000000, kBig / 8);
+    app.Pref_FTPAdress = QString("ftp://127.0.0.1:%1/in/").arg(port);
     const QString big = "Document No 1 - A#B.pdf";
     const QStringList files = {Local(big, Noise(kBig)), Local("a.pdf", "small")};
     QPointer<ProgressWindow> window = Send(files);
@@ -129,6 +134,7 @@ TEST_F(ProgressWindowTest, FollowsTheLastRunningUploadAndClosesWhenAllHaveEnded)
     // The name is written in the name's place.
     EXPECT_GT(Dark(during, window->TffileName()->geometry()), 40);
 
+    Release();
     ASSERT_TRUE(fixtures::WaitUntil([&] { return Gone(window); }, 60000)) << Log().toStdString();
     EXPECT_EQ(Remote(big), Noise(kBig));
     EXPECT_EQ(Remote("a.pdf"), QByteArray("small"));
