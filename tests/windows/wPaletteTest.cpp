@@ -372,7 +372,14 @@ TEST_F(wPaletteTransferTest, ExportIsPrivateAndLeavesThePasswordOutUnlessAsked) 
     const auto kept = std::find(withPassword.begin(), withPassword.end(), "Marquillo.db");
     ASSERT_NE(kept, withPassword.end());
     app.ZRDB->Close();
-    EXPECT_EQ(*(kept + 1), ReadAll(QDir(DataFolder()).filePath("Marquillo.db")));
+    // The database's own bytes, unless they happen to hold the file's
+    // separator (its pages are random to the eye): then a copy rebuilt with
+    // the password goes instead.
+    const QString database = QDir(DataFolder()).filePath("Marquillo.db");
+    if (RecordFile::SurvivesSplit(ReadAll(database)))
+        EXPECT_EQ(*(kept + 1), ReadAll(database));
+    else
+        EXPECT_TRUE(RecordFile::SurvivesSplit(*(kept + 1)));
 }
 
 TEST_F(wPaletteTransferTest, RefusedFilesChangeNothingAndTheProgramGoesOn) {
