@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,6 +48,17 @@ void EndPendingQuit() {
     const QSignalBlocker quiet(QCoreApplication::instance());
     QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
+}
+
+// The application keeps the modifiers of the last key event as the
+// keyboard's state: after a test's Ctrl+Shift+Z, a later selection in a list
+// would be taken as Shift-extended from no anchor and select nothing. Every
+// modifier is let go.
+void ReleaseModifiers() {
+    if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+        return;
+    QWidget target;
+    QTest::keyRelease(&target, Qt::Key_Shift, Qt::NoModifier);
 }
 
 // Removes what the tests put into the data folder, never the folder itself.
@@ -182,7 +194,10 @@ public:
     explicit Isolation(std::unique_ptr<AppState> app = nullptr) : app_(std::move(app)) {}
 
 private:
-    void OnTestStart(const ::testing::TestInfo&) override { before_ = OwnWindows(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        before_ = OwnWindows();
+        folder_ = QDir::currentPath();
+    }
 
     void OnTestEnd(const ::testing::TestInfo&) override {
         // Nobody answers for the user any more: a window that asked while
@@ -194,6 +209,11 @@ private:
                 delete window.data();
         }
         EndPendingQuit();
+        ReleaseModifiers();
+        // A program run in the test (the updater) works in a folder of its
+        // own, which the test then removes: later processes would start in
+        // no folder at all.
+        QDir::setCurrent(folder_);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetProgramModules();
         if (app_)
@@ -202,6 +222,7 @@ private:
 
     std::unique_ptr<AppState> app_;
     QList<QPointer<QWidget>> before_;
+    QString folder_;
 };
 
 } // namespace
