@@ -40,23 +40,18 @@ void Log(AppPrefs& app, const QString& line) {
 // window reads the page it shows first (its notes), so that the run log
 // holds the lines other programs read.
 std::unique_ptr<DocumentModel> OpenForTheRun(AppPrefs& app, const DocumentToOpen& document) {
-    const DocumentLog log = [&app](const QString& line) { app.WriteCommandLineDebugLog(line); };
-    // A file that the password check opened is taken as it is, not read again.
-    DocumentOpenResult opened =
-        DocumentModel::open(document.opened, document.path, document.password, log);
-    if (!opened.ok) {
-        if (!opened.message.isEmpty())
-            app.ShowMessage(opened.message);
+    std::unique_ptr<DocumentModel> model =
+        DocumentModel::open(app, document.opened, document.path, document.password);
+    if (!model)
         return nullptr;
-    }
-    if (opened.model->pageCount() > 0) {
+    if (model->pageCount() > 0) {
         app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : MacLoadPage : 0"));
         app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Before MacAnnotationsGet"));
         app.WriteCommandLineDebugLog(
             QStringLiteral("Corvelle : MacAnnotationsGet Before doc.pageAtIndex : 1"));
-        opened.model->annotations(0);
+        model->annotations(0);
     }
-    return std::move(opened.model);
+    return model;
 }
 
 // The stamps go where the stamp-one-page command puts them: the stamping

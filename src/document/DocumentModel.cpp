@@ -1,5 +1,6 @@
 #include "document/DocumentModel.h"
 
+#include "common/ProgramState.h"
 #include "engine/Marquillo.h"
 #include "platform/RegularFile.h"
 #include "platform/pdf/PdfPageLabels.h"
@@ -87,6 +88,19 @@ DocumentOpenResult DocumentModel::open(const std::shared_ptr<platform::PdfOpenRe
     if (checked && checked->ok() && checked->document)
         return adopt(std::exchange(*checked, platform::PdfOpenResult()), path, std::move(log));
     return open(path, password, std::move(log));
+}
+
+std::unique_ptr<DocumentModel>
+DocumentModel::open(ProgramState& state, const std::shared_ptr<platform::PdfOpenResult>& checked,
+                    const QString& path, const QString& password) {
+    const DocumentLog log = [&state](const QString& line) { state.WriteCommandLineDebugLog(line); };
+    DocumentOpenResult opened = open(checked, path, password, log);
+    if (!opened.ok) {
+        if (!opened.message.isEmpty())
+            state.ShowMessage(opened.message);
+        return nullptr;
+    }
+    return std::move(opened.model);
 }
 
 DocumentOpenResult DocumentModel::adopt(platform::PdfOpenResult opened, const QString& path,

@@ -45,6 +45,8 @@
 #include <memory>
 #include <vector>
 
+struct ProgramState;
+
 namespace platform {
 class PdfSource;
 }
@@ -137,6 +139,11 @@ public:
     static DocumentOpenResult open(const std::shared_ptr<platform::PdfOpenResult>& checked,
                                    const QString& path, const QString& password,
                                    DocumentLog log = {});
+    // The same, its log going to the run log of `state`; null when the file
+    // cannot be opened, once the user has been told why.
+    static std::unique_ptr<DocumentModel>
+    open(ProgramState& state, const std::shared_ptr<platform::PdfOpenResult>& checked,
+         const QString& path, const QString& password);
     ~DocumentModel() override;
 
     // --- Sources and the working document

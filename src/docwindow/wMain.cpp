@@ -23,21 +23,16 @@
 #include <QTemporaryFile>
 
 wMain* wMain::Open(ProgramState& app, AppHost& host, const DocumentToOpen& document, bool hidden) {
-    const DocumentLog log = [&app](const QString& line) { app.WriteCommandLineDebugLog(line); };
-    // A file that the password check opened is taken as it is, not read again.
-    DocumentOpenResult opened =
-        DocumentModel::open(document.opened, document.path, document.password, log);
-    if (!opened.ok) {
-        if (!opened.message.isEmpty())
-            app.ShowMessage(opened.message);
+    std::unique_ptr<DocumentModel> model =
+        DocumentModel::open(app, document.opened, document.path, document.password);
+    if (!model)
         return nullptr;
-    }
     // Pages that could not be read are shown empty: the user is told which,
     // before stamping or saving them.
-    if (const QString standIns = StandInPagesMessage(opened.model->mainSource().standInPages);
+    if (const QString standIns = StandInPagesMessage(model->mainSource().standInPages);
         !standIns.isEmpty())
         app.ShowMessage(standIns);
-    return new wMain(app, host, std::move(opened.model), document, hidden);
+    return new wMain(app, host, std::move(model), document, hidden);
 }
 
 namespace {
