@@ -34,17 +34,22 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(AppSettingsImport, QuitsWithZeroAndLeavesTheImportedFilesAsImported) {
-    App* app = App::instance();
-    if (app->Closed())
-        GTEST_SKIP() << "the close ran already in this process (ctest runs each test alone)";
+// The start-up steps that an import follows, as the program runs them.
+void Start(App& app) {
     ASSERT_TRUE(AppServices::OpenOrCreateDatabase());
     ASSERT_TRUE(AppServices::UpgradeDatabase());
     ASSERT_TRUE(AppServices::DefineSubFolders());
     AppServices::InitSounds();
     ASSERT_TRUE(AppServices::LoadPresets());
     ASSERT_TRUE(AppServices::MakePresetCurrent(0));
-    app->PrefsLoaded = true;
+    app.PrefsLoaded = true;
+}
+
+TEST(AppSettingsImport, QuitsWithZeroAndLeavesTheImportedFilesAsImported) {
+    App* app = App::instance();
+    if (app->Closed())
+        GTEST_SKIP() << "the close ran already in this process (ctest runs each test alone)";
+    ASSERT_NO_FATAL_FAILURE(Start(*app));
     AlertModule::SetResponder(
         [](int, const QString&, const QString&) { return AlertModule::kActionButton; });
     QTemporaryDir outside;
@@ -107,13 +112,7 @@ TEST(AppSettingsImport, NumbersPrintedSinceTheExportAreNotGivenAgain) {
     App* app = App::instance();
     if (app->Closed())
         GTEST_SKIP() << "the close ran already in this process (ctest runs each test alone)";
-    ASSERT_TRUE(AppServices::OpenOrCreateDatabase());
-    ASSERT_TRUE(AppServices::UpgradeDatabase());
-    ASSERT_TRUE(AppServices::DefineSubFolders());
-    AppServices::InitSounds();
-    ASSERT_TRUE(AppServices::LoadPresets());
-    ASSERT_TRUE(AppServices::MakePresetCurrent(0));
-    app->PrefsLoaded = true;
+    ASSERT_NO_FATAL_FAILURE(Start(*app));
     QStringList shown;
     AlertModule::SetResponder([&shown](int, const QString& message, const QString&) {
         shown << message;

@@ -71,6 +71,15 @@ struct InProcess {
     }
     ~InProcess() { AlertModule::SetResponder({}); }
 
+    // The pending task read as a run starts, without the run itself.
+    void ReadTask(updater::App& app) {
+        app.OnQuit = [](ExitCode) {};
+        ASSERT_EQ(Updater_DB::UpdaterOpenDatabase(app.UpdaterDB), Updater_DB::OpenResult::Opened);
+        QString error;
+        app.MyTask = Updater_DB::UpdaterReadTask(*app.UpdaterDB, &error);
+        ASSERT_TRUE(app.MyTask);
+    }
+
     std::optional<ExitCode> RunUpdater(updater::App& app) {
         app.OnQuit = [](ExitCode) {};
         app.Event_Open();
@@ -209,11 +218,7 @@ TEST(UpdaterSwap, AMalformedTaskEndsAtOnceWithoutAWindow) {
 TEST(UpdaterSwap, QuitWhileTheTaskIsPendingSaysSo) {
     InProcess run;
     updater::App app;
-    app.OnQuit = [](ExitCode) {};
-    ASSERT_EQ(Updater_DB::UpdaterOpenDatabase(app.UpdaterDB), Updater_DB::OpenResult::Opened);
-    QString error;
-    app.MyTask = Updater_DB::UpdaterReadTask(*app.UpdaterDB, &error);
-    ASSERT_TRUE(app.MyTask);
+    ASSERT_NO_FATAL_FAILURE(run.ReadTask(app));
     updater::wUpdater window(app);
     auto* quit = window.findChild<QAction*>(QStringLiteral("FileQuit"));
     ASSERT_NE(quit, nullptr);
@@ -237,11 +242,7 @@ TEST(UpdaterWinBranch, OnlyAnInstallerThatSucceededMarksTheTaskDone) {
         SCOPED_TRACE(c.program);
         InProcess run;
         updater::App app;
-        app.OnQuit = [](ExitCode) {};
-        ASSERT_EQ(Updater_DB::UpdaterOpenDatabase(app.UpdaterDB), Updater_DB::OpenResult::Opened);
-        QString error;
-        app.MyTask = Updater_DB::UpdaterReadTask(*app.UpdaterDB, &error);
-        ASSERT_TRUE(app.MyTask);
+        ASSERT_NO_FATAL_FAILURE(run.ReadTask(app));
         updater::wUpdater window(app);
         auto* installer = new updater::WinShellInstaller(&window);
         installer->MyWindow = &window;
