@@ -43,6 +43,22 @@ bool LStat(const QString& path, struct stat* info) {
     return ::lstat(QFile::encodeName(path).constData(), info) == 0;
 }
 
+// Gives the user read, write and search permission on the folder at `path`
+// and on every folder below it that the user owns, links not followed: a
+// folder that a release made read-only keeps its entries otherwise. Every
+// folder is looked at with lstat before it is changed or entered.
+void OpenUpFolders(const QString& path) {
+    struct stat info {};
+    if (!LStat(path, &info) || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return;
+    if ((info.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(QFile::encodeName(path).constData(), (info.st_mode & 07777) | S_IRWXU);
+    const QDir folder(path);
+    for (const QString& name :
+         folder.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        OpenUpFolders(folder.filePath(name));
+}
+
 // Removes a folder tree that the updater made: never an empty or relative
 // path (QDir("") is the working directory), never through a link.
 bool RemoveMadeFolder(const QString& path) {
@@ -51,7 +67,21 @@ bool RemoveMadeFolder(const QString& path) {
     struct stat info {};
     if (!LStat(path, &info) || !S_ISDIR(info.st_mode))
         return false;
+    OpenUpFolders(path);
     return QDir(path).removeRecursively();
+}
+
+// The marked previous copies of the user's own beside `root`.
+QStringList MarkedPreviousCopies(const QString& root, const QString& prefix) {
+    QStringList copies;
+    const QDir parent(QFileInfo(root).absolutePath());
+    for (const QString& name : parent.entryList({prefix + QLatin1Char('*')},
+                                                QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString path = parent.filePath(name);
+        if (UpdateServer::CheckedInstallRoot(path) == path)
+            copies << path;
+    }
+    return copies;
 }
 
 // The raw text of a link (not what it points at).
@@ -253,12 +283,7 @@ void UpdateInstaller::PutBackPreviousCopy() {
         return; // the installation is there (or cannot be looked at)
     QString best;
     std::vector<long> bestVersion;
-    const QDir parent(Parent());
-    for (const QString& name : parent.entryList({PreviousPrefix() + QLatin1Char('*')},
-                                                QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
-        const QString path = parent.filePath(name);
-        if (UpdateServer::CheckedInstallRoot(path) != path)
-            continue; // not a marked installation of the user's own
+    for (const QString& path : MarkedPreviousCopies(root_, PreviousPrefix())) {
         const auto mark = UpdateServer::ReadInstallMark(path);
         const auto version = mark ? Version::Parse(mark->version) : std::nullopt;
         if (version && (best.isEmpty() || Version::Compare(*version, bestVersion) > 0)) {
@@ -291,9 +316,27 @@ void UpdateInstaller::RemoveLeftStaging() {
     }
 }
 
+void UpdateInstaller::RemoveLeftPreviousCopies() {
+    for (const QString& path : MarkedPreviousCopies(root_, PreviousPrefix())) {
+        const bool removed = RemoveMadeFolder(path);
+        SystemLog(Updater_DB::kDeleteFolder() + QFileInfo(path).fileName() + QStringLiteral(" : ") +
+                  (removed ? QStringLiteral("ok") : QStringLiteral("-1")));
+    }
+}
+
 // ---- The steps ----
 
 ExitCode UpdateInstaller::Install(const QString& archivePath, const QByteArray& signature) {
+    if (const ExitCode prepared = Prepare(archivePath, signature); prepared != ExitCode::Done)
+        return prepared;
+    if (!TakeInstanceLock(LockWaitMs)) {
+        Log(QStringLiteral("Marquillo is still running; the installation was left as it is."));
+        return ExitCode::Lock;
+    }
+    return Swap();
+}
+
+ExitCode UpdateInstaller::Prepare(const QString& archivePath, const QByteArray& signature) {
     QByteArray archive = ReadArchive(archivePath);
     if (!VerifySignature(archive, signature)) {
         Log(Updater_DB::kErrorInstall());
@@ -314,11 +357,7 @@ ExitCode UpdateInstaller::Install(const QString& archivePath, const QByteArray& 
         Log(Updater_DB::kErrorInstall());
         return ExitCode::Content;
     }
-    if (!TakeInstanceLock()) {
-        Log(QStringLiteral("Marquillo is still running; the installation was left as it is."));
-        return ExitCode::Lock;
-    }
-    return Swap();
+    return ExitCode::Done;
 }
 
 QByteArray UpdateInstaller::ReadArchive(const QString& path) const {
@@ -434,11 +473,11 @@ bool UpdateInstaller::CheckNewTree() {
     return true;
 }
 
-bool UpdateInstaller::TakeInstanceLock() {
+bool UpdateInstaller::TakeInstanceLock(int waitMs) {
     const QString data = platform::DataFolder();
     lock_ = std::make_unique<platform::FileLock>();
-    if (!data.isEmpty() && lock_->Lock(platform::InstanceLockPath(data),
-                                       platform::FileLock::Mode::Exclusive, LockWaitMs))
+    if (!data.isEmpty() &&
+        lock_->Lock(platform::InstanceLockPath(data), platform::FileLock::Mode::Exclusive, waitMs))
         return true;
     lock_.reset();
     return false;
@@ -492,7 +531,8 @@ bool UpdateInstaller::RestorePrevious() {
 bool UpdateInstaller::NewVersionInPlace() const {
     const auto mark = UpdateServer::ReadInstallMark(root_);
     const auto announced = Version::Parse(newVersion_);
-    return mark && announced && Version::Parse(mark->version) == announced;
+    const auto installed = mark ? Version::Parse(mark->version) : std::nullopt;
+    return installed && announced && Version::Compare(*installed, *announced) >= 0;
 }
 
 bool UpdateInstaller::RemoveStaging() {
@@ -510,8 +550,11 @@ bool UpdateInstaller::RemoveStaging() {
 }
 
 void UpdateInstaller::RemovePreviousCopy() {
-    if (!previous_.isEmpty() && NewVersionInPlace() && RemoveMadeFolder(previous_))
+    if (!NewVersionInPlace())
+        return;
+    if (!previous_.isEmpty() && RemoveMadeFolder(previous_))
         previous_.clear();
+    RemoveLeftPreviousCopies();
 }
 
 bool UpdateInstaller::Relaunch() const {

@@ -10,10 +10,12 @@
 // it and shows what it reports.
 //
 // It removes only what it made itself in this run (its staging folder, the
-// previous copy once the new version is in place), and at its start what an
-// interrupted run left: a staging folder beside the installation, and a
+// previous copy once the new version is in place), and what an interrupted
+// run left: at its start a staging folder beside the installation, and a
 // marked previous copy, which goes back in place when the installation
-// itself is missing.
+// itself is missing, or goes once the installation holds the new version.
+// A tree it removes may hold folders that a release made read-only: it gives
+// the user write permission on them first.
 
 #include "storage/Updater_DB.h"
 #include "updater/FileOps.h"
@@ -70,9 +72,15 @@ public:
     // an installation of the user's own, staging folders are removed.
     void RecoverAtStart();
 
-    // Every step up to and with the swap; Done when the new version is in
-    // place. After Extract the staging folder and the archive are gone.
+    // Every step up to and with the swap, the instance lock waited for here
+    // (at most LockWaitMs); Done when the new version is in place. After
+    // Extract the staging folder and the archive are gone.
     ExitCode Install(const QString& archivePath, const QByteArray& signature);
+    // The steps before the instance lock: the signature, the listing, the
+    // unpacking and the tree's checks. Done when the new tree is staged and
+    // may be swapped in; the window then waits for the lock without
+    // blocking its event loop.
+    ExitCode Prepare(const QString& archivePath, const QByteArray& signature);
 
     // ---- The steps ----
     QByteArray ReadArchive(const QString& path) const;
@@ -83,17 +91,21 @@ public:
     ExitCode CheckListing(const QByteArray& archive);
     bool Unpack(const QByteArray& archive);
     bool CheckNewTree();
-    bool TakeInstanceLock();
+    // Takes the instance lock exclusively, waiting at most `waitMs` (0: one
+    // try) for running copies of Marquillo to quit.
+    bool TakeInstanceLock(int waitMs);
     // Done, Swap (nothing changed, or the previous version is back) or
     // RestoreFailed (the previous copy is kept at PreviousCopy()).
     ExitCode Swap();
     // Removes the staging folder unless it holds the only previous copy;
     // true when it was removed.
     bool RemoveStaging();
-    // Removes the previous copy, only once the installation holds the new
-    // version.
+    // Removes the previous copies beside the installation (this run's, and
+    // the marked ones an interrupted run left), only once the installation
+    // holds the new version.
     void RemovePreviousCopy();
     void ReleaseInstanceLock();
+    // Whether the installation holds the announced version, or a newer one.
     bool NewVersionInPlace() const;
     // Starts the installed program, without arguments.
     bool Relaunch() const;
@@ -114,6 +126,7 @@ private:
     bool RestorePrevious();
     void PutBackPreviousCopy();
     void RemoveLeftStaging();
+    void RemoveLeftPreviousCopies();
 
     QString root_;
     QString newVersion_;

@@ -1,6 +1,8 @@
 #include "updater/UpdaterApp.h"
 
+#include "common/UpdateServer.h"
 #include "controls/AlertModule.h"
+#include "platform/FileLock.h"
 #include "platform/PrivateFolder.h"
 #include "platform/sql/SqlDatabase.h"
 #include "updater/UpdateInstaller.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 
 #include <cstdio>
@@ -67,45 +70,86 @@ void App::Event_Open() {
         Quit(ExitCode::BadTask);
         return;
     }
+    // A second updater would remove the staging folder of the first and
+    // empty its downloads: it ends at once, changing nothing.
+    if (!TakeUpdaterLock()) {
+        std::fprintf(stderr, "Corvelle Updater : %s\n",
+                     wUpdater::kAnotherUpdater().toLocal8Bit().constData());
+        wUpdater::MsgBox(wUpdater::kAnotherUpdater());
+        Quit(ExitCode::AnotherUpdater);
+        return;
+    }
     wUpdater* window = new wUpdater(*this);
     window->show();
     window->Event_Open();
 }
 
-MainMenuBar::MainMenuBar(QWidget* parent) : QMenuBar(parent) {
+QString App::UpdaterLockPath() {
+    return QDir(UpdateServer::CacheFolder()).filePath(QStringLiteral("updater.lock"));
+}
+
+bool App::TakeUpdaterLock() {
+    if (QString why; !platform::MakeCheckedPrivateFolder(UpdateServer::CacheFolder(), &why)) {
+        // No lock can be made where the updater works: let the run fail
+        // where it needs that folder, as it always has.
+        std::fprintf(stderr, "Corvelle Updater : %s\n", why.toLocal8Bit().constData());
+        return true;
+    }
+    updaterLock_ = std::make_unique<platform::FileLock>();
+    return updaterLock_->Lock(UpdaterLockPath(), platform::FileLock::Mode::Exclusive, 0);
+}
+
+namespace {
+
+// Whether the user's first language among French and English is French.
+bool IsFrench(const QLocale& locale) {
+    for (const QString& language : locale.uiLanguages()) {
+        if (language.startsWith(QLatin1String("fr")))
+            return true;
+        if (language.startsWith(QLatin1String("en")))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+MainMenuBar::MainMenuBar(QWidget* parent, const QLocale& locale)
+    : QMenuBar(parent), french_(IsFrench(locale)) {
     Untitled0();
     Untitled1();
 }
 
 void MainMenuBar::Untitled0() {
-    QMenu* file = addMenu(QStringLiteral("&Fichier"));
+    QMenu* file = addMenu(french_ ? QStringLiteral("&Fichier") : QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("FileMenu"));
-    QAction* quit = file->addAction(QStringLiteral("Quitter"));
+    QAction* quit = file->addAction(french_ ? QStringLiteral("Quitter") : QStringLiteral("Quit"));
     quit->setObjectName(QStringLiteral("FileQuit"));
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(quit, &QAction::triggered, this, &MainMenuBar::QuitChosen);
 }
 
 void MainMenuBar::Untitled1() {
-    QMenu* edit = addMenu(QStringLiteral("Edition"));
+    QMenu* edit = addMenu(french_ ? QStringLiteral("Edition") : QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
     const struct {
         const char* name;
-        const char* caption;
+        const char* french;
+        const char* english;
         const char* shortcut;
         const char* command; // the focused text control's own command
-    } items[] = {{"EditUndo", "Annuler", "Ctrl+Z", "undo"},
-                 {"EditSeparator1", "-", "", ""},
-                 {"EditCut", "Couper", "Ctrl+X", "cut"},
-                 {"EditCopy", "&Copier", "Ctrl+C", "copy"},
-                 {"EditPaste", "Coller", "Ctrl+V", "paste"},
-                 {"EditClear", "Effacer", "", "clear"},
-                 {"EditSeparator2", "-", "", ""},
-                 {"EditSelectAll", "Tout Sélectionner", "Ctrl+A", "selectAll"}};
+    } items[] = {{"EditUndo", "Annuler", "Undo", "Ctrl+Z", "undo"},
+                 {"EditSeparator1", "-", "-", "", ""},
+                 {"EditCut", "Couper", "Cut", "Ctrl+X", "cut"},
+                 {"EditCopy", "&Copier", "&Copy", "Ctrl+C", "copy"},
+                 {"EditPaste", "Coller", "Paste", "Ctrl+V", "paste"},
+                 {"EditClear", "Effacer", "Clear", "", "clear"},
+                 {"EditSeparator2", "-", "-", "", ""},
+                 {"EditSelectAll", "Tout Sélectionner", "Select All", "Ctrl+A", "selectAll"}};
     for (const auto& item : items) {
-        QAction* action = qstrcmp(item.caption, "-") == 0
-                              ? edit->addSeparator()
-                              : edit->addAction(QString::fromUtf8(item.caption));
+        const char* caption = french_ ? item.french : item.english;
+        QAction* action = qstrcmp(caption, "-") == 0 ? edit->addSeparator()
+                                                     : edit->addAction(QString::fromUtf8(caption));
         action->setObjectName(QLatin1String(item.name));
         if (*item.shortcut)
             action->setShortcut(QKeySequence(QLatin1String(item.shortcut)));

@@ -8,6 +8,7 @@
 #include "updater/FileOps.h"
 #include "updater/UpdaterExitCode.h"
 
+#include <QLocale>
 #include <QMenuBar>
 #include <QObject>
 
@@ -16,8 +17,9 @@
 #include <optional>
 
 namespace platform {
+class FileLock;
 class SqlDatabase;
-}
+} // namespace platform
 
 namespace updater {
 
@@ -43,20 +45,36 @@ public:
     std::optional<ExitCode> QuitCode;
     // The install's file operations (tests make them fail).
     FileOps Ops;
+
+    // The lock that lets one updater of the user run at a time, in the
+    // update's private folder (beside the working folder they would share).
+    static QString UpdaterLockPath();
+
+private:
+    bool TakeUpdaterLock();
+
+    std::unique_ptr<platform::FileLock> updaterLock_;
 };
 
-// The updater's menu bar: File (Quitter) and Edit, with their fixed captions.
-// Its window decides what quitting means for the update.
+// The updater's menu bar: File (Quit) and Edit, with fixed captions in the
+// user's language: French ("Fichier", "Quitter"...) for a French locale,
+// English otherwise. The captions are held here rather than in the
+// translation files, which the updater's running copy (outside the
+// installation) does not find. Its window decides what quitting means for
+// the update.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT
 
 public:
-    explicit MainMenuBar(QWidget* parent = nullptr);
+    explicit MainMenuBar(QWidget* parent = nullptr, const QLocale& locale = QLocale());
     void Untitled0();
     void Untitled1();
 
 signals:
     void QuitChosen();
+
+private:
+    bool french_ = false;
 };
 
 } // namespace updater

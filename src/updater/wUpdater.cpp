@@ -1,5 +1,6 @@
 #include "updater/wUpdater.h"
 
+#include "common/L10n.h"
 #include "common/PictureResources.h"
 #include "controls/AlertModule.h"
 #include "storage/Updater_DB.h"
@@ -9,6 +10,7 @@
 #include "updater/WinShellInstaller.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -61,10 +63,39 @@ wUpdater::wUpdater(App& app, QWidget* parent) : QMainWindow(parent), app_(app) {
 
 wUpdater::~wUpdater() = default;
 
+QString wUpdater::kWaitingForMarquillo() {
+    return L10n::Text("wUpdater", "kWaitingForMarquillo", "Waiting for Marquillo to quit...");
+}
+
+QString wUpdater::kMarquilloStillRunning() {
+    return L10n::Text("wUpdater", "kMarquilloStillRunning",
+                      "The update was not installed: Marquillo is still running. Quit Marquillo, "
+                      "then try again.");
+}
+
+QString wUpdater::kAnotherUpdater() {
+    return L10n::Text("wUpdater", "kAnotherUpdater",
+                      "Another update of Marquillo is already running. This one ends and changes "
+                      "nothing.");
+}
+
+QString wUpdater::kAlreadyInstalled() {
+    return L10n::Text("wUpdater", "kAlreadyInstalled", "Version %1 is already installed.");
+}
+
 void wUpdater::QuitChosen() {
     // Quitting before the task is marked done is no success: the task stays
-    // pending and the status says so. Nothing of the sequence runs after it.
+    // pending and the status says so. Nothing of the sequence runs after it;
+    // a quit during the wait for Marquillo takes the staged tree and the
+    // download with it, as nothing was changed yet.
     timer1_->stop();
+    if (lockTimer_->isActive()) {
+        lockTimer_->stop();
+        if (Installer)
+            Installer->RemoveStaging();
+        if (!WorkingDirectory.isEmpty())
+            QDir(WorkingDirectory).removeRecursively();
+    }
     app_.Quit(taskDone_ ? ExitCode::Done : ExitCode::UserQuit);
 }
 
@@ -99,6 +130,10 @@ void wUpdater::_CreateControls0() {
     timer1_->setInterval(1000);
     connect(timer1_, &QTimer::timeout, this, &wUpdater::Timer1_Action);
     timer1_->start();
+    lockTimer_ = new QTimer(this);
+    lockTimer_->setObjectName(QStringLiteral("LockTimer"));
+    lockTimer_->setInterval(250);
+    connect(lockTimer_, &QTimer::timeout, this, &wUpdater::LockTimer_Action);
 }
 
 void wUpdater::MsgBox(const QString& text) {
@@ -139,7 +174,11 @@ void wUpdater::Fail(ExitCode code) {
 }
 
 void wUpdater::closeEvent(QCloseEvent* event) {
-    // The window has no close button; the sequence ends the program itself.
+    // The window has no close button; the sequence ends the program itself,
+    // except while it waits for Marquillo to quit, where closing the window
+    // is the user's Quit.
+    if (lockTimer_->isActive())
+        QuitChosen();
     if (!app_.QuitCode)
         event->ignore();
 }

@@ -11,6 +11,7 @@
 
 #include "updater/UpdaterExitCode.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
@@ -41,6 +42,12 @@ public:
     // MARQUILLO_NONINTERACTIVE is set).
     static void MsgBox(const QString& text);
 
+    // ---- Texts of the updater's own (English defaults) ----
+    static QString kWaitingForMarquillo();
+    static QString kMarquilloStillRunning();
+    static QString kAnotherUpdater();
+    static QString kAlreadyInstalled(); // %1: the version
+
     // ---- Channels ----
     void LogResult(const QString& text);
     void SystemLogResult(const QString& text);
@@ -64,6 +71,11 @@ public:
 
     // ---- Install stage ----
     void Run2();
+    // Waits for running copies of Marquillo to quit, on a timer, so that the
+    // window and its menu keep answering; at most Installer->LockWaitMs.
+    void WaitForMarquillo();
+    void LockTimer_Action();
+    void SwapStep();
     void ShellError(int exitCode, const QString& output);
     int EndingMessage();
     void WorkingDirectoryClean();
@@ -91,6 +103,9 @@ protected:
 private:
     void _CreateControls0();
     void Fail(ExitCode code);
+    void EndInstall();
+    void AlreadyInstalled();
+    QString FailureMessage() const;
     void Pause() const;
     void QuitChosen();
     QString Root() const;
@@ -102,6 +117,8 @@ private:
     QProgressBar* progressBar1_ = nullptr;
     QWidget* cIncon_ = nullptr;
     QTimer* timer1_ = nullptr;
+    QTimer* lockTimer_ = nullptr; // runs while the window waits for Marquillo to quit
+    QDeadlineTimer lockDeadline_;
     bool taskDone_ = false;
 };
 

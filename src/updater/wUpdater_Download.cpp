@@ -65,6 +65,10 @@ void wUpdater::Run() {
         app_.Quit(ExitCode::BadTask);
         return;
     }
+    if (Installer->NewVersionInPlace()) {
+        AlreadyInstalled(); // nothing to download
+        return;
+    }
     LogResult(Updater_DB::MesDownloading() + archive);
     STMessageUpdate(Updater_DB::MesDownloading() + archive);
     WorkingDirectoryDefine();

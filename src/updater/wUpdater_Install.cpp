@@ -1,8 +1,10 @@
 // The install stage as the window shows it: the installer does the steps
 // (signature, listing, unpacking, the tree's checks, the instance lock, the
-// swap); the window shows the progress, the messages and the end, cleans up,
-// marks the task done and offers the relaunch.
+// swap); the window waits for running copies of Marquillo to quit on a
+// timer, so that it keeps answering, shows the progress, the messages and
+// the end, cleans up, marks the task done and offers the relaunch.
 
+#include "common/UpdateServer.h"
 #include "controls/AlertModule.h"
 #include "storage/Updater_DB.h"
 #include "updater/DownloadThread.h"
@@ -23,13 +25,49 @@ void wUpdater::Run2() {
     STMessageUpdate(Updater_DB::kExtractUpdate());
     UpdaterErrCode = 0;
     const QByteArray signature = MyThread ? MyThread->Signature : QByteArray();
-    const ExitCode code = Installer ? Installer->Install(DmgPath, signature) : ExitCode::BadTask;
+    const ExitCode code = Installer ? Installer->Prepare(DmgPath, signature) : ExitCode::BadTask;
     if (code == ExitCode::Extract) {
         // The staging folder and the archive are gone already.
         MsgBox(Updater_DB::kErrorExtracting());
         app_.Quit(ExitCode::Extract);
         return;
     }
+    if (code != ExitCode::Done) {
+        Fail(code);
+        EndInstall();
+        return;
+    }
+    WaitForMarquillo();
+}
+
+void wUpdater::WaitForMarquillo() {
+    if (Installer->TakeInstanceLock(0)) {
+        SwapStep();
+        return;
+    }
+    STMessageUpdate(kWaitingForMarquillo());
+    LogResult(kWaitingForMarquillo());
+    lockDeadline_ = QDeadlineTimer(Installer->LockWaitMs);
+    lockTimer_->start();
+}
+
+void wUpdater::LockTimer_Action() {
+    if (Installer->TakeInstanceLock(0)) {
+        lockTimer_->stop();
+        SwapStep();
+        return;
+    }
+    if (!lockDeadline_.hasExpired())
+        return;
+    lockTimer_->stop();
+    LogResult(kMarquilloStillRunning());
+    Fail(ExitCode::Lock);
+    EndInstall();
+}
+
+void wUpdater::SwapStep() {
+    STMessageUpdate(Updater_DB::kExtractUpdate());
+    const ExitCode code = Installer->Swap();
     if (code != ExitCode::Done)
         Fail(code);
     if (code == ExitCode::RestoreFailed) {
@@ -38,9 +76,27 @@ void wUpdater::Run2() {
         LogResult(kept);
         MsgBox(kept);
     }
+    EndInstall();
+}
+
+void wUpdater::EndInstall() {
     if (Installer && Installer->RemoveStaging())
         SystemLogResult(QStringLiteral("Detach .Cdr done"));
     TheEnd();
+}
+
+void wUpdater::AlreadyInstalled() {
+    // A run ended after the swap and before the task was marked done: the
+    // installation holds the task's version (or a newer one), so the task
+    // is done; what that run left beside the installation goes.
+    const auto mark = UpdateServer::ReadInstallMark(Root());
+    LogResult(kAlreadyInstalled().arg(mark ? mark->version : QString()));
+    UpdaterErrCode = 0;
+    TheEnd();
+}
+
+QString wUpdater::FailureMessage() const {
+    return FailureCode == ExitCode::Lock ? kMarquilloStillRunning() : Updater_DB::kUpdaterError();
 }
 
 void wUpdater::ShellError(int exitCode, const QString& output) {
@@ -87,7 +143,10 @@ void wUpdater::TheEnd() {
     if (Installer)
         Installer->ReleaseInstanceLock(); // Marquillo may start again
     if (UpdaterErrCode != 0) {
-        MsgBox(Updater_DB::kUpdaterError());
+        // The status line and the message say why, not what ran last.
+        const QString message = FailureMessage();
+        STMessageUpdate(message);
+        MsgBox(message);
         SystemLogResult(Updater_DB::kQuit());
         app_.Quit(FailureCode == ExitCode::Done ? ExitCode::Swap : FailureCode);
         return;

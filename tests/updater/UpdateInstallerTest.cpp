@@ -64,6 +64,7 @@ struct Staged {
     ScopedEnv cache{"XDG_CACHE_HOME", world.cache};
     QString download = world.scratch.filePath(QStringLiteral("download/Marquillo-2.1.3.tar.gz"));
     QByteArray signature;
+    QString version = QStringLiteral("2.1.3"); // the task's
     QStringList log;
 
     explicit Staged(const std::function<void(const QString&)>& shape = {}) {
@@ -87,8 +88,7 @@ struct Staged {
         report.ToolError = [this](int code, const QString& output) {
             log << QString::number(code) + QLatin1Char(' ') + output;
         };
-        auto installer =
-            std::make_unique<UpdateInstaller>(world.root, QStringLiteral("2.1.3"), ops, report);
+        auto installer = std::make_unique<UpdateInstaller>(world.root, version, ops, report);
         installer->LockWaitMs = 2000;
         return installer;
     }
@@ -360,4 +360,45 @@ TEST(UpdateInstaller, TheStartPutsBackAMarkedPreviousCopyOnly) {
     // With the installation in place, nothing beside it moves.
     s.Installer()->RecoverAtStart();
     EXPECT_EQ(s.Beside(), QStringLiteral(".Marquillo-previous-1"));
+}
+
+TEST(UpdateInstaller, APreviousTreeWithReadOnlyFoldersIsRemovedWhole) {
+    struct Case {
+        const char* name;
+        int exchange; // 0: the system's own
+    };
+    const Case cases[] = {{"exchanged in one step", 0}, {"two renames", EINVAL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 2.1.3 holds folders without write permission.
+        Staged s([](const QString& tree) {
+            QDir(tree).mkpath(QStringLiteral("share/locked/inner"));
+            QFile file(tree + QStringLiteral("/share/locked/inner/data"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept by 2.1.3");
+            file.close();
+            QFile::setPermissions(tree + QStringLiteral("/share/locked/inner"),
+                                  QFile::ReadOwner | QFile::ExeOwner);
+            QFile::setPermissions(tree + QStringLiteral("/share/locked"),
+                                  QFile::ReadOwner | QFile::ExeOwner);
+        });
+        FileOps ops;
+        if (c.exchange != 0)
+            ops.Exchange = [&c](const QString&, const QString&) { return c.exchange; };
+        {
+            const fixtures::WithoutPermissionOverride asAnyUser;
+            ASSERT_EQ(s.Run(ops), ExitCode::Done) << s.log.join('\n').toStdString();
+            ASSERT_TRUE(s.NewInstalled());
+            // The next update replaces it: the 2.1.3 tree goes whole.
+            s.version = QStringLiteral("2.1.4");
+            s.Download(s.world.PublishRelease(s.version));
+            EXPECT_EQ(s.Run(ops), ExitCode::Done) << s.log.join('\n').toStdString();
+        }
+        EXPECT_TRUE(testsupport::ReadFileBytes(s.world.root +
+                                               QStringLiteral("/share/marquillo/install.json"))
+                        .contains("\"2.1.4\""));
+        EXPECT_EQ(s.Beside(), QString());
+        QProcess::execute(QStringLiteral("chmod"),
+                          {QStringLiteral("-R"), QStringLiteral("u+rwx"), s.world.scratch.path()});
+    }
 }
