@@ -292,8 +292,13 @@ TEST_F(wSplitTest, ExtractEachPageOfATenThousandPageDocumentWritesTenThousandFil
     constexpr int kPages = 10000;
     const QString source = dir.filePath("long.pdf");
     ASSERT_TRUE(fixtures::WritePdfFixture(source, fixtures::PdfFixtureOfPages(kPages, 20, 20)));
-    const QString out = dir.filePath("out");
-    ASSERT_TRUE(QDir().mkpath(out));
+    // The files go to memory where the machine has a folder there: ten
+    // thousand syncs to a disk would only measure the disk.
+    const QString memory = QStringLiteral("/dev/shm");
+    QTemporaryDir outDir(QFileInfo(memory).isWritable() ? memory + "/marquillo-XXXXXX"
+                                                        : dir.filePath("out-XXXXXX"));
+    ASSERT_TRUE(outDir.isValid());
+    const QString out = outDir.path();
     auto window = std::make_unique<wSplit>(app, source, QString(), kPages);
     window->show();
     window->CheckBox1()->click();
