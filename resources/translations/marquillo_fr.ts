@@ -1403,4 +1403,30 @@ You must restart the application to apply the changes. </extracomment>
 Vous devez relancer l&apos;application pour appliquer les modifications. </translation>
     </message>
 </context>
+<context>
+    <name>wTheDocList</name>
+    <message>
+        <source>kReplaceFiles</source>
+        <extracomment>These files exist already. Replace them?</extracomment>
+        <translation>Ces fichiers existent déjà. Les remplacer ?</translation>
+    </message>
+    <message>
+        <source>kReplace</source>
+        <extracomment>Replace</extracomment>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>kMoreFiles</source>
+        <extracomment>and %1 more</extracomment>
+        <translation>et %1 autres</translation>
+    </message>
+</context>
+<context>
+    <name>PageExtraction</name>
+    <message>
+        <source>kPagesLeftOut</source>
+        <extracomment>The list holds at most %1 documents: pages %2 to %3 are left out.</extracomment>
+        <translation>La liste contient au plus %1 documents : les pages %2 à %3 sont laissées de côté.</translation>
+    </message>
+</context>
 </TS>

@@ -14,8 +14,6 @@ namespace SafeFileName {
 
 namespace {
 
-constexpr int kMaxNameBytes = 255;
-
 bool Forbidden(QChar c) {
     static const QString forbidden = QStringLiteral("/\\?%*:|\"<>") + QChar(0x00A0);
     return forbidden.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F ||
@@ -91,8 +89,17 @@ QString RunTargets::Claim(const QString& folder, const QString& name) {
     const int dot = safe.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? safe.left(dot) : safe;
     const QString ext = dot > 0 ? safe.mid(dot) : QString();
-    for (int n = 2; !free(path); ++n)
-        path = base.filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(ext));
+    for (int n = 2; !free(path); ++n) {
+        // The number goes in whole: a stem already at the limit gives up
+        // its end to it, so that the numbered name is still a name the file
+        // system takes.
+        const QString number = QStringLiteral(" (%1)").arg(n);
+        const int room = SafeFileName::kMaxNameBytes - static_cast<int>(number.toUtf8().size()) -
+                         static_cast<int>(ext.toUtf8().size());
+        const QString fitted =
+            stem.toUtf8().size() > room ? UT::FilterChrforFileNames(stem, room) : stem;
+        path = base.filePath(fitted + number + ext);
+    }
     claimed_.insert(path);
     return path;
 }

@@ -18,6 +18,9 @@
 
 namespace SafeFileName {
 
+// The longest file name, in bytes of UTF-8.
+constexpr int kMaxNameBytes = 255;
+
 // `stem` made fit for a file name, followed by `extension` (".pdf", or
 // empty); the whole at most 255 bytes of UTF-8. An empty stem becomes
 // `fallback` (cleaned the same way) when given, else the default name.
@@ -33,7 +36,9 @@ class RunTargets {
 public:
     // The path in `folder` at which to write the file `name` (already made
     // by SafeFileName::Name): `name` itself unless this run wrote it already
-    // or a link or folder stands there, else the first free "stem (n).ext".
+    // or a link or folder stands there, else the first free "stem (n).ext",
+    // the stem shortened where the number would take the name past the
+    // limit.
     // Empty when `folder` is not a folder. The path is claimed for the run.
     QString Claim(const QString& folder, const QString& name);
 

@@ -223,10 +223,25 @@ public:
 
     // ---- Save all (wTheDocList_SaveAll.cpp) ----
     void CCSave_Action();
-    // 1 after a confirmed run, 0 after Cancel.
+    // 1 after a confirmed run, 0 after Cancel (of the sheet, or of the
+    // question whether files already there may be replaced).
     int RunSaveAll();
-    // Writes every row in status 4; true when every write succeeded.
-    bool SaveDocFromDocList(const QString& suffix, WaitScope& wait);
+    // Where a row of a save-all run is written.
+    struct SaveAllTarget {
+        int row = 0;
+        QString wanted; // the file the row asks for
+        QString path;   // the file written; empty when none can be
+    };
+    // The target of every row in status 4, in row order, with `suffix`
+    // (empty: over its own file): names apart within the run, and never a
+    // file that another document window holds.
+    std::vector<SaveAllTarget> SaveAllTargets(const QString& suffix) const;
+    // The targets that would replace a file already there, a row's own
+    // document written over itself with "Replace documents" (`replacing`)
+    // aside.
+    QStringList ReplacedBy(const std::vector<SaveAllTarget>& targets, bool replacing) const;
+    // Writes the rows of `targets`; true when every write succeeded.
+    bool SaveDocFromDocList(const std::vector<SaveAllTarget>& targets, WaitScope& wait);
     // True when the close must not go on (Cancel, or a write failed).
     bool Event_CancelClose();
 

@@ -1,10 +1,19 @@
 // Save-all: every stamped, unsaved row written through its working window,
 // over its file or beside it with a suffix; and the close check that offers
 // it. Cancel, or a write that failed, keeps the list open.
+//
+// The targets are named before anything is written: within the run a name
+// goes to one row only, and a file open in a document window (another row's,
+// or a window of its own) is never written behind it: that row takes the
+// next free name instead. A target that exists already, other than a row's
+// own document written over itself, is replaced only once the user has
+// agreed, in one question that names them all; Cancel writes nothing.
 
+#include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
+#include "controls/AlertModule.h"
 #include "doclist/DocLB.h"
 #include "doclist/RunGuard.h"
 #include "doclist/wSaveAll.h"
@@ -14,10 +23,59 @@
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <map>
+#include <optional>
+#include <set>
+
+#include <sys/stat.h>
+
 namespace {
+
+using FileId = QPair<quint64, quint64>;
+
+// The device and inode of the file at `path`; none when it names none.
+std::optional<FileId> IdentityOf(const QString& path) {
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileId(status.st_dev, status.st_ino);
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    const auto first = IdentityOf(a);
+    return first && first == IdentityOf(b);
+}
+
+// The files held open by document windows, each with who holds it: the rows
+// whose document or working window it is, or kOwnWindow for a document
+// window of its own.
+class OpenFiles {
+public:
+    static constexpr int kOwnWindow = -1;
+
+    void Add(const QString& path, int holder) {
+        if (const auto id = IdentityOf(path))
+            holders_[*id].insert(holder);
+    }
+
+    // True when writing `path` for `row` would write behind a window other
+    // than the row's own.
+    bool HeldElsewhere(const QString& path, int row) const {
+        const auto id = IdentityOf(path);
+        const auto found = id ? holders_.find(*id) : holders_.end();
+        if (found == holders_.end())
+            return false;
+        return found->second.contains(kOwnWindow) || !found->second.contains(row);
+    }
+
+private:
+    std::map<FileId, std::set<int>> holders_;
+};
 
 // A row made from a converted picture points into the temporary folder: its
 // suffixed or replaced file goes beside the picture instead.
@@ -33,6 +91,34 @@ QString TargetFor(const QString& source, const QString& suffix, const QString& p
         stem = info.completeBaseName();
     return QDir(info.absolutePath())
         .filePath(SafeFileName::Name(stem + suffix, QStringLiteral(".pdf")));
+}
+
+QString ReplaceFilesText() {
+    return L10n::Text("wTheDocList", "kReplaceFiles", "These files exist already. Replace them?");
+}
+
+QString ReplaceText() {
+    return L10n::Text("wTheDocList", "kReplace", "Replace");
+}
+
+QString MoreFilesText(qsizetype count) {
+    return L10n::Text("wTheDocList", "kMoreFiles", "and %1 more").arg(count);
+}
+
+// Asks once whether `files` may be replaced; true when there are none or the
+// user agreed.
+bool ConfirmReplacing(const QStringList& files, QWidget* parent) {
+    if (files.isEmpty())
+        return true;
+    constexpr qsizetype kNamed = 12;
+    QStringList named;
+    for (const QString& file : files.mid(0, kNamed))
+        named << QDir::toNativeSeparators(file);
+    if (files.size() > kNamed)
+        named << MoreFilesText(files.size() - kNamed);
+    return AlertModule::Alert(AlertModule::Caution, ReplaceFilesText(),
+                              named.join(QLatin1Char('\n')), ReplaceText(), Strings::kCancel(),
+                              QString(), parent) == AlertModule::kActionButton;
 }
 
 } // namespace
@@ -55,43 +141,88 @@ int wTheDocList::RunSaveAll() {
     docLB_->viewport()->update();
     if (!suffix)
         return 0;
+    const std::vector<SaveAllTarget> targets = SaveAllTargets(*suffix);
+    if (!ConfirmReplacing(ReplacedBy(targets, suffix->isEmpty()), this))
+        return 0;
     RunGuard guard(*this);
     WaitScope wait;
     wait.SetHeading(Strings::kSavingDocuments());
     wait.Show();
-    SaveDocFromDocList(*suffix, wait);
+    SaveDocFromDocList(targets, wait);
     return 1;
 }
 
-bool wTheDocList::SaveDocFromDocList(const QString& suffix, WaitScope& wait) {
+std::vector<wTheDocList::SaveAllTarget> wTheDocList::SaveAllTargets(const QString& suffix) const {
+    OpenFiles open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* window = qobject_cast<const wMain*>(widget);
+        if (window && !window->WorkingWindow && window->isVisible())
+            open.Add(window->TheSourceFile(), OpenFiles::kOwnWindow);
+    }
+    const int n = docLB_->rowCount();
+    for (int row = 0; row < n; ++row) {
+        open.Add(docLB_->RowTag(row), row);
+        if (const wMain* window = WorkingWindowOfRow(row))
+            open.Add(window->TheSourceFile(), row);
+    }
+    RunTargets named;
+    std::vector<SaveAllTarget> targets;
+    for (int row = 0; row < n; ++row) {
+        if (docLB_->StatusOf(row) != ::DocLB::Stamped)
+            continue;
+        const QString wanted =
+            TargetFor(docLB_->RowTag(row), suffix,
+                      docLB_->item(row, ::DocLB::Title)->data(::DocLB::kPictureRole).toString());
+        const QFileInfo info(wanted);
+        // A name held by another window stays claimed: the next claim goes
+        // on past it.
+        QString path = named.Claim(info.absolutePath(), info.fileName());
+        while (!path.isEmpty() && open.HeldElsewhere(path, row))
+            path = named.Claim(info.absolutePath(), info.fileName());
+        targets.push_back({row, wanted, path});
+    }
+    return targets;
+}
+
+QStringList wTheDocList::ReplacedBy(const std::vector<SaveAllTarget>& targets,
+                                    bool replacing) const {
+    QStringList replaced;
+    for (const SaveAllTarget& target : targets) {
+        if (target.path.isEmpty() || !QFileInfo::exists(target.path))
+            continue;
+        // "Replace documents" writes each row over its own file: what the
+        // user chose.
+        if (replacing && SameFile(target.path, docLB_->RowTag(target.row)))
+            continue;
+        replaced << target.path;
+    }
+    return replaced;
+}
+
+bool wTheDocList::SaveDocFromDocList(const std::vector<SaveAllTarget>& targets, WaitScope& wait) {
     const int n = docLB_->rowCount();
     wait.SetMaximum(n);
     wait.Yield();
-    RunTargets written;
     bool allWritten = true;
+    auto next = targets.cbegin();
     for (int row = 0; row < n; ++row) {
         wait.Yield(BatchTiming::Pause::Short);
-        if (docLB_->StatusOf(row) != ::DocLB::Stamped)
+        if (next == targets.cend() || next->row != row)
             continue;
+        const SaveAllTarget& target = *next++;
         wMain* window = WorkingWindowOfRow(row);
         if (!window) {
             UpdateStatus(::DocLB::Failed, row);
             allWritten = false;
             continue;
         }
-        const QString wanted =
-            TargetFor(docLB_->RowTag(row), suffix,
-                      docLB_->item(row, ::DocLB::Title)->data(::DocLB::kPictureRole).toString());
-        const QString target =
-            written.Claim(QFileInfo(wanted).absolutePath(), QFileInfo(wanted).fileName());
-        if (target.isEmpty())
-            state_.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + wanted);
-        if (target.isEmpty() || !window->SaveFileMac(target)) {
-            written.Release(target);
+        if (target.path.isEmpty())
+            state_.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + target.wanted);
+        if (target.path.isEmpty() || !window->SaveFileMac(target.path)) {
             allWritten = false;
         } else {
-            docLB_->item(row, ::DocLB::Title)->setText(QFileInfo(target).fileName());
-            docLB_->item(row, ::DocLB::Path)->setText(target);
+            docLB_->item(row, ::DocLB::Title)->setText(QFileInfo(target.path).fileName());
+            docLB_->item(row, ::DocLB::Path)->setText(target.path);
             UpdateStatus(::DocLB::Saved, row);
         }
         wait.SetValue(row + 1);

@@ -11,6 +11,7 @@
 #include "platform/pdf/PdfResourceTrim.h"
 #include "platform/pdf/PdfWrittenFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFuture>
 #include <QThreadPool>
@@ -19,6 +20,11 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include <sys/stat.h>
 
 namespace PageExtraction {
 
@@ -135,17 +141,59 @@ private:
     std::deque<Pending> rows_;
 };
 
+// The names of the source and of the open documents, each known by its
+// folder's device and inode and its own name: a file renamed over one of them
+// during the run (a newer version saved meanwhile) is a file of another
+// identity, and still no row may write over it.
+class TakenNames {
+public:
+    explicit TakenNames(const QStringList& paths) {
+        for (const QString& path : paths) {
+            if (const auto name = Identity(path))
+                names_.insert(*name);
+        }
+    }
+
+    bool Holds(const QString& path) const {
+        const auto name = Identity(path);
+        return name && names_.contains(*name);
+    }
+
+private:
+    using Name = std::tuple<quint64, quint64, QString>;
+
+    static std::optional<Name> Identity(const QString& path) {
+        const QFileInfo info(path);
+        struct stat folder = {};
+        if (path.isEmpty() || ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder))
+            return std::nullopt;
+        return Name(folder.st_dev, folder.st_ino, info.fileName());
+    }
+
+    std::set<Name> names_;
+};
+
+// The first path for `name` that is neither claimed nor a taken name; a
+// taken name stays claimed, so that the next claim goes on past it.
+QString ClaimFree(RunTargets& targets, const TakenNames& taken, const QString& folder,
+                  const QString& name) {
+    QString path = targets.Claim(folder, name);
+    while (!path.isEmpty() && taken.Holds(path))
+        path = targets.Claim(folder, name);
+    return path;
+}
+
 // The path of the row's file. A name this run already used gets a new one,
 // unless the row that used it fails: the rows still in flight are settled
 // first, so that a failed row's name is free again as it would be one row
 // at a time.
-QString ClaimPath(RunTargets& targets, RowsInFlight& inFlight, const QString& folder,
-                  const QString& name) {
-    QString path = targets.Claim(folder, name);
+QString ClaimPath(RunTargets& targets, const TakenNames& taken, RowsInFlight& inFlight,
+                  const QString& folder, const QString& name) {
+    QString path = ClaimFree(targets, taken, folder, name);
     if (!path.isEmpty() && !inFlight.Empty() && QFileInfo(path).fileName() != name) {
         targets.Release(path);
         inFlight.SettleAll();
-        path = targets.Claim(folder, name);
+        path = ClaimFree(targets, taken, folder, name);
     }
     return path;
 }
@@ -154,6 +202,14 @@ QString ClaimPath(RunTargets& targets, RowsInFlight& inFlight, const QString& fo
 
 QString OpenErrorText() {
     return L10n::Text("QuickPdf", "kQPDFOpenError", "Unable to open the document");
+}
+
+QString PagesLeftOutText(int pageCount) {
+    return L10n::Text("PageExtraction", "kPagesLeftOut",
+                      "The list holds at most %1 documents: pages %2 to %3 are left out.")
+        .arg(kMaxRows)
+        .arg(kMaxRows + 1)
+        .arg(pageCount);
 }
 
 QString OutputName(const QString& name, int number) {
@@ -188,11 +244,11 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
     targets.Keep(source);
     for (const QString& document : openDocuments)
         targets.Keep(document);
+    const TakenNames taken(QStringList(openDocuments) << source);
     RowsInFlight inFlight(state, targets, result, step);
-    const size_t count = std::min(rows.size(), static_cast<size_t>(kMaxRows));
-    for (size_t i = 0; i < count; ++i) {
-        const QString path =
-            ClaimPath(targets, inFlight, folder, OutputName(rows[i].name, static_cast<int>(i) + 1));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString path = ClaimPath(targets, taken, inFlight, folder,
+                                       OutputName(rows[i].name, static_cast<int>(i) + 1));
         if (path.isEmpty()) {
             inFlight.AddFailed(path, {});
             continue;

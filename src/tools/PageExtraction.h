@@ -15,10 +15,11 @@
 // Names come from the user: they go through SafeFileName (nothing outside
 // the folder, never through a link), and within one run a name given twice
 // gets " (2)" instead of replacing the earlier row's file, and so does a name
-// that would land on the source itself or on a document open in a window;
-// another file that was there before the run is replaced. Each file is written whole or not at all:
-// a failure says "Unable to save the file", leaves an older file as it was,
-// and the run goes on with the next row.
+// that would land on the source itself or on a document open in a window, or
+// on their names once another file has been renamed over them; another file
+// that was there before the run is replaced. Each file is written whole or
+// not at all: a failure says "Unable to save the file", leaves an older file
+// as it was, and the run goes on with the next row.
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,9 @@ struct ProgramState;
 
 namespace PageExtraction {
 
-// At most this many rows (documents) in one run.
-constexpr int kMaxRows = 9999;
+// At most this many rows (documents) in the list: what its number field
+// takes (six digits).
+constexpr int kMaxRows = 999999;
 
 // One row of the extraction list, as typed.
 struct Row {
@@ -57,14 +59,19 @@ QString OutputName(const QString& name, int number);
 // the last page alone.
 std::pair<int, int> PageRange(const QString& from, const QString& to, int pageCount);
 
-// Writes one PDF per row of `source` into `folder`; `step` is called after
-// each row, written or not. Neither `source` nor any file of `openDocuments`
-// is ever written over.
+// Writes one PDF per row of `source` into `folder`, every row given; `step`
+// is called after each row, written or not. Neither `source` nor any file of
+// `openDocuments` is ever written over, nor whatever takes one of their
+// names while the run goes.
 Result Run(ProgramState& state, const QString& source, const QString& password,
            const std::vector<Row>& rows, const QString& folder,
            const std::function<void()>& step = {}, const QStringList& openDocuments = {});
 
 // "Unable to open the document".
 QString OpenErrorText();
+
+// Says that the pages of a document of `pageCount` pages past kMaxRows get
+// no row of their own.
+QString PagesLeftOutText(int pageCount);
 
 } // namespace PageExtraction

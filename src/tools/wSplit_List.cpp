@@ -3,6 +3,7 @@
 // left empty or at 0 is opened again), "Extract each page", and the rule that
 // enables Extract.
 
+#include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "common/TextNumbers.h"
 #include "controls/BevelButton.h"
@@ -98,6 +99,8 @@ void wSplit::SetPages(int row, int from, int to) {
 void wSplit::CheckBox1_Action() {
     if (checkBox1_->isChecked()) {
         const int rows = std::min(NbPages, PageExtraction::kMaxRows);
+        if (rows < NbPages)
+            state_.ShowMessage(PageExtraction::PagesLeftOutText(NbPages));
         tfNumber_->setText(QString::number(rows));
         LBDocUpdate(rows);
         for (int row = 0; row < lbDoc_->rowCount(); ++row)

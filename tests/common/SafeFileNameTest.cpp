@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,4 +56,24 @@ TEST(SafeFileNameTest, ARunNeverWritesTwiceToOneNameNorThroughALinkOrAFolder) {
     // A name never leaves the folder; no folder, no path.
     EXPECT_EQ(run.Claim(dir.path(), "../x.pdf"), dir.filePath("x.pdf"));
     EXPECT_EQ(run.Claim(dir.filePath("missing"), "x.pdf"), QString());
+}
+
+TEST(SafeFileNameTest, ANumberedNameAtTheLimitGivesUpTheEndOfItsStem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString accented = QString(125, QChar(0x00E9)) + "a"; // 251 bytes of UTF-8
+    for (const QString& stem : {QString(251, 'a'), accented, QString(260, 'b')}) {
+        const QString name = SafeFileName::Name(stem, ".pdf");
+        ASSERT_LE(name.toUtf8().size(), 255);
+        RunTargets run;
+        const QString first = run.Claim(dir.path(), name);
+        const QString second = QFileInfo(run.Claim(dir.path(), name)).fileName();
+        EXPECT_EQ(QFileInfo(first).fileName(), name);
+        EXPECT_LE(second.toUtf8().size(), 255) << second.toStdString();
+        EXPECT_TRUE(second.endsWith(" (2).pdf")) << second.toStdString();
+        EXPECT_TRUE(name.startsWith(second.chopped(8))) << second.toStdString();
+        // The file system takes the name.
+        QFile file(dir.filePath(second));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    }
 }

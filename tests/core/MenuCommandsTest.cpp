@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -358,6 +359,54 @@ TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
         for (int x = 0; x < page.width(); ++x)
             green += page.pixel(x, y) == qRgb(0, 0xC0, 0) ? 1 : 0;
     EXPECT_GT(green, 100);
+}
+
+// The quit's save-all asks before it replaces a file there already: Cancel
+// keeps the program, the list, the edits and the file; Replace writes it.
+TEST_F(MenuAppTest, TheQuitsSaveAllReplacesAFileThereAlreadyOnlyWhenTheUserAgrees) {
+    struct StaysOpen : QWidget {
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    StaysOpen behind;
+    behind.show();
+    app->OpenDocList();
+    QPointer<wTheDocList> list = app->wDocList;
+    const QString earlier = dir.filePath(QStringLiteral("Report_.pdf"));
+    QFile older(earlier);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    list->AddFiles({writeDocument(2, QStringLiteral("Report.pdf"))});
+    QPointer<wMain> working = list->WorkingWindowOfRow(0);
+    ASSERT_FALSE(working.isNull());
+    stampPage(*working, 1);
+    int replaceAnswer = AlertModule::kCancelButton;
+    QStringList asked;
+    AlertModule::SetResponder([&](int, const QString& message, const QString& explanation) {
+        if (message != QStringLiteral("These files exist already. Replace them?"))
+            return AlertModule::kAlternateButton; // "Don't save" for the document
+        asked << explanation;
+        return replaceAnswer;
+    });
+    list->AskSaveAll = [] { return std::optional<QString>(QStringLiteral("_")); };
+    const auto earlierBytes = [&earlier] {
+        QFile file(earlier);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    Choose("MenuQuit");
+    EXPECT_EQ(asked, QStringList{earlier});
+    EXPECT_EQ(earlierBytes(), QByteArray("older"));
+    ASSERT_FALSE(list.isNull());
+    EXPECT_FALSE(list->IsClosing());
+    ASSERT_FALSE(working.isNull());
+    EXPECT_TRUE(working->DocIsModified());
+
+    replaceAnswer = AlertModule::kActionButton;
+    Choose("MenuQuit");
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(list.isNull() || list->IsClosing());
+    EXPECT_TRUE(earlierBytes().startsWith("%PDF"));
 }
 
 TEST_F(MenuAppTest, QuitAsksEveryWindowAndOneThatKeepsItsChangesKeepsTheProgramRunning) {

@@ -408,6 +408,105 @@ TEST_F(BatchRunTest, SaveAllNamesTwiceListedFilesApartAndCancelKeepsTheList) {
     EXPECT_FALSE(list->Event_CancelClose());
 }
 
+// Save-all names what it would replace before it writes anything, and asks
+// once: a file already there is replaced only on the user's word, a file open
+// in a document window never, and a row's own document chosen with "Replace
+// documents" without a question.
+TEST_F(BatchRunTest, SaveAllAsksOnceBeforeReplacingAndNeverWritesBehindAnOpenWindow) {
+    enum class Before { Nothing, File, OpenInWindow };
+    const struct {
+        const char* name;
+        QString suffix;
+        Before before;
+        int answer;
+        bool asked;
+        QString written; // the file of the row; empty when nothing is written
+    } cases[] = {
+        {"new", "_", Before::Nothing, AlertModule::kCancelButton, false, "Report_.pdf"},
+        {"there, replaced", "_", Before::File, AlertModule::kActionButton, true, "Report_.pdf"},
+        {"there, cancelled", "_", Before::File, AlertModule::kCancelButton, true, ""},
+        {"open in a window", "_", Before::OpenInWindow, AlertModule::kCancelButton, false,
+         "Report_ (2).pdf"},
+        {"its own document", "", Before::Nothing, AlertModule::kCancelButton, false, "Report.pdf"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDir folder(dir.filePath(QString("case%1").arg(n++)));
+        ASSERT_TRUE(QDir().mkpath(folder.path()));
+        const QString report = folder.filePath("Report.pdf");
+        ASSERT_TRUE(QFile::copy(writePlain(1), report));
+        const QString suffixed = folder.filePath("Report_.pdf");
+        if (c.before == Before::File) {
+            ASSERT_TRUE(WriteAll(suffixed, "older"));
+        }
+        if (c.before == Before::OpenInWindow) {
+            ASSERT_TRUE(QFile::copy(writePlain(2), suffixed));
+            open(suffixed);
+        }
+        const QByteArray suffixedBefore = ReadAll(suffixed);
+        const QByteArray reportBefore = ReadAll(report);
+        list->AddFiles({report});
+        list->BStampAction();
+        ASSERT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+        alerts.clear();
+        alertExplanations.clear();
+        alertAnswer = c.answer;
+        saveAllAnswer = c.suffix;
+
+        EXPECT_EQ(list->RunSaveAll(), c.written.isEmpty() ? 0 : 1);
+        EXPECT_EQ(alerts.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(alerts.value(0), "These files exist already. Replace them?");
+            EXPECT_EQ(alertExplanations.value(0), suffixed);
+        }
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(ReadAll(suffixed), suffixedBefore);
+            EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+        } else {
+            const QString written = folder.filePath(c.written);
+            EXPECT_EQ(list->DocLB()->item(0, ::DocLB::Path)->text(), written);
+            EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Saved);
+            EXPECT_EQ(QpdfCheck(written), QString());
+            if (c.before == Before::OpenInWindow) {
+                EXPECT_EQ(ReadAll(suffixed), suffixedBefore);
+            }
+        }
+        if (!c.suffix.isEmpty()) {
+            EXPECT_EQ(ReadAll(report), reportBefore);
+        }
+        list->RemoveAllDoc();
+    }
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+}
+
+// The scene of a second run over files the first one wrote: the earlier
+// output is named in the question and replaced only when the user agrees.
+TEST_F(BatchRunTest, ASecondSaveAllOverTheFirstsFilesAsksBeforeReplacingThem) {
+    const QString report = dir.filePath("Report.pdf");
+    const QString other = dir.filePath("Other.pdf");
+    ASSERT_TRUE(QFile::copy(writePlain(1), report));
+    ASSERT_TRUE(QFile::copy(writePlain(1), other));
+    list->AddFiles({report, other});
+    list->BStampAction();
+    EXPECT_EQ(list->RunSaveAll(), 1);
+    EXPECT_TRUE(alerts.isEmpty());
+    const QByteArray first = ReadAll(dir.filePath("Report_.pdf"));
+    list->BStampAction();
+    alertAnswer = AlertModule::kCancelButton;
+    EXPECT_EQ(list->RunSaveAll(), 0);
+    ASSERT_EQ(alertExplanations.size(), 1);
+    EXPECT_EQ(alertExplanations[0],
+              dir.filePath("Report_.pdf") + "\n" + dir.filePath("Other_.pdf"));
+    EXPECT_EQ(ReadAll(dir.filePath("Report_.pdf")), first);
+    EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::Stamped);
+    alertAnswer = AlertModule::kActionButton;
+    EXPECT_EQ(list->RunSaveAll(), 1);
+    EXPECT_NE(ReadAll(dir.filePath("Report_.pdf")), first);
+    EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Saved);
+    EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::Saved);
+}
+
 TEST_F(BatchRunTest, AFailedSaveKeepsItsRowUnsavedWithOneMessageAndVetoesTheClose) {
     QDir(dir.path()).mkdir("gone");
     const QString file = dir.filePath("gone/Report.pdf");

@@ -13,6 +13,8 @@
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PageExtraction.h"
 
+#include <cstdio>
+
 #include <unistd.h>
 
 using namespace extraction;
@@ -219,6 +221,54 @@ TEST_F(PageExtractionTest, NoRowReplacesTheSourceOrAnOpenDocument) {
     }
     EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
     EXPECT_TRUE(PdfText(dir.filePath("source (3).pdf")).contains("Page 3"));
+}
+
+// A newer version renamed over the source, or over an open document, while
+// the run goes is a file the run never saw: a later row of that name still
+// takes the next one, and the newer version stays as it was saved.
+TEST_F(PageExtractionTest, AFileRenamedOverTheSourceOrAnOpenDocumentMidRunKeepsItsName) {
+    const QString open = dir.filePath("open.pdf");
+    ASSERT_TRUE(WritePdfFixture(open, PdfFixtureOfPages(2)));
+    for (const QString& replaced : {open, source}) {
+        SCOPED_TRACE(replaced.toStdString());
+        const QString newer = dir.filePath("newer.pdf");
+        ASSERT_TRUE(WritePdfFixture(newer, PdfFixtureOfPages(3)));
+        const QByteArray newerBytes = Sha256(newer);
+        const QString name = QFileInfo(replaced).completeBaseName();
+        const PageExtraction::Result result = PageExtraction::Run(
+            app, source, kPassword,
+            {{"a", "1", "1"}, {"b", "2", "2"}, {"c", "3", "3"}, {"d", "4", "4"}, {name, "5", "5"}},
+            dir.path(),
+            [&] {
+                if (QFileInfo::exists(newer)) {
+                    ASSERT_EQ(::rename(QFile::encodeName(newer).constData(),
+                                       QFile::encodeName(replaced).constData()),
+                              0);
+                }
+            },
+            {open});
+        EXPECT_EQ(result.failures, 0);
+        ASSERT_EQ(result.written.size(), 5);
+        EXPECT_EQ(result.written[4], dir.filePath(name + " (2).pdf"));
+        EXPECT_EQ(Sha256(replaced), newerBytes);
+        EXPECT_EQ(Pages(replaced), 3);
+    }
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+}
+
+// Names cut at the file system's limit that end up equal: the second still
+// gets its number, at the cost of the end of its stem, and is written.
+TEST_F(PageExtractionTest, TwoNamesEqualAfterTheLimitAreBothWritten) {
+    const QString longName(300, QChar(0x00E9));
+    const PageExtraction::Result result = PageExtraction::Run(
+        app, source, kPassword, {{longName, "1", "1"}, {longName + "x", "2", "2"}}, out);
+    EXPECT_EQ(result.failures, 0);
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+    ASSERT_EQ(result.written.size(), 2);
+    const QString second = QFileInfo(result.written[1]).fileName();
+    EXPECT_TRUE(second.endsWith(" (2).pdf"));
+    EXPECT_LE(second.toUtf8().size(), 255);
+    EXPECT_TRUE(PdfText(result.written[1]).contains("Page 2"));
 }
 
 namespace {

@@ -120,15 +120,19 @@ TEST_F(wSplitTest, TheRowsModelAppendsNumberedRowsAndRemovesFromTheEnd) {
     EXPECT_EQ(window->LBDoc()->rowCount(), 5);
     window->LBDocUpdate(3);
     EXPECT_EQ(Column(*window, wSplit::ColName), (QStringList{"Document 1", "Kept", "Document 3"}));
-    // Empty gives no rows; far too many gives the most a run takes.
+    // Empty gives no rows; the field takes six digits, and every row it
+    // asks for.
     window->TFNumber()->setText("");
     emit window->TFNumber()->editingFinished();
     EXPECT_EQ(window->LBDoc()->rowCount(), 0);
     EXPECT_TRUE(window->bExtract()->isEnabled());
-    window->TFNumber()->setText("999999");
+    QTest::keyClicks(window->TFNumber(), "1234567");
+    EXPECT_EQ(window->TFNumber()->text(), "123456");
+    window->TFNumber()->setText("12000");
     emit window->TFNumber()->editingFinished();
-    EXPECT_EQ(window->LBDoc()->rowCount(), 9999);
-    EXPECT_EQ(window->TFNumber()->text(), "9999");
+    EXPECT_EQ(window->LBDoc()->rowCount(), 12000);
+    EXPECT_EQ(window->TFNumber()->text(), "12000");
+    EXPECT_EQ(window->LBDoc()->item(11999, wSplit::ColName)->text(), "Document 12000");
 }
 
 TEST_F(wSplitTest, ExtractIsEnabledOnlyWhenEveryRowHasANameAndAnOrderedRange) {
@@ -280,4 +284,32 @@ TEST_F(wSplitTest, ExtractWritesEachRowIntoTheChosenFolderAndCloses) {
     EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
     // The progress window closed.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Each page its own file, for a document with more pages than a list of four
+// digits could hold.
+TEST_F(wSplitTest, ExtractEachPageOfATenThousandPageDocumentWritesTenThousandFiles) {
+    constexpr int kPages = 10000;
+    const QString source = dir.filePath("long.pdf");
+    ASSERT_TRUE(fixtures::WritePdfFixture(source, fixtures::PdfFixtureOfPages(kPages, 20, 20)));
+    // The files go to memory where the machine has a folder there: ten
+    // thousand syncs to a disk would only measure the disk.
+    const QString memory = QStringLiteral("/dev/shm");
+    QTemporaryDir outDir(QFileInfo(memory).isWritable() ? memory + "/marquillo-XXXXXX"
+                                                        : dir.filePath("out-XXXXXX"));
+    ASSERT_TRUE(outDir.isValid());
+    const QString out = outDir.path();
+    auto window = std::make_unique<wSplit>(app, source, QString(), kPages);
+    window->show();
+    window->CheckBox1()->click();
+    EXPECT_EQ(window->TFNumber()->text(), "10000");
+    ASSERT_EQ(window->LBDoc()->rowCount(), kPages);
+    EXPECT_EQ(window->LBDoc()->item(kPages - 1, wSplit::ColFrom)->text(), "10000");
+    EXPECT_TRUE(window->bExtract()->isEnabled());
+    window->ChooseDestinationFolder = [&] { return out; };
+    window->bExtract()->click();
+    const QStringList files = FilesIn(out);
+    EXPECT_EQ(files.size(), kPages);
+    EXPECT_TRUE(files.contains("Document 10000.pdf"));
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
 }
