@@ -226,7 +226,7 @@ ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entrie
     if (const std::optional<QString> why = WhyNoStart(database, key))
         return {Outcome::Refused, *why};
     if (const std::optional<QString> why = CounterBeyondRange(database, key))
-        return {Outcome::Refused, *why};
+        return {Outcome::Refused, *why, 0, true};
     // The database as the next start will see it, its own presets made, so
     // that the counters below are kept on the presets that start shows.
     const Counters asItCame = StoredCounters(database, key);

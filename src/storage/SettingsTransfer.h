@@ -135,8 +135,9 @@ enum class Outcome {
 
 struct ImportResult {
     Outcome outcome = Outcome::Failed;
-    QString detail;       // for Refused and Failed: what went wrong
-    int countersKept = 0; // presets whose own higher counter was kept
+    QString detail;              // for Refused and Failed: what went wrong
+    int countersKept = 0;        // presets whose own higher counter was kept
+    bool counterRefused = false; // Refused for a counter beyond its bound (said in detail)
 };
 
 // Replaces the contents of `dataFolder` by `entries` (a later entry of the

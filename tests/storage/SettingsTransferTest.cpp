@@ -480,6 +480,7 @@ TEST_F(SettingsTransferTest, ACounterBeyondTheBoundInTheFileIsRefused) {
                                           : SettingsTransfer::Outcome::Refused)
             << c.counter;
         if (!c.taken) {
+            EXPECT_TRUE(result.counterRefused) << c.counter;
             EXPECT_TRUE(result.detail.contains(QString::number(c.counter))) << c.counter;
             EXPECT_EQ(FolderState(DataFolder()), before) << c.counter;
         }
