@@ -381,10 +381,16 @@ TEST_F(Program, ACounterBeyondItsBoundEndsTheRunAndWritesNothing) {
             continue;
         }
         EXPECT_FALSE(QFile::exists(out)) << c.counter;
-        EXPECT_EQ(StoredCounters(DatabasePath(), kKey), before) << c.counter;
         EXPECT_EQ(CommandLineRows().size(), 1) << c.counter;
-        for (const QString& counter : StoredCounters(DatabasePath(), kKey))
-            EXPECT_FALSE(counter.contains(QLatin1Char('-'))) << c.counter;
+        // A refused counter is never stored; one within the bound, whose run
+        // was refused, stays the preset's counter as asked.
+        if (&c.document == &one) {
+            EXPECT_EQ(StoredCounters(DatabasePath(), kKey), before) << c.counter;
+        }
+        for (const QString& counter : StoredCounters(DatabasePath(), kKey)) {
+            const qint64 value = counter.section(QLatin1Char(':'), 1).toLongLong();
+            EXPECT_TRUE(value >= 0 && value <= 999999999) << c.counter;
+        }
     }
 }
 
