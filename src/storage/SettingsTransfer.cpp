@@ -252,11 +252,10 @@ ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entrie
     if (swapped.error != 0)
         return {Outcome::Failed, folder};
     stage.setAutoRemove(false);
-    if (!swapped.previous.isEmpty()) {
-        if (linked)
-            CarryBack(swapped.previous, folder);
+    // The old folder goes, never through a link; one whose entries could not
+    // all move back stays beside, so that nothing of the user's is lost.
+    if (!swapped.previous.isEmpty() && (!linked || CarryBack(swapped.previous, folder)))
         platform::RemoveTree(swapped.previous);
-    }
     return {Outcome::Replaced, {}, *raised};
 }
 
