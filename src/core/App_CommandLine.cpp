@@ -6,6 +6,7 @@
 
 #include "core/App.h"
 
+#include "common/CounterRange.h"
 #include "common/ScopedValue.h"
 #include "controls/General_Utilities_Widgets.h"
 #include "core/AppServices.h"
@@ -34,7 +35,12 @@ void App::ApplyCommandLineOptions() {
             Fail(ExitCode::PresetNotFound);
         }
     }
-    if (line.ChangeCounter) {
+    if (line.ChangeCounter && !CounterRange::FromText(line.TheNewCounterText)) {
+        // Never stored, and nothing is stamped with another counter.
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : ") +
+                                 CounterRange::Refused(line.TheNewCounterText));
+        Fail(ExitCode::CounterOutOfRange);
+    } else if (line.ChangeCounter) {
         AppServices::SetCurrentPresetCounter(line.TheNewCounter);
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : Change Stampy counter to ") +
                                  QString::number(line.TheNewCounter));
@@ -46,6 +52,12 @@ void App::ApplyCommandLineOptions() {
 }
 
 void App::RunCommandLine() {
+    if (status_ == ExitCode::CounterOutOfRange) {
+        // The counter asked for was refused: the run writes nothing.
+        StoreCommandLineResult();
+        CloseAppAfterCommandLine();
+        return;
+    }
     for (const QString& document : std::as_const(documents_)) {
         Event_OpenDocument(document);
     }

@@ -13,6 +13,7 @@
 // logged; a run that was asked to stamp and could stamp nothing is a
 // failure, and nothing is written then.
 
+#include "common/CounterRange.h"
 #include "core/App.h"
 #include "core/TheCommandLine.h"
 #include "document/DocumentModel.h"
@@ -203,7 +204,10 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         const std::optional<DocumentStamping::Numbers> taken =
             TakeNumbers(app, *doc, *preset, pages.size());
         if (!taken)
-            return ExitCode::NumbersNotTaken;
+            return CounterRange::RunFits(preset->Counter, DocumentStamping::Step(app, *preset) *
+                                                              static_cast<qint64>(pages.size()))
+                       ? ExitCode::NumbersNotTaken
+                       : ExitCode::CounterOutOfRange;
         app.d = QDateTime::currentDateTime(); // one date for the whole run
         // The stamps print the numbers taken, none past them; numbers taken
         // and not printed stay unused.

@@ -15,4 +15,5 @@ enum class ExitCode : int {
     PrintFailed = 7,        // the document could not be printed
     LogNotStored = 8,       // the run log could not be stored in the database
     NumbersNotTaken = 9,    // the stamp numbers could not be taken from the database
+    CounterOutOfRange = 10, // a counter, or a run's numbers, beyond CounterRange's bound
 };

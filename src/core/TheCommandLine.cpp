@@ -87,6 +87,7 @@ void TheCommandLine::ApplyPiece(const QString& piece) {
     if (StartsWithLetter(piece, QLatin1Char('c'))) {
         ChangeCounter = true;
         TheNewCounter = LeadingNumber(value);
+        TheNewCounterText = value;
     }
 }
 

@@ -54,6 +54,8 @@ public:
     bool ChangeCounter = false;
     bool StampDoc = false;
     qint64 TheNewCounter = 0;
+    // The value of the last "c" option as written, for the counter's bound.
+    QString TheNewCounterText;
     qint64 TheNewStampId = 0;
     bool PrintDoc = false;
     QString TheDestiPath;

@@ -1,5 +1,6 @@
 #include "docwindow/wReNumberStamps.h"
 
+#include "common/CounterRange.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "common/TextNumbers.h"
@@ -104,6 +105,10 @@ void wReNumberStamps::PBOk_Action() {
     }
     if (!window || !preset)
         return;
+    if (!CounterRange::FromText(TFCounter->text())) {
+        window->app().ShowMessage(CounterRange::Refused(TFCounter->text()));
+        return;
+    }
     hide();
     DocumentModel& doc = window->doc();
     CCVavUdo& view = *window->MyMacPdfCC();

@@ -56,7 +56,8 @@ public:
     // them. The first number, or nothing (the counter unchanged, the reason
     // in `why`) when the database could not give them. With `asPlanned`,
     // numbers that another run has used are not skipped: nothing is taken,
-    // and the preset's counter moves after that run's numbers.
+    // and the preset's counter moves after that run's numbers. Numbers past
+    // CounterRange::kHighest are never taken (the reason says so).
     std::optional<qint64> TakeNumbers(ProgramState& state, qint64 count, QString& why,
                                       bool asPlanned = false);
     // Before the interface stamps: a counter that another run stored past

@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/FolderSwap.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,15 @@ bool MakePrivateFolder(const QString& path) {
 
 QString DataFolderLocation() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return base.isEmpty() ? QString() : QDir(base).filePath(BundleIdentifier());
+    if (base.isEmpty())
+        return QString();
+    const QString folder = QDir(base).filePath(BundleIdentifier());
+    // A settings import killed half-way through its swap left the folder
+    // aside: it goes back before anything would make a fresh one, so that
+    // no preset, preference or counter is lost. Inside a link's target when
+    // the folder is a link.
+    PutBackPrevious(LinkTarget(folder));
+    return folder;
 }
 
 QString DataFolder() {

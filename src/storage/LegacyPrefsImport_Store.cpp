@@ -10,6 +10,7 @@
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
 
+#include "common/CounterRange.h"
 #include "common/L10n.h"
 #include "common/PrefsTable.h"
 #include "common/ProgramState.h"
@@ -150,6 +151,10 @@ bool WritePrefsRow(ProgramState& state, const Contents& contents, const QString&
 // the stored picture is its own or else the one its reference names.
 bool WritePreset(ProgramState& state, const Preset& preset, PendingFiles& files) {
     Stampy stampy = preset.record.values;
+    if (!CounterRange::Holds(stampy.Counter)) {
+        state.ShowMessage(CounterRange::Refused(QString::number(stampy.Counter)));
+        return false;
+    }
     stampy.ID = 0;
     stampy.PicturePath = preset.record.pictureReference;
     if (stampy.AddNewStampyToStampTable(state) < 0)

@@ -3,6 +3,7 @@
 #include "common/PrefsTable.h"
 #include "common/RecordFile.h"
 #include "common/UT.h"
+#include "platform/FolderSwap.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -52,12 +52,6 @@ bool WritePrivateFile(const QString& path, const QByteArray& content) {
     file.close();
     return written && file.error() == QFileDevice::NoError &&
            QFile::setPermissions(path, kPrivateFile);
-}
-
-// A path beside `folder` that does not exist yet.
-QString FreeSibling(const QString& folder, const QString& purpose) {
-    return folder + QLatin1Char('.') + purpose + QLatin1Char('-') +
-           QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
 }
 
 } // namespace
@@ -186,12 +180,37 @@ std::optional<std::vector<Entry>> Check(const QByteArray& bytes) {
     return entries;
 }
 
+namespace {
+
+// Moves back into `folder` every entry of `previous` that the folder does not
+// hold: a folder the user linked to is the user's place, and may hold files
+// of the user's beside the settings.
+bool CarryBack(const QString& previous, const QString& folder) {
+    bool carried = true;
+    const QDir from(previous);
+    for (const QString& name :
+         from.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString to = QDir(folder).filePath(name);
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+            continue;
+        carried = QDir().rename(from.filePath(name), to) && carried;
+    }
+    return carried;
+}
+
+} // namespace
+
 ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entries,
-                     const QString& databaseName, const QByteArray& key, const Counters& running) {
-    const QString folder = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+                     const QString& databaseName, const QByteArray& key, const Counters& running,
+                     const platform::FolderMoves& moves) {
+    const QString location = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    // A data folder that is a link: the swap happens in the link's target,
+    // where the user keeps the settings, and the link stays as it is.
+    const bool linked = QFileInfo(location).isSymLink();
+    const QString folder = platform::LinkTarget(location);
     // A fresh folder of our own (0700) beside the data folder: no link
-    // planted inside it can redirect a write, and the final rename stays on
-    // one file system.
+    // planted inside it can redirect a write, and the swap stays on one file
+    // system.
     QTemporaryDir stage(folder + QStringLiteral(".import-XXXXXX"));
     if (!stage.isValid())
         return {Outcome::Failed, stage.errorString()};
@@ -206,28 +225,37 @@ ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entrie
         return {Outcome::Refused, QStringLiteral("The file holds no database.")};
     if (const std::optional<QString> why = WhyNoStart(database, key))
         return {Outcome::Refused, *why};
+    if (const std::optional<QString> why = CounterBeyondRange(database, key))
+        return {Outcome::Refused, *why, 0, true};
+    // The database as the next start will see it, its own presets made, so
+    // that the counters below are kept on the presets that start shows.
+    const Counters asItCame = StoredCounters(database, key);
+    if (!PrepareForStart(database, key, location))
+        return {Outcome::Failed, databaseName};
     // Numbers printed here stay printed: each preset that both databases
-    // hold goes on from the higher counter.
+    // hold goes on from the higher counter; a preset that the start makes
+    // goes on after every number given here.
     Counters floors = StoredCounters(QDir(folder).filePath(databaseName), key);
     for (const auto& [id, counter] : running)
         floors[id] = std::max(floors[id], counter);
+    qint64 highest = 0;
+    for (const auto& [id, counter] : floors)
+        highest = std::max(highest, counter);
+    for (const auto& [id, counter] : StoredCounters(database, key)) {
+        if (!asItCame.contains(id))
+            floors[id] = std::max(floors[id], highest);
+    }
     const std::optional<int> raised = RaiseCounters(database, key, floors);
     if (!raised)
         return {Outcome::Failed, databaseName};
-    // The swap: old folder aside, staged folder in its place, old folder
-    // dropped. Any failure puts the old folder back.
-    const QString previous = FreeSibling(folder, QStringLiteral("previous"));
-    const bool hadFolder = QFileInfo::exists(folder);
-    if (hadFolder && !QDir().rename(folder, previous))
+    const platform::SwapResult swapped = platform::SwapFolders(folder, stage.path(), moves);
+    if (swapped.error != 0)
         return {Outcome::Failed, folder};
-    if (!QDir().rename(stage.path(), folder)) {
-        if (hadFolder)
-            QDir().rename(previous, folder);
-        return {Outcome::Failed, folder};
-    }
     stage.setAutoRemove(false);
-    if (hadFolder)
-        QDir(previous).removeRecursively();
+    // The old folder goes, never through a link; one whose entries could not
+    // all move back stays beside, so that nothing of the user's is lost.
+    if (!swapped.previous.isEmpty() && (!linked || CarryBack(swapped.previous, folder)))
+        platform::RemoveTree(swapped.previous);
     return {Outcome::Replaced, {}, *raised};
 }
 

@@ -7,12 +7,17 @@
 // The format has no escape, so the export keeps only entries that read back
 // exactly, and the import checks the whole file before anything changes. The
 // import never writes into the data folder itself: it fills a fresh private
-// folder beside it and swaps the two by renames, so that a failure at any
-// step leaves the old folder as it was. A database in the file must open with
-// the key in use, or the next start would be refused.
+// folder beside it and exchanges the two in one step (platform/FolderSwap),
+// so that a failure at any step leaves the old folder as it was, and a kill
+// half-way leaves it for the next start to put back. A data folder that is a
+// link keeps its place: the swap happens in its target, whose other files
+// stay. A database in the file must open with the key in use, or the next
+// start would be refused, and hold no counter beyond CounterRange's bound.
 //
 // Widget-free: the preferences window asks the questions and shows the
 // messages.
+
+#include "platform/FolderSwap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -105,6 +110,17 @@ std::optional<QString> WhyNoStart(const QString& path, const QByteArray& key);
 // read.
 Counters StoredCounters(const QString& path, const QByteArray& key);
 
+// Why the database at `path` cannot be taken: a preset whose counter no run
+// could store (CounterRange); nullopt when every counter is within it.
+std::optional<QString> CounterBeyondRange(const QString& path, const QByteArray& key);
+
+// Brings the database at `path` where the next start would: its upgrade
+// steps, then the default preset when the library is empty. What the steps
+// write beside it (the default preset's picture) is recorded under
+// `dataFolder`, where the folder of `path` is about to go. False (the reason
+// lost with the trial's messages) when a step failed.
+bool PrepareForStart(const QString& path, const QByteArray& key, const QString& dataFolder);
+
 // Raises, in the database at `path`, the counter of every preset whose ID
 // `floors` names to that value where it is lower. The number of presets
 // raised, or nullopt (nothing changed) when it could not be done.
@@ -119,19 +135,23 @@ enum class Outcome {
 
 struct ImportResult {
     Outcome outcome = Outcome::Failed;
-    QString detail;       // for Refused and Failed: what went wrong
-    int countersKept = 0; // presets whose own higher counter was kept
+    QString detail;              // for Refused and Failed: what went wrong
+    int countersKept = 0;        // presets whose own higher counter was kept
+    bool counterRefused = false; // Refused for a counter beyond its bound (said in detail)
 };
 
 // Replaces the contents of `dataFolder` by `entries` (a later entry of the
 // same name wins). `databaseName` must be among the entries and pass
-// WhyNoStart with `key`. A preset present in the data folder's database
-// and in the file's, by ID, keeps the higher of the two counters; `running`
-// adds the counters of the presets in memory, which may have gone further
-// than their rows. On any outcome but Replaced, the data folder is as it
-// was.
+// WhyNoStart and CounterBeyondRange with `key`. The counters are kept on
+// the database as the next start will see it (PrepareForStart): a preset
+// present in the data folder's database and in the file's, by ID, keeps the
+// higher of the two counters, and a preset the start-up steps make goes on
+// after the highest counter of the data folder; `running` adds the counters
+// of the presets in memory, which may have gone further than their rows. On
+// any outcome but Replaced, the data folder is as it was. `moves` replaces
+// the swap's renames in tests.
 ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entries,
                      const QString& databaseName, const QByteArray& key,
-                     const Counters& running = {});
+                     const Counters& running = {}, const platform::FolderMoves& moves = {});
 
 } // namespace SettingsTransfer

@@ -4,8 +4,10 @@
 
 #include "storage/SettingsTransfer.h"
 
+#include "common/CounterRange.h"
 #include "common/MessageSink.h"
 #include "common/ProgramState.h"
+#include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
 #include "platform/sql/RowSet.h"
@@ -41,7 +43,62 @@ Counters ReadCounters(platform::SqlDatabase& db) {
     return counters;
 }
 
+// The start-up's trial state over the database at `path`, its messages kept.
+struct Trial {
+    KeptMessages messages;
+    ProgramState state;
+    bool Open(const QString& path, const QByteArray& key) {
+        state.SetMessageSink(&messages);
+        return DB_Shared::OpenDatabaseFile(state, path, key) == DB_Shared::OpenResult::Opened;
+    }
+};
+
+// The picture files that the steps wrote beside the staged database are
+// named by their place once the staged folder is the data folder.
+bool RecordPicturesUnder(platform::SqlDatabase& db, const QString& dataFolder) {
+    const QString staged = QFileInfo(db.DatabaseFile()).absolutePath();
+    std::map<QString, QString> moved;
+    auto rows = db.SQLSelect(QStringLiteral("select PicturePath from Stamps"));
+    for (; !db.Error() && !rows->AfterLastRow(); rows->MoveNext()) {
+        const QFileInfo picture(rows->StringValue(1));
+        if (!picture.filePath().isEmpty() && picture.absolutePath() == staged)
+            moved[picture.filePath()] = QDir(dataFolder).filePath(picture.fileName());
+    }
+    if (db.Error())
+        return false;
+    for (const auto& [from, to] : moved) {
+        if (!db.SQLExecute(
+                QStringLiteral("update Stamps set PicturePath = ? where PicturePath = ?"),
+                {to, from}))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::optional<QString> CounterBeyondRange(const QString& path, const QByteArray& key) {
+    for (const auto& [id, counter] : StoredCounters(path, key)) {
+        // A row may hold the counter that follows the last number.
+        if (!CounterRange::RunFits(counter, 0))
+            return CounterRange::Refused(QString::number(counter));
+    }
+    return std::nullopt;
+}
+
+bool PrepareForStart(const QString& path, const QByteArray& key, const QString& dataFolder) {
+    Trial trial;
+    if (!trial.Open(path, key) || !DB::UpdateAll(trial.state))
+        return false;
+    platform::SqlDatabase& db = *trial.state.ZRDB;
+    auto rows = db.SQLSelect(QStringLiteral("select count(*) from Stamps"));
+    if (db.Error())
+        return false;
+    // Start-up never goes on with an empty library: it makes this preset.
+    if (rows->IntegerValue(1) == 0 && StampyModule::CreateDefaultStamp(trial.state) < 0)
+        return false;
+    return RecordPicturesUnder(db, dataFolder);
+}
 
 std::optional<QString> WhyNoStart(const QString& path, const QByteArray& key) {
     QTemporaryDir work;

@@ -23,8 +23,11 @@ namespace StampyModule {
 qint64 CreateDefaultStamp(ProgramState& state) {
     const QImage picture = DB::LoadThePicFromStamp(QStringLiteral("Marquillo"));
     Stampy preset;
-    const QString path =
-        QDir(DB_Shared::DataFolderPath()).filePath(PresetDefaults::PictureFileName());
+    // Beside the database: the data folder at start-up, and the staged
+    // folder of a settings import that makes the preset its next start would.
+    const QString path = QFileInfo(state.ZRDB->DatabaseFile())
+                             .absoluteDir()
+                             .filePath(PresetDefaults::PictureFileName());
     bool wroteFile = false;
     if (!picture.isNull()) {
         wroteFile = WritePictureFile(picture, path);

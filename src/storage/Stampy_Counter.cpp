@@ -5,6 +5,7 @@
 
 #include "model/Stampy.h"
 
+#include "common/CounterRange.h"
 #include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
@@ -32,6 +33,10 @@ std::optional<qint64> Stampy::TakeNumbers(ProgramState& state, qint64 count, QSt
     if (!state.ZRDB || !state.ZRDB->IsConnected()) {
         // No store to share the numbers with (a program state of a test):
         // the preset's own counter is all there is.
+        if (!CounterRange::RunFits(Counter, count)) {
+            why = CounterRange::RunRefused(Counter, count);
+            return std::nullopt;
+        }
         StoredCounter = Counter + count;
         return Counter;
     }
@@ -50,6 +55,14 @@ std::optional<qint64> Stampy::TakeNumbers(ProgramState& state, qint64 count, QSt
         return std::nullopt;
     }
     const qint64 first = StampyCounter::FirstNumber(Counter, StoredCounter, *stored);
+    if (!CounterRange::RunFits(first, count)) {
+        // Past the bound the counter would wrap or print more than nine
+        // digits: nothing is taken, and the counter shows where it stands.
+        why = CounterRange::RunRefused(first, count);
+        Counter = first;
+        StoredCounter = *stored;
+        return std::nullopt;
+    }
     if (asPlanned && first != Counter) {
         why = QStringLiteral("another run has used the numbers from %1 on; the counter now "
                              "continues at %2")

@@ -8,6 +8,7 @@
 #include "model/StampyRecord.h"
 #include "model/StampySizesModule.h"
 
+#include "common/CounterRange.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "platform/sql/SqlDatabase.h"
@@ -23,6 +24,10 @@ bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fiel
     const std::optional<StampyRecord::Imported> record = StampyRecord::Parse(fields);
     if (!record) {
         state.ShowMessage(Strings::ImportPrefFileError());
+        return false;
+    }
+    if (!CounterRange::Holds(record->values.Counter)) {
+        state.ShowMessage(CounterRange::Refused(QString::number(record->values.Counter)));
         return false;
     }
     const qint64 order = OrdreTri;

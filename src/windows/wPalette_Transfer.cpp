@@ -174,7 +174,9 @@ void wPalette::RunImport(const QString& path) {
         if (result.outcome == SettingsTransfer::Outcome::Refused) {
             state_.WriteCommandLineDebugLog(
                 QStringLiteral("Corvelle : settings import refused : ") + result.detail);
-            state_.ShowMessage(Strings::ImportPrefFileError());
+            state_.ShowMessage(result.counterRefused ? Strings::ImportPrefFileError() +
+                                                           QStringLiteral("\n\n") + result.detail
+                                                     : Strings::ImportPrefFileError());
             return;
         }
         if (result.outcome != SettingsTransfer::Outcome::Replaced) {

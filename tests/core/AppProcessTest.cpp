@@ -2,9 +2,12 @@
 // folder, as another program or the user would start it.
 
 #include "ProgramProcess.h"
+#include "common/ProgramState.h"
 #include "core/ExitCode.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
+#include "storage/DB.h"
+#include "storage/SettingsTransfer.h"
 
 #include "PdfFixtures.h"
 
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -316,6 +320,115 @@ TEST_F(Program, AnOrdinaryStartRunsUntilAskedToQuitAndSavesThePreferences) {
         // The preset that the start made current was stored at the quit.
         EXPECT_NE(Pref("StampyToUseID").toLongLong(), 0);
     }
+}
+
+// The counters of every preset, by Id.
+QStringList StoredCounters(const QString& database, const QByteArray& key) {
+    platform::SqlDatabase db;
+    EXPECT_TRUE(db.Connect(database, key));
+    QStringList counters;
+    auto set = db.SQLSelect(QStringLiteral("select Id, Counter from Stamps order by Id"));
+    for (; !set->AfterLastRow(); set->MoveNext())
+        counters << set->StringValue(1) + QLatin1Char(':') + set->StringValue(2);
+    return counters;
+}
+
+// The first number a run took and the counter it stored after them, from
+// its stored log; -1 when it took none.
+std::pair<qint64, qint64> NumbersTaken(const QString& log) {
+    static const QRegularExpression taken(
+        QStringLiteral("numbers taken: from (\\d+), the counter stored is (\\d+)"));
+    const QRegularExpressionMatch match = taken.match(log);
+    if (!match.hasMatch())
+        return {-1, -1};
+    return {match.captured(1).toLongLong(), match.captured(2).toLongLong()};
+}
+qint64 FirstNumberTaken(const QString& log) {
+    return NumbersTaken(log).first;
+}
+
+// `marquillo in.pdf --t --d out.pdf --c N`: a counter outside 0 to
+// 999,999,999, or a run whose numbers would pass 999,999,999, ends with a
+// status of its own, stores no counter and writes nothing.
+TEST_F(Program, ACounterBeyondItsBoundEndsTheRunAndWritesNothing) {
+    const QString one = QDir(home_.path()).filePath(QStringLiteral("one.pdf"));
+    const QString two = QDir(home_.path()).filePath(QStringLiteral("two.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(one, fixtures::PdfFixtureOfPages(1)));
+    ASSERT_TRUE(fixtures::WritePdfFixture(two, fixtures::PdfFixtureOfPages(2)));
+    const QString out = QDir(home_.path()).filePath(QStringLiteral("out.pdf"));
+    const struct {
+        const char* counter;
+        const QString& document;
+        ExitCode exit;
+    } cases[] = {
+        {"9223372036854775807", one, ExitCode::CounterOutOfRange},
+        {"99999999999999999999", one, ExitCode::CounterOutOfRange},
+        {"1000000000", one, ExitCode::CounterOutOfRange},
+        {"-1", one, ExitCode::CounterOutOfRange},
+        {"999999999", two, ExitCode::CounterOutOfRange}, // 999,999,999 and one more
+        {"999999999", one, ExitCode::Success},           // the last number, at the bound
+    };
+    ASSERT_EQ(Start({QStringLiteral("--")}).exitCode, static_cast<int>(ExitCode::NoDocument));
+    for (const auto& c : cases) {
+        QFile::remove(out);
+        const QStringList before = StoredCounters(DatabasePath(), kKey);
+        const RunResult run = Start({c.document, QStringLiteral("--t"), QStringLiteral("--d"), out,
+                                     QStringLiteral("--c"), QLatin1String(c.counter)});
+        EXPECT_EQ(run.exitCode, static_cast<int>(c.exit)) << c.counter;
+        if (c.exit == ExitCode::Success) {
+            EXPECT_TRUE(QFile::exists(out)) << c.counter;
+            EXPECT_EQ(FirstNumberTaken(CommandLineRows().value(0)), 999999999);
+            continue;
+        }
+        EXPECT_FALSE(QFile::exists(out)) << c.counter;
+        EXPECT_EQ(CommandLineRows().size(), 1) << c.counter;
+        // A refused counter is never stored; one within the bound, whose run
+        // was refused, stays the preset's counter as asked.
+        if (&c.document == &one) {
+            EXPECT_EQ(StoredCounters(DatabasePath(), kKey), before) << c.counter;
+        }
+        for (const QString& counter : StoredCounters(DatabasePath(), kKey)) {
+            const qint64 value = counter.section(QLatin1Char(':'), 1).toLongLong();
+            EXPECT_TRUE(value >= 0 && value <= 999999999) << c.counter;
+        }
+    }
+}
+
+// Numbers printed, then a settings file whose database predates the
+// presets' table imported: the next command-line run goes on after the last
+// number printed, on the preset the start made.
+TEST_F(Program, AfterAnOldSettingsFileTheNextRunGoesOnAfterTheLastNumberPrinted) {
+    const QString in = QDir(home_.path()).filePath(QStringLiteral("in.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(3)));
+    const QString out = QDir(home_.path()).filePath(QStringLiteral("out.pdf"));
+    const QStringList stamp{in, QStringLiteral("--t"), QStringLiteral("--d"), out};
+    ASSERT_EQ(Start(stamp).exitCode, static_cast<int>(ExitCode::Success));
+    const auto [first, next] = NumbersTaken(CommandLineRows().value(0));
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(next, first + 3); // three numbers printed
+
+    // An old database, as an old program made it, in a folder of its own.
+    QTemporaryDir elsewhere;
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(elsewhere.path()));
+    QByteArray old;
+    {
+        ProgramState made;
+        ASSERT_TRUE(DB::DefineDatabase(made));
+        const QString path = made.ZRDB->DatabaseFile();
+        made.ZRDB.reset();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        old = file.readAll();
+    }
+    qputenv("XDG_DATA_HOME", savedHome);
+    const auto result =
+        SettingsTransfer::Replace(DataFolder(), {{QByteArrayLiteral("Marquillo.db"), old}},
+                                  QStringLiteral("Marquillo.db"), kKey);
+    ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced) << result.detail.toStdString();
+
+    ASSERT_EQ(Start(stamp).exitCode, static_cast<int>(ExitCode::Success));
+    EXPECT_EQ(FirstNumberTaken(CommandLineRows().value(0)), next);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "../storage/StorageFixture.h"
 
+#include "common/CounterRange.h"
 #include "model/OBIR.h"
 
 #include <QFileInfo>
@@ -290,6 +291,33 @@ TEST_F(PresetExportTest, BadRecordsAreRefusedAndLeaveNothing) {
         EXPECT_EQ(messages(), QStringList{QStringLiteral("This file can not be imported")});
         EXPECT_EQ(Traces(), before);
         EXPECT_FALSE(db().InTransaction());
+    }
+}
+
+// A preset file's counter is taken in up to the bound only, never to wrap
+// later.
+TEST_F(PresetExportTest, ACounterBeyondTheBoundIsRefusedAndLeavesNothing) {
+    const QStringList good = Fields(kKnownRecord);
+    const struct {
+        const char* counter;
+        bool taken;
+    } cases[] = {
+        {"999999999", true}, {"1000000000", false}, {"9000000000000000000", false}, {"-1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter);
+        QStringList fields = good;
+        fields[4] = QLatin1String(c.counter);
+        messages().clear();
+        const QString before = Traces();
+        Stampy imported;
+        EXPECT_EQ(imported.ImportStampyFromString(app, fields), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(Stored(imported.ID).Counter, CounterRange::kHighest);
+            continue;
+        }
+        EXPECT_EQ(imported.ID, 0);
+        EXPECT_EQ(messages(), QStringList{CounterRange::Refused(QLatin1String(c.counter))});
+        EXPECT_EQ(Traces(), before);
     }
 }
 

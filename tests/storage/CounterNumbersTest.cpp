@@ -5,7 +5,10 @@
 
 #include "StorageFixture.h"
 
+#include "common/CounterRange.h"
 #include "model/Stampy.h"
+
+#include <limits>
 
 #include <memory>
 
@@ -135,6 +138,42 @@ TEST_F(CounterNumbers, NumbersThatCannotBeHadInTimeAreNotTakenAndTheCounterStays
     ASSERT_TRUE(other.ZRDB->SQLExecute(QStringLiteral("ROLLBACK")));
     EXPECT_EQ(Stored(), 100);
     EXPECT_EQ(mine->TakeNumbers(app, 3, why), 100);
+}
+
+// A stored row is a counter taken in too: a run never takes a number past
+// the bound, whether its own counter or the stored one would give it, and
+// the stored counter never wraps.
+TEST_F(CounterNumbers, NoNumberPastTheBoundIsTakenAndNoCounterWraps) {
+    constexpr qint64 kBound = CounterRange::kHighest;
+    const struct {
+        const char* what;
+        qint64 stored;
+        qint64 count;
+        std::optional<qint64> first; // nullopt: refused, the row unchanged
+    } cases[] = {
+        {"at the bound", kBound, 1, kBound},
+        {"a run that ends on it", kBound - 4, 5, kBound - 4},
+        {"a run that would cross it", kBound - 4, 6, std::nullopt},
+        {"one past it", kBound + 1, 1, std::nullopt},
+        {"the largest 64-bit counter", std::numeric_limits<qint64>::max(), 1, std::nullopt},
+        {"negative", -5, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Store(c.stored)) << c.what;
+        QString why;
+        EXPECT_EQ(mine->TakeNumbers(app, c.count, why), c.first) << c.what;
+        EXPECT_EQ(Stored(), c.first ? *c.first + c.count : c.stored) << c.what;
+        EXPECT_EQ(why.isEmpty(), c.first.has_value()) << c.what;
+        EXPECT_GE(Stored(), c.stored) << c.what;
+    }
+    // Another run stored a counter past the bound: mine, below it, follows
+    // that one and is refused too.
+    ASSERT_TRUE(Store(10));
+    ASSERT_TRUE(db().SQLExecute(QStringLiteral("update Stamps set Counter = ? where Id = ?"),
+                                {std::numeric_limits<qint64>::max(), mine->ID}));
+    QString why;
+    EXPECT_EQ(mine->TakeNumbers(app, 1, why), std::nullopt);
+    EXPECT_EQ(Stored(), std::numeric_limits<qint64>::max());
 }
 
 } // namespace

@@ -4,13 +4,17 @@
 #include "storage/SettingsTransfer.h"
 #include "StorageFixture.h"
 #include "WithoutPermissionOverride.h"
+#include "common/CounterRange.h"
 #include "common/RecordFile.h"
+#include "platform/FolderSwap.h"
 #include "storage/DB_Prefs.h"
 
 #include <QDirIterator>
 #include <QImage>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -439,6 +443,182 @@ TEST_F(SettingsTransferTest, AnImportNeverTakesACounterBack) {
             cases[i].next)
             << cases[i].what;
     }
+}
+
+// The export of the data folder as it stands, with its database's bytes.
+std::vector<SettingsTransfer::Entry> ExportOf(const QString& folder) {
+    const auto entries = SettingsTransfer::Check(SettingsTransfer::Build(folder).bytes);
+    EXPECT_TRUE(entries);
+    return entries.value_or(std::vector<SettingsTransfer::Entry>{});
+}
+
+// A counter beyond the bound in the file's database is refused, never
+// taken to wrap later; the counter that follows the last number is one the
+// program itself stores.
+TEST_F(SettingsTransferTest, ACounterBeyondTheBoundInTheFileIsRefused) {
+    constexpr qint64 kBound = CounterRange::kHighest;
+    const struct {
+        qint64 counter;
+        bool taken;
+    } cases[] = {
+        {kBound, true},      {kBound + 1, true},
+        {kBound + 2, false}, {std::numeric_limits<qint64>::max(), false},
+        {-1, false},
+    };
+    StartNew();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(db().SQLExecute("update Stamps set Counter = ?", {c.counter}));
+        app.ZRDB->Close();
+        const auto entries = ExportOf(DataFolder());
+        ASSERT_TRUE(db().Connect(DatabaseFile(), DB_Shared::DatabaseKey()));
+        ASSERT_TRUE(db().SQLExecute("update Stamps set Counter = 5"));
+        app.ZRDB->Close();
+        const auto before = FolderState(DataFolder());
+        const auto result = SettingsTransfer::Replace(DataFolder(), entries, "Marquillo.db",
+                                                      DB_Shared::DatabaseKey());
+        EXPECT_EQ(result.outcome, c.taken ? SettingsTransfer::Outcome::Replaced
+                                          : SettingsTransfer::Outcome::Refused)
+            << c.counter;
+        if (!c.taken) {
+            EXPECT_TRUE(result.counterRefused) << c.counter;
+            EXPECT_TRUE(result.detail.contains(QString::number(c.counter))) << c.counter;
+            EXPECT_EQ(FolderState(DataFolder()), before) << c.counter;
+        }
+        ASSERT_TRUE(db().Connect(DatabaseFile(), DB_Shared::DatabaseKey()));
+    }
+}
+
+// A file whose database predates the presets' table, or whose library is
+// empty: the next start makes its own presets, and none of them gives a
+// number that the data folder had given.
+TEST_F(SettingsTransferTest, ThePresetsTheNextStartMakesGoOnAfterTheNumbersPrinted) {
+    // An old database, made before the presets' table existed.
+    ASSERT_TRUE(DB::DefineDatabase(app));
+    app.ZRDB->Close();
+    const QByteArray old = ReadAll(DatabaseFile());
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+    // Today's database with an empty library.
+    StartNew();
+    ASSERT_TRUE(db().SQLExecute("delete from Stamps"));
+    app.ZRDB->Close();
+    const QByteArray empty = ReadAll(DatabaseFile());
+    ASSERT_TRUE(QFile::remove(DatabaseFile()));
+
+    const struct {
+        const char* what;
+        QByteArray database;
+    } cases[] = {{"a database older than the presets", old}, {"an empty library", empty}};
+    for (const auto& c : cases) {
+        CloseRun();
+        QFile::remove(DatabaseFile());
+        StartNew();
+        ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(app));
+        ASSERT_TRUE(StampyModule::ReselectCurrentStampy(app));
+        qint64 highest = 0;
+        for (const auto& preset : StampyModule::TheStampies) {
+            QString why;
+            const std::optional<qint64> first = preset->TakeNumbers(app, 57, why);
+            ASSERT_TRUE(first) << why.toStdString();
+            highest = std::max(highest, *first + 57);
+        }
+        app.ZRDB->Close();
+        const auto result = SettingsTransfer::Replace(DataFolder(), {{"Marquillo.db", c.database}},
+                                                      "Marquillo.db", DB_Shared::DatabaseKey());
+        ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced)
+            << c.what << ": " << result.detail.toStdString();
+        EXPECT_GE(result.countersKept, 1) << c.what;
+
+        // The next start, as start-up runs it.
+        CloseRun();
+        StartNew();
+        ASSERT_TRUE(StampyModule_Shared::LoadAllStampiesFromTable(app)) << c.what;
+        ASSERT_TRUE(StampyModule::ReselectCurrentStampy(app)) << c.what;
+        ASSERT_FALSE(StampyModule::TheStampies.empty()) << c.what;
+        for (const auto& preset : StampyModule::TheStampies) {
+            QString why;
+            EXPECT_GE(preset->TakeNumbers(app, 1, why).value_or(0), highest)
+                << c.what << ": " << preset->StampyName.toStdString();
+            // The picture the preset was made with is where its row says.
+            if (!preset->PicturePath.isEmpty()) {
+                EXPECT_TRUE(QFile::exists(preset->PicturePath))
+                    << preset->PicturePath.toStdString();
+            }
+        }
+        EXPECT_EQ(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{platform::BundleIdentifier()})
+            << c.what;
+    }
+}
+
+// Killed between the swap's two renames (where the folders cannot be
+// exchanged in one step): the data folder is missing, and the next start
+// puts it back whole, every preference and counter as it was.
+TEST_F(SettingsTransferTest, AnImportKilledHalfWayLosesNothingAtTheNextStart) {
+    struct Killed {};
+    StartNew();
+    app.Pref_DocDPI = 150;
+    ASSERT_TRUE(DB::Pref_AppToDB(app));
+    ASSERT_TRUE(db().SQLExecute("update Stamps set Counter = Id * 100"));
+    const QString before = Dump();
+    app.ZRDB->Close();
+    const auto entries = ExportOf(DataFolder());
+
+    int renames = 0;
+    platform::FolderMoves moves;
+    moves.Exchange = [](const QString&, const QString&) { return EINVAL; };
+    moves.Rename = [&renames](const QString& from, const QString& to) {
+        if (++renames == 2)
+            throw Killed{}; // the data folder aside, the staged one not yet in
+        return QDir().rename(from, to) ? 0 : EIO;
+    };
+    EXPECT_THROW(SettingsTransfer::Replace(DataFolder(), entries, "Marquillo.db",
+                                           DB_Shared::DatabaseKey(), {}, moves),
+                 Killed);
+    ASSERT_FALSE(QFileInfo::exists(DataFolder()));
+
+    CloseRun();
+    StartNew();
+    EXPECT_EQ(Dump(), before);
+    EXPECT_TRUE(DB::Pref_DBToApp(app));
+    EXPECT_EQ(app.Pref_DocDPI, 150);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{platform::BundleIdentifier()});
+}
+
+// A data folder that the user moved elsewhere and linked back: the import
+// swaps inside the link's target, the user's own file there stays, and the
+// link leads to the imported settings.
+TEST_F(SettingsTransferTest, AnImportIntoALinkedDataFolderKeepsTheLinkAndTheUsersFiles) {
+    StartNew();
+    app.Pref_DocDPI = 150;
+    ASSERT_TRUE(DB::Pref_AppToDB(app));
+    app.ZRDB->Close();
+    const QString elsewhere = QDir(home.path()).filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = QDir(elsewhere).filePath("settings");
+    ASSERT_TRUE(QDir().rename(DataFolder(), target));
+    ASSERT_TRUE(QFile::link(target, DataFolder()));
+    const auto entries = ExportOf(DataFolder());
+    ASSERT_TRUE(db().Connect(DatabaseFile(), DB_Shared::DatabaseKey()));
+    app.Pref_DocDPI = 300;
+    ASSERT_TRUE(DB::Pref_AppToDB(app));
+    app.ZRDB->Close();
+    WriteFile(QDir(target).filePath("mine.txt"), "the user's own");
+
+    const auto result =
+        SettingsTransfer::Replace(DataFolder(), entries, "Marquillo.db", DB_Shared::DatabaseKey());
+    ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced) << result.detail.toStdString();
+
+    EXPECT_EQ(QFileInfo(DataFolder()).symLinkTarget(), target);
+    EXPECT_EQ(ReadAll(QDir(target).filePath("mine.txt")), "the user's own");
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"settings"});
+    CloseRun();
+    StartNew();
+    EXPECT_TRUE(DB::Pref_DBToApp(app));
+    EXPECT_EQ(app.Pref_DocDPI, 150);
+    EXPECT_TRUE(QFileInfo(DataFolder()).isSymLink());
 }
 
 } // namespace
