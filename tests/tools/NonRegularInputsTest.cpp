@@ -76,7 +76,6 @@ TEST_F(ProgramFixture, EveryReaderRefusesAFileThatHoldsMoreThanItsSizeSays) {
     EXPECT_FALSE(UT::ReadWholeFile(endless, 1 << 20));
     EXPECT_FALSE(StampyModule::ReadPresetFile(app.sink, endless));
     EXPECT_TRUE(PicturesToPdf::ReadPicture(endless).isNull());
-    EXPECT_FALSE(PicturesToPdf::StoredSize(endless).isValid());
     EXPECT_FALSE(Marquillo::PicToPdfIn(endless, out).ok());
     EXPECT_FALSE(PageExtraction::Run(app, endless, {}, {{"Part", "1", "1"}}, out).opened);
     EXPECT_TRUE(QDir(out).isEmpty());

@@ -42,6 +42,15 @@ protected:
         return path;
     }
 
+    // A file of the test's folder holding `bytes`.
+    QString Written(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
+        return path;
+    }
+
     QStringList FivePictures() {
         return {Picture("wide.jpg", {4000, 3000}, "JPEG"), Picture("tall.png", {3000, 4000}, "PNG"),
                 Picture("small.tif", {300, 200}, "TIFF"),
@@ -134,11 +143,7 @@ TEST_F(PicturesToPdfTest, AMissingFileGivesNoPageAndAnUnreadableOneWritesNothing
     EXPECT_EQ(PageSizes(out).size(), 4u);
     EXPECT_EQ(steps, 5);
 
-    const QString bad = dir.filePath("bad.png");
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
+    const QString bad = Written("bad.png", "not a picture");
     const QString second = dir.filePath("second.pdf");
     const PicturesToPdf::Result unreadable =
         PicturesToPdf::Write(app, {files[0], bad}, second, std::nullopt);
@@ -208,16 +213,8 @@ QByteArray Encoded(const QImage& picture, const char* format) {
 // the message names it and says that nothing was written for the other
 // pictures either; a file already at the destination stays as it was.
 TEST_F(PicturesToPdfTest, AnUnreadablePictureSaysThatNothingWasWritten) {
-    const QString bad = dir.filePath("bad.png");
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
-    const QString out = dir.filePath("Exhibits.pdf");
-    QFile earlier(out);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("an earlier PDF");
-    earlier.close();
+    const QString bad = Written("bad.png", "not a picture");
+    const QString out = Written("Exhibits.pdf", "an earlier PDF");
     const QStringList files = {Picture("first.jpg", {40, 30}, "JPEG"), bad,
                                Picture("third.png", {30, 40}, "PNG")};
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
