@@ -74,6 +74,14 @@
     </message>
 </context>
 <context>
+    <name>PicturesToPdf</name>
+    <message>
+        <source>kNothingWritten</source>
+        <extracomment>Nothing was written: the PDF is made only when every picture can be read.</extracomment>
+        <translation>Rien n&apos;a été enregistré : le PDF n&apos;est créé que si toutes les images peuvent être lues.</translation>
+    </message>
+</context>
+<context>
     <name>Strings</name>
     <message>
         <source>kDate</source>

@@ -222,17 +222,12 @@ QString Type(const std::exception& error) {
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
-    if (!platform::IsReadableRegularFile(path) || info.size() > maxBytes)
+    // Opened once and read through that descriptor, at most maxBytes: a file
+    // that says it is small but holds more (or grows) is refused.
+    platform::FileRead read = platform::ReadRegularFile(path, maxBytes);
+    if (!read.ok())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The file may have grown since it was measured.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes)
-        return std::nullopt;
-    return bytes;
+    return std::move(read.bytes);
 }
 
 } // namespace UT

@@ -51,7 +51,8 @@ int EmptyTemporaryFolder(const QString& folder, const QString& dataFolder);
 
 // Reads a file whole. Nothing when it is missing, not a regular file (a pipe
 // or a device could block or never end), unreadable, or longer than
-// `maxBytes`, which is checked before anything is read.
+// `maxBytes`: by its size, before anything is read, or by what it yields
+// (a file that grows, a file of /proc whose size says 0).
 std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 maxBytes);
 
 // The 2000 x 1200 grey gradient: the first row at top level, falling linearly

@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/InstanceChannel.h"
 
+#include <QDir>
 #include <QWidget>
 
 using platform::InstanceServer;
@@ -24,6 +25,26 @@ void LogNoAnswer() {
                                   "before starting Marquillo again"));
 }
 
+// What a start whose documents the running instance answered for says, and
+// its status: a document that could not be handed over fails the start, so
+// that whoever started it knows that not everything it named was opened.
+ExitCode TellHandOver(platform::InstanceHandOver handOver, const QStringList& given,
+                      const QStringList& documents, const QStringList& refused) {
+    for (const QString& path : refused)
+        App::SystemLog(QStringLiteral("Corvelle : not an existing file : ") + path);
+    if (given.isEmpty()) {
+        App::SystemLog(QStringLiteral("Corvelle : the running Marquillo brought forward"));
+        return ExitCode::Success;
+    }
+    if (handOver == platform::InstanceHandOver::NoneTaken || documents.isEmpty()) {
+        App::SystemLog(QStringLiteral("Corvelle : nothing was opened: none of the documents is an "
+                                      "existing file that the running Marquillo can read"));
+        return ExitCode::DocumentUnreadable;
+    }
+    App::SystemLog(QStringLiteral("Corvelle : documents handed to the running Marquillo"));
+    return refused.isEmpty() ? ExitCode::Success : ExitCode::DocumentUnreadable;
+}
+
 } // namespace
 
 std::optional<ExitCode> App::HandToRunningInstance() {
@@ -32,20 +53,20 @@ std::optional<ExitCode> App::HandToRunningInstance() {
         SystemLog(QStringLiteral("Corvelle : no private runtime folder: this start runs alone"));
         return std::nullopt;
     }
+    // The running instance has a working folder of its own: names relative
+    // to this start's folder are made absolute here, where they mean what
+    // the user typed.
     QStringList refused;
-    const QStringList documents = platform::AcceptablePaths(documents_, &refused);
+    const QStringList documents = platform::AcceptablePaths(
+        platform::AbsolutePaths(documents_, QDir::currentPath()), &refused);
     // A start that finds the instance still starting (it holds the lock but
     // does not listen yet) waits on the lock a little, then asks again.
     for (int attempt = 0; attempt < kHandOverAttempts; ++attempt) {
-        switch (platform::SendToRunningInstance(socket, documents)) {
+        switch (const platform::InstanceHandOver handOver =
+                    platform::SendToRunningInstance(socket, documents)) {
         case platform::InstanceHandOver::Delivered:
-            for (const QString& path : std::as_const(refused)) {
-                SystemLog(QStringLiteral("Corvelle : not an existing file : ") + path);
-            }
-            SystemLog(documents.isEmpty()
-                          ? QStringLiteral("Corvelle : the running Marquillo brought forward")
-                          : QStringLiteral("Corvelle : documents handed to the running Marquillo"));
-            return ExitCode::Success;
+        case platform::InstanceHandOver::NoneTaken:
+            return TellHandOver(handOver, documents_, documents, refused);
         case platform::InstanceHandOver::NotAnswered:
             LogNoAnswer();
             return ExitCode::StartupFailed;

@@ -4,7 +4,11 @@
 
 namespace {
 
-const QString kSeparator = QStringLiteral("--");
+const QString kOptionStart = QStringLiteral("--");
+
+bool IsOption(const QString& argument) {
+    return argument.startsWith(kOptionStart);
+}
 
 bool StartsWithLetter(const QString& piece, QChar letter) {
     return !piece.isEmpty() && piece.at(0).toLower() == letter;
@@ -13,53 +17,39 @@ bool StartsWithLetter(const QString& piece, QChar letter) {
 } // namespace
 
 TheCommandLine::TheCommandLine(const QStringList& arguments) {
-    // arguments[0] is the program; documents run up to the first "--" option.
+    // arguments[0] is the program; documents run up to the first option.
     qsizetype i = 1;
-    for (; i < arguments.size() && !arguments.at(i).startsWith(kSeparator); ++i) {
+    for (; i < arguments.size() && !IsOption(arguments.at(i)); ++i) {
         Documents << arguments.at(i);
     }
-    for (; i < arguments.size(); ++i) {
-        if (!TheLaunchingCommand.isEmpty()) {
-            JoinBlanks << TheLaunchingCommand.size();
-            TheLaunchingCommand += QLatin1Char(' ');
-        }
-        TheLaunchingCommand += arguments.at(i);
-    }
+    OptionArguments = arguments.mid(i);
+    TheLaunchingCommand = OptionArguments.join(QLatin1Char(' '));
 }
 
 TheCommandLine TheCommandLine::FromText(const QString& launchingCommand) {
-    TheCommandLine line;
-    line.TheLaunchingCommand = launchingCommand;
-    return line;
+    return TheCommandLine(launchingCommand.split(QLatin1Char(' ')));
 }
 
 void TheCommandLine::Reset() {
     TheTabLaunchingCommand.clear();
     TheLaunchingCommand.clear();
-    JoinBlanks.clear();
+    OptionArguments.clear();
     CurrentLine = -1;
 }
 
 void TheCommandLine::TheLaunchingCommandAnalyse() {
     TheTabLaunchingCommand.clear();
-    const qsizetype first = TheLaunchingCommand.indexOf(kSeparator);
-    if (first < 0) {
-        return;
+    // Each option takes the arguments after it as its value; a "--" inside an
+    // argument is part of that argument, so a path such as
+    // "report--final.pdf" is never cut into a shorter path and an option.
+    for (const QString& argument : std::as_const(OptionArguments)) {
+        if (IsOption(argument))
+            TheTabLaunchingCommand << argument.mid(kOptionStart.size());
+        else if (!TheTabLaunchingCommand.isEmpty())
+            TheTabLaunchingCommand.last() += QLatin1Char(' ') + argument;
     }
-    qsizetype start = first + kSeparator.size();
-    while (true) {
-        const qsizetype next = TheLaunchingCommand.indexOf(kSeparator, start);
-        qsizetype end = next < 0 ? TheLaunchingCommand.size() : next;
-        // Only the one blank that the joining put before the next argument
-        // goes; blanks the caller typed stay.
-        if (end > start && JoinBlanks.contains(end - 1)) {
-            --end;
-        }
-        TheTabLaunchingCommand << TheLaunchingCommand.mid(start, end - start);
-        if (next < 0) {
-            break;
-        }
-        start = next + kSeparator.size();
+    if (TheTabLaunchingCommand.isEmpty()) {
+        return;
     }
     WithSelector = true;
     SilentMode = true;

@@ -4,10 +4,14 @@
 // Marquillo as
 //     marquillo [document.pdf ...] --t 2-4 --d /path/out.pdf --p --s ID --c N
 // The options begin at the first argument that starts with "--"; the
-// arguments before it are the documents handed to the program. The options are
-// joined by one blank into TheLaunchingCommand, which is cut at every "--"
-// into one piece per option. Each piece loses the blank that the joining left
-// at its end, so "--d out.pdf --p" gives "d out.pdf" and "p".
+// arguments before it are the documents handed to the program. An option is
+// an argument that starts with "--"; its piece is that argument without the
+// "--", followed by every later argument up to the next one that starts with
+// "--", each after one blank (so an unquoted path with blanks is read
+// whole): "--d out.pdf --p" gives "d out.pdf" and "p", "--d my out.pdf"
+// gives "d my out.pdf". A "--" anywhere else in an argument belongs to it:
+// "--d report--final.pdf" is the path "report--final.pdf". The option
+// arguments joined by one blank are TheLaunchingCommand, for the log.
 //
 // A piece's option letter is its first character (case ignored) and its value
 // the text from its third character on:
@@ -26,7 +30,6 @@
 // The class is plain data plus the parser, so it is tested without the
 // application object.
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -35,13 +38,15 @@ class TheCommandLine {
 public:
     // From the program's arguments (argv, program path first).
     explicit TheCommandLine(const QStringList& arguments);
-    // From a launch command text as a whole, with no argument boundaries (no
-    // blank is removed from the pieces).
+    // From a launch command text as a whole (program first): its arguments
+    // are the text cut at every blank, as a shell cuts an unquoted line.
     static TheCommandLine FromText(const QString& launchingCommand);
 
-    // Parses TheLaunchingCommand into the option fields.
+    // Parses the option arguments into TheTabLaunchingCommand and the option
+    // fields.
     void TheLaunchingCommandAnalyse();
-    // Empties the pieces and the command text and sets CurrentLine to -1.
+    // Empties the pieces, the option arguments and the command text and sets
+    // CurrentLine to -1.
     void Reset();
 
     // The documents named before the options, in order.
@@ -81,10 +86,8 @@ public:
     static qint64 LeadingNumber(const QString& text);
 
 private:
-    TheCommandLine() = default;
-    // Positions in TheLaunchingCommand of the blanks that the joining of the
-    // arguments inserted.
-    QList<qsizetype> JoinBlanks;
+    // The arguments from the first option on, as the program was given them.
+    QStringList OptionArguments;
 
     void ApplyPiece(const QString& piece);
     void ApplyPages(const QString& value);

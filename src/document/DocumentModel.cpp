@@ -21,29 +21,29 @@ QString tr(const char* text) {
 
 // A PDF starts with "%PDF-"; readers accept it within the first kilobyte,
 // after junk that some producers put first.
-bool startsAsPdf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(1024).contains("%PDF-");
+bool startsAsPdf(const platform::OpenedFile& file) {
+    return platform::ReadOpenedFileStart(file, 1024).contains("%PDF-");
 }
 
-// Why a dropped file cannot be taken, or empty when it may be opened.
+// Why a dropped file cannot be taken, or empty when it may be opened. The
+// file is opened once, and its beginning read through that descriptor.
 QString refusalOf(const QString& path) {
     const QFileInfo info(path);
     const QString name = info.fileName().isEmpty() ? path : info.fileName();
-    switch (platform::RegularFileRefusal(path)) {
+    const platform::FileOpening opening = platform::OpenRegularFile(path);
+    switch (opening.refusal) {
     case platform::FileRefusal::Missing:
         return tr("The file “%1” cannot be found.").arg(name);
     case platform::FileRefusal::Folder:
     case platform::FileRefusal::NotRegular:
         return tr("“%1” is not a file.").arg(name);
     case platform::FileRefusal::NotReadable:
+    case platform::FileRefusal::TooLarge:
         return tr("The file “%1” cannot be read.").arg(name);
     case platform::FileRefusal::None:
         break;
     }
-    if (!startsAsPdf(path))
+    if (!startsAsPdf(*opening.file))
         return tr("The file “%1” is not a PDF document.").arg(name);
     return {};
 }

@@ -19,6 +19,7 @@ namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("MQOPEN1 ");
 const QByteArray kAnswer = QByteArrayLiteral("OK");
+const QByteArray kNoneTaken = QByteArrayLiteral("NO");
 constexpr qsizetype kHeaderBytes = 8 + 4;
 // How long a start waits for the running instance, which answers from its
 // event loop as soon as it is idle.
@@ -97,6 +98,14 @@ std::optional<QStringList> DecodeInstanceMessage(const QByteArray& message) {
     return paths;
 }
 
+QStringList AbsolutePaths(const QStringList& paths, const QString& folder) {
+    QStringList absolute;
+    const QDir base(folder);
+    for (const QString& path : paths)
+        absolute << (path.isEmpty() ? path : QDir::cleanPath(base.absoluteFilePath(path)));
+    return absolute;
+}
+
 QStringList AcceptablePaths(const QStringList& paths, QStringList* refused) {
     QStringList accepted;
     for (const QString& path : paths) {
@@ -131,7 +140,9 @@ InstanceHandOver SendToRunningInstance(const QString& socketPath, const QStringL
     while (answer.size() < kAnswer.size() && socket.waitForReadyRead(kAnswerMs)) {
         answer += socket.read(kAnswer.size() - answer.size());
     }
-    return answer == kAnswer ? InstanceHandOver::Delivered : InstanceHandOver::NotAnswered;
+    if (answer == kAnswer)
+        return InstanceHandOver::Delivered;
+    return answer == kNoneTaken ? InstanceHandOver::NoneTaken : InstanceHandOver::NotAnswered;
 }
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
@@ -217,10 +228,12 @@ void InstanceServer::Read(QLocalSocket* peer) {
         emit MessageRefused(QStringLiteral("not an existing local file: ") + path);
     }
     disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
-    peer->write(kAnswer);
+    const bool noneTaken = !paths->isEmpty() && accepted.isEmpty();
+    peer->write(noneTaken ? kNoneTaken : kAnswer);
     peer->flush();
     peer->disconnectFromServer();
-    emit DocumentsReceived(accepted);
+    if (!noneTaken)
+        emit DocumentsReceived(accepted);
 }
 
 void InstanceServer::Refuse(QLocalSocket* peer, const QString& reason) {

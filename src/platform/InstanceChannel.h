@@ -10,9 +10,12 @@
 // checks that the peer runs as the same user. One message per connection:
 // the magic "MQOPEN1 ", a 32-bit big-endian payload length, then the payload:
 // absolute file paths in UTF-8, each ended by a NUL byte (a path never holds
-// one). The listener answers "OK" once it has taken the message. A message
-// that is too long or not of this form is refused whole; a path that is not
-// an absolute path of an existing local file is dropped.
+// one). The listener answers "OK" once it has taken the message, or "NO" when
+// the message named documents and it could take none of them. A message that
+// is too long or not of this form is refused whole; a path that is not an
+// absolute path of an existing local file is dropped. The running instance
+// has a working folder of its own, so the starting one makes every name
+// absolute against its own folder before it sends it.
 
 #include <QByteArray>
 #include <QObject>
@@ -43,13 +46,19 @@ QByteArray EncodeInstanceMessage(const QStringList& paths);
 // this channel or is incomplete. Paths are returned as sent, not checked.
 std::optional<QStringList> DecodeInstanceMessage(const QByteArray& message);
 
+// `paths` with every relative one made absolute against `folder` (the
+// working folder of the start that was given them); an empty one stays
+// empty.
+QStringList AbsolutePaths(const QStringList& paths, const QString& folder);
+
 // Only absolute paths of existing local files (no folder, no link to a
 // missing target), each in its canonical form; duplicates kept once.
 QStringList AcceptablePaths(const QStringList& paths, QStringList* refused = nullptr);
 
 enum class InstanceHandOver {
     NoInstance, // nobody listens: this start is the only one
-    Delivered,  // the running instance took the documents
+    Delivered,  // the running instance took the documents (or came forward)
+    NoneTaken,  // it answered, but could take none of the documents sent
     NotAnswered // somebody listens but did not take them
 };
 

@@ -3,7 +3,9 @@
 // A picture file read whole, or refused. Qt's readers fill a JPEG or a GIF
 // that ends too soon with grey, and a BMP with black, and call it read; here
 // a picture whose data ends before the picture does is refused, as one that
-// its reader cannot decode is. Only a regular file is read (RegularFile.h).
+// its reader cannot decode is. Only a regular file is read, opened once and
+// read through that descriptor (RegularFile.h); a file that holds more than a
+// picture of the allowed size could is refused once the reading goes past it.
 
 #include <QImage>
 #include <QSize>

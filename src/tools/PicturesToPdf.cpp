@@ -1,5 +1,6 @@
 #include "tools/PicturesToPdf.h"
 
+#include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "engine/Marquillo.h"
@@ -53,6 +54,12 @@ QString UnreadableMessage(const QStringList& names) {
     return tr("These pictures cannot be read:") + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
 }
 
+QString StoppedMessage(const QString& name) {
+    return UnreadableMessage({name}) + QLatin1Char('\n') +
+           L10n::Text("PicturesToPdf", "kNothingWritten",
+                      "Nothing was written: the PDF is made only when every picture can be read.");
+}
+
 Result Write(ProgramState& state, const QStringList& files, const QString& destination,
              const std::optional<platform::PdfFilter>& filter, const std::function<void()>& step) {
     QStringList existing;
@@ -88,7 +95,7 @@ Result Write(ProgramState& state, const QStringList& files, const QString& desti
     const platform::PdfFilterResult written =
         filter ? platform::PdfWriteFiltered(destination, *filter, writeTo) : writeTo(destination);
     if (!unreadable.isEmpty())
-        Tell(state, UnreadableMessage({unreadable}));
+        Tell(state, StoppedMessage(unreadable));
     else if (!written.ok)
         Tell(state, Strings::kSaveError() + QLatin1Char('\n') + written.message);
     result.ok = written.ok && unreadable.isEmpty();

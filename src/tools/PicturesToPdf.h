@@ -37,6 +37,10 @@ QImage ReadPicture(const QString& path, QString* error = nullptr);
 // "These pictures cannot be read:" and the names, one a line.
 QString UnreadableMessage(const QStringList& names);
 
+// What a run stopped by the picture `name` says: that it cannot be read, and
+// that nothing was written for the other pictures either.
+QString StoppedMessage(const QString& name);
+
 struct Result {
     bool ok = false;
     int pages = 0;

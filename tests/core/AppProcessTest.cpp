@@ -289,6 +289,30 @@ TEST_F(Program, AReadableDocumentWithNothingAskedEndsWell) {
     EXPECT_NE(Pref("SoundsOn").toLongLong(), 0);
 }
 
+// A destination whose name holds "--" is written under that name; the file
+// named by the part before the "--" stays as it was.
+TEST_F(Program, ADestinationHoldingTwoDashesIsWrittenUnderItsWholeName) {
+    const QDir dir(home_.path());
+    const QString in = dir.filePath(QStringLiteral("in.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(2)));
+    const QString earlier = dir.filePath(QStringLiteral("report"));
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an earlier report");
+    file.close();
+    const QByteArray before = Hash(earlier);
+    const QString out = dir.filePath(QStringLiteral("report--final.pdf"));
+
+    const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::Success))
+        << run.stderrLines.join(QLatin1Char('\n')).toStdString();
+    const auto pages = fixtures::PdfPagesXObjectNumbers(out);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const auto& page : pages)
+        EXPECT_FALSE(page.empty());
+    EXPECT_EQ(Hash(earlier), before);
+}
+
 TEST_F(Program, AnOrdinaryStartRunsUntilAskedToQuitAndSavesThePreferences) {
     for (int start = 0; start < 2; ++start) {
         QProcess program;

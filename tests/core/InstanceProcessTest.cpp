@@ -32,8 +32,11 @@ protected:
         pdf_ = QFileInfo(pdf_).canonicalFilePath();
     }
 
-    std::unique_ptr<QProcess> Launch(const QStringList& arguments) const {
+    std::unique_ptr<QProcess> Launch(const QStringList& arguments,
+                                     const QString& folder = QString()) const {
         auto program = std::make_unique<QProcess>();
+        if (!folder.isEmpty())
+            program->setWorkingDirectory(folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home_.path()).filePath("data"));
@@ -57,8 +60,9 @@ protected:
     }
 
     // A start that must end by itself: its status and its stderr.
-    std::pair<int, QByteArray> Run(const QStringList& arguments) const {
-        const std::unique_ptr<QProcess> program = Launch(arguments);
+    std::pair<int, QByteArray> Run(const QStringList& arguments,
+                                   const QString& folder = QString()) const {
+        const std::unique_ptr<QProcess> program = Launch(arguments, folder);
         if (!program->waitForFinished(120000)) {
             program->kill();
             program->waitForFinished();
@@ -114,6 +118,41 @@ TEST_F(Instances, ALaterStartHandsItsDocumentsToTheRunningOneAndEnds) {
     const auto [cli, cliErr] = Run({QStringLiteral("--")});
     EXPECT_EQ(cli, static_cast<int>(ExitCode::NoDocument)) << cliErr.toStdString();
     EXPECT_TRUE(cliErr.contains("Corvelle : AppInit Done"));
+    Quit(*first);
+}
+
+// The running instance works in a folder of its own: names relative to the
+// later start's folder are made absolute by that start, and a start whose
+// documents none exist says so and fails.
+TEST_F(Instances, RelativeNamesOfALaterStartInAnotherFolderAreOpened) {
+    const QDir folder(QDir(home_.path()).filePath(QStringLiteral("case")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("sub")));
+    const QStringList names = {QStringLiteral("file.pdf"), QStringLiteral("./other.pdf"),
+                               QStringLiteral("sub/file.pdf")};
+    for (const QString& name : names)
+        ASSERT_TRUE(
+            fixtures::WritePdfFixture(folder.filePath(name), fixtures::PdfFixtureOfPages(1)));
+    const std::unique_ptr<QProcess> first = Launch({}, home_.path());
+    QByteArray err;
+    ASSERT_TRUE(WaitForLine(*first, err, QStringLiteral("Corvelle : AppInit Done")));
+
+    const auto [status, secondErr] = Run(names, folder.path());
+    EXPECT_EQ(status, 0) << secondErr.toStdString();
+    EXPECT_FALSE(secondErr.contains("not an existing file")) << secondErr.toStdString();
+    for (const QString& name : names) {
+        const QString path = QFileInfo(folder.filePath(name)).canonicalFilePath();
+        EXPECT_TRUE(WaitForLine(*first, err,
+                                QStringLiteral("Corvelle : received from another start : ") + path))
+            << name.toStdString();
+    }
+
+    const auto [missing, missingErr] = Run({QStringLiteral("missing.pdf")}, folder.path());
+    EXPECT_EQ(missing, static_cast<int>(ExitCode::DocumentUnreadable));
+    const QString canonicalFolder = QFileInfo(folder.path()).canonicalFilePath();
+    EXPECT_TRUE(missingErr.contains(
+        ("Corvelle : not an existing file : " + canonicalFolder + "/missing.pdf").toUtf8()))
+        << missingErr.toStdString();
+    EXPECT_TRUE(missingErr.contains("Corvelle : nothing was opened"));
     Quit(*first);
 }
 

@@ -1,5 +1,5 @@
-// The launch options, parsed from the raw command text (as another program
-// hands it over) and from argv (as Linux starts the program).
+// The launch options, parsed from a command text cut at its blanks (as a
+// shell cuts an unquoted line) and from argv (as Linux starts the program).
 
 #include "core/TheCommandLine.h"
 
@@ -53,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"marquillo --", true, false, false, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --p", true, true, false, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --P", true, true, false, 0, 0, false, "", false, 0, false, 0},
-        TextCase{"marquillo --p --t 1", true, false, true, 1, 1, false, "", false, 0, false, 0},
-        TextCase{"marquillo --p--t 1", true, true, true, 1, 1, false, "", false, 0, false, 0},
+        TextCase{"marquillo --p --t 1", true, true, true, 1, 1, false, "", false, 0, false, 0},
+        // A "--" inside an argument belongs to it: "p--t 1" is neither "p"
+        // nor "t".
+        TextCase{"marquillo --p--t 1", true, false, false, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --t", true, false, true, 0, 0, true, "", false, 0, false, 0},
         TextCase{"marquillo --t 3", true, false, true, 3, 3, false, "", false, 0, false, 0},
         TextCase{"marquillo --T 2-5", true, false, true, 2, 5, false, "", false, 0, false, 0},
@@ -63,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"marquillo --t2-5", true, false, true, 0, 5, false, "", false, 0, false, 0},
         TextCase{"marquillo --d /tmp/my out.pdf", true, false, false, 0, 0, false,
                  "/tmp/my out.pdf", false, 0, false, 0},
-        TextCase{"marquillo --d /o.pdf --p", true, true, false, 0, 0, false, "/o.pdf ", false, 0,
+        TextCase{"marquillo --d /o.pdf --p", true, true, false, 0, 0, false, "/o.pdf", false, 0,
                  false, 0},
         TextCase{"marquillo --s abc", true, false, false, 0, 0, false, "", true, 0, false, 0},
-        TextCase{"marquillo --s 3--s 7", true, false, false, 0, 0, false, "", true, 7, false, 0},
+        TextCase{"marquillo --s 3--s 7", true, false, false, 0, 0, false, "", true, 3, false, 0},
         TextCase{"marquillo --c 12.9", true, false, false, 0, 0, false, "", false, 0, true, 12},
         TextCase{"marquillo --c -3.7", true, false, false, 0, 0, false, "", false, 0, true, -3},
         TextCase{"marquillo --c 99999999999999999999", true, false, false, 0, 0, false, "", false,
@@ -78,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"marquillo --t 0-0", true, false, true, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --t 0 --t", true, false, true, 0, 0, true, "", false, 0, false, 0},
         TextCase{"marquillo --t --t 0", true, false, true, 0, 0, false, "", false, 0, false, 0},
-        TextCase{"/opt/a--b/marquillo", true, false, false, 0, 0, false, "", false, 0, false, 0}));
+        TextCase{"/opt/a--b/marquillo", false, false, false, 0, 0, false, "", false, 0, false, 0}));
 
-TEST(CommandText, KeepsEachPieceUnchangedAndCountsEmptyOnes) {
-    TheCommandLine line = TheCommandLine::FromText(QStringLiteral("prog --t 1 ----p"));
+TEST(CommandText, KeepsEachPieceAndCountsEmptyOnes) {
+    TheCommandLine line = TheCommandLine::FromText(QStringLiteral("prog --t 1 -- --p"));
     line.TheLaunchingCommandAnalyse();
     EXPECT_EQ(line.TheTabLaunchingCommand,
-              QStringList({QStringLiteral("t 1 "), QString(), QStringLiteral("p")}));
+              QStringList({QStringLiteral("t 1"), QString(), QStringLiteral("p")}));
 }
 
 TEST(CommandText, ResetEmptiesThePiecesAndTheText) {
@@ -137,7 +139,59 @@ INSTANTIATE_TEST_SUITE_P(
         ArgvCase{{"/opt/x--y/marquillo", "Contrat--v2.pdf", "--p"}, {"Contrat--v2.pdf"}, {"p"}},
         // Blanks the caller typed inside an argument stay.
         ArgvCase{{"marquillo", "--d", "my file .pdf ", "--p"}, {}, {"d my file .pdf ", "p"}},
-        ArgvCase{{"marquillo", "--s", "2", "--c", "17", "--"}, {}, {"s 2", "c 17", ""}}));
+        ArgvCase{{"marquillo", "--s", "2", "--c", "17", "--"}, {}, {"s 2", "c 17", ""}},
+        // A value holding "--" stays whole, and so does one that ends with it.
+        ArgvCase{{"marquillo", "in.pdf", "--t", "--d", "/w/report--final.pdf"},
+                 {"in.pdf"},
+                 {"t", "d /w/report--final.pdf"}},
+        ArgvCase{{"marquillo", "--d", "/w/report--", "--p"}, {}, {"d /w/report--", "p"}},
+        // An option that is only "--" still starts a piece of its own.
+        ArgvCase{{"marquillo", "--d", "a.pdf", "--", "b"}, {}, {"d a.pdf", " b"}}));
+
+// The value of an option is every argument up to the next one that starts
+// with "--": a "--" inside a value (a path such as "Smith--Jones.pdf") never
+// starts another option, so a destination is never cut short into a file
+// the caller did not name, nor does it set the counter.
+struct ValueCase {
+    std::vector<const char*> argv;
+    const char* dest;
+    bool print;
+    bool changeCounter;
+    qint64 stampId;
+};
+
+class OptionValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(OptionValues, RunToTheNextOption) {
+    QStringList arguments{QStringLiteral("marquillo"), QStringLiteral("in.pdf")};
+    for (const char* a : GetParam().argv)
+        arguments << QString::fromUtf8(a);
+    TheCommandLine line(arguments);
+    line.TheLaunchingCommandAnalyse();
+    EXPECT_EQ(line.Documents, QStringList{QStringLiteral("in.pdf")});
+    EXPECT_EQ(line.TheDestiPath, QString::fromUtf8(GetParam().dest));
+    EXPECT_EQ(line.PrintDoc, GetParam().print);
+    EXPECT_EQ(line.ChangeCounter, GetParam().changeCounter);
+    EXPECT_EQ(line.TheNewStampId, GetParam().stampId);
+}
+
+// argv after the document, d, p, c given, s
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionValues,
+    ::testing::Values(
+        ValueCase{{"--t", "--d", "/w/out/report--final.pdf"},
+                  "/w/out/report--final.pdf",
+                  false,
+                  false,
+                  0},
+        ValueCase{{"--d", "/w/case--c1 final.pdf"}, "/w/case--c1 final.pdf", false, false, 0},
+        ValueCase{{"--d", "/w/case--c1", "final.pdf"}, "/w/case--c1 final.pdf", false, false, 0},
+        ValueCase{{"--d", "/w/Smith--Jones.pdf", "--p"}, "/w/Smith--Jones.pdf", true, false, 0},
+        ValueCase{{"--d", "/w/out--", "--c", "4"}, "/w/out--", false, true, 0},
+        ValueCase{{"--d", "--p"}, "", true, false, 0},
+        ValueCase{{"--d", "/w/my", "out.pdf", "--p", "--s", "3"}, "/w/my out.pdf", true, false, 3},
+        ValueCase{{"--s", "3--s", "7"}, "", false, false, 3},
+        ValueCase{{"--d", "/w/x--p"}, "/w/x--p", false, false, 0}));
 
 TEST(CommandArguments, LinuxFormSetsEveryOption) {
     TheCommandLine line({QStringLiteral("marquillo"), QStringLiteral("doc.pdf"),

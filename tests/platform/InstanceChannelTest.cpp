@@ -84,6 +84,19 @@ TEST(InstanceMessage, OnlyExistingLocalFilesAreAccepted) {
     EXPECT_EQ(refused, refusedPaths);
 }
 
+// Names are made absolute against the folder of the start that was given
+// them, never against the running instance's.
+TEST(InstanceMessage, RelativeNamesAreMadeAbsoluteAgainstTheGivenFolder) {
+    const QString folder = QStringLiteral("/w/case");
+    EXPECT_EQ(platform::AbsolutePaths({QStringLiteral("file.pdf"), QStringLiteral("./file.pdf"),
+                                       QStringLiteral("sub/b.pdf"), QStringLiteral("../x.pdf"),
+                                       QStringLiteral("/abs/y.pdf"), QString()},
+                                      folder),
+              QStringList({QStringLiteral("/w/case/file.pdf"), QStringLiteral("/w/case/file.pdf"),
+                           QStringLiteral("/w/case/sub/b.pdf"), QStringLiteral("/w/x.pdf"),
+                           QStringLiteral("/abs/y.pdf"), QString()}));
+}
+
 TEST(InstanceSocket, OnePerDataFolderInThePrivateRuntimeFolder) {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
@@ -155,6 +168,18 @@ TEST_F(Listener, DocumentsOfAnotherStartArriveAndAreAnswered) {
     EXPECT_EQ(heard.received, QList<QStringList>{QStringList{document_}});
     ASSERT_EQ(heard.refused.size(), 1);
     EXPECT_TRUE(heard.refused[0].endsWith(missing));
+}
+
+// Documents of which none can be taken are answered as such, and nothing
+// is opened or brought forward.
+TEST_F(Listener, DocumentsOfWhichNoneExistsAreAnsweredAsNoneTaken) {
+    InstanceServer server;
+    ASSERT_EQ(server.Listen(socket_), InstanceServer::ListenResult::Listening);
+    Heard heard(server);
+    QFuture<InstanceHandOver> sent = Send(socket_, {document_ + QStringLiteral(".gone")});
+    ASSERT_TRUE(WaitUntil([&] { return !heard.refused.isEmpty() && sent.isFinished(); }));
+    EXPECT_EQ(sent.result(), InstanceHandOver::NoneTaken);
+    EXPECT_TRUE(heard.received.isEmpty());
 }
 
 TEST_F(Listener, AMalformedMessageIsIgnored) {

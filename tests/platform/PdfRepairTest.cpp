@@ -11,6 +11,8 @@
 
 #include <qpdf/Buffer.hh>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -344,3 +346,30 @@ TEST(PdfRepairTest, FileWithNothingToRecoverIsRefusedWithAMessage) {
 }
 
 } // namespace
+
+// A file too large to be read whole at opening is read as it is needed,
+// through the file that was opened: its name switched to a device once it is
+// open is never read.
+TEST(PdfRepairTest, AFileTooLargeToBeReadWholeIsReadThroughTheFileOpened) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.pdf"));
+    {
+        const QByteArray plain = pdftest::ThreeBarPages().bytes();
+        QPDF pdf;
+        pdf.processMemoryFile("plain", plain.constData(), static_cast<size_t>(plain.size()));
+        pdf.getRoot().replaceKey("/Padding",
+                                 QPDFObjectHandle::newStream(&pdf, std::string(65 << 20, ' ')));
+        QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+        writer.setCompressStreams(false);
+        writer.setStaticID(true);
+        writer.write();
+    }
+    ASSERT_GT(QFileInfo(path).size(), qint64(64) << 20);
+    const PdfOpenResult opened = PdfDocument::open(path);
+    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    ASSERT_EQ(opened.document->pageCount(), 3);
+    EXPECT_FALSE(opened.document->page(2)->render(0.25).isNull());
+}

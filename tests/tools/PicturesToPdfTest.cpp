@@ -6,6 +6,7 @@
 #include "ProgramFixture.h"
 #include "QpdfCheck.h"
 
+#include "common/L10n.h"
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PicturesToPdf.h"
 
@@ -38,6 +39,15 @@ protected:
         }
         const QString path = dir.filePath(name);
         EXPECT_TRUE(picture.save(path, format)) << name.toStdString();
+        return path;
+    }
+
+    // A file of the test's folder holding `bytes`.
+    QString Written(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(bytes);
         return path;
     }
 
@@ -133,11 +143,7 @@ TEST_F(PicturesToPdfTest, AMissingFileGivesNoPageAndAnUnreadableOneWritesNothing
     EXPECT_EQ(PageSizes(out).size(), 4u);
     EXPECT_EQ(steps, 5);
 
-    const QString bad = dir.filePath("bad.png");
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
+    const QString bad = Written("bad.png", "not a picture");
     const QString second = dir.filePath("second.pdf");
     const PicturesToPdf::Result unreadable =
         PicturesToPdf::Write(app, {files[0], bad}, second, std::nullopt);
@@ -203,6 +209,31 @@ QByteArray Encoded(const QImage& picture, const char* format) {
 
 } // namespace
 
+// A picture that cannot be read stops the run before anything is written:
+// the message names it and says that nothing was written for the other
+// pictures either; a file already at the destination stays as it was.
+TEST_F(PicturesToPdfTest, AnUnreadablePictureSaysThatNothingWasWritten) {
+    const QString bad = Written("bad.png", "not a picture");
+    const QString out = Written("Exhibits.pdf", "an earlier PDF");
+    const QStringList files = {Picture("first.jpg", {40, 30}, "JPEG"), bad,
+                               Picture("third.png", {30, 40}, "PNG")};
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+
+    const PicturesToPdf::Result result = PicturesToPdf::Write(app, files, out);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.stopped);
+    ASSERT_EQ(app.messages, QStringList{PicturesToPdf::StoppedMessage("bad.png")});
+    EXPECT_TRUE(app.messages[0].startsWith(PicturesToPdf::UnreadableMessage({"bad.png"})));
+    EXPECT_TRUE(app.messages[0].contains("Nothing was written")) << app.messages[0].toStdString();
+    QFile kept(out);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("an earlier PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+    EXPECT_EQ(L10n::Text("PicturesToPdf", "kNothingWritten", "", "FR"),
+              QString::fromUtf8("Rien n'a été enregistré : le PDF n'est créé que si toutes les "
+                                "images peuvent être lues."));
+}
+
 // A picture whose file ends before the picture does would be padded with
 // grey or black and reported as converted: it is refused by name, as an
 // unreadable one is, and nothing is written; the whole file is converted.
@@ -239,7 +270,7 @@ TEST_F(PicturesToPdfTest, APictureCutShortIsRefusedWithItsName) {
             }
             EXPECT_FALSE(result.ok);
             EXPECT_TRUE(result.stopped);
-            EXPECT_EQ(app.messages, QStringList{PicturesToPdf::UnreadableMessage({f.name})});
+            EXPECT_EQ(app.messages, QStringList{PicturesToPdf::StoppedMessage(f.name)});
             EXPECT_FALSE(QFileInfo::exists(out));
         }
     }

@@ -37,12 +37,6 @@ QString openMessage(PdfOpenStatus status, const QString& path, const QString& de
     }
 }
 
-// Why a path cannot be read, or empty when it can: only a regular file is
-// read, so that a pipe or a device never blocks or floods the reader.
-QString unreadableReason(const QString& path) {
-    return FileRefusalText(RegularFileRefusal(path));
-}
-
 // A switch of debug builds for the tests of the read-back: the document
 // leaves out the last page of its file, as a fault between the file read
 // and the page list would.
@@ -63,12 +57,15 @@ bool losesOpenedPageForTests(const QString& path) {
 PdfOpenResult PdfDocument::open(const QString& path, const QString& password) {
     PdfLibraryInit();
     PdfOpenResult result;
-    if (const QString reason = unreadableReason(path); !reason.isEmpty()) {
+    // Only a regular file is read, opened once, so that a pipe or a device
+    // never blocks or floods the reader, nor does a link switched to one.
+    const FileOpening opening = OpenRegularFile(path);
+    if (!opening.file) {
         result.status = PdfOpenStatus::Unreadable;
-        result.message = openMessage(result.status, path, reason, false);
+        result.message = openMessage(result.status, path, FileRefusalText(opening.refusal), false);
         return result;
     }
-    PdfSource::Opened opened = PdfSource::open(path, password);
+    PdfSource::Opened opened = PdfSource::open(path, opening.file, password);
     result.status = opened.status;
     if (!opened.source) {
         result.message = openMessage(opened.status, path, opened.detail, !password.isEmpty());

@@ -7,15 +7,18 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/FileInputSource.hh>
 #include <qpdf/QPDFExc.hh>
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -61,18 +64,32 @@ public:
         : SharedBytes(std::move(bytes)), BufferInputSource(name, &buffer_, false) {}
 };
 
-// The file read whole, under the name qpdf gives a file it reads itself;
-// nothing when it is larger than the limit or cannot be read at once.
-std::shared_ptr<InputSource> wholeFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kWholeFileLimit)
-        return nullptr;
-    bytes = file.readAll();
-    if (bytes.size() != file.size()) {
-        bytes.clear();
-        return nullptr;
+// qpdf's input over `input`, under the name qpdf gives a file it reads
+// itself: its bytes when it was read whole, else a descriptor of its own on
+// the opened file (never the file's name, which may lead elsewhere now).
+std::shared_ptr<InputSource> inputSource(const PdfInput& input) {
+    const std::string name = input.path.toLocal8Bit().toStdString();
+    if (input.whole)
+        return std::make_shared<SharedBytesInput>(name, input.bytes);
+    const int fd = input.file ? input.file->reopen() : -1;
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error("the opened file cannot be read");
     }
-    return std::make_shared<SharedBytesInput>(path.toLocal8Bit().toStdString(), bytes);
+    return std::make_shared<FileInputSource>(name.c_str(), stream, true);
+}
+
+// The whole file's bytes: those read at opening, or read now through the
+// opened file's descriptor, as far as the size it had when it was opened.
+QByteArray wholeBytes(const PdfInput& input) {
+    if (input.whole)
+        return input.bytes;
+    if (!input.file)
+        return {};
+    const FileRead read = ReadOpenedFile(*input.file, input.file->size());
+    return read.ok() ? read.bytes : QByteArray();
 }
 
 // An indirect object's header, "N G obj".
@@ -213,12 +230,11 @@ bool findCatalogue(QPDF& pdf) {
 // A reader of the file with a trailer added that names the catalogue, with
 // the objects of its object streams read; null when no catalogue is to be
 // found, or `readObjects` says how many objects came from object streams.
-std::unique_ptr<QPDF> openWithTrailer(const QString& path, const std::string& password,
+std::unique_ptr<QPDF> openWithTrailer(const PdfInput& input, const std::string& password,
                                       int& readObjects) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes = wholeBytes(input);
+    if (bytes.isEmpty())
         return nullptr;
-    QByteArray bytes = file.readAll();
     const std::string root = catalogReference(bytes);
     const bool compressed = bytes.contains("/ObjStm");
     if (root.empty() && !compressed)
@@ -229,9 +245,9 @@ std::unique_ptr<QPDF> openWithTrailer(const QString& path, const std::string& pa
              " >>\n%%EOF\n";
     auto* buffer = new Buffer(static_cast<size_t>(bytes.size()));
     std::memcpy(buffer->getBuffer(), bytes.constData(), static_cast<size_t>(bytes.size()));
-    auto input = std::make_shared<BufferInputSource>(path.toStdString(), buffer, true);
+    auto source = std::make_shared<BufferInputSource>(input.path.toStdString(), buffer, true);
     auto pdf = newReader();
-    pdf->processInputSource(input, password.c_str());
+    pdf->processInputSource(source, password.c_str());
     readObjects = compressed ? readObjectStreams(*pdf, original) : 0;
     if (!findCatalogue(*pdf))
         return nullptr;
@@ -558,18 +574,14 @@ private:
 
 namespace {
 
-// A reader of `input` (the file read whole) or, when null, of the file at
-// `path`, with the trailer rebuilt when qpdf finds none.
-std::unique_ptr<QPDF> openRepaired(const QString& path, const std::shared_ptr<InputSource>& input,
-                                   const std::string& password, QStringList& repairs) {
+// A reader of `input`, with the trailer rebuilt when qpdf finds none.
+std::unique_ptr<QPDF> openRepaired(const PdfInput& input, const std::string& password,
+                                   QStringList& repairs) {
     std::exception_ptr failure;
     QString detail;
     try {
         auto pdf = newReader();
-        if (input)
-            pdf->processInputSource(input, password.c_str());
-        else
-            pdf->processFile(path.toLocal8Bit().constData(), password.c_str());
+        pdf->processInputSource(inputSource(input), password.c_str());
         return pdf;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
@@ -583,7 +595,7 @@ std::unique_ptr<QPDF> openRepaired(const QString& path, const std::shared_ptr<In
     // qpdf's own recovery found no trailer: other readers then look for the
     // catalogue, and so does this.
     int readObjects = 0;
-    std::unique_ptr<QPDF> repaired = openWithTrailer(path, password, readObjects);
+    std::unique_ptr<QPDF> repaired = openWithTrailer(input, password, readObjects);
     if (!repaired)
         std::rethrow_exception(failure);
     repairs << QStringLiteral("cross-reference table rebuilt with a new trailer (%1)").arg(detail);
@@ -595,22 +607,36 @@ std::unique_ptr<QPDF> openRepaired(const QString& path, const std::shared_ptr<In
 
 } // namespace
 
-std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
+PdfInputRead PdfReadInput(const QString& path, std::shared_ptr<const OpenedFile> file) {
+    PdfInputRead read;
+    read.input.path = path;
+    read.input.file = std::move(file);
+    if (read.input.file->size() > kWholeFileLimit)
+        return read;
+    FileRead bytes = ReadOpenedFile(*read.input.file, kWholeFileLimit);
+    read.refusal = bytes.refusal;
+    read.input.bytes = std::move(bytes.bytes);
+    read.input.whole = bytes.ok();
+    return read;
+}
+
+std::unique_ptr<QPDF> PdfOpenRepaired(const PdfInput& input, const std::string& password,
                                       QStringList& repairs, QByteArray* bytesRead) {
-    QByteArray bytes;
-    const std::shared_ptr<InputSource> input = wholeFile(path, bytes);
     const qsizetype repaired = repairs.size();
-    std::unique_ptr<QPDF> pdf = openRepaired(path, input, password, repairs);
-    if (bytesRead && repairs.size() == repaired) // read as it is, not with a new trailer
-        *bytesRead = bytes;
+    std::unique_ptr<QPDF> pdf = openRepaired(input, password, repairs);
+    // Read whole and as it is, not with a new trailer.
+    if (bytesRead && input.whole && repairs.size() == repaired)
+        *bytesRead = input.bytes;
     return pdf;
 }
 
 std::unique_ptr<QPDF> PdfOpenRepairedBytes(const QString& path, const QByteArray& bytes,
                                            const std::string& password, QStringList& repairs) {
-    return openRepaired(path,
-                        std::make_shared<SharedBytesInput>(path.toLocal8Bit().toStdString(), bytes),
-                        password, repairs);
+    PdfInput input;
+    input.path = path;
+    input.bytes = bytes;
+    input.whole = true;
+    return openRepaired(input, password, repairs);
 }
 
 QStringList PdfRepairStructure(QPDF& pdf, PdfPageTreeCount* count) {

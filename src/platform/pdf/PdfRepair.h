@@ -27,6 +27,8 @@
 //   rebuilt by scanning finds only the objects outside them); the catalogue
 //   is looked for among those too.
 
+#include "platform/RegularFile.h"
+
 #include <qpdf/QPDF.hh>
 
 #include <QByteArray>
@@ -39,14 +41,35 @@
 
 namespace platform {
 
-// Opens `path` with qpdf (warnings collected, not printed). When qpdf cannot
+// A PDF file as its readers take it: opened once, and never opened again by
+// its name. A file of at most some 64 MiB is read whole, once, through its
+// descriptor; a larger one is read as it is needed, each reader through a
+// descriptor of its own on that same file.
+struct PdfInput {
+    QString path;                           // names the file to qpdf and in messages
+    std::shared_ptr<const OpenedFile> file; // null for bytes alone
+    QByteArray bytes;                       // the whole file, when `whole`
+    bool whole = false;
+};
+
+struct PdfInputRead {
+    PdfInput input;
+    FileRefusal refusal = FileRefusal::None;
+};
+
+// `file` (opened from `path`) as PdfInput. A file whose size says it is small
+// enough to be read whole but that yields more than that limit (a file of
+// /proc of size 0, a file that grows while it is read) is refused as
+// TooLarge rather than read on.
+PdfInputRead PdfReadInput(const QString& path, std::shared_ptr<const OpenedFile> file);
+
+// Opens `input` with qpdf (warnings collected, not printed). When qpdf cannot
 // read the file as it is, a copy with a rebuilt trailer is tried; `repairs`
 // then says so. Throws what qpdf throws when nothing works (a wrong password
-// included). A file of at most some 64 MiB is read whole, once: `bytesRead`,
-// when given, gets those bytes (shared with the reader, not copied) when
-// the file was read as it is, so that whoever else needs them (the display)
-// does not read and hold them again.
-std::unique_ptr<QPDF> PdfOpenRepaired(const QString& path, const std::string& password,
+// included). `bytesRead`, when given, gets the whole file's bytes (shared
+// with the reader, not copied) when it was read whole and as it is, so that
+// whoever else needs them (the display) does not read and hold them again.
+std::unique_ptr<QPDF> PdfOpenRepaired(const PdfInput& input, const std::string& password,
                                       QStringList& repairs, QByteArray* bytesRead = nullptr);
 // The same over `bytes`, the file at `path` as PdfOpenRepaired read it.
 std::unique_ptr<QPDF> PdfOpenRepairedBytes(const QString& path, const QByteArray& bytes,

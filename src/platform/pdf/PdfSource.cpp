@@ -88,25 +88,35 @@ PdfPageLabelStyle labelStyle(QPDFObjectHandle style) {
 
 // A reader of the file with its structure repaired; `repairs` says what was,
 // `bytesRead` (when given) the file's bytes if they were read whole.
-std::unique_ptr<QPDF> openReader(const QString& path, const std::string& password,
+std::unique_ptr<QPDF> openReader(const PdfInput& input, const std::string& password,
                                  QStringList& repairs, QByteArray* bytesRead = nullptr,
                                  PdfPageTreeCount* tree = nullptr) {
-    std::unique_ptr<QPDF> reader = PdfOpenRepaired(path, password, repairs, bytesRead);
+    std::unique_ptr<QPDF> reader = PdfOpenRepaired(input, password, repairs, bytesRead);
     repairs << PdfRepairStructure(*reader, tree);
     return reader;
 }
 
 } // namespace
 
-PdfSource::Opened PdfSource::open(const QString& path, const QString& password) {
+PdfSource::Opened PdfSource::open(const QString& path, std::shared_ptr<const OpenedFile> file,
+                                  const QString& password) {
     Opened opened;
+    // Read once, through the descriptor opened: every reader below takes
+    // these bytes (or a descriptor of that same file), never the name again.
+    const PdfInputRead read = PdfReadInput(path, std::move(file));
+    if (read.refusal != FileRefusal::None) {
+        opened.status = PdfOpenStatus::Unreadable;
+        opened.detail = FileRefusalText(read.refusal);
+        return opened;
+    }
+    const PdfInput& input = read.input;
     std::shared_ptr<PdfSource> source(new PdfSource);
     source->path_ = path;
     try {
         std::string unlocking;
         bool unlocked = false;
         for (const std::string& spelling : passwordSpellings(password)) {
-            if (source->tryOpen(spelling)) {
+            if (source->tryOpen(input, spelling)) {
                 unlocking = spelling;
                 source->password_ = spelling;
                 unlocked = true;
@@ -131,7 +141,7 @@ PdfSource::Opened PdfSource::open(const QString& path, const QString& password) 
         }
         source->readOptional();
         source->collectWarnings(*source->qpdf_);
-        source->prepareRendering(unlocking);
+        source->prepareRendering(input, unlocking);
     } catch (const QPDFExc& e) {
         opened.status = e.getErrorCode() == qpdf_e_password ? PdfOpenStatus::WrongPassword
                                                             : PdfOpenStatus::NotPdf;
@@ -150,10 +160,10 @@ PdfSource::Opened PdfSource::open(const QString& path, const QString& password) 
 PdfSource::~PdfSource() = default;
 
 // False for a wrong password; other failures throw.
-bool PdfSource::tryOpen(const std::string& password) {
+bool PdfSource::tryOpen(const PdfInput& input, const std::string& password) {
     try {
         QStringList repairs;
-        qpdf_ = openReader(path_, password, repairs, &fileBytes_, &tree_);
+        qpdf_ = openReader(input, password, repairs, &fileBytes_, &tree_);
         noteRepairs(repairs);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
@@ -290,7 +300,7 @@ bool PdfSource::needsWorkingCopy() const {
     return encrypted_ || oddPages_ || !warnings_.isEmpty();
 }
 
-void PdfSource::prepareRendering(const std::string& password) {
+void PdfSource::prepareRendering(const PdfInput& input, const std::string& password) {
     // The file is read now (its bytes kept, or a second qpdf reader opened):
     // a later write over the same path replaces the file, and this document
     // must go on showing the file it opened. The second reader is used only
@@ -318,18 +328,21 @@ void PdfSource::prepareRendering(const std::string& password) {
                 : PdfDisplay::ofFileOnFirstUse(name, bytes, std::move(opener), std::move(pages));
         return;
     }
-    // A file too large to be read whole at opening.
+    // A file read with a new trailer, or too large to be read whole at
+    // opening: then read through the descriptor opened, as far as the size
+    // it had then.
     if (!needsWorkingCopy()) {
-        QFile file(path_);
-        if (file.open(QIODevice::ReadOnly))
-            display_ = PdfDisplay::ofFile(name, file.readAll(), pageCount());
+        const QByteArray whole =
+            input.whole ? input.bytes : ReadOpenedFile(*input.file, input.file->size()).bytes;
+        if (!whole.isEmpty())
+            display_ = PdfDisplay::ofFile(name, whole, pageCount());
         if (display_)
             return;
         // Poppler reads the file otherwise than qpdf: show qpdf's reading,
         // the one that is written.
     }
     QStringList repairs; // the same as the first reader's, already noted
-    auto reader = std::make_shared<std::unique_ptr<QPDF>>(openReader(path_, password, repairs));
+    auto reader = std::make_shared<std::unique_ptr<QPDF>>(openReader(input, password, repairs));
     display_ = PdfDisplay::ofWorkingCopy(
         name, [reader] { return std::move(*reader); }, std::move(pages));
 }

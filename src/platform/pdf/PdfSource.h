@@ -60,8 +60,10 @@ public:
         QString detail; // the library's words on a failure
     };
 
-    // Never throws.
-    static Opened open(const QString& path, const QString& password);
+    // Reads `file`, opened from `path`, through its descriptor only. Never
+    // throws.
+    static Opened open(const QString& path, std::shared_ptr<const OpenedFile> file,
+                       const QString& password);
     ~PdfSource();
 
     QString path() const { return path_; }
@@ -101,7 +103,7 @@ public:
 
 private:
     PdfSource() = default;
-    bool tryOpen(const std::string& password);
+    bool tryOpen(const PdfInput& input, const std::string& password);
     void noteRepairs(const QStringList& repairs);
     void readPages();
     QString lostPages() const;
@@ -110,7 +112,7 @@ private:
     void readInfo();
     void collectWarnings(QPDF& pdf);
     bool needsWorkingCopy() const;
-    void prepareRendering(const std::string& password);
+    void prepareRendering(const PdfInput& input, const std::string& password);
     std::shared_ptr<PdfRenderJob> startRender(int index, int rotation, double pixelsPerPoint,
                                               PdfRenderDone onFinish, int timeLimitMs);
 
