@@ -66,6 +66,19 @@
     </message>
 </context>
 <context>
+    <name>CounterRange</name>
+    <message>
+        <source>kRefused</source>
+        <extracomment>The counter %1 is refused: a counter runs from 0 to %2.</extracomment>
+        <translation>Le compteur %1 est refusé : un compteur va de 0 à %2.</translation>
+    </message>
+    <message>
+        <source>kRunRefused</source>
+        <extracomment>%1 numbers from %2 would go past %3, the highest number a stamp prints; no number was taken.</extracomment>
+        <translation>%1 numéros à partir de %2 dépasseraient %3, le plus grand numéro qu&apos;un tampon imprime ; aucun numéro n&apos;a été pris.</translation>
+    </message>
+</context>
+<context>
     <name>MenuStrings</name>
     <message>
         <source>kEditClear</source>

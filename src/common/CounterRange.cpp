@@ -1,16 +1,8 @@
 #include "common/CounterRange.h"
 
-#include <QCoreApplication>
+#include "common/L10n.h"
 
 namespace CounterRange {
-
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("CounterRange", text);
-}
-
-} // namespace
 
 bool Holds(qint64 counter) {
     return counter >= 0 && counter <= kHighest;
@@ -40,12 +32,16 @@ std::optional<qint64> FromText(const QString& text) {
 }
 
 QString Refused(const QString& counter) {
-    return tr("The counter %1 is refused: a counter runs from 0 to %2.").arg(counter).arg(kHighest);
+    return L10n::Text("CounterRange", "kRefused",
+                      "The counter %1 is refused: a counter runs from 0 to %2.")
+        .arg(counter)
+        .arg(kHighest);
 }
 
 QString RunRefused(qint64 first, qint64 count) {
-    return tr("%1 numbers from %2 would go past %3, the highest number a stamp prints; no "
-              "number was taken.")
+    return L10n::Text("CounterRange", "kRunRefused",
+                      "%1 numbers from %2 would go past %3, the highest number a stamp prints; no "
+                      "number was taken.")
         .arg(count)
         .arg(first)
         .arg(kHighest);
