@@ -130,13 +130,12 @@ void wReNumberStamps::PBOk_Action() {
         });
     }
     // With automatic counting the preset's counter runs on after the last
-    // number given, stored at once; the counter preference and the window's
-    // counter field follow it, for the preset chosen here even when it is not
-    // the current one.
-    if (preset->CounterAutoIncrement) {
+    // number given, stored at once. The counter fields show the current
+    // preset's next number, which is this one only when the preset chosen
+    // here is the current one.
+    if (preset->CounterAutoIncrement)
         DocumentStamping(app, doc).NumbersPrinted(*preset, result.nextCounter);
-        window->LCounter->setText(QString::number(preset->Counter));
-    }
+    window->ShowCounter();
     window->TheToolTimer->RunOnce(3);
     if (formerPage >= 0)
         view.GoToPage(formerPage + 1);
