@@ -11,6 +11,7 @@
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "docwindow/wReNumberStamps.h"
+#include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 #include "stampeditor/wStamps.h"
 #include "storage/DB.h"
@@ -140,6 +141,7 @@ TEST_F(CounterFields, RenumberingAnotherPresetLeavesTheCurrentOnesNumber) {
 TEST_F(CounterFields, EveryFieldFollowsWhatMovesTheCounterAnywhere) {
     list = new wTheDocList(app, app);
     list->AddFiles({writePlain(2)});
+    list->show();
     editor = wStamps::instance(app, app);
     QTemporaryDir out;
     const struct {
