@@ -79,6 +79,19 @@
     </message>
 </context>
 <context>
+    <name>DocumentStamping</name>
+    <message>
+        <source>kCounterNotStored</source>
+        <extracomment>The stamp counter could not be stored: %1</extracomment>
+        <translation>Le compteur du tampon n&apos;a pas pu être enregistré : %1</translation>
+    </message>
+    <message>
+        <source>kNumbersNotTaken</source>
+        <extracomment>The stamp numbers could not be taken from the database: %1. Nothing was stamped.</extracomment>
+        <translation>Les numéros du tampon n&apos;ont pas pu être pris dans la base de données : %1. Rien n&apos;a été tamponné.</translation>
+    </message>
+</context>
+<context>
     <name>MenuStrings</name>
     <message>
         <source>kEditClear</source>
@@ -1448,6 +1461,32 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>kPagesLeftOut</source>
         <extracomment>The list holds at most %1 documents: pages %2 to %3 are left out.</extracomment>
         <translation>La liste contient au plus %1 documents : les pages %2 à %3 sont laissées de côté.</translation>
+    </message>
+</context>
+<context>
+    <name>wMain</name>
+    <message>
+        <source>kNoSuchPage</source>
+        <extracomment>There is no page %1 in this document.</extracomment>
+        <translation>Ce document n&apos;a pas de page %1.</translation>
+    </message>
+    <message>
+        <source>kNoStampChosen</source>
+        <extracomment>No stamp is chosen.</extracomment>
+        <translation>Aucun tampon n&apos;est choisi.</translation>
+    </message>
+</context>
+<context>
+    <name>wPalette</name>
+    <message>
+        <source>kImportCounterKept</source>
+        <extracomment>The counter of one preset was kept at its higher value.</extracomment>
+        <translation>Le compteur d&apos;un tampon a été gardé à sa valeur la plus haute.</translation>
+    </message>
+    <message>
+        <source>kImportCountersKept</source>
+        <extracomment>The counters of %1 presets were kept at their higher value.</extracomment>
+        <translation>Les compteurs de %1 tampons ont été gardés à leur valeur la plus haute.</translation>
     </message>
 </context>
 </TS>

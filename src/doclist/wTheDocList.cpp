@@ -8,6 +8,7 @@
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
+#include "windowkit/CounterField.h"
 #include "windowkit/DocListContent.h"
 #include "windowkit/MenuBar1.h"
 
@@ -154,7 +155,7 @@ void wTheDocList::Event_Open() {
 
 void wTheDocList::Event_Activate() {
     if (const auto& stamp = StampyModule_Shared::TheCurrentStamp) {
-        tfCounter_->setText(QString::number(stamp->Counter));
+        counterField_->Show();
         tfPrefix_->setText(stamp->CounterPrefix);
         tfSuffix_->setText(stamp->CounterSuffix);
     }

@@ -52,6 +52,7 @@
 
 class AppHost;
 class CC1Button;
+class CounterField;
 class CustomPic;
 struct ProgramState;
 class RunGuard;
@@ -337,6 +338,7 @@ private:
     QLabel* lCompteur_ = nullptr;
     QLineEdit* tfPrefix_ = nullptr;
     QLineEdit* tfCounter_ = nullptr;
+    CounterField* counterField_ = nullptr; // keeps tfCounter_ showing the next number
     QLineEdit* tfSuffix_ = nullptr;
     QWidget* rectangleApply_ = nullptr;
     ::DocLB* docLB_ = nullptr;

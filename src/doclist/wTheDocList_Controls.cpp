@@ -8,6 +8,7 @@
 #include "doclist/CadreCanvas.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
+#include "windowkit/CounterField.h"
 #include "windowkit/DocListContent.h"
 
 #include <QFontDatabase>
@@ -126,6 +127,7 @@ void wTheDocList::CreateCounterGroup() {
     // Nine digits at most, nothing else.
     tfCounter_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,9}")), tfCounter_));
+    counterField_ = new CounterField(state_, *tfCounter_);
 
     lCompteur_ = new QLabel(Strings::kCounter(), content_);
     lCompteur_->setObjectName(QStringLiteral("LCompteur"));

@@ -10,6 +10,7 @@
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
+#include "windowkit/CounterField.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -45,12 +46,10 @@ bool wTheDocList::TakeRunNumbers(bool asPlanned) {
         DocumentStamping::TakeRunNumbers(app, *preset, NumbersOfRun(), why, asPlanned);
     // The field shows the counter the run starts from, or, when another run
     // took the planned numbers, the one it goes on from.
-    tfCounter_->setText(QString::number(preset->Counter));
+    counterField_->Show();
     if (taken)
         return true;
-    app.ShowMessage(tr("The stamp numbers could not be taken from the database: %1. Nothing was "
-                       "stamped.")
-                        .arg(why));
+    app.ShowMessage(DocumentStamping::kNumbersNotTaken().arg(why));
     return false;
 }
 
@@ -59,5 +58,5 @@ void wTheDocList::EndRunNumbers() {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     QString why;
     if (preset && !DocumentStamping::StoreCounter(app, *preset, why))
-        app.ShowMessage(tr("The stamp counter could not be stored: %1").arg(why));
+        app.ShowMessage(DocumentStamping::kCounterNotStored().arg(why));
 }

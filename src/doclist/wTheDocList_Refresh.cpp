@@ -7,6 +7,7 @@
 #include "controls/PrefModule.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
+#include "windowkit/CounterField.h"
 #include "windowkit/DocListContent.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ void wTheDocList::UpdateTF() {
 }
 
 void wTheDocList::UpdateTFCounter() {
-    tfCounter_->setText(QString::number(state_.Pref_Counter));
+    counterField_->Show();
 }
 
 void wTheDocList::GetStatusWidth() {

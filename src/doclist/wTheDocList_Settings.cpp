@@ -11,6 +11,7 @@
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
+#include "windowkit/CounterField.h"
 #include "windowkit/GestionMenuFenetre.h"
 
 #include <QApplication>
@@ -29,7 +30,8 @@ qint64 WholeNumber(const QString& text) {
 void wTheDocList::ComputeLBCounter() {
     if (!UpdateTheCounter)
         return;
-    qint64 next = state_.Pref_Counter;
+    // From the number the field shows: the one the run's first stamp prints.
+    qint64 next = WholeNumber(tfCounter_->text());
     for (int row = 0; row < docLB_->rowCount(); ++row) {
         if (docLB_->StatusOf(row) != ::DocLB::NothingDone)
             continue;
@@ -65,14 +67,14 @@ void wTheDocList::UpdateCounter() {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset)
         return;
-    tfCounter_->setText(QString::number(preset->Counter));
+    counterField_->Show();
     tfPrefix_->setText(preset->CounterPrefix);
     tfSuffix_->setText(preset->CounterSuffix);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* window = qobject_cast<wMain*>(widget)) {
             window->TFPrefix->setText(preset->CounterPrefix);
             window->TFSuffix->setText(preset->CounterSuffix);
-            window->LCounter->setText(QString::number(preset->Counter));
+            window->ShowCounter();
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "document/DocumentStamping.h"
 
+#include "common/CounterNotice.h"
+#include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "document/CounterMove.h"
 #include "document/DocumentModel.h"
@@ -16,10 +18,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("DocumentStamping", text);
-}
-
 std::vector<PicturesToDraw> StampLists(const DocumentModel& doc) {
     std::vector<PicturesToDraw> lists;
     lists.reserve(static_cast<size_t>(doc.pageCount()));
@@ -29,6 +27,17 @@ std::vector<PicturesToDraw> StampLists(const DocumentModel& doc) {
 }
 
 } // namespace
+
+QString DocumentStamping::kCounterNotStored() {
+    return L10n::Text("DocumentStamping", "kCounterNotStored",
+                      "The stamp counter could not be stored: %1");
+}
+
+QString DocumentStamping::kNumbersNotTaken() {
+    return L10n::Text(
+        "DocumentStamping", "kNumbersNotTaken",
+        "The stamp numbers could not be taken from the database: %1. Nothing was stamped.");
+}
 
 qint64 DocumentStamping::Step(const ProgramState& state, const Stampy& preset) {
     return state.Pref_IncrementAuto && preset.CounterAutoIncrement ? 1 : 0;
@@ -40,6 +49,7 @@ void DocumentStamping::WriteCounter(ProgramState& state, Stampy& preset, qint64 
     preset.Counter = counter;
     if (&preset == StampyModule_Shared::TheCurrentStamp.get())
         state.Pref_Counter = counter;
+    CounterNotice::Program().Tell();
 }
 
 void DocumentStamping::SetCounter(Stampy& preset, qint64 counter) {
@@ -48,10 +58,12 @@ void DocumentStamping::SetCounter(Stampy& preset, qint64 counter) {
 }
 
 void DocumentStamping::SetUsersCounter(ProgramState& state, Stampy* preset, qint64 counter) {
-    if (preset)
+    if (preset) {
         WriteCounter(state, *preset, counter);
-    else
-        state.Pref_Counter = counter;
+        return;
+    }
+    state.Pref_Counter = counter;
+    CounterNotice::Program().Tell();
 }
 
 std::optional<DocumentStamping::Numbers>
@@ -103,7 +115,7 @@ void DocumentStamping::StoreCounter(Stampy& preset) {
         return;
     QString why;
     if (!StoreCounter(state_, preset, why))
-        state_.ShowMessage(tr("The stamp counter could not be stored: %1").arg(why));
+        state_.ShowMessage(DocumentStamping::kCounterNotStored().arg(why));
     SetCounter(preset, preset.Counter);
 }
 
@@ -111,9 +123,7 @@ void DocumentStamping::NumbersRefused(Outcome& outcome, const Stampy& preset, co
     outcome.numbersTaken = false;
     outcome.why = why;
     outcome.counter = preset.Counter;
-    state_.ShowMessage(
-        tr("The stamp numbers could not be taken from the database: %1. Nothing was stamped.")
-            .arg(why));
+    state_.ShowMessage(DocumentStamping::kNumbersNotTaken().arg(why));
 }
 
 std::shared_ptr<CustomPic> DocumentStamping::Composed(const Stampy& preset, int page,
@@ -342,7 +352,6 @@ void DocumentStamping::NumbersPrinted(Stampy& preset, qint64 next) {
         return;
     SetCounter(preset, next);
     StoreCounter(preset);
-    state_.Pref_Counter = preset.Counter;
 }
 
 void DocumentStamping::FollowStoredCounter(Stampy& preset) {

@@ -16,7 +16,8 @@
 //   its counter move;
 // - it writes the preset's counter (and the counter preference when the
 //   preset is the current one) and tells it through the model's
-//   counterChanged signal, which the counter fields show.
+//   counterChanged signal and the program's counter notice, which the
+//   counter fields show.
 //
 // Undo and redo put the counter back as the step found or left it
 // (ApplyMove); the database keeps the highest counter it was given, so a
@@ -165,9 +166,9 @@ public:
 
     // After the stamps of `preset` printed numbers up to `next` - 1 outside
     // these acts (a renumbering): the counter goes on at `next` when the
-    // preset counts automatically, and the database keeps it; the counter
-    // preference then takes it, the preset current or not (the renumbering
-    // window shows it in its window's counter field).
+    // preset counts automatically, and the database keeps it. The counter
+    // preference takes it only when the preset is the current one: it is
+    // the current preset's, which the next stamp prints.
     void NumbersPrinted(Stampy& preset, qint64 next);
 
     // ---- The counter where no document is at hand ----
@@ -199,6 +200,11 @@ public:
 
     // Writes the counter and tells it: the one place that does.
     void SetCounter(Stampy& preset, qint64 counter);
+
+    // What the user is told when the counter could not be stored, or the
+    // numbers could not be taken (the database's reason for %1).
+    static QString kCounterNotStored();
+    static QString kNumbersNotTaken();
 
 private:
     static void WriteCounter(ProgramState& state, Stampy& preset, qint64 counter);

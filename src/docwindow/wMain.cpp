@@ -119,7 +119,7 @@ void wMain::setUpPageView() {
         TFNumPage->setText(QString::number(page));
         LabelTotPage1->setText(QStringLiteral(" / ") + QString::number(count));
     };
-    host.ShowCounter = [this](qint64 counter) { LCounter->setText(QString::number(counter)); };
+    host.ShowCounter = [this](qint64) { ShowCounter(); };
     host.UpdateButtons = [this] { UpdateButtons(); };
     host.UpdateTamponMultiple = [this] { UpdateTamponMultiple(); };
     host.HandleStampAnSplitWIndow = [this](bool show) { HandleStampAnSplitWIndow(show); };

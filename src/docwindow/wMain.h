@@ -51,6 +51,7 @@ class CC1Button;
 class CC3Button;
 class CCPdfWin;
 class CCVavUdo;
+class CounterField;
 class DocListContent;
 class DocumentModel;
 class QAction;
@@ -202,6 +203,8 @@ public:
     void AddDefaultPos(int page, const QString& position, qint64 x, qint64 y);
     void CCTampon_ActionMenu(qint64 presetId, const QString& presetName);
     void LCounter_TextChange();
+    // The counter field shows the number that the next stamp prints now.
+    void ShowCounter();
     void TFPrefix_TextChange();
     void TFSuffix_TextChange();
     void CCTamponMultiple_Action();
@@ -387,6 +390,7 @@ private:
     bool viewPending_ = false;  // a hidden window's page view, until first shown
     bool placingBatch_ = false; // the toolbar is refreshed once, after a batch
     CCVavUdo* view_ = nullptr;
+    CounterField* counterField_ = nullptr; // keeps LCounter showing the next number
     DocListContent* content_ = nullptr;
     QImage BackDropPic;
 };

@@ -13,6 +13,7 @@
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
+#include "windowkit/CounterField.h"
 #include "windowkit/DocListContent.h"
 #include "windowkit/MenuBar1.h"
 
@@ -158,6 +159,7 @@ void wMain::CreateFields() {
     // Nine digits at most, nothing else.
     LCounter->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), LCounter));
+    counterField_ = new CounterField(app_, *LCounter);
     LPage = MakeLabel("LPage", QRect(140, 41, 54, 20), Strings::kPage());
     TFNumPage = MakeField("TFNumPage", QRect(205, 40, 40, 20), Strings::kGotoaspecificpage());
     TFPrefix = MakeField("TFPrefix", QRect(206, 13, 40, 20), Strings::kDefineThePrefix());

@@ -70,7 +70,7 @@ void wMain::Event_Activate() {
     RefreshDocInfos();
     if (const auto& preset = StampyModule_Shared::TheCurrentStamp) {
         // Another window may have changed the shared preset's values.
-        LCounter->setText(QString::number(preset->Counter));
+        ShowCounter();
         TFPrefix->setText(preset->CounterPrefix);
         TFSuffix->setText(preset->CounterSuffix);
         host_.MakePresetCurrent(preset->ID);

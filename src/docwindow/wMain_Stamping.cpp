@@ -10,6 +10,7 @@
 // places nothing and says so: the stamps, the counters and the modified flag
 // stay as they were.
 
+#include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "common/RunLog.h"
 #include "common/ScopedValue.h"
@@ -28,12 +29,25 @@
 #include "pageview/CCVavUdo.h"
 #include "pageview/CustomScrollBar.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "windowkit/CounterField.h"
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
 
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPointer>
+
+namespace {
+
+QString kNoSuchPage() {
+    return L10n::Text("wMain", "kNoSuchPage", "There is no page %1 in this document.");
+}
+
+QString kNoStampChosen() {
+    return L10n::Text("wMain", "kNoStampChosen", "No stamp is chosen.");
+}
+
+} // namespace
 
 void wMain::CCTampon_Action() {
     RunLog::SystemLog(QStringLiteral("Corvelle : Stamp one page "));
@@ -57,8 +71,7 @@ bool wMain::StampPageOfPageField() {
     if (!preset || !doc_->isValidIndex(static_cast<int>(p))) {
         app_.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Stamp one page : no page ") +
                                       TFNumPage->text());
-        app_.ShowMessage(preset ? tr("There is no page %1 in this document.").arg(TFNumPage->text())
-                                : tr("No stamp is chosen."));
+        app_.ShowMessage(preset ? kNoSuchPage().arg(TFNumPage->text()) : kNoStampChosen());
         return false;
     }
     const qint64 dx = app_.Pref_DocListX, dy = app_.Pref_DocListY;
@@ -110,9 +123,14 @@ void wMain::showPresetValues() {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset)
         return;
-    LCounter->setText(QString::number(preset->Counter));
+    ShowCounter();
     TFPrefix->setText(preset->CounterPrefix);
     TFSuffix->setText(preset->CounterSuffix);
+}
+
+void wMain::ShowCounter() {
+    if (counterField_)
+        counterField_->Show();
 }
 
 void wMain::LCounter_TextChange() {

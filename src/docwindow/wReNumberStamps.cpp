@@ -1,5 +1,6 @@
 #include "docwindow/wReNumberStamps.h"
 
+#include "common/CounterNotice.h"
 #include "common/CounterRange.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
@@ -135,13 +136,13 @@ void wReNumberStamps::PBOk_Action() {
         });
     }
     // With automatic counting the preset's counter runs on after the last
-    // number given, stored at once; the counter preference and the window's
-    // counter field follow it, for the preset chosen here even when it is not
-    // the current one.
-    if (preset->CounterAutoIncrement) {
+    // number given, stored at once. Every counter field shows the current
+    // preset's next number, which is this one only when the preset chosen
+    // here is the current one (without automatic counting, the last number
+    // given).
+    if (preset->CounterAutoIncrement)
         DocumentStamping(app, doc).NumbersPrinted(*preset, result.nextCounter);
-        window->LCounter->setText(QString::number(preset->Counter));
-    }
+    CounterNotice::Program().Tell();
     window->TheToolTimer->RunOnce(3);
     if (formerPage >= 0)
         view.GoToPage(formerPage + 1);

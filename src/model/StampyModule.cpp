@@ -3,6 +3,7 @@
 #include "model/StampyModule_Shared.h"
 #include "model/StampySizesModule.h"
 
+#include "common/CounterNotice.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 
@@ -23,6 +24,8 @@ void ComputeTheCurrentStampy(Prefs& prefs, qint64 index) {
     prefs.Pref_StampyToUseID = preset.ID;
     preset.CopyToAppPref(prefs);
     StampySizesModule::SetSizeFromName(prefs.Pref_FinalPicSize);
+    // The counter fields show the new preset's next number.
+    CounterNotice::Program().Tell();
 }
 
 bool SelectDefaultStampy(ProgramState& state) {

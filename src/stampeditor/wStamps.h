@@ -39,6 +39,7 @@ class AddRemoveButtons;
 class BevelButton;
 class CCScroll;
 class ColorCanvas;
+class CounterField;
 class DateTimeButton;
 class QButtonGroup;
 class QCheckBox;
@@ -274,6 +275,7 @@ private:
     QButtonGroup* textAlignGroup_ = nullptr;
     QImage backdrop_;
     bool loading_ = false;
+    CounterField* counterField_ = nullptr; // keeps TFCounter showing the next number
     bool saving_ = false;
     bool opened_ = false;
     bool removing_ = false;

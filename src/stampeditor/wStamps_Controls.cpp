@@ -10,6 +10,7 @@
 #include "stampeditor/CCScroll.h"
 #include "stampeditor/DateTimeButton.h"
 #include "stampeditor/FormControls.h"
+#include "windowkit/CounterField.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -147,6 +148,7 @@ void wStamps::CreateNameGroups() {
     TFCounter = NumberField(GroupBox6, 222, 312, 100, "TFCounter");
     TFCounter->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), TFCounter));
+    counterField_ = new CounterField(app_, *TFCounter);
     TFPrefix = NumberField(GroupBox6, 62, 312, 100, "TFPrefix");
     CbIncrementAuto = Check(GroupBox6, Strings::kAutoIncrement(), 62, 344, 206, "CbIncrementAuto");
     GroupBox7 = Group(Canvas1, Strings::kDefaultPosition(), 42, 381, 460, 106, "GroupBox7");

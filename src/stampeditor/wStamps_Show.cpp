@@ -16,6 +16,7 @@
 #include "stampeditor/CCScroll.h"
 #include "stampeditor/DateTimeButton.h"
 #include "stampeditor/PopupRows.h"
+#include "windowkit/CounterField.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -49,7 +50,7 @@ void wStamps::StampyToInterface() {
     TextArea1->setPlainText(p->TheText);
     TFName->setText(p->StampyName);
     TFPrefix->setText(p->CounterPrefix);
-    TFCounter->setText(QString::number(p->Counter));
+    counterField_->Show();
     TFSuffix->setText(p->CounterSuffix);
     CbIncrementAuto->setChecked(p->CounterAutoIncrement);
     BTDate->SetMenuValue(int(p->DateSetting));
@@ -98,7 +99,7 @@ void wStamps::StampyToInterface() {
 // the diagonal boxes, the placement and the button captions stay.
 void wStamps::PrefLoad() {
     const LoadingScope loading(loading_);
-    TFCounter->setText(QString::number(app_.Pref_Counter));
+    counterField_->Show();
     TFPrefix->setText(app_.Pref_CounterPrefix);
     TFSuffix->setText(app_.Pref_CounterSuffix);
     TFReduction->setText(NumberText(app_.Pref_PictureScale));

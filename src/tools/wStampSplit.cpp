@@ -88,15 +88,19 @@ void wStampSplit::HandleStampAnSplitWIndow(ProgramState& app, wMain& caller,
 }
 
 void wStampSplit::Event_Open() {
-    // The first number runs the numbering once (in counter mode, as laid
-    // out); no name is built before the window is open.
+    // The numbering mode is the preference's before the first numbering, so
+    // that the pieces the window first shows are the ones a Save writes and
+    // no activation renumbers them behind the user.
+    UpdateCB();
+    // The first number runs the numbering once; no name is built before
+    // the window is open.
     TFDocNumber()->setText(QStringLiteral("1"));
     BackDropPic = Pictures::GradientBK4();
     CBGenerateDoc()->setChecked(true);
     TFDocName()->setEnabled(true);
     UpdateLB = true;
     TFDate()->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-    TFDocNumber()->setEnabled(false);
+    TFDocNumber()->setEnabled(!CBUseStampCounter()->isChecked());
     // Each box whose value changes runs its handler.
     CBGenerateAllFiles()->setChecked(app_.Pref_GenerateAllFiles);
     CBGenerateDoc()->setChecked(app_.Pref_GenerateDoc);
@@ -107,7 +111,12 @@ void wStampSplit::Event_Open() {
 }
 
 void wStampSplit::Event_Activate() {
-    UpdateCB();
+    // Only a preference changed since the box last took it: the user's own
+    // choice in this window stays, and the list keeps the pieces it shows
+    // (a Save's folder dialog gives the activation back while the run writes
+    // the pieces read before it).
+    if (app_.Pref_UseStampCounter != stampCounterShown_)
+        UpdateCB();
 }
 
 void wStampSplit::Event_Close() {

@@ -139,6 +139,9 @@ public:
     void LBTitle_Change();
 
     // ---- Options (wStampSplit_Options.cpp)
+    // The numbering box takes the preference "Use Stamp Counter by default"
+    // (the window's opening, a change of the preferences); an activation
+    // applies the preference only when it changed since.
     void UpdateCB();
     void HandlebSave();
     void TFDocNumber_TextChange();
@@ -202,6 +205,7 @@ private:
     bool closed_ = false;
     bool filling_ = false;
     bool running_ = false;
+    bool stampCounterShown_ = false; // the preference the numbering box last took
 
     IndexOptionsForm* form_ = nullptr;
     QTreeWidget* lbTitle_ = nullptr;

@@ -34,6 +34,7 @@ void wStampSplit::BindControls() {
 }
 
 void wStampSplit::UpdateCB() {
+    stampCounterShown_ = app_.Pref_UseStampCounter;
     CBUseStampCounter()->setChecked(app_.Pref_UseStampCounter);
 }
 

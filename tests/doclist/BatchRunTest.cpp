@@ -623,16 +623,15 @@ TEST_F(BatchRunTest, ATypedCounterIsTheUsersAndTheRunPrintsIt) {
     EXPECT_EQ(preset->Counter, 5);
 }
 
-// What the program shows in the counter field writes nothing, even where it
-// is not the counter the preset holds (here a counter preference that
-// another preset's renumbering left).
+// What the program shows in the counter field writes nothing: it shows the
+// current preset's next number, whatever the counter preference holds.
 TEST_F(BatchRunTest, ACounterTheListShowsWritesNothing) {
     const struct {
         const char* refresh;
         std::function<void()> run;
         const char* shown;
     } refreshes[] = {
-        {"the list's opening", [&] { list->TFCounter_Open(); }, "9"},
+        {"the list's opening", [&] { list->TFCounter_Open(); }, "5"},
         {"an activation", [&] { list->Event_Activate(); }, "5"},
         {"the end of a run", [&] { list->UpdateCounter(); }, "5"},
         {"any text set by the program", [&] { list->TFCounter()->setText("77"); }, "77"},

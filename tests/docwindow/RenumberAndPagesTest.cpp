@@ -141,8 +141,9 @@ TEST_F(RenumberTest, APresetIsChosenByItsIdentityNotItsName) {
 }
 
 // The progress bar runs from the first page asked to the last, a step per
-// stamp; a counting preset, current or not, hands its next number to the
-// counter preference and the window's counter field.
+// stamp; a counting preset goes on after its last number, and the counter
+// preference and the window's counter field keep the current preset's, the
+// number its next stamp prints.
 TEST_F(RenumberTest, TheProgressRunsOverThePagesAskedAndACountingPresetSetsTheCounter) {
     auto other = AddPreset(8, QStringLiteral("Other"), 0x00C00000u);
     other->CounterAutoIncrement = true;
@@ -161,8 +162,8 @@ TEST_F(RenumberTest, TheProgressRunsOverThePagesAskedAndACountingPresetSetsTheCo
     EXPECT_EQ(describe(window, 1), QStringList{"8:40@10"});
     EXPECT_EQ(describe(window, 2), QStringList{"8:41@20"});
     EXPECT_EQ(other->Counter, 42);
-    EXPECT_EQ(app.Pref_Counter, 42);
-    EXPECT_EQ(window.LCounter->text(), QStringLiteral("42"));
+    EXPECT_EQ(app.Pref_Counter, 5);
+    EXPECT_EQ(window.LCounter->text(), QStringLiteral("5"));
 }
 
 TEST_F(RenumberTest, WithoutAChosenPresetOkDoesNothing) {

@@ -314,7 +314,9 @@ TEST_F(StampEditorTest, PrefLoadShowsThePreferencesAndWritesNothing) {
     EXPECT_TRUE(editor.TextCenter->isChecked());
     EXPECT_FALSE(editor.TextLeft->isChecked());
     EXPECT_EQ(editor.TFReduction->text(), QStringLiteral("0"));
-    EXPECT_EQ(editor.TFCounter->text(), QStringLiteral("77"));
+    // The counter field shows what the next stamp prints, the preset's own
+    // counter, whatever the preference holds.
+    EXPECT_EQ(editor.TFCounter->text(), QString::number(before.Counter));
     EXPECT_EQ(editor.PMSize->currentText(), QStringLiteral("15"));
     EXPECT_EQ(editor.TextArea1->toPlainText(), QStringLiteral("from the preferences"));
     EXPECT_EQ(editor.TFName->text(), before.StampyName);

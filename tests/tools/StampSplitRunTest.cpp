@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <map>
@@ -361,4 +362,69 @@ TEST_F(StampSplitRunTest, AFolderThatCannotBeWrittenIsToldForEachOutputAndTheRun
     EXPECT_TRUE(FilesIn(out.path()).isEmpty());
     // The progress window closed.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The pieces a Save writes are the pieces the window lists, from its first
+// showing on: the numbering box shows the preference "Use Stamp Counter by
+// default" before the list is first numbered, an activation does not
+// renumber the list behind the user, and a choice the user made in the
+// window stays when the folder dialog gives the activation back.
+TEST_F(StampSplitRunTest, TheFilesWrittenAreThePiecesListed) {
+    const struct {
+        const char* name;
+        bool preference;
+        bool userUnticks; // the user unticks the box before Save
+        QStringList listed;
+    } cases[] = {
+        {"counters by default", true, false, {"278", "279"}},
+        {"numbers by default", false, false, {"1", "2"}},
+        {"counters by default, unticked by the user", true, true, {"1", "2"}},
+    };
+    for (const auto& c : cases) {
+        app.Pref_UseStampCounter = c.preference;
+        wMain& window = open(writePlain(3));
+        window.ShowStampAndSplit = [this](wMain& caller, const StampGroups& groups) {
+            wStampSplit::HandleStampAnSplitWIndow(app, caller, groups);
+        };
+        window.StampAndSplitWindow = [](const wMain& caller) -> QWidget* {
+            return wStampSplit::MyStampAndSplitWindow(caller);
+        };
+        typeCounter(window, QStringLiteral("278"));
+        stampPage(window, 1);
+        // "Index And index" on page 2: it stamps the page and opens the window.
+        window.TFNumPage->setText(QStringLiteral("2"));
+        window.CCIndex_Action();
+        wStampSplit* split = wStampSplit::MyStampAndSplitWindow(window);
+        ASSERT_NE(split, nullptr) << c.name;
+        EXPECT_EQ(split->CBUseStampCounter()->isChecked(), c.preference) << c.name;
+        split->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(split)) << c.name;
+        if (c.userUnticks)
+            split->CBUseStampCounter()->setChecked(false);
+        tick(*split, {split->CBGenerateAllFiles()});
+        setTitles(*split, {"A", "B"});
+        QStringList listed;
+        for (int row = 0; row < split->LBTitle()->topLevelItemCount(); ++row)
+            listed << split->LBTitle()->topLevelItem(row)->text(wStampSplit::ColNumber);
+        EXPECT_EQ(listed, c.listed) << c.name;
+        QTemporaryDir folder;
+        // The folder dialog takes the activation and gives it back.
+        split->ChooseDestinationFolder = [&] {
+            window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            split->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(split));
+            return folder.path();
+        };
+        split->bSave()->click();
+        QStringList expected;
+        for (int row = 0; row < listed.size(); ++row)
+            expected << QStringLiteral("Document No %1 - %2.pdf")
+                            .arg(listed[row], QStringList{"A", "B"}[row]);
+        EXPECT_EQ(FilesIn(folder.path()), expected) << c.name;
+        QStringList after;
+        for (int row = 0; row < split->LBTitle()->topLevelItemCount(); ++row)
+            after << split->LBTitle()->topLevelItem(row)->text(wStampSplit::ColNumber);
+        EXPECT_EQ(after, listed) << c.name;
+    }
 }

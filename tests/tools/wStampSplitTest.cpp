@@ -341,6 +341,9 @@ TEST_F(StampSplitTest, EscapeEndsATitleEditFirstThenClosesTheWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(split));
     QTreeWidget& list = *split->LBTitle();
     const QString title = list.topLevelItem(0)->text(wStampSplit::ColTitle);
+    // The hand-off left the last title open for editing; choosing the first
+    // row ends that edit.
+    list.setCurrentItem(list.topLevelItem(0), wStampSplit::ColTitle);
     list.editItem(list.topLevelItem(0), wStampSplit::ColTitle);
     auto* editor =
         qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(0, wStampSplit::ColTitle)));

@@ -1,0 +1,41 @@
+// The texts that speak of stamp counters, in English and in French: the note
+// of a settings import that kept counters, and the stamping operation's two
+// messages.
+
+#include "common/L10n.h"
+#include "document/DocumentStamping.h"
+#include "windows/wPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(CounterTexts, EachTextInEachLanguage) {
+    const struct {
+        const char* text;
+        std::function<QString()> constant;
+        const char* english;
+        const char* french;
+    } texts[] = {
+        {"one counter kept", [] { return wPalette::kImportCountersKept(1); },
+         "The counter of one preset was kept at its higher value.",
+         "Le compteur d'un tampon a été gardé à sa valeur la plus haute."},
+        {"three counters kept", [] { return wPalette::kImportCountersKept(3); },
+         "The counters of 3 presets were kept at their higher value.",
+         "Les compteurs de 3 tampons ont été gardés à leur valeur la plus haute."},
+        {"counter not stored", [] { return DocumentStamping::kCounterNotStored().arg("busy"); },
+         "The stamp counter could not be stored: busy",
+         "Le compteur du tampon n'a pas pu être enregistré : busy"},
+        {"numbers not taken", [] { return DocumentStamping::kNumbersNotTaken().arg("busy"); },
+         "The stamp numbers could not be taken from the database: busy. Nothing was stamped.",
+         "Les numéros du tampon n'ont pas pu être pris dans la base de données : busy. Rien n'a "
+         "été tamponné."},
+    };
+    for (const auto& t : texts) {
+        L10n::InstallLanguage(QLocale(QLocale::English));
+        EXPECT_EQ(t.constant(), QString::fromUtf8(t.english)) << t.text;
+        L10n::InstallLanguage(QLocale(QLocale::French));
+        EXPECT_EQ(t.constant(), QString::fromUtf8(t.french)) << t.text;
+    }
+    L10n::InstallLanguage(QLocale(QLocale::English));
+}
