@@ -90,12 +90,7 @@ bool DocumentStamping::StoreCounter(ProgramState& state, Stampy& preset, QString
 std::optional<DocumentStamping::Numbers> DocumentStamping::TakeNumbers(Stampy& preset, qint64 count,
                                                                        QString& why) {
     const qint64 own = preset.Counter;
-    // A counter gone back below the one stored (the stamps after a removed
-    // one closed up) takes the numbers up to the stored one as well: they
-    // were given to this program already, and the database must not hand
-    // them out again.
-    const qint64 taking = std::max(count, preset.StoredCounter - own);
-    const std::optional<qint64> first = preset.TakeNumbers(state_, taking, why);
+    const std::optional<qint64> first = preset.TakeNumbers(state_, count, why);
     if (!first) {
         if (preset.Counter != own)
             SetCounter(preset, preset.Counter); // another run's numbers are skipped
@@ -375,9 +370,11 @@ void DocumentStamping::Advance(Stampy& preset) {
 void DocumentStamping::ClosedUp(qint64 presetId, qint64 freed) {
     Stampy* preset = PresetOf(presetId);
     // Only the number the removal freed goes back, and only when it was the
-    // last one given: it was shown here, so no other run has it. A number
-    // below the counter that no stamp shows may be one another run printed.
-    if (preset && freed == preset->Counter - 1)
+    // last one given: it was shown here, so no other run has it (a number
+    // below the counter that no stamp shows may be one another run printed).
+    // And only one below the counter stored, so that the next stamp stores
+    // that counter again: the database never goes back.
+    if (preset && freed == preset->Counter - 1 && freed + 1 >= preset->StoredCounter)
         SetCounter(*preset, freed);
 }
 

@@ -23,8 +23,8 @@
 // its number when no other stamp of its preset shows it; where later stamps
 // printed since hold it, those are pushed on as a stamp placed before them
 // is; otherwise it takes a new number. The counter then moves on past every
-// number shown (StampBroughtBack). The database never goes below the counter
-// this program stored: numbers under it were given to this program already.
+// number shown (StampBroughtBack). The database never goes back: after a
+// removal the counter goes back by one at most (ClosedUp).
 //
 // The preset is the current one: it is composed from the stamp
 // preferences, as every stamp of the program is. Rectangles are in the
@@ -159,7 +159,8 @@ public:
     // The counter of the preset `presetId` after a stamp of it was removed
     // and the later ones closed up, freeing the number `freed`
     // (Marquillo::UpdateStampsInWindow): it goes back to it when it was the
-    // last number given, and otherwise stays.
+    // last number given and the database holds the one after it, and
+    // otherwise stays.
     void ClosedUp(qint64 presetId, qint64 freed);
 
     // The end of a run that took `taken` first: the counter goes on at their
