@@ -211,6 +211,10 @@ TEST_F(UndoNumbers, UndoAndRedoAmongToolbarStampsShowEachNumberOnce) {
          {"stamp 1", "stamp 2", "stamp 3", "delete 1", "stamp 4", "undo"},
          {{5}, {6}, {7}, {8}},
          9},
+        {"a removal undone after a stamp before it took its number",
+         {"stamp 1", "stamp 2", "delete 2", "stamp 1", "undo"},
+         {{5, 6}, {7}, {}, {}},
+         8},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
