@@ -3,8 +3,8 @@
 #include "common/CounterNotice.h"
 #include "common/L10n.h"
 #include "common/ProgramState.h"
-#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
+#include "document/NumberRoom.h"
 #include "engine/Marquillo.h"
 #include "engine/StampComposerBatch.h"
 #include "model/CustomPic.h"
@@ -24,6 +24,14 @@ std::vector<PicturesToDraw> StampLists(const DocumentModel& doc) {
     for (int p = 0; p < doc.pageCount(); ++p)
         lists.push_back(*doc.stamps(p));
     return lists;
+}
+
+Stampy* PresetOf(qint64 id) {
+    for (const auto& preset : StampyModule::TheStampies) {
+        if (preset && preset->ID == id)
+            return preset.get();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -213,9 +221,6 @@ DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Sing
         }
         first = numbers->first;
     }
-    // The step's undo record sees the counter from the number printed on,
-    // never one that another run has printed.
-    const CounterSnapshot before(doc_, preset.ID);
     const bool renumbered = single.renumberLater && PushOnLaterStamps(preset, page);
     outcome.rect = Place(preset, page, single.where, single.group, single.ready);
     if (!outcome.rect) {
@@ -233,13 +238,9 @@ DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Sing
                                   : first + step);
     if (!taken)
         StoreCounter(preset);
-    if (single.undoable) {
-        std::optional<CounterMove> move = before.Move(doc_);
-        if (!move)
-            move = CounterMove{preset.ID, first, preset.Counter, {}};
+    if (single.undoable)
         doc_.TheUndoManager().AddUndoAction(1, page, static_cast<int>(list.size()) - 1,
-                                            *outcome.rect, 0, 0, stamp, move);
-    }
+                                            *outcome.rect, 0, 0, stamp);
     doc_.setModified(true);
     outcome.counter = preset.Counter;
     return outcome;
@@ -296,9 +297,7 @@ DocumentStamping::Outcome DocumentStamping::StampPages(Stampy& preset, const Bat
         const QRectF rect = stamp->TheRect;
         const int index = doc_.addStamp(page, stamp);
         if (batch.undoable)
-            doc_.TheUndoManager().AddUndoAction(
-                1, page, index, rect, 0, 0, stamp,
-                CounterMove{preset.ID, counter, counter + step, {}});
+            doc_.TheUndoManager().AddUndoAction(1, page, index, rect, 0, 0, stamp);
         counter += step;
         ++outcome.placed;
         outcome.pages.push_back(page);
@@ -362,12 +361,10 @@ void DocumentStamping::FollowStoredCounter(Stampy& preset) {
 }
 
 void DocumentStamping::RecordPlaced(Stampy& preset, int page, const QRectF& rect) {
-    const qint64 before = preset.Counter;
     Advance(preset);
     const auto& list = doc_.stamps(page)->ThePictures;
     doc_.TheUndoManager().AddUndoAction(1, page, static_cast<int>(list.size()) - 1, rect, 0, 0,
-                                        list.back(),
-                                        CounterMove{preset.ID, before, preset.Counter, {}});
+                                        list.back());
     doc_.setModified(true);
 }
 
@@ -379,21 +376,63 @@ void DocumentStamping::Advance(Stampy& preset) {
     StoreCounter(preset);
 }
 
-void DocumentStamping::SetCounterOf(qint64 presetId, qint64 counter) {
-    for (const auto& preset : StampyModule::TheStampies) {
-        if (preset && preset->ID == presetId) {
-            SetCounter(*preset, counter);
-            return;
-        }
-    }
+void DocumentStamping::ClosedUp(qint64 presetId, qint64 freed) {
+    Stampy* preset = PresetOf(presetId);
+    // Only the number the removal freed goes back, and only when it was the
+    // last one given: it was shown here, so no other run has it (a number
+    // below the counter that no stamp shows may be one another run printed).
+    // And only one below the counter stored, so that the next stamp stores
+    // that counter again: the database never goes back.
+    if (preset && freed == preset->Counter - 1 && freed + 1 >= preset->StoredCounter)
+        SetCounter(*preset, freed);
 }
 
-void DocumentStamping::ApplyMove(const CounterMove& move, bool undoing) {
-    Stampy* preset = ApplyCounterMove(state_, doc_, move, undoing);
-    if (!preset)
-        return; // the preset went: its stamps keep their numbers
-    SetCounter(*preset, undoing ? move.before : move.after);
-    // A redo prints its numbers again: the database holds them.
-    if (!undoing)
-        StoreCounter(*preset);
+bool DocumentStamping::PushOn(Stampy& preset, const NumberRoom& room, qint64 number) {
+    const auto pushed = static_cast<qint64>(room.holders.size());
+    // The last holder moves to a number no stamp shows: one below the
+    // counter may have been skipped here because another run printed it.
+    if (pushed > 0 && number + pushed < preset.Counter)
+        return false;
+    const qint64 end = std::max(preset.Counter, number + pushed + 1);
+    if (end > preset.StoredCounter) {
+        // The number the last holder moves to is new: taken first, and
+        // only if no other run printed it meanwhile.
+        const qint64 own = preset.Counter;
+        QString why;
+        const std::optional<Numbers> taken = TakeNumbers(preset, end - own, why);
+        if (!taken || taken->first != own)
+            return false;
+    }
+    for (const NumberRoom::Holder& holder : room.holders) {
+        doc_.editStamps(holder.page, [&](PicturesToDraw&) {
+            Marquillo::RecomposeStamp(state_, *holder.stamp, preset, holder.stamp->TheCounter + 1);
+        });
+    }
+    SetCounter(preset, end);
+    return true;
+}
+
+bool DocumentStamping::StampBroughtBack(int page, const std::shared_ptr<CustomPic>& stamp) {
+    Stampy* preset = stamp && !stamp->IsPageNumberPic ? PresetOf(stamp->StampyId) : nullptr;
+    if (!preset || Step(state_, *preset) == 0)
+        return true; // a number that nothing counts
+    FollowStoredCounter(*preset);
+    const qint64 number = stamp->TheCounter;
+    const NumberRoom room = RoomFor(doc_, page, *stamp);
+    if (room.allAfter && PushOn(*preset, room, number))
+        return true;
+    // Its number is held before it, or the one the push needs went to
+    // another run: it takes a new number, as a stamp placed now would.
+    QString why;
+    const std::optional<Numbers> taken = TakeNumbers(*preset, Step(state_, *preset), why);
+    if (!taken) {
+        Outcome refused;
+        NumbersRefused(refused, *preset, why);
+        return false;
+    }
+    doc_.editStamps(page, [&](PicturesToDraw&) {
+        Marquillo::RecomposeStamp(state_, *stamp, *preset, taken->first);
+    });
+    SetCounter(*preset, taken->first + Step(state_, *preset));
+    return true;
 }

@@ -12,17 +12,20 @@
 // - it composes (the engine's composer, on worker threads for a batch),
 //   places (Marquillo::PlaceOnPage, CopiedOrPlaced), renumbers the later
 //   stamps of the preset that a stamp placed before them pushes on
-//   (Marquillo::UpdateStampsInWindowInsert), and records the undo step with
-//   its counter move;
+//   (Marquillo::UpdateStampsInWindowInsert), and records the undo step;
 // - it writes the preset's counter (and the counter preference when the
 //   preset is the current one) and tells it through the model's
 //   counterChanged signal and the program's counter notice, which the
 //   counter fields show.
 //
-// Undo and redo put the counter back as the step found or left it
-// (ApplyMove); the database keeps the highest counter it was given, so a
-// number given back is one that no stamp in the document shows any more,
-// and another run never receives it.
+// Undo and redo never move a counter back, in the document or in the
+// database: a number once printed is never given again (a gap is
+// acceptable, a number twice never is). A stamp that they bring back keeps
+// its number when no other stamp of its preset shows it; where later stamps
+// printed since hold it, those are pushed on as a stamp placed before them
+// is; otherwise it takes a new number. The counter then moves on past every
+// number shown (StampBroughtBack). The database never goes back: after a
+// removal the counter goes back by one at most (ClosedUp).
 //
 // The preset is the current one: it is composed from the stamp
 // preferences, as every stamp of the program is. Rectangles are in the
@@ -42,7 +45,7 @@
 class CustomPic;
 class DocumentModel;
 class Stampy;
-struct CounterMove;
+struct NumberRoom;
 struct ProgramState;
 
 class DocumentStamping {
@@ -103,9 +106,9 @@ public:
     // first of `taken`, numbers a run took before), the later stamps of the
     // preset renumbered when it comes before them (`renumberLater`: the
     // stamp-one-page command and the document list's stamping; a stamp
-    // placed with the mouse pushes none on), one undo step with the
-    // counter's move when `undoable` (a stamp placed with the mouse; the
-    // stamp-one-page command records none). With `position`, the stamp
+    // placed with the mouse pushes none on), one undo step when `undoable`
+    // (a stamp placed with the mouse; the stamp-one-page command records
+    // none). With `position`, the stamp
     // remembers it as its default stamping position with offsets `x`, `y`.
     struct Single {
         int page = 0;
@@ -150,14 +153,16 @@ public:
     void FollowStoredCounter(Stampy& preset);
     // After a stamp of `preset` was placed by hand on page `page` at `rect`
     // (the last of its list), printing the preset's counter: the counter
-    // advances and is stored at once, and the step is recorded for undo
-    // with the counter's move.
+    // advances and is stored at once, and the step is recorded for undo.
     void RecordPlaced(Stampy& preset, int page, const QRectF& rect);
     // The counter advances by the step of one stamp, stored at once.
     void Advance(Stampy& preset);
     // The counter of the preset `presetId` after a stamp of it was removed
-    // and the later ones closed up (Marquillo::UpdateStampsInWindow).
-    void SetCounterOf(qint64 presetId, qint64 counter);
+    // and the later ones closed up, freeing the number `freed`
+    // (Marquillo::UpdateStampsInWindow): it goes back to it when it was the
+    // last number given and the database holds the one after it, and
+    // otherwise stays.
+    void ClosedUp(qint64 presetId, qint64 freed);
 
     // The end of a run that took `taken` first: the counter goes on at their
     // end, numbers not printed staying unused. False when the stamps went
@@ -195,8 +200,12 @@ public:
     // the database refused.
     static bool StoreUsersCounter(ProgramState& state, Stampy& preset, QString& why);
 
-    // Undo (`undoing`) or redo of a step that moved a counter.
-    void ApplyMove(const CounterMove& move, bool undoing);
+    // After an undo or a redo put `stamp` back on page `page`: its number is
+    // made one that no other stamp of its preset shows (the later holders
+    // pushed on, or else a new number taken), and the counter moves on past
+    // every number shown. False, after the message, when the new numbers
+    // could not be taken: the stamp must not stay.
+    bool StampBroughtBack(int page, const std::shared_ptr<CustomPic>& stamp);
 
     // Writes the counter and tells it: the one place that does.
     void SetCounter(Stampy& preset, qint64 counter);
@@ -210,6 +219,7 @@ private:
     static void WriteCounter(ProgramState& state, Stampy& preset, qint64 counter);
     void StoreCounter(Stampy& preset);
     void NumbersRefused(Outcome& outcome, const Stampy& preset, const QString& why);
+    bool PushOn(Stampy& preset, const NumberRoom& room, qint64 number);
 
     ProgramState& state_;
     DocumentModel& doc_;

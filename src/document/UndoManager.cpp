@@ -21,8 +21,7 @@ UndoAction::UndoAction(qint64 action, qint64 pageInd, qint64 picInd, const QRect
       ThePic(std::move(pic)), TheMoveX(moveX), TheMoveY(moveY) {}
 
 void UndoManager::AddUndoAction(qint64 action, int page, int index, const QRectF& rect, double dx,
-                                double dy, std::shared_ptr<CustomPic> pic,
-                                std::optional<CounterMove> counter) {
+                                double dy, std::shared_ptr<CustomPic> pic) {
     const PicturesToDraw* stamps = model_.stamps(page);
     if (!stamps)
         return; // the model wrote why
@@ -41,7 +40,6 @@ void UndoManager::AddUndoAction(qint64 action, int page, int index, const QRectF
     records_.erase(records_.begin() + (current_ + 1), records_.end());
     ::UndoAction record(action, page, index, rect, dx, dy, std::move(pic));
     record.ThePageId = model_.idAt(page);
-    record.Counter = std::move(counter);
     records_.push_back(std::move(record));
     current_ = static_cast<qint64>(records_.size()) - 1;
 }
@@ -50,8 +48,15 @@ bool UndoManager::UndoAction() {
     while (current_ >= 0) {
         const ::UndoAction& record = records_[static_cast<size_t>(current_)];
         --current_;
-        if (apply(record, true))
+        switch (apply(record, true)) {
+        case Applied::Done:
             return changed();
+        case Applied::Refused:
+            ++current_;
+            return false;
+        case Applied::Skipped:
+            break;
+        }
     }
     return false;
 }
@@ -59,8 +64,15 @@ bool UndoManager::UndoAction() {
 bool UndoManager::RedoAction() {
     while (canRedo()) {
         ++current_;
-        if (apply(records_[static_cast<size_t>(current_)], false))
+        switch (apply(records_[static_cast<size_t>(current_)], false)) {
+        case Applied::Done:
             return changed();
+        case Applied::Refused:
+            --current_;
+            return false;
+        case Applied::Skipped:
+            break;
+        }
     }
     return false;
 }
@@ -89,7 +101,7 @@ bool UndoManager::applies(const ::UndoAction& record, const PicturesToDraw& stam
     }
 }
 
-bool UndoManager::apply(const ::UndoAction& record, bool undoing) {
+UndoManager::Applied UndoManager::apply(const ::UndoAction& record, bool undoing) {
     const int page = model_.indexOf(record.ThePageId);
     if (page < 0 || !applies(record, *model_.stamps(page), undoing)) {
         model_.log(QStringLiteral("%1: record %2 of page index %3 skipped: its page or stamp is "
@@ -97,8 +109,10 @@ bool UndoManager::apply(const ::UndoAction& record, bool undoing) {
                        .arg(undoing ? QStringLiteral("Undo") : QStringLiteral("Redo"))
                        .arg(record.TheAction)
                        .arg(record.ThePageInd));
-        return false;
+        return Applied::Skipped;
     }
+    const bool broughtBack = record.TheAction != ::UndoAction::Moved &&
+                             (record.TheAction == ::UndoAction::Added) != undoing;
     const bool edited = model_.editStamps(page, [&](PicturesToDraw& list) {
         Stamps& stamps = list.ThePictures;
         const bool adding = (record.TheAction == ::UndoAction::Added) != undoing;
@@ -118,7 +132,13 @@ bool UndoManager::apply(const ::UndoAction& record, bool undoing) {
             stamps.insert(stamps.begin() + where, record.ThePic);
         }
     });
-    if (edited && record.Counter && CounterMoved)
-        CounterMoved(*record.Counter, undoing);
-    return edited;
+    if (!edited)
+        return Applied::Skipped;
+    if (broughtBack && StampBroughtBack && !StampBroughtBack(page, record.ThePic)) {
+        model_.editStamps(page, [&](PicturesToDraw& list) {
+            list.ThePictures.erase(find(list.ThePictures, record.ThePic));
+        });
+        return Applied::Refused;
+    }
+    return Applied::Done;
 }

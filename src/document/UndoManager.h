@@ -15,13 +15,11 @@
 // record drops the undone ones, so it is always the last and current one.
 //
 // Undo and redo change the page's stamps through the model (which signals
-// the change) and mark the document modified when they changed a stamp. A
-// record that moved a preset's counter (a stamp placed or removed, later
-// stamps renumbered) carries that move, and undoing or redoing it hands the
-// move to CounterMoved, which puts the counter and the numbers back as they
-// were on that side of the step. Nothing else: not the pages.
-
-#include "document/CounterMove.h"
+// the change) and mark the document modified when they changed a stamp.
+// They never give a number back: a stamp taken off keeps its number out of
+// use, and a stamp put back is handed to StampBroughtBack, which makes its
+// number shown once and moves the counter on past it. Nothing else: not the
+// pages.
 
 #include <QRectF>
 
@@ -45,15 +43,14 @@ public:
     UndoAction(qint64 action, qint64 pageInd, qint64 picInd, const QRectF& position, double moveX,
                double moveY, std::shared_ptr<CustomPic> pic);
 
-    qint64 ThePageInd = 0;              // the page's index when recorded
-    qint64 ThePicInd = 0;               // the stamp's index in its page's list when recorded
-    QRectF ThePosition;                 // a copy: the new stamp's, or the one before a move
-    qint64 TheAction = 0;               // Kind
-    std::shared_ptr<CustomPic> ThePic;  // the stamp, kept alive by the record
-    double TheMoveX = 0;                // points, positive to the right
-    double TheMoveY = 0;                // points, positive downwards
-    PageId ThePageId = 0;               // the page, by its stable id
-    std::optional<CounterMove> Counter; // how the step moved a preset's counter
+    qint64 ThePageInd = 0;             // the page's index when recorded
+    qint64 ThePicInd = 0;              // the stamp's index in its page's list when recorded
+    QRectF ThePosition;                // a copy: the new stamp's, or the one before a move
+    qint64 TheAction = 0;              // Kind
+    std::shared_ptr<CustomPic> ThePic; // the stamp, kept alive by the record
+    double TheMoveX = 0;               // points, positive to the right
+    double TheMoveY = 0;               // points, positive downwards
+    PageId ThePageId = 0;              // the page, by its stable id
 };
 
 class UndoManager {
@@ -67,12 +64,14 @@ public:
     // where it was). Never touches the stamps. A record naming no page or no
     // stamp is refused with a log line.
     void AddUndoAction(qint64 action, int page, int index, const QRectF& rect, double dx, double dy,
-                       std::shared_ptr<CustomPic> pic = {},
-                       std::optional<CounterMove> counter = std::nullopt);
+                       std::shared_ptr<CustomPic> pic = {});
 
-    // Puts a recorded counter move back (`undoing`) or again; set by the
-    // view that shows the document. Unset, undo leaves the counters alone.
-    std::function<void(const CounterMove& move, bool undoing)> CounterMoved;
+    // Told of every stamp that an undo or a redo put back on page `page`,
+    // for its number to be shown once (DocumentStamping::StampBroughtBack);
+    // set by the view that shows the document. False when the stamp could
+    // not keep a number (said to the user): it is taken off again and the
+    // step stays where it was.
+    std::function<bool(int page, const std::shared_ptr<CustomPic>& stamp)> StampBroughtBack;
 
     // Reverts the most recent record in effect; false when there was none
     // that still applies.
@@ -87,9 +86,10 @@ public:
     qint64 UndoCurrentIndice() const { return current_; }
 
 private:
+    enum class Applied { Skipped, Done, Refused };
     bool changed();
     static bool applies(const ::UndoAction& record, const PicturesToDraw& stamps, bool undoing);
-    bool apply(const ::UndoAction& record, bool undoing);
+    Applied apply(const ::UndoAction& record, bool undoing);
 
     DocumentModel& model_;
     std::vector<::UndoAction> records_;

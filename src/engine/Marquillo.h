@@ -350,7 +350,7 @@ qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy
 // Before `removed` (a stamp of `page`) is taken away: the later stamps of its
 // preset that ran on from it are renumbered one lower where they stand. When
 // the preset counts automatically the next free number is returned, for the
-// stamping operation to make it the counter (DocumentStamping::SetCounterOf);
+// stamping operation to make it the counter (DocumentStamping::ClosedUp);
 // otherwise nothing is returned and the counter stays as the user set it.
 // Nothing changes when no preset has the stamp's StampyId. The preset is not
 // changed.

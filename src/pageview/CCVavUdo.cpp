@@ -4,7 +4,6 @@
 #include "pageview/CCVavUdo.h"
 
 #include "common/ProgramState.h"
-#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStamping.h"
 #include "document/UndoManager.h"
@@ -36,7 +35,7 @@ CCVavUdo::CCVavUdo(ProgramState& state, QWidget* parent)
 
 CCVavUdo::~CCVavUdo() {
     if (doc_)
-        doc_->TheUndoManager().CounterMoved = nullptr;
+        doc_->TheUndoManager().StampBroughtBack = nullptr;
     AnnotationsClose();
 }
 
@@ -114,7 +113,7 @@ void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
         disconnect(c);
     modelConnections_.clear();
     if (doc_)
-        doc_->TheUndoManager().CounterMoved = nullptr;
+        doc_->TheUndoManager().StampBroughtBack = nullptr;
     AnnotationsClose();
     renderer_->cancel();
     doc_ = model;
@@ -129,10 +128,11 @@ void CCVavUdo::setDocument(DocumentModel* model, PageViewHost host) {
     LBTOC->setDocument(model);
     if (doc_) {
         connectModel();
-        // Undo and redo put a preset's counter back as the step found or
-        // left it; the counter field shows it.
-        doc_->TheUndoManager().CounterMoved = [this](const CounterMove& move, bool undoing) {
-            DocumentStamping(state_, *doc_).ApplyMove(move, undoing);
+        // A stamp that undo or redo brings back shows its number once, and
+        // the counter moves on past it; the counter field shows it.
+        doc_->TheUndoManager().StampBroughtBack = [this](int page,
+                                                         const std::shared_ptr<CustomPic>& stamp) {
+            return DocumentStamping(state_, *doc_).StampBroughtBack(page, stamp);
         };
     }
 }

@@ -5,7 +5,6 @@
 
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
-#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStampCommands.h"
 #include "document/DocumentStamping.h"
@@ -121,17 +120,12 @@ void CCVavUdo::removeSelected() {
         const int n = static_cast<int>(at - list.begin());
         doc_->setModified(true);
         const QRectF rect = s.stamp->TheRect;
-        // What the removal does to the preset's counter and later numbers
-        // goes with its undo record.
-        const CounterSnapshot numbers(*doc_, s.stamp->IsPageNumberPic ? 0 : s.stamp->StampyId);
         // The later stamps of the preset that ran on from this one are
         // renumbered where they stand.
         std::vector<PicturesToDraw> lists;
         for (int p = 0; p < doc_->pageCount(); ++p)
             lists.push_back(*doc_->stamps(p));
         const auto counter = Marquillo::UpdateStampsInWindow(state_, *s.stamp, lists, s.page);
-        if (counter) // before the undo record takes the counter's move
-            DocumentStamping(state_, *doc_).SetCounterOf(s.stamp->StampyId, *counter);
         for (int p = s.page + 1; p < doc_->pageCount(); ++p) {
             const auto& later = doc_->stamps(p)->ThePictures;
             if (std::any_of(later.begin(), later.end(), [&](const auto& other) {
@@ -140,8 +134,9 @@ void CCVavUdo::removeSelected() {
                 doc_->editStamps(p, {}); // their pictures may have changed
         }
         doc_->removeStamp(s.page, n);
-        doc_->TheUndoManager().AddUndoAction(3, s.page, n, rect, 0, 0, s.stamp,
-                                             numbers.Move(*doc_));
+        if (counter)
+            DocumentStamping(state_, *doc_).ClosedUp(s.stamp->StampyId, *counter);
+        doc_->TheUndoManager().AddUndoAction(3, s.page, n, rect, 0, 0, s.stamp);
         if (host_.HandleStampAnSplitWIndow)
             host_.HandleStampAnSplitWIndow(false);
     }

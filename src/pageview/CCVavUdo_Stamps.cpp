@@ -5,7 +5,6 @@
 
 #include "common/ProgramState.h"
 #include "common/Strings.h"
-#include "document/CounterMove.h"
 #include "document/DocumentModel.h"
 #include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"

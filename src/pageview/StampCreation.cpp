@@ -46,8 +46,7 @@ QRectF StampCreation::CentredRect(QPointF point, QSize picture) {
                   static_cast<int>(point.y() - height * 0.5), width, height);
 }
 
-// The new stamp's undo step carries the counter's move, so that undoing it
-// gives its number back and redoing it takes the number again.
+// The new stamp's undo step; undoing it never gives its number back.
 void StampCreation::Record(int pageIndex, const QRectF& rect) {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset) {

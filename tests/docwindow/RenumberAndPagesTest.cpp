@@ -196,6 +196,9 @@ TEST_F(RenumberTest, TheMenuItemNeedsTwoStampsAndOpensTheDialog) {
 // ---- Clear
 
 TEST_F(RenumberTest, ClearRemovesTheSelectedStampsOfEveryPageUndoByUndo) {
+    // The stamps all print one number, as the stamps of a preset that does
+    // not count do.
+    preset->CounterAutoIncrement = false;
     wMain& window = open(writePlain(3));
     const auto s0 = place(window, 0, 7, 0);
     place(window, 0, 7, 10);

@@ -2,7 +2,8 @@
 // are printed: a program killed right after a stamp, started again, goes on
 // after it (the new start is a second connection that reads the preset's
 // row; nothing is saved and nothing quits). Undo and redo never leave a
-// number shown twice, nor one that the database would hand out again.
+// number shown twice, nor one that the database would hand out again, and
+// never give a number back.
 
 #include "DocWindowTestSupport.h"
 
@@ -151,10 +152,10 @@ TEST_F(StampNumbers, UndoAndRedoOfStampsGiveNoNumberTwice) {
         {"undo another", [&] { return Undo(window); }, {5, 6, 7}},
         {"redo it", [&] { return Redo(window); }, {5, 6, 7, 8}},
         {"undo again", [&] { return Undo(window); }, {5, 6, 7}},
-        // The number given back is printed by the next stamp, and only once.
-        {"a new stamp", [&] { return Click(window, 4, 60); }, {5, 6, 7, 8}},
+        // No number is given back: the next stamp goes on past them all.
+        {"a new stamp", [&] { return Click(window, 4, 60); }, {5, 6, 7, 10}},
         {"undo it", [&] { return Undo(window); }, {5, 6, 7}},
-        {"redo it", [&] { return Redo(window); }, {5, 6, 7, 8}},
+        {"redo it", [&] { return Redo(window); }, {5, 6, 7, 10}},
         {"renumber from 30",
          [&] {
              Renumber(window, QStringLiteral("30"));

@@ -144,7 +144,7 @@ TEST_F(PageViewTest, AStampAtAPointIsCentredThereAndRecordedForUndo) {
     ASSERT_EQ(model->TheUndoManager().UndoActionArray().size(), 1u);
     model->TheUndoManager().UndoAction();
     EXPECT_EQ(stamps(1).ThePictures.size(), 3u);
-    EXPECT_EQ(preset->Counter, 5); // undoing the stamp gives its number back
+    EXPECT_EQ(preset->Counter, 6); // undoing the stamp gives no number back
 
     // The creation step alone: near the corner the stamp reaches outside the
     // page; nothing is recorded and the counter stays.
@@ -155,7 +155,7 @@ TEST_F(PageViewTest, AStampAtAPointIsCentredThereAndRecordedForUndo) {
     EXPECT_EQ(*corner, QRectF(-10, 0, 41, 21)); // -10.5 and -0.5, cut toward zero
     EXPECT_EQ(stamps(0).ThePictures.back()->DefaultStampingPos, QStringLiteral("Top left"));
     EXPECT_FALSE(model->isModified());
-    EXPECT_EQ(preset->Counter, 5);
+    EXPECT_EQ(preset->Counter, 6);
     EXPECT_EQ(model->TheUndoManager().UndoActionArray().size(), records);
 
     // A rectangle given is copied, the point not read.

@@ -1,7 +1,7 @@
-// Undo and redo keep exhibit numbers unique: a step that brought a stamp or
-// took one away puts the preset's counter, and the later stamps it
-// renumbered, back as they were on that side of the step, so that the next
-// stamp never repeats a number a placed stamp shows; the thumbnails follow.
+// Undo and redo keep exhibit numbers unique and never give one back: a
+// stamp they take away keeps its number out of use, a stamp they bring back
+// pushes on the later stamps that took its number since, and the counter
+// only moves on; the thumbnails follow.
 
 #include "PageViewTestSupport.h"
 
@@ -64,14 +64,15 @@ TEST_F(UndoCounters, DeleteUndoRedoAndTheNextStampGiveEveryNumberOnce) {
     } steps[] = {
         // The later stamps close up, the counter steps back.
         {"delete", [&] { DeleteFirstStampOf(0); }, {5, 6}, 7},
-        // The stamp is back with its number, the others with theirs.
+        // The stamp is back with its number; the stamps that took it since
+        // are pushed on.
         {"undo", [&] { EXPECT_TRUE(Undo()); }, {5, 6, 7}, 8},
-        {"redo", [&] { EXPECT_TRUE(Redo()); }, {5, 6}, 7},
+        // Taken away again, it leaves a gap: no number is given back.
+        {"redo", [&] { EXPECT_TRUE(Redo()); }, {6, 7}, 8},
         {"undo again", [&] { EXPECT_TRUE(Undo()); }, {5, 6, 7}, 8},
         {"stamp", [&] { Place(2, QRectF(60, 60, 40, 20)); }, {5, 6, 7, 8}, 9},
-        // Undoing the new stamp gives its number back, and only its.
-        {"undo the stamp", [&] { EXPECT_TRUE(Undo()); }, {5, 6, 7}, 8},
-        {"undo the third stamp", [&] { EXPECT_TRUE(Undo()); }, {5, 6}, 7},
+        {"undo the stamp", [&] { EXPECT_TRUE(Undo()); }, {5, 6, 7}, 9},
+        {"undo the third stamp", [&] { EXPECT_TRUE(Undo()); }, {5, 6}, 9},
     };
     for (const auto& s : steps) {
         s.act();
@@ -101,7 +102,7 @@ TEST_F(UndoCounters, StampsOnTheFollowingPagesUndoneAndRedoneKeepNumbersAndThumb
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Undo());
     EXPECT_EQ(Numbers(), (std::vector<qint64>{5}));
-    EXPECT_EQ(preset->Counter, 6);
+    EXPECT_EQ(preset->Counter, 9); // the numbers undone are not given back
     ExpectUnique("undone");
     for (int page = 1; page < 4; ++page)
         EXPECT_FALSE(thumbnailShowsStamp(page)) << "page " << page + 1 << " after undo";
