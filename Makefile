@@ -12,7 +12,11 @@ build: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-run: build
+# Only what the program runs: itself, the updater it starts and the bundle
+# resources (help documents, translations), not the tests and benchmarks.
+run: setup
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target marquillo marquillo-updater marquillo_resources
 	$(RELEASE_DIR)/bin/marquillo
 
 # Sanitized build; every test runs headless with private XDG folders so that

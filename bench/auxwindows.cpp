@@ -7,6 +7,7 @@
 // the folder and ends (scripts/screenshot-windows runs it under a virtual X
 // server).
 
+#include "Target.h"
 #include "common/FileItem.h"
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
@@ -104,6 +105,5 @@ int main(int argc, char** argv) {
         delete new wPalette(state, {});
     const double perOpening = double(clock.nsecsElapsed()) / 1e6 / kRuns;
     std::printf("preferences window opening: %.2f ms (%d runs)\n", perOpening, kRuns);
-    std::printf("target: <= 150 ms\n");
-    return perOpening <= 150.0 ? 0 : 1;
+    return benchtarget::AtMost("preferences window opening", perOpening, 150, " ms") ? 0 : 1;
 }

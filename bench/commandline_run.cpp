@@ -4,11 +4,14 @@
 // --repeat=1 --` on the same file, the two interleaved, in several rounds.
 // Each run's own peak memory and processor time are read from its exit
 // (VmHWM while it runs, wait4), the bytes the stamps add per page from the files, and the
-// machine's load is printed beside them.
+// machine's load is printed beside them. Targets, at 10,000 pages and more,
+// on the medians of the rounds: wall time <= 1.0 of qpdf's, processor time
+// <= 2.5 of qpdf's, <= 2.5 KiB added per page.
 //
 //     bench_commandline_run [--pages 1000,10000] [--rounds 3] [--keep DIR]
 
 #include "StampBench.h"
+#include "Target.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <iterator>
+#include <map>
 
 #include <algorithm>
 #include <cstdio>
@@ -167,6 +171,25 @@ void PrintPhases(const QString& program, const QString& home, const QString& in,
     std::printf("  %6.3f s  +%.3f s  exit\n", exited, exited - last);
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The ratios and sizes of one page count over the rounds.
+struct Rounds {
+    std::vector<double> wall, cpu, kib;
+};
+
+bool PrintTargets(int pages, const Rounds& r) {
+    std::printf("%d pages, medians of %zu rounds:\n", pages, r.wall.size());
+    const bool wall = benchtarget::AtMost("  wall time, ours / qpdf", Median(r.wall), 1.0);
+    const bool cpu = benchtarget::AtMost("  processor time, ours / qpdf", Median(r.cpu), 2.5);
+    const bool kib = benchtarget::AtMost("  added per page", Median(r.kib), 2.5, " KiB");
+    return wall && cpu && kib;
+}
+
 QList<int> PageCounts(const QStringList& args) {
     const qsizetype at = args.indexOf("--pages");
     QList<int> counts;
@@ -214,6 +237,7 @@ int main(int argc, char** argv) {
     }
     std::printf("pages | load | marquillo --t --d | qpdf --overlay | ratio | peak ours, qpdf | "
                 "KiB/page | processor time ours, qpdf | ratio\n");
+    std::map<int, Rounds> figures;
     for (int round = 0; round < rounds; ++round) {
         for (int pages : counts) {
             const QString in = dir + QString("/in%1.pdf").arg(pages);
@@ -226,17 +250,27 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "a run failed\n");
                 return 1;
             }
+            const double kib = stampbench::kibPerPage(ours, in, pages);
             std::printf("%d | %.1f | %.3f s | %.3f s | %.2f | %.0f, %.0f MiB | %.2f | %.2f s, "
                         "%.2f s | %.2f\n",
                         pages, load, run.seconds, reference.seconds,
-                        run.seconds / reference.seconds, run.peakMiB, reference.peakMiB,
-                        stampbench::kibPerPage(ours, in, pages), run.cpuSeconds,
-                        reference.cpuSeconds, run.cpuSeconds / reference.cpuSeconds);
+                        run.seconds / reference.seconds, run.peakMiB, reference.peakMiB, kib,
+                        run.cpuSeconds, reference.cpuSeconds,
+                        run.cpuSeconds / reference.cpuSeconds);
+            Rounds& r = figures[pages];
+            r.wall.push_back(run.seconds / reference.seconds);
+            r.cpu.push_back(run.cpuSeconds / reference.cpuSeconds);
+            r.kib.push_back(kib);
             std::fflush(stdout);
         }
     }
     for (int pages : counts)
         PrintPhases(program, home, dir + QString("/in%1.pdf").arg(pages),
                     dir + QString("/phases%1.pdf").arg(pages));
-    return 0;
+    bool met = true;
+    for (const auto& [pages, r] : figures) {
+        if (pages >= 10000)
+            met = PrintTargets(pages, r) && met;
+    }
+    return met ? 0 : 2;
 }

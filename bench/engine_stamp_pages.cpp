@@ -18,6 +18,7 @@
 //
 //     bench_engine_stamp_pages [pages]     (default 1000)
 
+#include "Target.h"
 #include "common/PicUtility.h"
 #include "common/PictureResources.h"
 #include "common/ProgramState.h"
@@ -215,15 +216,16 @@ Figures Run(ProgramState& state, const QTemporaryDir& dir, const QString& in, in
     return f;
 }
 
-void Print(const char* name, const Figures& f, int pages) {
+bool Print(const char* name, const Figures& f, int pages) {
     std::printf("%s\n", name);
     std::printf("  composing %d stamps: %.3f s\n", pages, f.compose);
     std::printf("  ours (open and write): %.3f s (processor time %.3f s, %d threads)\n", f.ours,
                 f.oursCpu, QThread::idealThreadCount());
     std::printf("  qpdf --overlay --repeat=1 (one stamp): %.3f s (processor time %.3f s)\n",
                 f.reference, f.referenceCpu);
-    std::printf("  ratio: %.2f (target <= 1.5)\n", f.ours / f.reference);
-    std::printf("  size overhead: %.2f KiB per page (target <= 16)\n", f.kib);
+    const bool fast = benchtarget::AtMost("  ratio", f.ours / f.reference, 1.5);
+    const bool small = benchtarget::AtMost("  size overhead per page", f.kib, 16, " KiB");
+    return fast && small;
 }
 
 } // namespace
@@ -256,8 +258,9 @@ int main(int argc, char** argv) {
     if (!round.ok || !text.ok) {
         return 1;
     }
-    Print("default preset (round stamp picture, 100 x 100 points)", round, pages);
-    Print("text preset (EXHIBIT <Counter> and date, border, 162 x 59 points)", text, pages);
-    const auto met = [](const Figures& f) { return f.ours / f.reference <= 1.5 && f.kib <= 16; };
-    return met(round) && met(text) ? 0 : 2;
+    const bool roundMet =
+        Print("default preset (round stamp picture, 100 x 100 points)", round, pages);
+    const bool textMet =
+        Print("text preset (EXHIBIT <Counter> and date, border, 162 x 59 points)", text, pages);
+    return roundMet && textMet ? 0 : 2;
 }

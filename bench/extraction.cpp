@@ -11,6 +11,7 @@
 // not. `bench_extraction disk` writes to the temporary folder instead.
 
 #include "StampBench.h"
+#include "Target.h"
 
 #include "common/ProgramState.h"
 #include "tools/PageExtraction.h"
@@ -90,6 +91,6 @@ int main(int argc, char** argv) {
     std::printf("best of %d turns each:\n", kRounds);
     std::printf("extract each page: %.3f s (processor time %.3f s)\n", ours, ourCpu);
     std::printf("qpdf --split-pages=1: %.3f s (processor time %.3f s)\n", reference, referenceCpu);
-    std::printf("ratio: %.2f (target <= 1.5), load average %.2f\n", ratio, loadAverage());
-    return ratio <= 1.5 ? 0 : 2;
+    std::printf("load average %.2f\n", loadAverage());
+    return benchtarget::AtMost("ratio", ratio, 1.5) ? 0 : 2;
 }

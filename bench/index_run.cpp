@@ -6,6 +6,7 @@
 // is `qpdf --empty --pages <the 100 files> -- out.pdf`. Also the same run
 // with every page stamped and page numbers on, and the peak resident memory.
 
+#include "Target.h"
 #include "core/App.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
                     round == 0 ? " (warm-up)" : "", ours.listed, ours.run, reference, ratio);
     }
     const double peak = PeakMiB();
-    std::printf("peak resident memory: %.0f MiB (target %.0f)\n", peak, kTargetMiB);
+    std::printf("ratio of rounds 1-3: %s (target <= %.1f)\n", met ? "met" : "missed", kTargetRatio);
+    const bool small = benchtarget::AtMost("peak resident memory", peak, kTargetMiB, " MiB");
     const QString folder = dir.filePath("every");
     QDir().mkpath(folder);
     const Outcome every = RunIndex(files, folder, true);
@@ -181,5 +183,5 @@ int main(int argc, char** argv) {
     std::printf("every page stamped, page numbers: %.3f s | %.3f s | %.3f s | %.2f\n", every.listed,
                 every.run, reference, every.run / reference);
     std::printf("peak resident memory with every page stamped: %.0f MiB\n", PeakMiB());
-    return met && every.ok && peak <= kTargetMiB ? 0 : 1;
+    return met && every.ok && small ? 0 : 1;
 }

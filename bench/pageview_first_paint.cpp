@@ -9,6 +9,7 @@
 //
 //     bench_pageview_first_paint [pages] [crop]     (default 1000, no crop box)
 
+#include "Target.h"
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
 #include "pageview/CCVavUdo.h"
@@ -85,9 +86,7 @@ int main(int argc, char** argv) {
     view->WinDisplayCanvas1->repaint(); // the first paint, now
     const double paintedAt = clock.nsecsElapsed() / 1e9;
 
-    std::printf("pages %d%s: opened %.3f s, shown %.3f s, painted %.3f s (target %.1f s), "
-                "load average %.1f\n",
-                pages, cropped ? " with crop boxes" : "", openedAt, shownAt, paintedAt,
-                kTargetSeconds, stampbench::loadAverage());
-    return paintedAt <= kTargetSeconds ? 0 : 1;
+    std::printf("pages %d%s: opened %.3f s, shown %.3f s, load average %.1f\n", pages,
+                cropped ? " with crop boxes" : "", openedAt, shownAt, stampbench::loadAverage());
+    return benchtarget::AtMost("painted", paintedAt, kTargetSeconds, " s") ? 0 : 1;
 }

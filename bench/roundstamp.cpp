@@ -7,6 +7,7 @@
 // instead, saves a picture of the window and ends (scripts/
 // screenshot-roundstamp runs it under a virtual X server).
 
+#include "Target.h"
 #include "controls/PrefModule.h"
 #include "core/AppPrefs.h"
 #include "stampeditor/CoupledTextField.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     const double perRedraw = double(clock.nsecsElapsed()) / 1e6 / kRuns;
     std::printf("round stamp redraw at zoom 4 with a centre picture: %.2f ms (%d runs)\n",
                 perRedraw, kRuns);
-    std::printf("target: <= 20 ms\n");
+    const bool met = benchtarget::AtMost("round stamp redraw", perRedraw, 20, " ms");
     delete window;
-    return perRedraw <= 20.0 ? 0 : 1;
+    return met ? 0 : 1;
 }

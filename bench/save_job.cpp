@@ -10,6 +10,7 @@
 
 #include "PdfOutlineFixtures.h"
 #include "StampBench.h"
+#include "Target.h"
 
 #include "document/DocumentModel.h"
 #include "document/DocumentSave.h"
@@ -105,8 +106,7 @@ int main(int argc, char** argv) {
                 kPages, our.openAndSave, our.save, ourCpu, QThread::idealThreadCount());
     std::printf("qpdf --overlay --repeat=1 (one stamp): %.3f s (processor time %.3f s)\n",
                 reference, referenceCpu);
-    std::printf("ratio: %.2f (target <= 1.5)\n", ratio);
     std::printf("output: %.1f KiB (qpdf overlay: %.1f KiB)\n", QFileInfo(ours).size() / 1024.0,
                 QFileInfo(theirs).size() / 1024.0);
-    return ratio <= 1.5 ? 0 : 2;
+    return benchtarget::AtMost("ratio", ratio, 1.5) ? 0 : 2;
 }

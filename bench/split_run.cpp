@@ -19,6 +19,7 @@
 // writes to the temporary folder on disk instead.
 
 #include "StampBench.h"
+#include "Target.h"
 
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
                 ours, ourCpu, QThread::idealThreadCount(), oursPeak);
     std::printf("qpdf remove-unreferenced + split-pages: %.3f s (processor time %.3f s)\n",
                 reference, referenceCpu);
-    std::printf("ratio: %.2f (target <= 1.5)\n", ratio);
+    const bool met = benchtarget::AtMost("ratio", ratio, 1.5);
 
     const double allCpu = cpuSeconds(RUSAGE_SELF);
     const double everything = splitRun(state, in, freshFolder(dir, "all"), stamps, true);
@@ -162,5 +163,5 @@ int main(int argc, char** argv) {
     std::printf("open + split with page numbers, the combined document and the text list: "
                 "%.3f s (processor time %.3f s); peak memory %.1f MiB\n",
                 everything, cpuSeconds(RUSAGE_SELF) - allCpu, peakMiB());
-    return ratio <= 1.5 ? 0 : 2;
+    return met ? 0 : 2;
 }

@@ -8,6 +8,7 @@
 // Targets: ratio <= 1.5 and <= 16 KiB per page.
 
 #include "StampBench.h"
+#include "Target.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
                 our, ourCpu, QThread::idealThreadCount());
     std::printf("qpdf --overlay --repeat=1 (one stamp): %.3f s (processor time %.3f s)\n",
                 reference, referenceCpu);
-    std::printf("ratio: %.2f (target <= 1.5)\n", ratio);
-    std::printf("size overhead: %.2f KiB per page (target <= 16; qpdf overlay: %.2f)\n", overhead,
-                kibPerPage(theirs, in));
-    return ratio <= 1.5 && overhead <= 16 ? 0 : 2;
+    std::printf("qpdf overlay size overhead: %.2f KiB per page\n", kibPerPage(theirs, in));
+    const bool fast = benchtarget::AtMost("ratio", ratio, 1.5);
+    const bool small = benchtarget::AtMost("size overhead per page", overhead, 16, " KiB");
+    return fast && small ? 0 : 2;
 }

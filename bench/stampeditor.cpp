@@ -8,6 +8,7 @@
 //
 // Both run on a database of their own in a temporary data folder.
 
+#include "Target.h"
 #include "controls/PrefModule.h"
 #include "core/AppPrefs.h"
 #include "model/StampyModule.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     const double perKeystroke = double(clock.nsecsElapsed()) / 1e6 / kRuns;
     std::printf("stamp editor preview per keystroke: %.2f ms (%d runs, %d compositions)\n",
                 perKeystroke, kRuns, window->PreviewCompositions - before);
-    std::printf("target: <= 10 ms\n");
+    const bool met = benchtarget::AtMost("preview per keystroke", perKeystroke, 10, " ms");
     delete window;
-    return perKeystroke <= 10.0 ? 0 : 1;
+    return met ? 0 : 1;
 }

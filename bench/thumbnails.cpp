@@ -15,6 +15,7 @@
 
 #include "PdfFixtures.h"
 #include "StampBench.h"
+#include "Target.h"
 
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
@@ -151,11 +152,11 @@ int main(int argc, char** argv) {
     std::printf("ours: %d thumbnails (200 x 150 box) in %.3f s (%d threads)\n", our.thumbnails,
                 our.seconds, QThread::idealThreadCount());
     std::printf("pdftoppm -scale-to 150: %.3f s\n", reference);
-    std::printf("ratio: %.3f (target <= 0.2), load average %.1f\n", ratio,
-                stampbench::loadAverage());
-    std::printf("memory with the document open and every thumbnail built: VmHWM %.1f MB, "
-                "VmRSS %.1f MB (target <= 250)\n",
-                hwm, rss);
-    const bool ok = our.thumbnails == kPages && ratio <= 0.2 && hwm <= 250;
+    std::printf("load average %.1f; with the document open and every thumbnail built VmRSS %.1f "
+                "MB\n",
+                stampbench::loadAverage(), rss);
+    const bool fast = benchtarget::AtMost("ratio", ratio, 0.2);
+    const bool small = benchtarget::AtMost("VmHWM", hwm, 250, " MB");
+    const bool ok = our.thumbnails == kPages && fast && small;
     return ok ? 0 : 2;
 }

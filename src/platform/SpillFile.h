@@ -10,13 +10,18 @@
 // left behind whatever happens to the process; it goes when the last
 // picture that refers to it goes. Only the process can read it.
 //
-// Thread-safe: bytes may be put and read on any thread at once.
+// Thread-safe: bytes may be put and read on any thread at once. It is made
+// of a few unnamed files, each thread writing to one of them: writes to one
+// file wait for one another in the kernel, and the threads of a batch put a
+// few kilobytes each.
 
 #include <QByteArray>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -35,10 +40,14 @@ public:
     QByteArray read(qint64 offset, qsizetype size) const;
 
 private:
-    explicit SpillFile(int descriptor) : descriptor_(descriptor) {}
+    // The files threads write to (at most kMaxFiles); where bytes start in
+    // one of them is told with the file's index in the top bits.
+    static constexpr int kMaxFiles = 4;
+    static constexpr int kOffsetBits = 40; // 1 TiB per file
+    explicit SpillFile(std::vector<int> descriptors);
 
-    const int descriptor_;
-    std::atomic<qint64> end_{0};
+    const std::vector<int> descriptors_;
+    std::array<std::atomic<qint64>, kMaxFiles> ends_{};
 };
 
 // Bytes put in a spill file: where they are.

@@ -2,8 +2,9 @@
 // program holds and encodes their pictures. Every preset of a new database
 // and every shipped one is stamped on consecutive pages, each with its own
 // counter (a batch, as the following pages and the command line place them),
-// on pages of every rotation; the written file is rendered at two
-// resolutions and each render must equal, pixel for pixel, the render
+// on pages of every rotation, with and without a crop box; the written file
+// is rendered at three resolutions (72, 150 and 180 dpi) and each render
+// must equal, pixel for pixel, the render
 // recorded in tests/data/stamp-renders.txt.
 //
 // The records hold a digest of each render. Set MQ_RECORD_STAMP_RENDERS to a
@@ -30,8 +31,9 @@
 
 namespace {
 
-constexpr int kPages = 8; // two of each rotation
-constexpr double kScales[] = {1.0, 2.5};
+constexpr int kPages = 12; // three of each rotation, the last four with a crop box
+constexpr int kFirstCropped = 8;
+constexpr double kScales[] = {1.0, 150.0 / 72.0, 2.5};
 constexpr long long kRotations[] = {0, 90, 180, 270};
 
 QString Digest(const QImage& render) {
@@ -94,6 +96,8 @@ TEST_F(StampRenderTest, WrittenStampsRenderAsRecorded) {
     for (int page = 0; page < kPages; ++page) {
         fixture.pages[size_t(page)].rotate = kRotations[page % 4];
         fixture.pages[size_t(page)].content = QStringLiteral("0.9 0.9 0.6 rg 0 0 170 300 re f\n");
+        if (page >= kFirstCropped)
+            fixture.pages[size_t(page)].cropBox = fixtures::PdfFixtureBox{10, 12, 300, 280};
     }
     const QString in = home.filePath(QStringLiteral("in.pdf"));
     ASSERT_TRUE(fixtures::WritePdfFixture(in, fixture));

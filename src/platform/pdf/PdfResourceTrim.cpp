@@ -22,24 +22,30 @@ using FilePage = std::pair<PdfSource*, int>;
 // (pictures, fonts, forms…), when they are objects of their own. A page
 // whose own dictionary names every picture of its document shares them as
 // much as one whose dictionary is shared.
+//
+// A page whose resources name nothing (every kind empty, or only a
+// /ProcSet array, as many writers share one such dictionary between all
+// pages) has nothing a trim could take off: it has no parts to share.
 std::vector<QPDFObjGen> SharableParts(QPDFObjectHandle page) {
     std::vector<QPDFObjGen> parts;
     QPDFObjectHandle resources = page.getKey("/Resources");
     if (resources.isIndirect())
         parts.push_back(resources.getObjGen());
     if (!resources.isDictionary())
-        return parts;
+        return {};
+    bool namesAnything = false;
     for (auto [kind, dictionary] : resources.ditems()) {
         if (dictionary.isIndirect())
             parts.push_back(dictionary.getObjGen());
         if (!dictionary.isDictionary())
             continue;
         for (const auto& [name, value] : dictionary.ditems()) {
+            namesAnything = true;
             if (value.isIndirect())
                 parts.push_back(value.getObjGen());
         }
     }
-    return parts;
+    return namesAnything ? parts : std::vector<QPDFObjGen>{};
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 // Only pages that share resources with another page are trimmed (their
 // /Resources, one of its /XObject, /Font… dictionaries, or an object those
 // name, is named by another page too): the content of the others is not read,
-// since what they name belongs to them alone.
+// since what they name belongs to them alone. Nor is the content of a page
+// whose resources name nothing (a shared dictionary holding only /ProcSet):
+// there is nothing to take off.
 //
 // What a page shows does not change: only names that its content (and the
 // content of the forms it draws) never uses are dropped, from a copy of the
