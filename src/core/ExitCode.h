@@ -15,4 +15,5 @@ enum class ExitCode : int {
     PrintFailed = 7,        // the document could not be printed
     LogNotStored = 8,       // the run log could not be stored in the database
     NumbersNotTaken = 9,    // the stamp numbers could not be taken from the database
+    ContentLost = 10,       // saved, but the content of some page could not be read whole
 };
