@@ -76,15 +76,13 @@ QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page) {
     return resources;
 }
 
-QPDFObjectHandle PdfFormXObject(QPDF& out, const PdfRect& box, QPDFObjectHandle resources,
-                                PdfSharedValues& values) {
-    QPDFObjectHandle form = QPDFObjectHandle::newStream(&out);
-    QPDFObjectHandle dict = form.getDict();
+void PdfMakeForm(QPDFObjectHandle stream, const PdfRect& box, QPDFObjectHandle resources,
+                 PdfSharedValues& values) {
+    QPDFObjectHandle dict = stream.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     dict.replaceKey("/BBox", PdfRectangleObject(box, values));
     dict.replaceKey("/Resources", resources);
-    return form;
 }
 
 bool PdfHasDefaultColourSpaces(QPDFObjectHandle resources) {

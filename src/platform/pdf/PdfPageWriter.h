@@ -48,10 +48,9 @@ std::string PdfNumberText(double value);
 std::string PdfMatrixOperator(const PdfMatrix& m);
 QPDFObjectHandle PdfRectangleObject(const PdfRect& r, PdfSharedValues& values);
 QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
-// A form XObject of `out` covering `box`, drawn with `resources`; its data
-// is set by the caller.
-QPDFObjectHandle PdfFormXObject(QPDF& out, const PdfRect& box, QPDFObjectHandle resources,
-                                PdfSharedValues& values);
+// Makes `stream` a form XObject covering `box`, drawn with `resources`.
+void PdfMakeForm(QPDFObjectHandle stream, const PdfRect& box, QPDFObjectHandle resources,
+                 PdfSharedValues& values);
 // Whether `resources` give a default colour space (/DefaultRGB, /DefaultGray
 // or /DefaultCMYK), which device colours drawn with them would take.
 bool PdfHasDefaultColourSpaces(QPDFObjectHandle resources);
@@ -302,9 +301,8 @@ private:
         QPDFObjectHandle pictureResources = ownColours ? PdfPictureFormResources() : resources;
         std::string ops = picturesOperators(source, list, firstIndex, pictureResources, suffix);
         if (ownColours) {
-            QPDFObjectHandle form =
-                PdfFormXObject(out_, source.mediaBox(), pictureResources, values_);
-            form.replaceStreamData(ops, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            QPDFObjectHandle form = QPDFObjectHandle::newStream(&out_, ops);
+            PdfMakeForm(form, source.mediaBox(), pictureResources, values_);
             const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
             xobjects.replaceKey(name, form);
             ops = "q " + name + " Do Q\n";
@@ -355,30 +353,30 @@ private:
     // the page is named among those whose content was not kept whole.
     QPDFObjectHandle contentForm(QPDFPageObjectHelper& page, const PdfPage& source,
                                  QPDFObjectHandle resources, size_t pageIndex) {
-        QPDFObjectHandle form = PdfFormXObject(
-            out_, source.mediaBox(),
-            resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary(), values_);
-        const std::vector<QPDFObjectHandle> streams = page.getPageContents();
+        std::vector<QPDFObjectHandle> streams = page.getPageContents();
         std::string text;
         bool whole = true;
-        for (size_t s = 0; s < streams.size(); ++s) {
+        for (QPDFObjectHandle& stream : streams) {
             std::string part;
             Pl_String into("content", nullptr, part);
-            whole = PdfPipeDecoded(streams[s], into) && whole;
+            whole = PdfPipeDecoded(stream, into) && whole;
             if (!text.empty() && text.back() != '\n')
                 text += '\n';
             text += part;
         }
+        QPDFObjectHandle form;
         if (!whole && streams.size() == 1) {
-            QPDFObjectHandle stored = streams.front();
-            QPDFObjectHandle storedDict = stored.getDict();
-            form.replaceStreamData(stored.getRawStreamData(), storedDict.getKey("/Filter"),
-                                   storedDict.getKey("/DecodeParms"));
-            return form;
+            // The stream itself made a form: its data as stored, written as
+            // stored when it does not decode.
+            form = streams.front().copyStream();
+        } else {
+            form = QPDFObjectHandle::newStream(&out_, text);
+            if (!whole)
+                lostPages_.push_back(static_cast<int>(pageIndex));
         }
-        if (!whole)
-            lostPages_.push_back(static_cast<int>(pageIndex));
-        form.replaceStreamData(text, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        PdfMakeForm(form, source.mediaBox(),
+                    resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary(),
+                    values_);
         return form;
     }
 
