@@ -222,6 +222,7 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
             return ExitCode::SaveFailed;
         }
     }
+    bool lostContent = false;
     if (!options.TheDestiPath.isEmpty()) {
         // The same save job as the interface's, never with a filter: a silent
         // run uses none of the choices made in a save panel.
@@ -232,6 +233,14 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         }
         doc->setModified(false);
         Log(app, QStringLiteral("Saving doc done"));
+        // The file holds every page, but not every page as the source shows
+        // it: the run says which, and does not end as a success.
+        if (!written.lostPages.empty()) {
+            const QString lost = DocumentLostPagesMessage(written.lostPages);
+            Log(app, lost);
+            app.ShowMessage(lost);
+            lostContent = true;
+        }
     }
     if (options.PrintDoc) {
         // The default printer, with its own settings: a silent run asks
@@ -244,5 +253,5 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         }
         Log(app, QStringLiteral("Printing done"));
     }
-    return ExitCode::Success;
+    return lostContent ? ExitCode::ContentLost : ExitCode::Success;
 }

@@ -16,4 +16,5 @@ enum class ExitCode : int {
     LogNotStored = 8,       // the run log could not be stored in the database
     NumbersNotTaken = 9,    // the stamp numbers could not be taken from the database
     CounterOutOfRange = 10, // a counter, or a run's numbers, beyond CounterRange's bound
+    ContentLost = 11,       // saved, but the content of some page could not be read whole
 };

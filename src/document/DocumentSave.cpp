@@ -52,10 +52,26 @@ DocumentSaveResult savedAs(const platform::PdfWriteResult& written, const QStrin
     result.path = written.ok ? path : QString();
     result.message = written.message;
     result.warnings = written.warnings;
+    result.lostPages = written.lostPages;
     return result;
 }
 
 } // namespace
+
+QString DocumentLostPagesMessage(const std::vector<int>& pages) {
+    QStringList numbers;
+    for (int page : pages)
+        numbers << QString::number(page + 1);
+    if (numbers.isEmpty())
+        return {};
+    if (numbers.size() == 1)
+        return tr("The content of page %1 could not be read whole; the page was "
+                  "saved with what could be read, and its stamps.")
+            .arg(numbers[0]);
+    return tr("The content of pages %1 could not be read whole; the pages were "
+              "saved with what could be read, and their stamps.")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
 
 DocumentSaveResult DocumentWriteStamped(const DocumentModel& model, const QString& path,
                                         bool staticId,

@@ -31,7 +31,13 @@ struct DocumentSaveResult {
     QString path;         // the file written, when ok
     QString message;      // for the user, when !ok
     QStringList warnings; // what the libraries reported on the way
+    // The pages saved (from 0) whose own content could not be read, in whole
+    // or in part: each holds what could be read, and its stamps.
+    std::vector<int> lostPages;
 };
+
+// The user's words for those pages; empty when there are none.
+QString DocumentLostPagesMessage(const std::vector<int>& pages);
 
 // Progress of a save: `percent` from 0 to 100 and what is being done, for
 // the progress window. Called on the thread that runs the save.

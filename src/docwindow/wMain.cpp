@@ -197,6 +197,8 @@ bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFi
         app_.ShowMessage(written.message);
         return false;
     }
+    if (const QString lost = DocumentLostPagesMessage(written.lostPages); !lost.isEmpty())
+        app_.ShowMessage(lost);
     setDocIsModified(false);
     return true;
 }

@@ -226,7 +226,8 @@ QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 p
 QRectF KeptOnPage(const QRectF& rect, QSizeF page);
 // The rectangle of a stamp of the current size at the named position of
 // `page` shown with `rotation`, moved by the offsets x and y, kept on the
-// page (KeptOnPage).
+// page (KeptOnPage). A stamp wider or taller than the page is made smaller
+// first, its proportions kept, and placed at its position at that size.
 QRectF PlaceOnPage(const QString& position, const platform::PdfPage& page, qint64 rotation,
                    qint64 x, qint64 y);
 // A rectangle taken from a stamp of page `from` (a stamp repeated on the

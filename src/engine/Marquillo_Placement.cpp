@@ -42,13 +42,56 @@ QRectF KeptOnPage(const QRectF& rect, QSizeF page) {
     return QRectF(left, top, rect.width(), rect.height());
 }
 
+namespace {
+
+// `stamp` made smaller, its proportions kept, until it fits inside a
+// displayed page of `page` points; `stamp` itself when it fits.
+QSizeF FittedOnPage(const QSizeF& stamp, const QSizeF& page) {
+    if (!(stamp.width() > 0) || !(stamp.height() > 0))
+        return stamp;
+    const double scale =
+        std::min({1.0, page.width() / stamp.width(), page.height() / stamp.height()});
+    return scale < 1.0 ? stamp * scale : stamp;
+}
+
+// The top-left corner of a stamp of `stamp` at the named position of a
+// displayed page of `page`, in real arithmetic: for a stamp made smaller to
+// fit, whose size is no longer whole points.
+QPointF NamedTopLeft(const QString& position, const QSizeF& page, const QSizeF& stamp) {
+    const double right = page.width() - stamp.width();
+    const double bottom = page.height() - stamp.height();
+    switch (PositionIndex(position)) {
+    case static_cast<int>(StampPosition::TopRight):
+        return {right, 0};
+    case static_cast<int>(StampPosition::BottomLeft):
+        return {0, bottom};
+    case static_cast<int>(StampPosition::BottomRight):
+        return {right, bottom};
+    case static_cast<int>(StampPosition::Center):
+        return {right * 0.5, bottom * 0.5};
+    default:
+        return {0, 0};
+    }
+}
+
+} // namespace
+
 QRectF PlaceOnPage(const QString& position, const platform::PdfPage& page, qint64 rotation,
                    qint64 x, qint64 y) {
+    const QSizeF displayed = DisplayedSize(page.displayBox().size(), rotation);
+    const QSizeF stamp(StampySizesModule::TamponWidth, StampySizesModule::TamponHeight);
+    const QSizeF fitted = FittedOnPage(stamp, displayed);
+    if (fitted != stamp) {
+        // Wider or taller than the page: smaller, its proportions kept, so
+        // that the whole stamp shows, at its position.
+        const QPointF corner = NamedTopLeft(position, displayed, fitted);
+        return KeptOnPage(QRectF(corner + QPointF(x, y), fitted), displayed);
+    }
     const QRectF named =
         NewGetTheStampingRect(position, page.displayWidth(), page.displayHeight(), rotation);
     const QRectF rect(named.left() + x, named.top() + y, StampySizesModule::TamponWidth,
                       StampySizesModule::TamponHeight);
-    return KeptOnPage(rect, DisplayedSize(page.displayBox().size(), rotation));
+    return KeptOnPage(rect, displayed);
 }
 
 QRectF CopiedOrPlaced(const QRectF& copied, const platform::PdfPage& from, qint64 fromRotation,

@@ -108,9 +108,8 @@ TEST_F(PageOutputTest, StampsLandUprightForEveryRotation) {
 // A stamp placed at a named position with the preferences' offsets, written
 // and shown as a viewer shows the page (its crop box): it lies inside the
 // displayed page, upright, at the position's corner, wherever the page's
-// boxes start and however it is turned; a page too small for it gets it from
-// its top-left corner, cut by the page's edges, never at negative
-// coordinates.
+// boxes start and however it is turned; a page too small for it gets it
+// smaller, its proportions kept, whole inside the page at its position.
 struct PlacedCase {
     const char* name;
     double width, height; // media box
@@ -126,7 +125,16 @@ TEST_F(PageOutputTest, StampsAtANamedPositionLieInsideTheDisplayedPage) {
     const QSizeF stamp(162, 59);
     const QColor grey(128, 128, 128);
     const PlacedCase cases[] = {
-        {"page smaller than the stamp", 100, 40, {}, 0, 0, "Bottom right", 0, 0, {0, 0, 162, 59}},
+        {"page smaller than the stamp",
+         100,
+         40,
+         {},
+         0,
+         0,
+         "Bottom right",
+         0,
+         0,
+         {0, 40 - 59 * 100 / 162.0, 100, 59 * 100 / 162.0}},
         {"page narrower, turned, with a crop box",
          220,
          140,
@@ -136,8 +144,17 @@ TEST_F(PageOutputTest, StampsAtANamedPositionLieInsideTheDisplayedPage) {
          "Center",
          0,
          0,
-         {0, 30, 162, 59}},
-        {"page 40 points high", 612, 40, {}, 0, 0, "Bottom right", 0, 0, {450, 0, 162, 59}},
+         {0, (120 - 59 * 40 / 162.0) / 2, 40, 59 * 40 / 162.0}},
+        {"page 40 points high",
+         612,
+         40,
+         {},
+         0,
+         0,
+         "Bottom right",
+         0,
+         0,
+         {612 - 162 * 40 / 59.0, 0, 162 * 40 / 59.0, 40}},
         {"page 40 points high, bottom left",
          612,
          40,
@@ -147,7 +164,7 @@ TEST_F(PageOutputTest, StampsAtANamedPositionLieInsideTheDisplayedPage) {
          "Bottom left",
          10,
          -10,
-         {10, 0, 162, 59}},
+         {10, 0, 162 * 40 / 59.0, 40}},
         {"crop box away from 0,0",
          612,
          792,

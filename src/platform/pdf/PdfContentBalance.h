@@ -12,9 +12,16 @@ namespace platform {
 // How a page's content uses the graphics-state stack: the lowest depth its
 // restores (Q) reach, counted from 0 at the start (below 0 when it restores
 // more than it saved), and the depth it ends at.
+//
+// `clean` is false when the content could not be decoded whole, or ends
+// where more must follow (inside a string, an array, a dictionary or an
+// inline image's data): a reader that joins what comes next to it would
+// read the next operators as part of it, so they must not follow it in the
+// same content.
 struct PdfStateBalance {
     int lowest = 0;
     int final = 0;
+    bool clean = true;
 };
 // Read from the page's content as qpdf pipes it, tokenised apart from any
 // document, so that pages can be tokenised on worker threads at once.

@@ -132,8 +132,12 @@ PdfStateBalance balanceReadHere(const PdfPage& page) {
         Pl_String into("content", nullptr, content);
         pageObject(page).pipeContents(&into);
     } catch (const std::exception& e) {
-        // What was read is tokenised, as the content filter would.
+        // What was read is tokenised, as the content filter would; content
+        // that cannot be decoded whole is never clean.
         qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
+        PdfStateBalance balance = PdfContentStateBalance(content);
+        balance.clean = false;
+        return balance;
     }
     return PdfContentStateBalance(content);
 }

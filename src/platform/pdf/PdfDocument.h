@@ -138,6 +138,9 @@ struct PdfWriteResult {
     bool ok = false;
     QString message;      // for the user, when !ok
     QStringList warnings; // what the libraries reported on the way
+    // The pages written (from 0) whose own content could not be read, in
+    // whole or in part: each shows what could be read, and its pictures.
+    std::vector<int> lostPages;
 };
 
 class PdfDocument {

@@ -61,6 +61,7 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         std::unique_ptr<PdfWrittenFile> written;
         result = PdfWriteUnfinished(writer->output(), path, options, writer->minimumVersion(),
                                     {expectedPageCount(), source_.get()}, written);
+        result.lostPages = writer->lostPages();
         const qint64 serialised = clock.elapsed();
         // The new document is freed before the file is read back, while the
         // file goes to the disk: a long document's objects are the largest

@@ -2,6 +2,7 @@
 
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
+#include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfSource.h"
 
 #include <qpdf/BufferInputSource.hh>
@@ -75,25 +76,99 @@ QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page) {
     return resources;
 }
 
+void PdfMakeForm(QPDFObjectHandle stream, const PdfRect& box, QPDFObjectHandle resources,
+                 PdfSharedValues& values) {
+    QPDFObjectHandle dict = stream.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", PdfRectangleObject(box, values));
+    dict.replaceKey("/Resources", resources);
+}
+
+bool PdfHasDefaultColourSpaces(QPDFObjectHandle resources) {
+    if (!resources.isDictionary())
+        return false;
+    QPDFObjectHandle spaces = resources.getKey("/ColorSpace");
+    if (!spaces.isDictionary())
+        return false;
+    for (const char* key : {"/DefaultRGB", "/DefaultGray", "/DefaultCMYK"}) {
+        if (!spaces.getKey(key).isNull())
+            return true;
+    }
+    return false;
+}
+
+QPDFObjectHandle PdfPictureFormResources() {
+    QPDFObjectHandle spaces = QPDFObjectHandle::newDictionary();
+    spaces.replaceKey("/DefaultRGB", QPDFObjectHandle::newName("/DeviceRGB"));
+    spaces.replaceKey("/DefaultGray", QPDFObjectHandle::newName("/DeviceGray"));
+    spaces.replaceKey("/DefaultCMYK", QPDFObjectHandle::newName("/DeviceCMYK"));
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    resources.replaceKey("/ColorSpace", spaces);
+    return resources;
+}
+
+bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into) {
+    if (!stream.isStream())
+        return false;
+    try {
+        return stream.pipeStreamData(&into, 0, qpdf_dl_specialized);
+    } catch (const std::exception& e) {
+        qCDebug(lcPdf) << "Page content could not be decoded:" << e.what();
+        return false;
+    }
+}
+
+bool PdfContentUnread(const PdfPage& page) {
+    const std::vector<int>& unread = page.source()->unreadContentPages();
+    return std::binary_search(unread.begin(), unread.end(), page.sourceIndex());
+}
+
 namespace {
 
-// Follows the depth of the graphics-state stack through a content stream.
+// Follows the depth of the graphics-state stack through a content stream,
+// and whether the content ends between two objects.
 class SaveRestoreCounter : public QPDFObjectHandle::TokenFilter {
 public:
     void handleToken(const QPDFTokenizer::Token& token) override {
-        if (token.getType() != QPDFTokenizer::tt_word)
-            return;
-        const std::string& word = token.getValue();
+        switch (token.getType()) {
+        case QPDFTokenizer::tt_array_open:
+        case QPDFTokenizer::tt_dict_open:
+            ++open_;
+            break;
+        case QPDFTokenizer::tt_array_close:
+        case QPDFTokenizer::tt_dict_close:
+            open_ = std::max(open_ - 1, 0);
+            break;
+        case QPDFTokenizer::tt_word:
+            countState(token.getValue());
+            break;
+        default:
+            break;
+        }
+        // A token cut off by the end (a string, a hexadecimal string, an
+        // inline image's data) is the last one read.
+        lastBad_ = token.getType() == QPDFTokenizer::tt_bad;
+    }
+    void endUnread() { unread_ = true; }
+    PdfStateBalance balance() const {
+        return {lowest_, depth_, !unread_ && !lastBad_ && open_ == 0};
+    }
+
+private:
+    void countState(const std::string& word) {
         if (word == "q")
             ++depth_;
         else if (word == "Q")
             lowest_ = std::min(lowest_, --depth_);
     }
-    PdfStateBalance balance() const { return {lowest_, depth_}; }
 
-private:
     int depth_ = 0;
     int lowest_ = 0;
+    int open_ = 0; // arrays and dictionaries begun and not ended
+    bool lastBad_ = false;
+    bool unread_ = false;
 };
 
 } // namespace
@@ -119,6 +194,7 @@ PdfStateBalance PdfContentStateBalance(const std::string& content) {
         }
     } catch (const std::exception& e) {
         qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
+        counter.endUnread();
     }
     return counter.balance();
 }

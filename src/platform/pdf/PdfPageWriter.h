@@ -28,10 +28,12 @@
 #include "platform/pdf/PdfSharedValues.h"
 #include "platform/pdf/PdfSource.h"
 
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +48,23 @@ std::string PdfNumberText(double value);
 std::string PdfMatrixOperator(const PdfMatrix& m);
 QPDFObjectHandle PdfRectangleObject(const PdfRect& r, PdfSharedValues& values);
 QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
+// Makes `stream` a form XObject covering `box`, drawn with `resources`.
+void PdfMakeForm(QPDFObjectHandle stream, const PdfRect& box, QPDFObjectHandle resources,
+                 PdfSharedValues& values);
+// Whether `resources` give a default colour space (/DefaultRGB, /DefaultGray
+// or /DefaultCMYK), which device colours drawn with them would take.
+bool PdfHasDefaultColourSpaces(QPDFObjectHandle resources);
+// Resources for the pictures' own form: their images (added by the caller)
+// and default colour spaces that are the device ones, so that no reader
+// looks further for another.
+QPDFObjectHandle PdfPictureFormResources();
+// Writes `stream` decoded into `into`, as far as it decodes; false when it
+// does not decode whole.
+bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into);
+// Whether the page's content refers to an object that could not be read.
+// (A page that stands in for one that could not be read at all shows
+// nothing in any reader, and is said so when its document opens.)
+bool PdfContentUnread(const PdfPage& page);
 
 // Writes a new document from pages of one or more sources.
 class PdfPageWriter {
@@ -60,6 +79,14 @@ public:
 
     QPDF& output() { return out_; }
     std::string minimumVersion() const { return minimumVersion_; }
+    // The pages written (from 0) whose own content could not be read, in
+    // whole or in part: they show what could be, and their pictures.
+    std::vector<int> lostPages() const {
+        std::vector<int> lost = lostPages_;
+        std::sort(lost.begin(), lost.end());
+        lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
+        return lost;
+    }
 
     // Draws with the pictures of `encoder`, made for a longer list of which
     // this writer's pictures are the ones from `firstPicture` on, instead of
@@ -128,7 +155,9 @@ public:
                 const std::vector<PdfPicture>* list =
                     i < pictures_.size() ? &pictures_[i] : nullptr;
                 if (list && !list->empty())
-                    drawPictures(page, *pages_[i], *list, pictureIndex, balances[i - start]);
+                    drawPictures(page, *pages_[i], *list, pictureIndex, balances[i - start], i);
+                if (PdfContentUnread(*pages_[i]))
+                    lostPages_.push_back(static_cast<int>(i));
                 if (list)
                     pictureIndex += list->size();
                 if (progress)
@@ -248,12 +277,55 @@ private:
 
     void drawPictures(QPDFPageObjectHelper& page, const PdfPage& source,
                       const std::vector<PdfPicture>& list, size_t firstIndex,
-                      PdfStateBalance balance) {
-        const auto [before, after] = PdfIsolatingOperators(balance);
-        QPDFObjectHandle resources = PdfOwnXObjects(page.getObjectHandle());
+                      PdfStateBalance balance, size_t pageIndex) {
+        QPDFObjectHandle dict = page.getObjectHandle();
+        const QPDFObjectHandle ownResources = dict.getKey("/Resources");
+        // Content that ends inside an object (or cannot be decoded) is drawn
+        // as a form of its own: a reader lexes a form to its own end, so what
+        // it leaves open can never take in the pictures' operators.
+        QPDFObjectHandle content;
+        if (!balance.clean)
+            content = contentForm(page, source, ownResources, pageIndex);
+        QPDFObjectHandle resources = PdfOwnXObjects(dict);
         QPDFObjectHandle xobjects = resources.getKey("/XObject");
-        std::string ops = after;
         int suffix = 1;
+        std::string contentName;
+        if (content.isInitialized()) {
+            contentName = resources.getUniqueResourceName("/MqPg", suffix);
+            xobjects.replaceKey(contentName, content);
+        }
+        // The pictures are device RGB (and gray masks): on a page whose
+        // resources give default colour spaces, which would recolour them,
+        // they are drawn through a form whose resources give none.
+        const bool ownColours = PdfHasDefaultColourSpaces(ownResources);
+        QPDFObjectHandle pictureResources = ownColours ? PdfPictureFormResources() : resources;
+        std::string ops = picturesOperators(source, list, firstIndex, pictureResources, suffix);
+        if (ownColours) {
+            QPDFObjectHandle form = QPDFObjectHandle::newStream(&out_, ops);
+            PdfMakeForm(form, source.mediaBox(), pictureResources, values_);
+            const std::string name = resources.getUniqueResourceName("/MqSt", suffix);
+            xobjects.replaceKey(name, form);
+            ops = "q " + name + " Do Q\n";
+        }
+        if (content.isInitialized()) {
+            dict.replaceKey("/Contents", smallStream("q " + contentName + " Do Q\n" + ops));
+            return;
+        }
+        // As qpdf adds content before and after, in one step: the saves, the
+        // page's own content streams, the pictures.
+        const auto [before, after] = PdfIsolatingOperators(balance);
+        std::vector<QPDFObjectHandle> contents = page.getPageContents();
+        contents.insert(contents.begin(), saveState(before));
+        contents.push_back(pictureOperators(after + ops));
+        dict.replaceKey("/Contents", QPDFObjectHandle::newArray(contents));
+    }
+
+    // "q … cm /Name Do Q" for each part of each picture of `list`, the
+    // parts named in `resources`' own /XObject.
+    std::string picturesOperators(const PdfPage& source, const std::vector<PdfPicture>& list,
+                                  size_t firstIndex, QPDFObjectHandle resources, int& suffix) {
+        QPDFObjectHandle xobjects = resources.getKey("/XObject");
+        std::string ops;
         for (size_t k = 0; k < list.size(); ++k) {
             const QRectF& rect = list[k].rect;
             if (!(rect.width() > 0) || !(rect.height() > 0))
@@ -271,12 +343,41 @@ private:
                        " " + name + " Do Q\n";
             }
         }
-        // As qpdf adds content before and after, in one step: the saves, the
-        // page's own content streams, the pictures.
-        std::vector<QPDFObjectHandle> contents = page.getPageContents();
-        contents.insert(contents.begin(), saveState(before));
-        contents.push_back(pictureOperators(ops));
-        page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newArray(contents));
+        return ops;
+    }
+
+    // The page's content as a form drawn with the page's resources. Content
+    // that decodes is kept as it reads; a single stream that does not is kept
+    // as stored, for readers to decode what they can. Content of several
+    // streams of which one does not decode is kept as far as it reads, and
+    // the page is named among those whose content was not kept whole.
+    QPDFObjectHandle contentForm(QPDFPageObjectHelper& page, const PdfPage& source,
+                                 QPDFObjectHandle resources, size_t pageIndex) {
+        std::vector<QPDFObjectHandle> streams = page.getPageContents();
+        std::string text;
+        bool whole = true;
+        for (QPDFObjectHandle& stream : streams) {
+            std::string part;
+            Pl_String into("content", nullptr, part);
+            whole = PdfPipeDecoded(stream, into) && whole;
+            if (!text.empty() && text.back() != '\n')
+                text += '\n';
+            text += part;
+        }
+        QPDFObjectHandle form;
+        if (!whole && streams.size() == 1) {
+            // The stream itself made a form: its data as stored, written as
+            // stored when it does not decode.
+            form = streams.front().copyStream();
+        } else {
+            form = QPDFObjectHandle::newStream(&out_, text);
+            if (!whole)
+                lostPages_.push_back(static_cast<int>(pageIndex));
+        }
+        PdfMakeForm(form, source.mediaBox(),
+                    resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary(),
+                    values_);
+        return form;
     }
 
     // The pages from `start` to `end` (within the document) that get
@@ -354,6 +455,7 @@ private:
     QPDFObjectHandle saveState_;
     std::map<std::string, QPDFObjectHandle> pictureOperators_; // by their text
     std::string minimumVersion_ = "1.3";
+    std::vector<int> lostPages_; // see lostPages()
 };
 
 } // namespace platform

@@ -282,9 +282,11 @@ public:
         }
         if (damaged_)
             rebuild();
-        for (auto& page : pages_) {
-            plainResources(page.first);
-            soundContents(page.first);
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            plainResources(pages_[i].first);
+            if (refersToUnread(pages_[i].first.getKey("/Contents")))
+                count_.unreadContents.push_back(static_cast<int>(i));
+            soundContents(pages_[i].first);
         }
     }
 
@@ -424,6 +426,22 @@ private:
         QPDFObjectHandle resources = plainDictionary(pdf_, page.getKey("/Resources"), repairs_);
         if (resources.isDictionary())
             plainDictionary(pdf_, resources.getKey("/XObject"), repairs_);
+    }
+
+    // A reference to an object that the file does not hold where its table
+    // says (or at all) reads as null.
+    static bool unread(QPDFObjectHandle object) { return object.isIndirect() && object.isNull(); }
+
+    static bool refersToUnread(QPDFObjectHandle contents) {
+        if (unread(contents))
+            return true;
+        if (!contents.isArray())
+            return false;
+        for (QPDFObjectHandle& part : contents.getArrayAsVector()) {
+            if (unread(part))
+                return true;
+        }
+        return false;
     }
 
     // A page's content is a stream or an array of streams; anything else
@@ -574,6 +592,71 @@ private:
 
 namespace {
 
+// The objects that the cross-reference table puts at offset 0, where no
+// object can be: qpdf reads each as null, while other readers look for it
+// in the file.
+std::vector<QPDFObjGen> objectsAtOffsetZero(QPDF& pdf) {
+    std::vector<QPDFObjGen> misplaced;
+    for (const auto& [og, entry] : pdf.getXRefTable()) {
+        if (entry.getType() == 1 && entry.getOffset() == 0)
+            misplaced.push_back(og);
+    }
+    return misplaced;
+}
+
+// A reader of `bytes` whose cross-reference table is rebuilt by scanning
+// the file for its objects, as qpdf does when it finds no table: the last
+// "startxref" is made unreadable in a copy in memory. Null when that does
+// not read, or does not find every object of `wanted`.
+std::unique_ptr<QPDF> openRebuilt(const QString& path, QByteArray bytes,
+                                  const std::string& password,
+                                  const std::vector<QPDFObjGen>& wanted) {
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    if (at < 0)
+        return nullptr;
+    bytes[at] = 'S'; // no longer the keyword
+    auto pdf = newReader();
+    try {
+        pdf->processInputSource(
+            std::make_shared<SharedBytesInput>(path.toLocal8Bit().toStdString(), bytes),
+            password.c_str());
+        if (bytes.contains("/ObjStm"))
+            readObjectStreams(*pdf, bytes);
+        if (!findCatalogue(*pdf))
+            return nullptr;
+        for (const QPDFObjGen& og : wanted) {
+            if (pdf->getObject(og).isNull())
+                return nullptr;
+        }
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return pdf;
+}
+
+// `pdf`, or a reader of the same file with its table rebuilt when the table
+// puts objects at offset 0 and scanning finds them.
+std::unique_ptr<QPDF> withObjectsFound(std::unique_ptr<QPDF> pdf, const PdfInput& input,
+                                       const std::string& password, QStringList& repairs) {
+    const std::vector<QPDFObjGen> misplaced = objectsAtOffsetZero(*pdf);
+    if (misplaced.empty())
+        return pdf;
+    // A file too large to be read whole is read now through the descriptor
+    // opened, as far as the size it had then: never by its name again.
+    const QByteArray bytes = input.whole || !input.file
+                                 ? input.bytes
+                                 : ReadOpenedFile(*input.file, input.file->size()).bytes;
+    if (bytes.isEmpty())
+        return pdf;
+    std::unique_ptr<QPDF> rebuilt = openRebuilt(input.path, bytes, password, misplaced);
+    if (!rebuilt)
+        return pdf;
+    repairs << QStringLiteral("cross-reference table rebuilt by scanning the file: it put %1 "
+                              "objects at offset 0")
+                   .arg(misplaced.size());
+    return rebuilt;
+}
+
 // A reader of `input`, with the trailer rebuilt when qpdf finds none.
 std::unique_ptr<QPDF> openRepaired(const PdfInput& input, const std::string& password,
                                    QStringList& repairs) {
@@ -582,7 +665,7 @@ std::unique_ptr<QPDF> openRepaired(const PdfInput& input, const std::string& pas
     try {
         auto pdf = newReader();
         pdf->processInputSource(inputSource(input), password.c_str());
-        return pdf;
+        return withObjectsFound(std::move(pdf), input, password, repairs);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             throw;

@@ -87,6 +87,9 @@ struct PdfPageTreeCount {
     // The entries (from 0) whose object could not be read: empty pages
     // stand in for them.
     std::vector<int> standIns;
+    // The pages (from 0) whose content refers to an object that could not
+    // be read: they show what remains of it.
+    std::vector<int> unreadContents;
 };
 
 // Sets right the structures above in `pdf`, before any page is read from

@@ -80,6 +80,9 @@ public:
     // The pages (from 0) that could not be read: each is an empty page of
     // its inherited size.
     const std::vector<int>& standInPages() const { return tree_.standIns; }
+    // The pages (from 0) whose content refers to an object that could not be
+    // read: each shows what remains of its content.
+    const std::vector<int>& unreadContentPages() const { return tree_.unreadContents; }
     const PageGeometry& geometry(int index) const { return geometry_.at(index); }
     const std::vector<PdfPageLabelRange>& labelRanges() const { return labelRanges_; }
     const PdfDocumentInfo& info() const { return info_; }

@@ -1,0 +1,256 @@
+// A page's own content, however damaged, never takes in its stamp and is
+// kept as other readers show it: content that ends inside a string, an array
+// or a dictionary, content that does not decode, objects the
+// cross-reference table puts at offset 0, default colour spaces in the
+// page's resources. Every output is rendered by poppler.
+
+#include "PdfRawFixtures.h"
+#include "PdfTestSupport.h"
+
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfPage.h"
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using pdftest::RawPdf;
+
+namespace {
+
+// Where each stamp goes: the right half of a 200 × 200 page, whose left
+// half the page's own content paints blue.
+const QRectF kStampRect(120, 60, 60, 60);
+const QByteArray kBlueHalf = "0 0 1 rg 0 0 100 200 re f\n";
+
+platform::PdfPagePictures RedStamp() {
+    QImage red(120, 120, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    platform::PdfPagePictures pictures(1);
+    pictures[0].push_back({red, kStampRect});
+    return pictures;
+}
+
+// A one-page file whose content is `streams` (dictionary entries and data of
+// each stream), plus `resources` for the page.
+QByteArray OnePage(const std::vector<std::pair<QByteArray, QByteArray>>& streams,
+                   const QByteArray& resources = {}) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    QByteArray parts;
+    for (size_t s = 0; s < streams.size(); ++s)
+        parts += QByteArray::number(4 + static_cast<int>(s)) + " 0 R ";
+    pdf.add(RawPdf::Page(2, "/Contents [" + parts + "] /Resources << " + resources + " >>"));
+    for (const auto& [dict, data] : streams)
+        pdf.add(RawPdf::StreamObject(dict, data));
+    return pdf.bytes();
+}
+
+struct Written {
+    platform::PdfWriteResult result;
+    QImage image; // the written page rendered at 1 pixel per point
+};
+
+Written WriteAndRender(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes,
+                       const platform::PdfPagePictures& pictures) {
+    Written written;
+    const QString in = dir.filePath(name + "-in.pdf"), out = dir.filePath(name + "-out.pdf");
+    EXPECT_TRUE(pdftest::WriteBytes(in, bytes));
+    auto doc = pdftest::OpenOk(in);
+    if (!doc)
+        return written;
+    platform::PdfWriteOptions options;
+    options.staticId = true;
+    written.result = doc->write(out, pictures, options);
+    EXPECT_TRUE(written.result.ok) << written.result.message.toStdString();
+    auto back = pdftest::OpenOk(out);
+    if (back)
+        written.image = back->page(0)->render(1.0);
+    return written;
+}
+
+struct DamageCase {
+    const char* name;
+    std::vector<std::pair<QByteArray, QByteArray>> streams;
+    bool contentKept;       // the blue half shows
+    std::vector<int> named; // the pages named as not read whole
+};
+
+TEST(PdfWriteContent, EveryDamagedContentShowsItsStampAndWhatCanBeRead) {
+    const QByteArray flate = "/Filter /FlateDecode";
+    const DamageCase cases[] = {
+        {"an unterminated string", {{{}, kBlueHalf + "BT (an unterminated string"}}, true, {}},
+        {"an unterminated array", {{{}, kBlueHalf + "[ (x)"}}, true, {}},
+        {"an unterminated dictionary", {{{}, kBlueHalf + "<< /A 1"}}, true, {}},
+        {"an unterminated hexadecimal string", {{{}, kBlueHalf + "<4142"}}, true, {}},
+        {"a stream that does not decode", {{flate, kBlueHalf + "q Q"}}, false, {}},
+        {"a deflated stream cut short",
+         {{flate, qCompress(kBlueHalf + QByteArray("0 0 1 rg ").repeated(400)).mid(4).left(45)}},
+         true,
+         {}},
+        {"a second stream that does not decode",
+         {{{}, kBlueHalf}, {flate, "(not deflated"}},
+         true,
+         {0}},
+        {"an unclosed inline image",
+         {{{}, kBlueHalf + "BI /W 2 /H 2 /BPC 8 /CS /G ID \x01\x02\x03"}},
+         true,
+         {}},
+        {"an unclosed text object", {{{}, kBlueHalf + "BT /F1 12 Tf 10 10 Td"}}, true, {}},
+        {"a save left open with a transformation",
+         {{{}, kBlueHalf + "q 0.2 0 0 0.2 0 0 cm"}},
+         true,
+         {}},
+        {"a clip left on", {{{}, kBlueHalf + "0 0 10 10 re W n"}}, true, {}},
+        {"more restores than saves", {{{}, kBlueHalf + "Q Q 0.1 0 0 0.1 0 0 cm"}}, true, {}},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Written written =
+            WriteAndRender(dir, QString::number(n++), OnePage(c.streams), RedStamp());
+        ASSERT_FALSE(written.image.isNull());
+        const QRgb stamp = written.image.pixel(150, 90);
+        EXPECT_TRUE(pdftest::Near(stamp, Qt::red, 8)) << pdftest::Describe(stamp);
+        if (c.contentKept) {
+            const QRgb content = written.image.pixel(50, 100);
+            EXPECT_TRUE(pdftest::Near(content, Qt::blue, 8)) << pdftest::Describe(content);
+        }
+        EXPECT_EQ(written.result.lostPages, c.named);
+    }
+}
+
+// Sound content keeps the form it has always been written in: the page's
+// own streams, between saves and restores, then the stamps.
+TEST(PdfWriteContent, SoundContentIsWrittenAsItsOwnStreams) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.pdf"), out = dir.filePath("out.pdf");
+    ASSERT_TRUE(pdftest::WriteBytes(in, OnePage({{{}, kBlueHalf}})));
+    auto doc = pdftest::OpenOk(in);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->write(out, RedStamp(), {}).ok);
+    QPDF written;
+    written.processFile(out.toLocal8Bit().constData());
+    QPDFPageObjectHelper page(written.getAllPages().front());
+    std::vector<QPDFObjectHandle> contents = page.getPageContents();
+    ASSERT_EQ(contents.size(), 3u);
+    EXPECT_EQ(contents[1].getStreamData()->getSize(), static_cast<size_t>(kBlueHalf.size()));
+    EXPECT_TRUE(page.getFormXObjects().empty()); // the stamp is drawn by the page itself
+    EXPECT_EQ(page.getImages().size(), 1u);
+}
+
+// A default RGB colour space that gives each colour's components in
+// another order: red is drawn as blue.
+const QByteArray kSwappingDefaultRgb =
+    "/ColorSpace << /DefaultRGB [/DeviceN [/A /B /C] /DeviceRGB 9 0 R] >>";
+
+TEST(PdfWriteContent, TheStampKeepsItsColoursOnAPageWithDefaultColourSpaces) {
+    // The stamp: a quadrant picture of colours whose order matters.
+    platform::PdfPagePictures pictures(1);
+    pictures[0].push_back(
+        {pdftest::QuadrantPicture(QSize(120, 120), QColor(255, 0, 0), QColor(40, 200, 90)),
+         kStampRect});
+    QTemporaryDir dir;
+    const Written onPlain =
+        WriteAndRender(dir, "plain", OnePage({{{}, "1 0 0 rg 0 0 100 200 re f"}}), pictures);
+    // The swapping page: objects 1 to 4 as OnePage makes them, then unused
+    // ones up to the function, object 9.
+    RawPdf swapped;
+    swapped.add("<< /Type /Catalog /Pages 2 0 R >>");
+    swapped.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    swapped.add(RawPdf::Page(2, "/Contents 4 0 R /Resources << " + kSwappingDefaultRgb + " >>"));
+    swapped.add(RawPdf::StreamObject({}, "1 0 0 rg 0 0 100 200 re f"));
+    for (int unused = 5; unused < 9; ++unused)
+        swapped.add("null");
+    swapped.add(RawPdf::StreamObject("/FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]",
+                                     "{ 3 1 roll }"));
+    const Written onSwapped = WriteAndRender(dir, "swapped", swapped.bytes(), pictures);
+    ASSERT_FALSE(onPlain.image.isNull());
+    ASSERT_FALSE(onSwapped.image.isNull());
+    // The page's own red is recoloured: the fixture does swap.
+    EXPECT_FALSE(pdftest::Near(onSwapped.image.pixel(50, 100), Qt::red, 40))
+        << pdftest::Describe(onSwapped.image.pixel(50, 100));
+    for (int y = int(kStampRect.top()) + 2; y < int(kStampRect.bottom()) - 2; y += 4) {
+        for (int x = int(kStampRect.left()) + 2; x < int(kStampRect.right()) - 2; x += 4)
+            ASSERT_EQ(onSwapped.image.pixel(x, y), onPlain.image.pixel(x, y))
+                << x << "," << y << ": " << pdftest::Describe(onSwapped.image.pixel(x, y));
+    }
+}
+
+// The text poppler reads from the first page of `path`.
+QString TextOf(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-l", "1", path, "-"});
+    if (!pdftotext.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// A page saying "Hello": catalogue 1, page tree 2, page 3, content 4, font 5.
+RawPdf HelloPage(const QByteArray& lengthOfContent = {}) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >>"));
+    const QByteArray text = "BT /F1 24 Tf 20 100 Td (Hello) Tj ET";
+    pdf.add(lengthOfContent.isEmpty()
+                ? RawPdf::StreamObject({}, text)
+                : "<< /Length " + lengthOfContent + " >>\nstream\n" + text + "\nendstream");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return pdf;
+}
+
+// `bytes` with the cross-reference entry of `object` giving offset 0. The
+// table's entries are 20 bytes each, after "xref\n0 <n>\n".
+QByteArray WithOffsetZero(QByteArray bytes, int object) {
+    const qsizetype table = bytes.lastIndexOf("xref\n");
+    const qsizetype first = bytes.indexOf('\n', table + 5) + 1;
+    bytes.replace(first + object * 20, 10, "0000000000");
+    return bytes;
+}
+
+TEST(PdfWriteContent, ContentOtherReadersRecoverIsKeptOrTheWriteNamesIt) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the page object at offset 0", WithOffsetZero(HelloPage().bytes(), 3), true},
+        {"the content stream at offset 0", WithOffsetZero(HelloPage().bytes(), 4), true},
+        {"an absurd stream length", HelloPage("999999999").bytes(), true},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString("hello-%1").arg(n++);
+        const Written written = WriteAndRender(dir, name, c.bytes, RedStamp());
+        ASSERT_TRUE(written.result.ok);
+        EXPECT_TRUE(TextOf(dir.filePath(name + "-in.pdf")).contains("Hello")); // poppler's own
+        EXPECT_EQ(TextOf(dir.filePath(name + "-out.pdf")).contains("Hello"), c.kept);
+        EXPECT_TRUE(written.result.lostPages.empty());
+        EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
+    }
+}
+
+// A page whose content is nowhere in the file is written with its stamp,
+// and named.
+TEST(PdfWriteContent, APageWhoseContentIsLostIsNamed) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    pdf.add(RawPdf::Page(2, "/Contents 9 0 R")); // no object 9
+    pdf.add(RawPdf::StreamObject({}, kBlueHalf));
+    QTemporaryDir dir;
+    const Written written = WriteAndRender(dir, "lost", pdf.bytes(), RedStamp());
+    EXPECT_EQ(written.result.lostPages, std::vector<int>{1});
+}
+
+} // namespace
