@@ -50,10 +50,15 @@ QString refusalOf(const QString& path) {
 
 } // namespace
 
-QString StandInPagesMessage(const std::vector<int>& pages) {
+QStringList PageNumbersShown(const std::vector<int>& pages) {
     QStringList numbers;
     for (int page : pages)
         numbers << QString::number(page + 1);
+    return numbers;
+}
+
+QString StandInPagesMessage(const std::vector<int>& pages) {
+    const QStringList numbers = PageNumbersShown(pages);
     if (numbers.isEmpty())
         return {};
     if (numbers.size() == 1)

@@ -99,6 +99,9 @@ struct PageEntry {
 // pages `pages` (from 0) of a file; empty when there are none.
 QString StandInPagesMessage(const std::vector<int>& pages);
 
+// The pages `pages` (from 0) as the user counts them: "3", "7".
+QStringList PageNumbersShown(const std::vector<int>& pages);
+
 // How opening a document or inserting a file's pages went.
 struct DocumentResult {
     bool ok = false;

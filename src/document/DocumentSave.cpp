@@ -59,9 +59,7 @@ DocumentSaveResult savedAs(const platform::PdfWriteResult& written, const QStrin
 } // namespace
 
 QString DocumentLostPagesMessage(const std::vector<int>& pages) {
-    QStringList numbers;
-    for (int page : pages)
-        numbers << QString::number(page + 1);
+    const QStringList numbers = PageNumbersShown(pages);
     if (numbers.isEmpty())
         return {};
     if (numbers.size() == 1)

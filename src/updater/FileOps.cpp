@@ -1,28 +1,15 @@
 #include "updater/FileOps.h"
 
+#include "platform/FolderSwap.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 
 namespace updater {
 
 namespace {
-
-int SystemRename(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
-               ? 0
-               : errno;
-}
-
-int SystemExchange(const QString& a, const QString& b) {
-    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
-                       QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0
-               ? 0
-               : errno;
-}
 
 QString SystemMakeTempFolder(const QString& pattern, int* error) {
     QByteArray path = QFile::encodeName(pattern);
@@ -37,10 +24,12 @@ QString SystemMakeTempFolder(const QString& pattern, int* error) {
 } // namespace
 
 FileOps WithSystemDefaults(FileOps ops) {
+    // The renames are those of every folder swap of the program.
+    const platform::FolderMoves system = platform::WithSystemMoves({});
     if (!ops.Rename)
-        ops.Rename = SystemRename;
+        ops.Rename = system.Rename;
     if (!ops.Exchange)
-        ops.Exchange = SystemExchange;
+        ops.Exchange = system.Exchange;
     if (!ops.MakeTempFolder)
         ops.MakeTempFolder = SystemMakeTempFolder;
     return ops;

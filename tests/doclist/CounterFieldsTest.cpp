@@ -16,6 +16,7 @@
 #include "stampeditor/wStamps.h"
 #include "storage/DB.h"
 #include "storage/DB_Shared.h"
+#include "windowkit/CounterField.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -195,4 +196,14 @@ TEST_F(CounterFields, EveryFieldFollowsWhatMovesTheCounterAnywhere) {
             WaitForTheFieldsToShow(Stored(*StampyModule_Shared::TheCurrentStamp));
         ExpectFieldsShowTheNextStamp(act.act);
     }
+}
+
+// A next number of 0 is shown as 0, never as an empty field.
+TEST_F(CounterFields, ANextNumberOfZeroIsShown) {
+    Choose(*a, *preset);
+    preset->Counter = 0;
+    QLineEdit field;
+    auto* shown = new CounterField(app, field); // owned by the field
+    shown->Show();
+    EXPECT_EQ(field.text(), QStringLiteral("0"));
 }
