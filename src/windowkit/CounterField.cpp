@@ -28,10 +28,9 @@ void CounterField::Show() {
     if (state_.ZRDB && state_.ZRDB->IsConnected())
         CounterNotice::Program().WatchStore(state_.ZRDB->DatabaseFile());
     const qint64 number = Number();
-    // An empty field reads as 0: a next number of 0 is shown too.
-    const QString shown = field_.text().trimmed();
-    if (shown.isEmpty() || NumberText::LeadingInteger(shown) != number)
+    if (!shownOnce_ || NumberText::LeadingInteger(field_.text().trimmed()) != number)
         field_.setText(QString::number(number));
+    shownOnce_ = true;
 }
 
 bool CounterField::Seen() const {

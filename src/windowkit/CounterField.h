@@ -27,7 +27,8 @@ public:
     CounterField(ProgramState& state, QLineEdit& field);
 
     // Shows the number now. A text that already reads as it ("0012" typed
-    // for 12, an emptied field for 0) stays as it is.
+    // for 12, a field the user emptied for 0) stays as it is; a field that
+    // has shown no number yet shows it, 0 included.
     void Show();
     // The number the field is to show.
     qint64 Number() const;
@@ -40,4 +41,5 @@ private:
 
     ProgramState& state_;
     QLineEdit& field_;
+    bool shownOnce_ = false;
 };
