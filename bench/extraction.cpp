@@ -14,6 +14,7 @@
 #include "Target.h"
 
 #include "common/ProgramState.h"
+#include "platform/pdf/PdfDocument.h"
 #include "tools/PageExtraction.h"
 
 #include <QDir>
@@ -24,16 +25,16 @@ using namespace stampbench;
 
 namespace {
 
-double ourRun(ProgramState& state, const QString& in, const QString& folder) {
+double ourRun(ProgramState& state, const QString& in, const QString& folder, int pages) {
     std::vector<PageExtraction::Row> rows;
-    for (int page = 1; page <= kPages; ++page)
+    for (int page = 1; page <= pages; ++page)
         rows.push_back(
             {QString("Page %1").arg(page), QString::number(page), QString::number(page)});
     QElapsedTimer timer;
     timer.start();
     const PageExtraction::Result result = PageExtraction::Run(state, in, QString(), rows, folder);
     const double seconds = timer.elapsed() / 1000.0;
-    if (result.failures > 0 || result.written.size() != kPages) {
+    if (result.failures > 0 || result.written.size() != pages) {
         std::fprintf(stderr, "extraction failed: %lld files written\n",
                      static_cast<long long>(result.written.size()));
         return -1;
@@ -60,11 +61,20 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const auto output = outputFolder(argc, argv, "bench_extraction");
     const QTemporaryDir& dir = *output;
-    const QString in = dir.filePath("in.pdf");
-    if (!writeInput(in)) {
+    const QStringList args = app.arguments();
+    const qsizetype given = args.indexOf("--input");
+    const QString in =
+        given > 0 && given + 1 < args.size() ? args[given + 1] : dir.filePath("in.pdf");
+    if (given < 0 && !writeInput(in)) {
         std::fprintf(stderr, "cannot make the input file\n");
         return 1;
     }
+    const auto opened = platform::PdfDocument::open(in);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(in));
+        return 1;
+    }
+    const int pages = opened.document->pageCount();
     ProgramState state;
     constexpr int kRounds = 3;
     double reference = -1, referenceCpu = 0, ours = -1, ourCpu = 0;
@@ -75,7 +85,7 @@ int main(int argc, char** argv) {
         const double referenceTime = referenceRun(in, freshFolder(dir, theirs.constData()));
         const double referenceRoundCpu = cpuSeconds(RUSAGE_CHILDREN) - childCpu;
         const double selfCpu = cpuSeconds(RUSAGE_SELF);
-        const double ourTime = ourRun(state, in, freshFolder(dir, mine.constData()));
+        const double ourTime = ourRun(state, in, freshFolder(dir, mine.constData()), pages);
         const double ourRoundCpu = cpuSeconds(RUSAGE_SELF) - selfCpu;
         if (ourTime < 0 || referenceTime < 0)
             return 1;
@@ -87,7 +97,7 @@ int main(int argc, char** argv) {
         QDir(dir.filePath(QString::fromLatin1(mine))).removeRecursively();
     }
     const double ratio = ours / reference;
-    std::printf("input: %d pages, %.1f KiB\n", kPages, QFileInfo(in).size() / 1024.0);
+    std::printf("input: %d pages, %.1f KiB\n", pages, QFileInfo(in).size() / 1024.0);
     std::printf("best of %d turns each:\n", kRounds);
     std::printf("extract each page: %.3f s (processor time %.3f s)\n", ours, ourCpu);
     std::printf("qpdf --split-pages=1: %.3f s (processor time %.3f s)\n", reference, referenceCpu);

@@ -7,7 +7,10 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Marquillo {
 
@@ -65,9 +68,19 @@ const QImage& Keyed(Scratch& scratch) {
     return out;
 }
 
+// Whether rows of `canvas` can be compared with those of `base`, the canvas
+// that `like` was keyed from, before they are keyed: keying is the same
+// one-to-one map of pixels for both, so rows equal before are equal after.
+bool ComparableCanvases(const StampImage& canvas, const StampImage* base) {
+    return base && base->image.size() == canvas.image.size() &&
+           base->image.format() == canvas.image.format() && base->transparent == canvas.transparent;
+}
+
+// `base`, when given, is the canvas that `like` was keyed from.
 PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedImage& like,
                           Scratch& scratch,
-                          const std::shared_ptr<platform::SpillFile>& spill = nullptr) {
+                          const std::shared_ptr<platform::SpillFile>& spill = nullptr,
+                          const StampImage* base = nullptr) {
     PlacingPicture out;
     out.error = ComposeStampInto(scratch.canvas, recipe);
     if (out.error != ComposeError::None) {
@@ -79,13 +92,21 @@ PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedIm
         // Made row by row: the rows it shares with `like` are only compared.
         const bool keyWhite = scratch.canvas.transparent == 1;
         const int w = canvas.width();
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        std::function<bool(int)> same;
+        if (ComparableCanvases(scratch.canvas, base)) {
+            same = [&](int y) {
+                return std::memcmp(canvas.constScanLine(y), base->image.constScanLine(y),
+                                   rowBytes) == 0;
+            };
+        }
         out.picture = platform::RowSharedImage::SharingRowsWith(
             like,
             [&](int y, uchar* line) {
                 KeyRow(reinterpret_cast<const QRgb*>(canvas.constScanLine(y)),
                        reinterpret_cast<QRgb*>(line), w, keyWhite);
             },
-            spill);
+            spill, same);
         if (out.picture.isNull()) {
             out.error = ComposeError::TooLarge;
         }
@@ -127,12 +148,17 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
     };
     size_t next = 0;
     const StampRecipe& first = recipes.front();
+    // The canvas of the first stamp, when it is made here: the others'
+    // rows are compared with it before they are keyed.
+    std::optional<StampImage> firstCanvas;
     if (like.size() != first.stampSize * first.factor) {
         // The first stamp is made first: the others share its rows. Alone
         // (or with copies of itself only), it is held packed; otherwise its
         // pixels are the rows the others share, held once.
         Scratch scratch;
         out.front() = ComposeOne(first, {}, scratch);
+        if (!out.front().picture.isNull())
+            firstCanvas = scratch.canvas;
         if (allAsFirst && !out.front().picture.isNull())
             out.front().picture = platform::RowSharedImage::Packed(out.front().picture.toImage());
         like = out.front().picture;
@@ -168,7 +194,8 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
         Scratch scratch;
         for (size_t i = run.begin; i < run.end; ++i) {
             if (!asFirst[i])
-                out[i] = ComposeOne(recipes[i], like, scratch, spill);
+                out[i] = ComposeOne(recipes[i], like, scratch, spill,
+                                    firstCanvas ? &*firstCanvas : nullptr);
         }
     });
     copyTheFirst();

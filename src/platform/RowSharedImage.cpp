@@ -126,7 +126,8 @@ RowSharedImage RowSharedImage::SharingRowsWith(const QImage& image, const RowSha
 
 RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
                                                const std::function<void(int y, uchar* line)>& row,
-                                               const std::shared_ptr<SpillFile>& spill) {
+                                               const std::shared_ptr<SpillFile>& spill,
+                                               const std::function<bool(int y)>& same) {
     const RowSharedImage base = like.isWhole() ? like.withPixels() : like;
     const QImage& reference = base.shared_;
     if (reference.isNull() || reference.depth() != 32)
@@ -134,11 +135,14 @@ RowSharedImage RowSharedImage::SharingRowsWith(const RowSharedImage& like,
     const int h = reference.height();
     const size_t bytes = rowBytes(reference);
     std::vector<uchar> line(bytes);
-    const auto same = [&](int y) {
+    const auto madeAlike = [&](int y) {
         row(y, line.data());
         return std::memcmp(line.data(), reference.constScanLine(y), bytes) == 0;
     };
-    const auto [first, end] = DifferingRows(h, same);
+    // A row `same` does not vouch for is made and compared.
+    const auto [first, end] = same
+                                  ? DifferingRows(h, [&](int y) { return same(y) || madeAlike(y); })
+                                  : DifferingRows(h, madeAlike);
     // As SharingRowsWith(image, like) decides.
     if ((end - first) * 2 <= h)
         return sharing(reference, like.baseKey(), {first, end}, row, spill);

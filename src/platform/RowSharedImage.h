@@ -79,9 +79,14 @@ public:
     // is left. `like` should have its pixels at hand (withPixels()), or each
     // call unpacks them. Given `spill`, the packed rows of its own are set
     // aside there rather than held (kept held when it cannot take them).
+    // Given `same`, which vouches that row y is the same as like's row y
+    // without making it (from what the row is made of), the rows it vouches
+    // for are not made: it may answer false for a row that is the same (that
+    // row is then made and compared), never true for one that differs.
     static RowSharedImage SharingRowsWith(const RowSharedImage& like,
                                           const std::function<void(int y, uchar* line)>& row,
-                                          const std::shared_ptr<SpillFile>& spill = nullptr);
+                                          const std::shared_ptr<SpillFile>& spill = nullptr,
+                                          const std::function<bool(int y)>& same = nullptr);
 
     bool isNull() const { return height() <= 0 || width() <= 0; }
     int width() const { return width_; }

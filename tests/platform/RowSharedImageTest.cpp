@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,47 @@ TEST(RowSharedImageTest, MadeRowByRowItIsTheSamePicture) {
         EXPECT_GT(rowsMade, 0);
     }
     EXPECT_TRUE(RowSharedImage::SharingRowsWith(RowSharedImage(), [](int, uchar*) {}).isNull());
+}
+
+// Rows vouched for as the same are not made; a row not vouched for is made
+// and compared, so that a caller who knows less than all gets the same
+// picture, cut at the same rows.
+TEST(RowSharedImageTest, RowsVouchedForAreNotMadeAndTheCutStaysTheSame) {
+    const QImage base = Numbered(1);
+    const RowSharedImage first(base);
+    const QImage image = Numbered(2);
+    const auto sameAsBase = [&](int y) {
+        return std::memcmp(image.constScanLine(y), base.constScanLine(y),
+                           static_cast<size_t>(image.width()) * 4) == 0;
+    };
+    const RowSharedImage expected = RowSharedImage::SharingRowsWith(image, first);
+    ASSERT_GT(expected.ownRowCount(), 0);
+    struct Case {
+        const char* name;
+        std::function<bool(int)> vouch;
+    };
+    const std::vector<Case> cases = {
+        {"every row that is the same", sameAsBase},
+        {"only the even ones", [&](int y) { return y % 2 == 0 && sameAsBase(y); }},
+        {"none", [](int) { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> made;
+        const RowSharedImage picture = RowSharedImage::SharingRowsWith(
+            first,
+            [&](int y, uchar* line) {
+                std::memcpy(line, image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+                made.push_back(y);
+            },
+            nullptr, c.vouch);
+        EXPECT_EQ(picture.toImage(), image);
+        EXPECT_EQ(picture.ownFirstRow(), expected.ownFirstRow());
+        EXPECT_EQ(picture.ownRowCount(), expected.ownRowCount());
+        EXPECT_EQ(picture.packedRows(), expected.packedRows());
+        for (int y : made)
+            EXPECT_FALSE(c.vouch(y)) << "row " << y << " was vouched for, yet made";
+    }
 }
 
 // Given a spill file, a picture sets its own packed rows aside there: it
