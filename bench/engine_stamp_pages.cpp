@@ -11,10 +11,10 @@
 // - a text preset: "EXHIBIT <Counter>" and the date, with a border,
 //   162 × 59 points.
 //
-// Printed for each: the composing time, our time (open and write, the stamps
-// being composed), the reference time, their ratio, processor times, and the
-// size the stamps add to each page. Targets: ratio <= 1.5 and <= 16 KiB per
-// page, for both presets; exits non-zero when either misses one.
+// Printed for each: the composing time (one by one, and as one batch), our time (open and write,
+// the stamps being composed), the reference time, their ratio, processor times, and the size the
+// stamps add to each page. Targets: ratio <= 1.5 and <= 16 KiB per page, for both presets; exits
+// non-zero when either misses one.
 //
 //     bench_engine_stamp_pages [pages]     (default 1000)
 
@@ -24,6 +24,7 @@
 #include "common/ProgramState.h"
 #include "engine/Marquillo.h"
 #include "engine/MyPDFPageMBS.h"
+#include "engine/StampComposerBatch.h"
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
 #include "model/Stampy.h"
@@ -156,6 +157,7 @@ double KibPerPage(const QString& out, const QString& in, int pages) {
 
 struct Figures {
     double compose = 0, ours = 0, oursCpu = 0, reference = 0, referenceCpu = 0, kib = 0;
+    double batch = 0, batchCpu = 0;
     bool ok = false;
 };
 
@@ -172,6 +174,17 @@ Figures Run(ProgramState& state, const QTemporaryDir& dir, const QString& in, in
     const std::vector<PicturesToDraw> lists = StampEveryPage(state, *opened.document, *preset);
     f.compose = timer.elapsed() / 1000.0;
     if (lists.empty()) {
+        return f;
+    }
+    // The same stamps composed as one batch, as the following pages and the
+    // command line compose them (on worker threads, rows shared).
+    const double batchCpu = CpuSeconds(RUSAGE_SELF);
+    timer.restart();
+    const auto batch =
+        Marquillo::ComposeStampsForPlacing(Marquillo::CurrentPresetRecipes(state, 1, 1, pages));
+    f.batch = timer.elapsed() / 1000.0;
+    f.batchCpu = CpuSeconds(RUSAGE_SELF) - batchCpu;
+    if (batch.size() != size_t(pages)) {
         return f;
     }
 
@@ -219,6 +232,8 @@ Figures Run(ProgramState& state, const QTemporaryDir& dir, const QString& in, in
 bool Print(const char* name, const Figures& f, int pages) {
     std::printf("%s\n", name);
     std::printf("  composing %d stamps: %.3f s\n", pages, f.compose);
+    std::printf("  composing them as one batch: %.3f s (processor time %.3f s)\n", f.batch,
+                f.batchCpu);
     std::printf("  ours (open and write): %.3f s (processor time %.3f s, %d threads)\n", f.ours,
                 f.oursCpu, QThread::idealThreadCount());
     std::printf("  qpdf --overlay --repeat=1 (one stamp): %.3f s (processor time %.3f s)\n",
