@@ -89,9 +89,14 @@ protected:
 TEST_F(SettingsTransferTest, ExportCarriesThePlainFilesOnlyAndTheDatabaseWithoutThePassword) {
     MakeFolder();
     QTemporaryDir work;
-    const QString copy = SettingsTransfer::CopyWithoutPassword(DatabaseFile(), work.path(),
-                                                               DB_Shared::DatabaseKey());
+    // Made as the export makes it: a copy's encrypted bytes hold the record
+    // separator now and then, and such a copy is made again.
+    const QString copy = SettingsTransfer::CopyThatCanBeCarried([&] {
+        return SettingsTransfer::CopyWithoutPassword(DatabaseFile(), work.path(),
+                                                     DB_Shared::DatabaseKey());
+    });
     ASSERT_FALSE(copy.isEmpty());
+    ASSERT_TRUE(SettingsTransfer::CanBeCarried(copy));
     const auto result = SettingsTransfer::Build(DataFolder(), "Marquillo.db", copy);
     EXPECT_TRUE(result.bytes.startsWith("Marquillo%%%Version 2.1%%%"));
     EXPECT_TRUE(result.leftOut.isEmpty());
