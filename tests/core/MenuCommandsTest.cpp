@@ -84,6 +84,12 @@ struct FieldsWindow {
     QPlainTextEdit* plain;
 };
 
+// A window that refuses to close: shown behind the others, it stops every
+// quit after theirs, so that the program never ends under the test.
+struct StaysOpen : QWidget {
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
 } // namespace
 
 TEST_F(MenuAppTest, ItemsFollowTheFrontWindowAndItsState) {
@@ -314,9 +320,6 @@ TEST_F(MenuAppTest, CloseClosesTheHeadWindowAfterItsOwnQuestion) {
 // back that stays open stops every quit after the list, so that the program
 // never ends under the test.
 TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
-    struct StaysOpen : QWidget {
-        void closeEvent(QCloseEvent* event) override { event->ignore(); }
-    };
     StaysOpen behind;
     behind.show();
     app->OpenDocList();
@@ -364,9 +367,6 @@ TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
 // The quit's save-all asks before it replaces a file there already: Cancel
 // keeps the program, the list, the edits and the file; Replace writes it.
 TEST_F(MenuAppTest, TheQuitsSaveAllReplacesAFileThereAlreadyOnlyWhenTheUserAgrees) {
-    struct StaysOpen : QWidget {
-        void closeEvent(QCloseEvent* event) override { event->ignore(); }
-    };
     StaysOpen behind;
     behind.show();
     app->OpenDocList();

@@ -22,10 +22,7 @@ class BatchNumbers : public dwtest::DocWindowTest {
 protected:
     void SetUp() override {
         DocWindowTest::SetUp();
-        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
-        // The current preset gets its row, as every preset of the library has.
-        preset->ID = 0;
-        ASSERT_GT(preset->AddNewStampyToStampTable(app), 0);
+        ASSERT_NO_FATAL_FAILURE(StartLibrary({preset.get()}));
         ASSERT_TRUE(other.Connect(DB_Shared::DBPath(), DB_Shared::DatabaseKey()));
         list = new wTheDocList(app, app);
         list->AddFiles({writePlain(2), writePlain(3)});

@@ -32,16 +32,11 @@ class CounterFields : public DocWindowTest {
 protected:
     void SetUp() override {
         DocWindowTest::SetUp();
-        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
-        // Every preset of the library has its row.
         blue = AddPreset(8, QStringLiteral("Blue"), 0x000000C0u);
         // A size of its own the database knows, so that a command-line run
         // composes it too.
         blue->FinalPicSize = QStringLiteral("36mm x 12mm");
-        for (Stampy* made : {preset.get(), blue.get()}) {
-            made->ID = 0;
-            ASSERT_GT(made->AddNewStampyToStampTable(app), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(StartLibrary({preset.get(), blue.get()}));
         ASSERT_TRUE(other.Connect(DB_Shared::DBPath(), DB_Shared::DatabaseKey()));
         a = &open(writePlain(40));
         b = &open(writePlain(4));

@@ -13,10 +13,13 @@
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "storage/DB.h"
 #include "windowkit/BatchTiming.h"
 
 #include <QLineEdit>
 #include <QPointer>
+
+#include <initializer_list>
 
 namespace dwtest {
 
@@ -70,6 +73,17 @@ protected:
                 std::make_shared<CustomSize>(QStringLiteral("dw"), 40, 20));
         StampyModule::TheStampies.push_back(made);
         return made;
+    }
+
+    // Starts the database of the test's data folder and gives each preset
+    // its row there, as every preset of the library has (a new ID each).
+    // Call it under ASSERT_NO_FATAL_FAILURE.
+    void StartLibrary(std::initializer_list<Stampy*> presets) {
+        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
+        for (Stampy* made : presets) {
+            made->ID = 0;
+            ASSERT_GT(made->AddNewStampyToStampTable(app), 0);
+        }
     }
 
     // A document of pages described by `pages`, each filled with the page

@@ -28,10 +28,8 @@ class StampNumbers : public DocWindowTest {
 protected:
     void SetUp() override {
         DocWindowTest::SetUp();
-        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
+        ASSERT_NO_FATAL_FAILURE(StartLibrary({preset.get()}));
         app.Pref_IncrementAuto = true;
-        preset->ID = 0;
-        ASSERT_GT(preset->AddNewStampyToStampTable(app), 0);
     }
 
     QString DataFolder() const { return QDir(home.path()).filePath(platform::BundleIdentifier()); }

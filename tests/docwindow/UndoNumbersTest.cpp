@@ -36,12 +36,8 @@ class UndoNumbers : public DocWindowTest {
 protected:
     void SetUp() override {
         DocWindowTest::SetUp();
-        ASSERT_EQ(DB::StartDatabase(app), DB::StartResult::Ready);
         other = AddPreset(0, QStringLiteral("Blue"), 0x000000C0u);
-        for (const auto& p : {preset, other}) {
-            p->ID = 0;
-            ASSERT_GT(p->AddNewStampyToStampTable(app), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(StartLibrary({preset.get(), other.get()}));
         runInput = writePlain(2, 100, 100);
         // Another run has a connection of its own to the same database,
         // opened once: the key's derivation is slow under the sanitizers.
