@@ -2,6 +2,8 @@
 
 #include "common/General_Utilities.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +18,7 @@ namespace GU = General_Utilities;
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content = "x") {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using testsupport::WriteFile;
 
 TEST(ColorText, ReadsEveryStoredForm) {
     const struct {

@@ -3,6 +3,7 @@
 
 #include "FileSizeLimit.h"
 #include "RecordingSink.h"
+#include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
 #include "common/RtfdPackage.h"
@@ -17,20 +18,11 @@
 
 namespace {
 
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 const QString kTemplate = QStringLiteral("Documents List.rtfd");
 const QString kOutput = QStringLiteral("Documents List.rtfd");
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every entry of a folder, relative, sorted (hidden ones included).
 QStringList Entries(const QString& folder) {

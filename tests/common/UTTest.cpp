@@ -4,6 +4,8 @@
 #include "common/MarquilloUtil.h"
 #include "controls/UT_Widgets.h"
 
+#include "TestFiles.h"
+
 #include "common/L10n.h"
 
 #include <QDir>
@@ -23,11 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
-}
+using testsupport::WriteFile;
 
 TEST(PixelToMm, TwoDecimals) {
     const std::pair<qint64, double> cases[] = {{0, 0.0},      {1, 0.35},    {595, 209.9},

@@ -5,6 +5,8 @@
 
 #include "core/App.h"
 
+#include "TestFiles.h"
+
 #include "common/RecordFile.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
@@ -29,10 +31,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::ReadFile;
 
 // The start-up steps that an import follows, as the program runs them.
 void Start(App& app) {
@@ -63,7 +62,7 @@ TEST(AppSettingsImport, QuitsWithZeroAndLeavesTheImportedFilesAsImported) {
     const QString presetName = StampyModule_Shared::TheCurrentStamp->StampyName;
     QPointer<wPalette> palette = new wPalette(*app, hooks);
     palette->BExport_Action();
-    const QList<QByteArray> pieces = RecordFile::split(ReadAll(exportFile));
+    const QList<QByteArray> pieces = RecordFile::split(ReadFile(exportFile));
     QStringList exportedNames;
     QByteArray exportedDatabase;
     for (qsizetype i = 2; i + 1 < pieces.size(); i += 2) {
@@ -92,7 +91,7 @@ TEST(AppSettingsImport, QuitsWithZeroAndLeavesTheImportedFilesAsImported) {
     exportedNames.sort();
     EXPECT_EQ(present, exportedNames);
     app->ZRDB->Close();
-    EXPECT_EQ(ReadAll(QDir(folder).filePath("Marquillo.db")), exportedDatabase);
+    EXPECT_EQ(ReadFile(QDir(folder).filePath("Marquillo.db")), exportedDatabase);
 
     // The next start reads what was exported.
     ProgramState next;

@@ -10,6 +10,7 @@
 #include "PdfOutlineFixtures.h"
 #include "RecordingHost.h"
 #include "StampInk.h"
+#include "TestFiles.h"
 
 #include "common/RtfTemplate.h"
 #include "common/Strings.h"
@@ -47,6 +48,9 @@
 
 namespace {
 
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 QJsonArray QpdfOutlines(const QString& path) {
     QProcess qpdf;
     qpdf.start("qpdf", {"--json", "--json-key=outlines", path});
@@ -59,17 +63,6 @@ QString QpdfCheck(const QString& path) {
     qpdf.start("qpdf", {"--check", path});
     qpdf.waitForFinished(60000);
     return qpdf.exitCode() == 0 ? QString() : QString::fromUtf8(qpdf.readAllStandardOutput());
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A page of a written PDF as shown, or a null picture.
@@ -175,12 +168,12 @@ protected:
     QString WriteTemplatePackage(bool withText) {
         const QString package = QDir(platform::DataFolder()).filePath("Documents List.rtfd");
         if (withText) {
-            EXPECT_TRUE(WriteAll(QDir(package).filePath("TXT.rtf"),
-                                 "{\\rtf1\\ansi Matter:\\tab {\\b _NomDossier}\\par"
-                                 "{\\NeXTGraphic seal.png \\width400 \\height400}\\par "
-                                 "_ListePieces}"));
+            WriteFile(QDir(package).filePath("TXT.rtf"),
+                      "{\\rtf1\\ansi Matter:\\tab {\\b _NomDossier}\\par"
+                      "{\\NeXTGraphic seal.png \\width400 \\height400}\\par "
+                      "_ListePieces}");
         }
-        EXPECT_TRUE(WriteAll(QDir(package).filePath("seal.png"), BinaryBytes()));
+        WriteFile(QDir(package).filePath("seal.png"), BinaryBytes());
         return package;
     }
 
@@ -233,7 +226,7 @@ TEST_F(BatchRunTest, IndexRunWritesTheMergedDocumentWithItsOutlineLinksFieldsAnd
                                      "Corvelle : Merge - Doc n°2 -Insert page 5",
                                      "Corvelle : Merge - Doc n°3 -Insert page 6"}));
 
-    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case 12.txt")),
+    EXPECT_EQ(ReadFile(QDir(out.path()).filePath("Document note - Case 12.txt")),
               QByteArray("Document No 12 : A\rDocument No 13 : B\rDocument No 14 : C\r"));
     // Every row stamped; the working windows keep their names and stay
     // unsaved: the merge wrote only the merged document.
@@ -261,7 +254,7 @@ TEST_F(BatchRunTest, ARowWhoseFileIsGoneIsSkippedButStillListed) {
     EXPECT_EQ(outline[0].toObject()["destpageposfrom1"].toInt(), 1);
     EXPECT_EQ(outline[1].toObject()["title"].toString(), "Document No 14 : C");
     EXPECT_EQ(outline[1].toObject()["destpageposfrom1"].toInt(), 3);
-    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case 12.txt")).count('\r'), 3);
+    EXPECT_EQ(ReadFile(QDir(out.path()).filePath("Document note - Case 12.txt")).count('\r'), 3);
     EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::Failed);
 }
 
@@ -438,14 +431,14 @@ TEST_F(BatchRunTest, SaveAllAsksOnceBeforeReplacingAndNeverWritesBehindAnOpenWin
         ASSERT_TRUE(QFile::copy(writePlain(1), report));
         const QString suffixed = folder.filePath("Report_.pdf");
         if (c.before == Before::File) {
-            ASSERT_TRUE(WriteAll(suffixed, "older"));
+            WriteFile(suffixed, "older");
         }
         if (c.before == Before::OpenInWindow) {
             ASSERT_TRUE(QFile::copy(writePlain(2), suffixed));
             open(suffixed);
         }
-        const QByteArray suffixedBefore = ReadAll(suffixed);
-        const QByteArray reportBefore = ReadAll(report);
+        const QByteArray suffixedBefore = ReadFile(suffixed);
+        const QByteArray reportBefore = ReadFile(report);
         list->AddFiles({report});
         list->BStampAction();
         ASSERT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
@@ -461,7 +454,7 @@ TEST_F(BatchRunTest, SaveAllAsksOnceBeforeReplacingAndNeverWritesBehindAnOpenWin
             EXPECT_EQ(alertExplanations.value(0), suffixed);
         }
         if (c.written.isEmpty()) {
-            EXPECT_EQ(ReadAll(suffixed), suffixedBefore);
+            EXPECT_EQ(ReadFile(suffixed), suffixedBefore);
             EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
         } else {
             const QString written = folder.filePath(c.written);
@@ -469,11 +462,11 @@ TEST_F(BatchRunTest, SaveAllAsksOnceBeforeReplacingAndNeverWritesBehindAnOpenWin
             EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Saved);
             EXPECT_EQ(QpdfCheck(written), QString());
             if (c.before == Before::OpenInWindow) {
-                EXPECT_EQ(ReadAll(suffixed), suffixedBefore);
+                EXPECT_EQ(ReadFile(suffixed), suffixedBefore);
             }
         }
         if (!c.suffix.isEmpty()) {
-            EXPECT_EQ(ReadAll(report), reportBefore);
+            EXPECT_EQ(ReadFile(report), reportBefore);
         }
         list->RemoveAllDoc();
     }
@@ -491,18 +484,18 @@ TEST_F(BatchRunTest, ASecondSaveAllOverTheFirstsFilesAsksBeforeReplacingThem) {
     list->BStampAction();
     EXPECT_EQ(list->RunSaveAll(), 1);
     EXPECT_TRUE(alerts.isEmpty());
-    const QByteArray first = ReadAll(dir.filePath("Report_.pdf"));
+    const QByteArray first = ReadFile(dir.filePath("Report_.pdf"));
     list->BStampAction();
     alertAnswer = AlertModule::kCancelButton;
     EXPECT_EQ(list->RunSaveAll(), 0);
     ASSERT_EQ(alertExplanations.size(), 1);
     EXPECT_EQ(alertExplanations[0],
               dir.filePath("Report_.pdf") + "\n" + dir.filePath("Other_.pdf"));
-    EXPECT_EQ(ReadAll(dir.filePath("Report_.pdf")), first);
+    EXPECT_EQ(ReadFile(dir.filePath("Report_.pdf")), first);
     EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::Stamped);
     alertAnswer = AlertModule::kActionButton;
     EXPECT_EQ(list->RunSaveAll(), 1);
-    EXPECT_NE(ReadAll(dir.filePath("Report_.pdf")), first);
+    EXPECT_NE(ReadFile(dir.filePath("Report_.pdf")), first);
     EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Saved);
     EXPECT_EQ(list->DocLB()->StatusOf(1), ::DocLB::Saved);
 }
@@ -531,10 +524,10 @@ TEST_F(BatchRunTest, TheRichTextListAlwaysHoldsTheExhibitsAndItsHeaderWhenPerson
     list->SaveBordereau(out.path(), "Case.pdf", choices);
     const QString written = QDir(out.path()).filePath("Documents List.rtf");
     const QByteArray installed =
-        ReadAll(QDir(platform::DataFolder()).filePath("Documents List.rtf"));
+        ReadFile(QDir(platform::DataFolder()).filePath("Documents List.rtf"));
     ASSERT_TRUE(installed.contains("_ListePieces"));
     // Without personalization: the exhibits, and no placeholder left.
-    const QString plain = RtfTemplate(ReadAll(written)).PlainText();
+    const QString plain = RtfTemplate(ReadFile(written)).PlainText();
     EXPECT_TRUE(plain.contains("Document No 1 : A\nDocument No 2 : B {x}\n"))
         << plain.toStdString();
     for (const char* placeholder :
@@ -547,7 +540,7 @@ TEST_F(BatchRunTest, TheRichTextListAlwaysHoldsTheExhibitsAndItsHeaderWhenPerson
     choices.rtf = true;
     choices.header.affaire = "Smith }{\\b";
     list->SaveBordereau(out.path(), "Case.pdf", choices);
-    const QString text = RtfTemplate(ReadAll(written)).PlainText();
+    const QString text = RtfTemplate(ReadFile(written)).PlainText();
     EXPECT_TRUE(text.contains("Matter:\tSmith }{\\b\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Document No 1 : A\nDocument No 2 : B {x}\n")) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("Document note - Case.txt")));
@@ -980,18 +973,18 @@ TEST_F(BatchRunTest, TheRtfdListIsItsTemplatesTextFilledWithThePictureCarriedOve
     list->SaveBordereau(out.path(), "Case.pdf", choices);
 
     const QString written = QDir(out.path()).filePath("Documents List.rtfd");
-    const QString text = RtfTemplate(ReadAll(QDir(written).filePath("TXT.rtf"))).PlainText();
+    const QString text = RtfTemplate(ReadFile(QDir(written).filePath("TXT.rtf"))).PlainText();
     EXPECT_TRUE(text.contains("Matter:\tSmith }{\\b\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Document No 1 : A\nDocument No 2 : B {x}\n")) << text.toStdString();
     EXPECT_FALSE(text.contains("_NomDossier", Qt::CaseInsensitive)) << text.toStdString();
-    EXPECT_EQ(ReadAll(QDir(written).filePath("seal.png")), BinaryBytes());
+    EXPECT_EQ(ReadFile(QDir(written).filePath("seal.png")), BinaryBytes());
     // The package replaces the plain RTF form; the text list comes first.
     EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("Documents List.rtf")));
-    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case.txt")),
+    EXPECT_EQ(ReadFile(QDir(out.path()).filePath("Document note - Case.txt")),
               QByteArray("Document No 1 : A\rDocument No 2 : B {x}\r"));
     EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
     // The template itself is left as it was.
-    EXPECT_TRUE(ReadAll(QDir(package).filePath("TXT.rtf")).contains("_NomDossier"));
+    EXPECT_TRUE(ReadFile(QDir(package).filePath("TXT.rtf")).contains("_NomDossier"));
 }
 
 TEST_F(BatchRunTest, AnRtfdTemplateWithoutItsTextIsToldAndTheTextListIsStillWritten) {
@@ -1004,6 +997,6 @@ TEST_F(BatchRunTest, AnRtfdTemplateWithoutItsTextIsToldAndTheTextListIsStillWrit
     EXPECT_EQ(app.messages, QStringList{"Error accessing rtfd file."});
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Document note - Case.txt"});
-    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case.txt")),
+    EXPECT_EQ(ReadFile(QDir(out.path()).filePath("Document note - Case.txt")),
               QByteArray("Document No 1 : A\r"));
 }

@@ -2,6 +2,7 @@
 // a damaged signature or a key that is no Ed25519 key is refused.
 
 #include "platform/crypto/Ed25519.h"
+#include "TestFiles.h"
 #include "UpdateFixtures.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@
 
 TEST(Ed25519, OnlyTheSignedBytesWithTheRightKeyPass) {
     QTemporaryDir scratch;
-    const QByteArray publicKey = testsupport::ReadFileBytes(testsupport::TestPublicKeyPath());
+    const QByteArray publicKey = testsupport::ReadFile(testsupport::TestPublicKeyPath());
     const QByteArray message = QByteArray("release archive bytes ").repeated(1000);
     const QByteArray signature =
         testsupport::SignEd25519(message, testsupport::TestPrivateKeyPath());

@@ -3,6 +3,8 @@
 
 #include "platform/FolderSwap.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,16 +15,8 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot |
@@ -54,9 +48,9 @@ TEST(FolderSwap, TheStagedFolderTakesThePlaceInOneStepOrInTwo) {
             moves.Exchange = [](const QString&, const QString&) { return EINVAL; };
         const platform::SwapResult result = platform::SwapFolders(folder, staged, moves);
         ASSERT_EQ(result.error, 0) << c.what;
-        EXPECT_EQ(ReadAll(QDir(folder).filePath("f")), "new") << c.what;
+        EXPECT_EQ(ReadFile(QDir(folder).filePath("f")), "new") << c.what;
         if (c.hadFolder) {
-            EXPECT_EQ(ReadAll(QDir(result.previous).filePath("f")), "old") << c.what;
+            EXPECT_EQ(ReadFile(QDir(result.previous).filePath("f")), "old") << c.what;
         } else {
             EXPECT_TRUE(result.previous.isEmpty()) << c.what;
         }
@@ -77,7 +71,7 @@ TEST(FolderSwap, AFailedSecondRenamePutsTheFolderBack) {
         return ++renames == 2 ? ENOSPC : (QDir().rename(from, to) ? 0 : EIO);
     };
     EXPECT_EQ(platform::SwapFolders(folder, staged, moves).error, ENOSPC);
-    EXPECT_EQ(ReadAll(QDir(folder).filePath("f")), "old");
+    EXPECT_EQ(ReadFile(QDir(folder).filePath("f")), "old");
     EXPECT_EQ(Entries(home.path()), (QStringList{"data", "data.import-1"}));
 }
 
@@ -111,7 +105,7 @@ TEST(FolderSwap, AMarkedPreviousFolderGoesBackOnlyWhenTheFolderIsMissing) {
         }
         EXPECT_EQ(platform::PutBackPrevious(folder), c.putBack) << c.what;
         if (c.putBack) {
-            EXPECT_EQ(ReadAll(QDir(folder).filePath("f")), "kept") << c.what;
+            EXPECT_EQ(ReadFile(QDir(folder).filePath("f")), "kept") << c.what;
             EXPECT_EQ(Entries(home.path()), QStringList{"data"}) << c.what;
         } else {
             EXPECT_EQ(QFileInfo::exists(folder), c.folderThere) << c.what;
@@ -133,7 +127,7 @@ TEST(FolderSwap, RemovingATreeNeverFollowsALink) {
     EXPECT_TRUE(platform::RemoveTree(top));
     EXPECT_TRUE(platform::RemoveTree(tree));
     EXPECT_TRUE(Entries(home.path()).isEmpty());
-    EXPECT_EQ(ReadAll(QDir(users.path()).filePath("mine")), "the user's");
+    EXPECT_EQ(ReadFile(QDir(users.path()).filePath("mine")), "the user's");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/net/HttpTransfer.h"
 #include "LoopbackHttpServer.h"
+#include "TestFiles.h"
 #include "UpdateFixtures.h"
 
 #include <QDir>
@@ -105,7 +106,7 @@ TEST(HttpTransfer, AFileDownloadIsCompleteOrAbsent) {
         platform::HttpGetToFile(Request(server.Url(QStringLiteral("/good")), 8000), good,
                                 [&](qint64 received, qint64) { lastReceived = received; });
     EXPECT_TRUE(ok.ok()) << ok.message.toStdString();
-    EXPECT_EQ(testsupport::ReadFileBytes(good), body);
+    EXPECT_EQ(testsupport::ReadFile(good), body);
     EXPECT_EQ(lastReceived, body.size());
     EXPECT_EQ(QFile(good).permissions() & (QFile::ReadGroup | QFile::ReadOther),
               QFile::Permissions());
@@ -122,7 +123,7 @@ TEST(HttpTransfer, AFileDownloadIsCompleteOrAbsent) {
     const auto again =
         platform::HttpGetToFile(Request(server.Url(QStringLiteral("/good")), 8000), good);
     EXPECT_EQ(again.error, HttpError::File);
-    EXPECT_EQ(testsupport::ReadFileBytes(good), body);
+    EXPECT_EQ(testsupport::ReadFile(good), body);
 }
 
 TEST(HttpTransfer, HttpsTrustsACertificateOnlyThroughTheCaFile) {

@@ -8,6 +8,7 @@
 #include "CorpusFiles.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
+#include "TestFiles.h"
 
 #include "platform/pdf/PdfDocument.h"
 
@@ -26,21 +27,18 @@ using namespace platform;
 
 namespace {
 
+using testsupport::ReadFile;
+
 // Corpus files taken: unencrypted ones of at most this size, a few of them,
 // so that the run stays in seconds in a sanitized build.
 constexpr qint64 kCorpusFileLimit = 60000;
 constexpr int kCorpusFiles = 12;
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Small unencrypted corpus files, spread over the list by name.
 std::vector<QByteArray> CorpusSources() {
     const QString root = corpus::Root();
     std::vector<QString> names;
-    const QList<QByteArray> rows = ReadAll(QDir(root).filePath("INDEX.tsv")).split('\n');
+    const QList<QByteArray> rows = ReadFile(QDir(root).filePath("INDEX.tsv")).split('\n');
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QList<QByteArray> cells = rows[i].split('\t');
         if (cells.size() > 8 && cells[8] == "no" && cells[4].toLongLong() <= kCorpusFileLimit)
@@ -50,7 +48,7 @@ std::vector<QByteArray> CorpusSources() {
     std::vector<QByteArray> sources;
     const size_t step = std::max<size_t>(1, names.size() / kCorpusFiles);
     for (size_t i = 0; i < names.size() && sources.size() < size_t(kCorpusFiles); i += step)
-        sources.push_back(ReadAll(QDir(corpus::Folder()).filePath(names[i])));
+        sources.push_back(ReadFile(QDir(corpus::Folder()).filePath(names[i])));
     return sources;
 }
 

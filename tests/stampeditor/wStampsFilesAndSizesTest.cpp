@@ -2,6 +2,7 @@
 // from the editor.
 
 #include "StampEditorFixture.h"
+#include "TestFiles.h"
 
 #include "common/Strings.h"
 #include "platform/Folders.h"
@@ -18,6 +19,9 @@
 
 namespace {
 
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 QImage TwoColourPicture() {
     QImage picture(20, 10, QImage::Format_ARGB32);
     picture.fill(Qt::red);
@@ -25,17 +29,6 @@ QImage TwoColourPicture() {
         for (int x = 10; x < 20; ++x)
             picture.setPixel(x, y, qRgb(0, 0, 255));
     return picture;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -72,7 +65,7 @@ TEST_F(StampEditorFilesTest, ExportedPresetImportsIntoAnotherInstallationWithIts
     nextSavePath = exportFile;
     Editor().BExport_Action();
     EXPECT_EQ(suggestedNames, QStringList{QStringLiteral("ExportStampy.txt")});
-    const QByteArray bytes = ReadAll(exportFile);
+    const QByteArray bytes = ReadFile(exportFile);
     ASSERT_TRUE(bytes.startsWith("MarquilloStampy%%%1.1%%%"));
 
     FreshInstallation();
@@ -100,8 +93,8 @@ TEST_F(StampEditorFilesTest, ImportedPictureReferenceOutsideTheDataFolderBringsN
     Stampy& p = *StampyModule::TheStampies.front();
     p.PicturePath = outside;
     const QString file = files.filePath(QStringLiteral("preset.txt"));
-    Write(file, StampyModule::ExportFileText(p).toUtf8());
-    ASSERT_TRUE(ReadAll(file).contains("%%%0%%%NoPic%%%"));
+    WriteFile(file, StampyModule::ExportFileText(p).toUtf8());
+    ASSERT_TRUE(ReadFile(file).contains("%%%0%%%NoPic%%%"));
 
     nextPresetFile = file;
     Editor().BImport_Action();
@@ -118,7 +111,7 @@ TEST_F(StampEditorFilesTest, RefusedFilesStoreNothingAndLeaveTheEditorOpen) {
          {QByteArray("MarquilloStampy%%%1.1%%%"), QByteArray("MarquilloStampy%%%2.0%%%"),
           QByteArray("not a preset at all")}) {
         const QString file = files.filePath(QStringLiteral("bad.txt"));
-        Write(file, content);
+        WriteFile(file, content);
         app.messages.clear();
         nextPresetFile = file;
         Editor().BImport_Action();
@@ -145,7 +138,7 @@ TEST_F(StampEditorFilesTest, LegacyImportRefreshesTheEditorInPlace) {
     MakeLibrary(1);
     auto source = MakePreset(QStringLiteral("Legacy"), 5);
     const QString file = files.filePath(QStringLiteral("legacy.txt"));
-    Write(file, StampyModule::ExportFileText(*source).toUtf8());
+    WriteFile(file, StampyModule::ExportFileText(*source).toUtf8());
     nextPresetFile = file;
     app.Pref_TextBold = true; // held in memory: never reloaded from the database
     wStamps& editor = Editor();

@@ -3,6 +3,7 @@
 
 #include "storage/SettingsTransfer.h"
 #include "StorageFixture.h"
+#include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 #include "common/CounterRange.h"
 #include "common/RecordFile.h"
@@ -20,11 +21,7 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
+using testsupport::WriteFile;
 
 int Mode(const QString& path) {
     struct stat info {};

@@ -41,11 +41,6 @@ server.serve_forever()
 
 } // namespace
 
-QByteArray ReadFileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString TestPrivateKeyPath() {
     return QStringLiteral(MQ_TEST_DATA "/update-test-key.pem");
 }

@@ -13,9 +13,6 @@
 
 namespace testsupport {
 
-// The bytes of a file; empty when it cannot be read.
-QByteArray ReadFileBytes(const QString& path);
-
 // The committed test key pair (test-only: never trusted by a release).
 QString TestPrivateKeyPath();
 QString TestPublicKeyPath();

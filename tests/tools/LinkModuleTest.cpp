@@ -4,6 +4,7 @@
 
 #include "ProgramFixture.h"
 #include "RecordingLink.h"
+#include "TestFiles.h"
 
 #include "platform/Folders.h"
 #include "tools/LinkModule.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes = "x") {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testsupport::WriteFile;
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(

@@ -7,6 +7,7 @@
 #include "PdfOutlineFixtures.h"
 #include "ProgramFixture.h"
 #include "StampInk.h"
+#include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
 #include "common/Strings.h"
@@ -26,16 +27,11 @@ using StampSplitRun::Row;
 
 namespace {
 
+using testsupport::WriteFile;
+
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QStringList Entries(const QString& folder) {

@@ -5,6 +5,7 @@
 
 #include "updater/UpdateInstaller.h"
 #include "ScopedEnv.h"
+#include "TestFiles.h"
 #include "UpdateFixtures.h"
 #include "UpdaterFixture.h"
 #include "WithoutPermissionOverride.h"
@@ -43,7 +44,7 @@ QStringList Contents(const QString& folder) {
     while (it.hasNext()) {
         const QString path = it.next();
         entries << QDir(folder).relativeFilePath(path) + QLatin1Char('=') +
-                       QString::fromUtf8(testsupport::ReadFileBytes(path));
+                       QString::fromUtf8(testsupport::ReadFile(path));
     }
     entries.sort();
     return entries;
@@ -105,7 +106,7 @@ struct Staged {
     }
 
     bool NewInstalled() const {
-        return testsupport::ReadFileBytes(world.root + QStringLiteral("/NEW")) == "new in 2.1.3";
+        return testsupport::ReadFile(world.root + QStringLiteral("/NEW")) == "new in 2.1.3";
     }
     QString Beside() const { return world.BesideRoot().join(QLatin1Char(' ')); }
 };
@@ -145,7 +146,7 @@ TEST(UpdateInstaller, AnUnpackFailureRemovesOnlyWhatTheRunMade) {
                                 QStringLiteral("--file=") + archive,
                                 QStringLiteral("--directory=") + build, QStringLiteral("Marquillo"),
                                 QStringLiteral("Marquillo/../Marquillo/bin/marquillo")});
-             s.Download(testsupport::ReadFileBytes(archive));
+             s.Download(testsupport::ReadFile(archive));
          },
          {},
          false},
@@ -394,9 +395,9 @@ TEST(UpdateInstaller, APreviousTreeWithReadOnlyFoldersIsRemovedWhole) {
             s.Download(s.world.PublishRelease(s.version));
             EXPECT_EQ(s.Run(ops), ExitCode::Done) << s.log.join('\n').toStdString();
         }
-        EXPECT_TRUE(testsupport::ReadFileBytes(s.world.root +
-                                               QStringLiteral("/share/marquillo/install.json"))
-                        .contains("\"2.1.4\""));
+        EXPECT_TRUE(
+            testsupport::ReadFile(s.world.root + QStringLiteral("/share/marquillo/install.json"))
+                .contains("\"2.1.4\""));
         EXPECT_EQ(s.Beside(), QString());
         QProcess::execute(QStringLiteral("chmod"),
                           {QStringLiteral("-R"), QStringLiteral("u+rwx"), s.world.scratch.path()});

@@ -5,6 +5,7 @@
 
 #include "EventLoopWait.h"
 #include "LoopbackHttpServer.h"
+#include "TestFiles.h"
 #include "UpdateFixtures.h"
 #include "UpdaterFixture.h"
 #include "platform/FileLock.h"
@@ -59,10 +60,9 @@ TEST(UpdaterEndToEnd, InstallsTheSignedNewerReleaseAndRelaunchesOnce) {
 
     const UpdaterRun run = RunUpdater(world, Base(server));
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(
-        testsupport::ReadFileBytes(world.root + QStringLiteral("/share/marquillo/install.json"))
-            .contains("\"2.1.3\""));
-    EXPECT_EQ(testsupport::ReadFileBytes(world.root + QStringLiteral("/NEW")),
+    EXPECT_TRUE(testsupport::ReadFile(world.root + QStringLiteral("/share/marquillo/install.json"))
+                    .contains("\"2.1.3\""));
+    EXPECT_EQ(testsupport::ReadFile(world.root + QStringLiteral("/NEW")),
               QByteArray("new in 2.1.3"));
     EXPECT_TRUE(world.BesideRoot().isEmpty()) << world.BesideRoot().join(' ').toStdString();
     EXPECT_FALSE(world.TaskPending());
@@ -179,8 +179,8 @@ TEST(UpdaterEndToEnd, ABadTransferOrARunningProgramChangesNothing) {
         const QString folder = QStringLiteral("/CORVELLE_UPDATE/");
         server.Set(folder + world.archiveName, {200, archive, c.behaviour});
         server.Set(folder + world.archiveName + QStringLiteral(".sig"),
-                   testsupport::ReadFileBytes(world.ReleaseFolder() + QLatin1Char('/') +
-                                              world.archiveName + QStringLiteral(".sig")));
+                   testsupport::ReadFile(world.ReleaseFolder() + QLatin1Char('/') +
+                                         world.archiveName + QStringLiteral(".sig")));
         ASSERT_TRUE(world.AddTask(server.Url(folder)));
         platform::FileLock running;
         if (c.holdLock) {
@@ -212,7 +212,7 @@ TEST(UpdaterEndToEnd, WhatAKilledRunLeftIsMendedAndTheUpdateInstalled) {
 
     const UpdaterRun run = RunUpdater(world, Base(server));
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(testsupport::ReadFileBytes(world.root + QStringLiteral("/NEW")),
+    EXPECT_EQ(testsupport::ReadFile(world.root + QStringLiteral("/NEW")),
               QByteArray("new in 2.1.3"));
     EXPECT_TRUE(world.BesideRoot().isEmpty()) << world.BesideRoot().join(' ').toStdString();
     EXPECT_FALSE(world.TaskPending());

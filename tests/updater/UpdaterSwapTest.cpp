@@ -10,6 +10,7 @@
 #include "EventLoopWait.h"
 #include "LoopbackHttpServer.h"
 #include "ScopedEnv.h"
+#include "TestFiles.h"
 #include "UpdateFixtures.h"
 #include "UpdaterFixture.h"
 #include "WithoutPermissionOverride.h"
@@ -71,8 +72,8 @@ struct InProcess {
         const QByteArray archive = world.PublishRelease(QStringLiteral("2.1.3"));
         server.Set(folder + world.archiveName, archive);
         server.Set(folder + world.archiveName + QStringLiteral(".sig"),
-                   testsupport::ReadFileBytes(world.ReleaseFolder() + QLatin1Char('/') +
-                                              world.archiveName + QStringLiteral(".sig")));
+                   testsupport::ReadFile(world.ReleaseFolder() + QLatin1Char('/') +
+                                         world.archiveName + QStringLiteral(".sig")));
         world.AddTask(server.Url(folder));
         AlertModule::SetResponder([this](int, const QString& message, const QString&) {
             shown << message;
@@ -126,7 +127,7 @@ struct InProcess {
     }
 
     bool NewInstalled() const {
-        return testsupport::ReadFileBytes(world.root + QStringLiteral("/NEW")) == "new in 2.1.3";
+        return testsupport::ReadFile(world.root + QStringLiteral("/NEW")) == "new in 2.1.3";
     }
 };
 
@@ -173,7 +174,7 @@ TEST(UpdaterSwap, AFailedRestoreKeepsThePreviousCopyAndSaysWhere) {
     ASSERT_EQ(beside.size(), 1) << beside.join(' ').toStdString();
     EXPECT_TRUE(beside[0].startsWith(QStringLiteral(".Marquillo-previous-")));
     const QString kept = QFileInfo(run.world.root).absolutePath() + QLatin1Char('/') + beside[0];
-    EXPECT_EQ(testsupport::ReadFileBytes(kept + QStringLiteral("/share/marquillo/help.txt")),
+    EXPECT_EQ(testsupport::ReadFile(kept + QStringLiteral("/share/marquillo/help.txt")),
               QByteArray("help of 2.1.2"));
     EXPECT_TRUE(run.shown.contains(QStringLiteral("The previous version is kept in ") + kept));
     // Put back by hand, the kept copy is the installation as it was.

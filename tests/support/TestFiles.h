@@ -1,0 +1,17 @@
+#pragma once
+
+// Small files that tests write and read back.
+
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// Writes `bytes` to `path`, making the folders it needs; the test fails
+// when the file cannot be written whole.
+void WriteFile(const QString& path, const QByteArray& bytes = "x");
+
+// The whole content of `path`; empty when it cannot be read.
+QByteArray ReadFile(const QString& path);
+
+} // namespace testsupport
