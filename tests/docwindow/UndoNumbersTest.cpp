@@ -259,7 +259,7 @@ TEST_F(UndoNumbers, AStampBroughtBackKeepsItsNumberAndTheNextGoesOnPastIt) {
     ControlClick(window, 20, 20);
     Select(window, 0, 0);
     Key(window, Qt::Key_Delete);
-    EXPECT_EQ(preset->Counter, 100); // the Parts' close-up: the number is free again
+    EXPECT_EQ(preset->Counter, 100); // the close-up after a Delete: the number is free again
     window._MenuEditUndo_Action();
     stampPage(window, 2);
     EXPECT_EQ(Shown(window, *preset), (std::vector<std::vector<qint64>>{{100}, {101}}));
