@@ -1488,5 +1488,160 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <extracomment>The counters of %1 presets were kept at their higher value.</extracomment>
         <translation>Les compteurs de %1 tampons ont été gardés à leur valeur la plus haute.</translation>
     </message>
+    <message>
+        <source>kGeneral</source>
+        <extracomment>General</extracomment>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>kExportPassword</source>
+        <extracomment>Include the FTP password in the export?</extracomment>
+        <translation>Inclure le mot de passe FTP dans l&apos;export ?</translation>
+    </message>
+    <message>
+        <source>kExportPasswordExplanation</source>
+        <extracomment>Anyone who has the export file and the database key can read it.</extracomment>
+        <translation>Toute personne qui détient le fichier d&apos;export et la clé de la base de données peut le lire.</translation>
+    </message>
+    <message>
+        <source>kExportLeftOut</source>
+        <extracomment>These files could not be put into the export and were left out:</extracomment>
+        <translation>Ces fichiers n&apos;ont pas pu être placés dans l&apos;export et ont été laissés de côté :</translation>
+    </message>
+    <message>
+        <source>kExportFailed</source>
+        <extracomment>The export could not be written: </extracomment>
+        <translation>L&apos;export n&apos;a pas pu être écrit : </translation>
+    </message>
+    <message>
+        <source>kImportFailed</source>
+        <extracomment>The settings could not be imported; nothing was changed.</extracomment>
+        <translation>Les réglages n&apos;ont pas pu être importés ; rien n&apos;a été modifié.</translation>
+    </message>
+    <message>
+        <source>kNo</source>
+        <extracomment>No</extracomment>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>kYes</source>
+        <extracomment>Yes</extracomment>
+        <translation>Oui</translation>
+    </message>
+</context>
+<context>
+    <name>wUpdater</name>
+    <message>
+        <source>kWaitingForMarquillo</source>
+        <extracomment>Waiting for Marquillo to quit...</extracomment>
+        <translation>En attente de la fermeture de Marquillo…</translation>
+    </message>
+    <message>
+        <source>kMarquilloStillRunning</source>
+        <extracomment>The update was not installed: Marquillo is still running. Quit Marquillo, then try again.</extracomment>
+        <translation>La mise à jour n&apos;a pas été installée : Marquillo est encore ouvert. Quittez Marquillo, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>kAnotherUpdater</source>
+        <extracomment>Another update of Marquillo is already running. This one ends and changes nothing.</extracomment>
+        <translation>Une autre mise à jour de Marquillo est déjà en cours. Celle-ci s&apos;arrête sans rien modifier.</translation>
+    </message>
+    <message>
+        <source>kAlreadyInstalled</source>
+        <extracomment>Version %1 is already installed.</extracomment>
+        <translation>La version %1 est déjà installée.</translation>
+    </message>
+</context>
+<context>
+    <name>ZRUpdateModule</name>
+    <message>
+        <source>kUpdate</source>
+        <extracomment>Update</extracomment>
+        <translation>Mise à jour</translation>
+    </message>
+</context>
+<context>
+    <name>LinkStrings</name>
+    <message>
+        <source>kOrder</source>
+        <extracomment>Order</extracomment>
+        <translation>Ordre</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentSave</name>
+    <message>
+        <source>The content of page %1 could not be read whole; the page was saved with what could be read, and its stamps.</source>
+        <translation>Le contenu de la page %1 n&apos;a pas pu être lu en entier ; la page a été enregistrée avec ce qui a pu être lu, et ses tampons.</translation>
+    </message>
+    <message>
+        <source>The content of pages %1 could not be read whole; the pages were saved with what could be read, and their stamps.</source>
+        <translation>Le contenu des pages %1 n&apos;a pas pu être lu en entier ; les pages ont été enregistrées avec ce qui a pu être lu, et leurs tampons.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::RegularFile</name>
+    <message>
+        <source>it does not exist</source>
+        <translation>il n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>c&apos;est un dossier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>l&apos;accès est refusé</translation>
+    </message>
+    <message>
+        <source>it is too large, or it grows while it is read</source>
+        <translation>il est trop volumineux, ou il grandit pendant sa lecture</translation>
+    </message>
+</context>
+<context>
+    <name>ErrWin</name>
+    <message>
+        <source>kError</source>
+        <extracomment>Error</extracomment>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>kErrorText</source>
+        <extracomment>Oups, seems like something went wrong...&#xd;Could you send our technical staff the information below ( it has already beeen paste in the clipboard ).</extracomment>
+        <translation>Oups, il semble qu&apos;une erreur se soit produite…&#xd;Pourriez-vous envoyer à notre équipe technique les informations ci-dessous (elles ont déjà été copiées dans le presse-papiers) ?</translation>
+    </message>
+</context>
+<context>
+    <name>wStamps</name>
+    <message>
+        <source>kExportRefused</source>
+        <extracomment>This stamp cannot be exported: a colour or font name holds the character &quot;%&quot;.</extracomment>
+        <translation>Ce tampon ne peut pas être exporté : un nom de couleur ou de police contient le caractère « % ».</translation>
+    </message>
+    <message>
+        <source>kExportNotWritten</source>
+        <extracomment>The file &quot;%1&quot; could not be written.</extracomment>
+        <translation>Le fichier « %1 » n&apos;a pas pu être écrit.</translation>
+    </message>
+</context>
+<context>
+    <name>LegacyPrefsImport</name>
+    <message>
+        <source>kPictureNotWritten</source>
+        <extracomment>The picture file could not be written: </extracomment>
+        <translation>Le fichier image n&apos;a pas pu être écrit : </translation>
+    </message>
+</context>
+<context>
+    <name>QuickPdf</name>
+    <message>
+        <source>kQPDFOpenError</source>
+        <extracomment>Unable to open the document</extracomment>
+        <translation>Impossible d&apos;ouvrir le document</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QMutex>
 #include <QPointer>
 #include <QTranslator>
@@ -18,9 +19,11 @@ namespace {
 
 const QString kBaseName = QStringLiteral("marquillo");
 
-// The running language's translator; owned by the application object, so it
-// goes away with it.
+// The running language's translators, the program's and Qt's own (the file
+// dialogs' and standard buttons' texts); owned by the application object, so
+// they go away with it.
 QPointer<QTranslator> gRunning;
+QPointer<QTranslator> gQtRunning;
 std::atomic<bool> gLanguageChosen{false};
 QMutex gMutex;
 
@@ -83,6 +86,30 @@ QString Text(const char* owner, const char* name, const char* english, const QSt
     return answer.isNull() ? QString::fromUtf8(english) : answer;
 }
 
+namespace {
+
+void Uninstall(QPointer<QTranslator>& running) {
+    if (running) {
+        QCoreApplication::removeTranslator(running);
+        running->deleteLater();
+        running.clear();
+    }
+}
+
+// Qt's own texts in the language of `locale`, where Qt ships them; the
+// program's texts do not depend on it.
+void InstallQtLanguage(const QLocale& locale, QCoreApplication& app) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    gQtRunning = translator.release();
+    gQtRunning->setParent(&app);
+    QCoreApplication::installTranslator(gQtRunning);
+}
+
+} // namespace
+
 bool InstallLanguage(const QLocale& locale) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) {
@@ -90,11 +117,9 @@ bool InstallLanguage(const QLocale& locale) {
     }
     QMutexLocker lock(&gMutex);
     gLanguageChosen = true;
-    if (gRunning) {
-        QCoreApplication::removeTranslator(gRunning);
-        gRunning->deleteLater();
-        gRunning.clear();
-    }
+    Uninstall(gRunning);
+    Uninstall(gQtRunning);
+    InstallQtLanguage(locale, *app);
     auto translator = std::make_unique<QTranslator>();
     if (!LoadInto(*translator, locale)) {
         return false;

@@ -217,6 +217,12 @@ QRectF DocumentModel::keptOnPage(int index, const QRectF& rect) const {
     return Marquillo::KeptOnPage(rect, entries_[static_cast<size_t>(index)].page->displayedSize());
 }
 
+QRectF DocumentModel::wholeOnPage(int index, const QRectF& rect) const {
+    if (!checkIndex(index, "whole on page"))
+        return rect;
+    return Marquillo::WholeOnPage(rect, entries_[static_cast<size_t>(index)].page->displayedSize());
+}
+
 QString DocumentModel::pageLabel(int index) const {
     if (!checkIndex(index, "page label"))
         return {};

@@ -178,6 +178,10 @@ public:
     // `rect` (displayed frame) moved the least that keeps it wholly on the
     // page (Marquillo::KeptOnPage); `rect` itself for no page.
     QRectF keptOnPage(int index, const QRectF& rect) const;
+    // `rect` made smaller to fit the page if it is wider or taller, then kept
+    // on it (Marquillo::WholeOnPage), as every stamp placed is; `rect` itself
+    // for no page.
+    QRectF wholeOnPage(int index, const QRectF& rect) const;
     // The label shown for a page: its file's label, else its number from 1.
     QString pageLabel(int index) const;
     QStringList pageLabels() const;
@@ -209,8 +213,8 @@ public:
     // Runs `edit` on the page's stamps, then signals the change; false for a
     // bad index.
     bool editStamps(int index, const std::function<void(PicturesToDraw&)>& edit);
-    // Appends a stamp to a page; its index in the page's list, -1 when the
-    // page or the stamp is missing.
+    // Appends a stamp to a page, wholly on it (wholeOnPage); its index in the
+    // page's list, -1 when the page or the stamp is missing.
     int addStamp(int index, std::shared_ptr<CustomPic> stamp);
     // Removes the stamp at `stampIndex` of a page; the stamp removed, null
     // when either index is bad.

@@ -47,8 +47,10 @@ int DocumentModel::addStamp(int index, std::shared_ptr<CustomPic> stamp) {
         return -1;
     }
     int added = -1;
-    if (isValidIndex(index)) // every stamp lies on its page, wherever it came from
-        stamp->TheRect = keptOnPage(index, stamp->TheRect);
+    // Every stamp lies wholly on its page, wherever it came from: one larger
+    // than the page is made smaller, as the toolbar makes it.
+    if (isValidIndex(index))
+        stamp->TheRect = wholeOnPage(index, stamp->TheRect);
     editStamps(index, [&](PicturesToDraw& list) {
         list.ThePictures.push_back(std::move(stamp));
         added = static_cast<int>(list.ThePictures.size()) - 1;

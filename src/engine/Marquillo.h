@@ -224,6 +224,11 @@ QRectF NewGetTheStampingRect(const QString& position, qint64 pageWidth, qint64 p
 // displayed page of `page` points; a stamp wider or taller than the page
 // starts at its left or top edge, never at negative coordinates.
 QRectF KeptOnPage(const QRectF& rect, QSizeF page);
+// `rect` made smaller, its proportions and top-left corner kept, until the
+// whole of it fits a displayed page of `page` points (a rectangle that fits
+// keeps its size), then kept on the page (KeptOnPage). Every stamp placed,
+// from the toolbar, the command line or by hand, goes through this rule.
+QRectF WholeOnPage(const QRectF& rect, QSizeF page);
 // The rectangle of a stamp of the current size at the named position of
 // `page` shown with `rotation`, moved by the offsets x and y, kept on the
 // page (KeptOnPage). A stamp wider or taller than the page is made smaller

@@ -55,26 +55,19 @@ QSizeF FittedOnPage(const QSizeF& stamp, const QSizeF& page) {
 }
 
 // The top-left corner of a stamp of `stamp` at the named position of a
-// displayed page of `page`, in real arithmetic: for a stamp made smaller to
-// fit, whose size is no longer whole points.
+// displayed page of `page`; the top-left corner for a name that is none of the
+// five.
 QPointF NamedTopLeft(const QString& position, const QSizeF& page, const QSizeF& stamp) {
-    const double right = page.width() - stamp.width();
-    const double bottom = page.height() - stamp.height();
-    switch (PositionIndex(position)) {
-    case static_cast<int>(StampPosition::TopRight):
-        return {right, 0};
-    case static_cast<int>(StampPosition::BottomLeft):
-        return {0, bottom};
-    case static_cast<int>(StampPosition::BottomRight):
-        return {right, bottom};
-    case static_cast<int>(StampPosition::Center):
-        return {right * 0.5, bottom * 0.5};
-    default:
-        return {0, 0};
-    }
+    const int index = PositionIndex(position);
+    return index < 0 ? QPointF(0, 0)
+                     : Marquillo::NamedTopLeft(static_cast<StampPosition>(index), page, stamp);
 }
 
 } // namespace
+
+QRectF WholeOnPage(const QRectF& rect, QSizeF page) {
+    return KeptOnPage(QRectF(rect.topLeft(), FittedOnPage(rect.size(), page)), page);
+}
 
 QRectF PlaceOnPage(const QString& position, const platform::PdfPage& page, qint64 rotation,
                    qint64 x, qint64 y) {
@@ -85,7 +78,7 @@ QRectF PlaceOnPage(const QString& position, const platform::PdfPage& page, qint6
         // Wider or taller than the page: smaller, its proportions kept, so
         // that the whole stamp shows, at its position.
         const QPointF corner = NamedTopLeft(position, displayed, fitted);
-        return KeptOnPage(QRectF(corner + QPointF(x, y), fitted), displayed);
+        return WholeOnPage(QRectF(corner + QPointF(x, y), fitted), displayed);
     }
     const QRectF named =
         NewGetTheStampingRect(position, page.displayWidth(), page.displayHeight(), rotation);

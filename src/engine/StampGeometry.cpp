@@ -2,7 +2,7 @@
 
 #include "platform/pdf/PdfGeometry.h"
 
-#include <utility>
+#include <cmath>
 
 // The page-frame and rotation arithmetic lives in platform/pdf/PdfGeometry;
 // these are the engine's names for it, in the engine's types.
@@ -17,38 +17,33 @@ bool IsSideways(qint64 degrees) {
     return platform::PdfIsSideways(degrees);
 }
 
-QPoint StampingTopLeft(StampPosition position, qint64 pageWidth, qint64 pageHeight, qint64 rotation,
-                       qint64 stampWidth, qint64 stampHeight) {
-    qint64 w = pageWidth;
-    qint64 h = pageHeight;
-    if (IsSideways(rotation)) {
-        std::swap(w, h);
-    }
-    // Integer division truncates toward zero, as the centring rule wants for a
-    // stamp larger than the page too (-5 / 2 == -2).
-    const qint64 right = w - stampWidth;
-    const qint64 bottom = h - stampHeight;
-    qint64 left = 0;
-    qint64 top = 0;
+QPointF NamedTopLeft(StampPosition position, const QSizeF& page, const QSizeF& stamp) {
+    const double right = page.width() - stamp.width();
+    const double bottom = page.height() - stamp.height();
     switch (position) {
     case StampPosition::TopLeft:
         break;
     case StampPosition::TopRight:
-        left = right;
-        break;
+        return {right, 0};
     case StampPosition::BottomLeft:
-        top = bottom;
-        break;
+        return {0, bottom};
     case StampPosition::BottomRight:
-        left = right;
-        top = bottom;
-        break;
+        return {right, bottom};
     case StampPosition::Center:
-        left = right / 2;
-        top = bottom / 2;
-        break;
+        return {right * 0.5, bottom * 0.5};
     }
-    return QPoint(static_cast<int>(left), static_cast<int>(top));
+    return {0, 0};
+}
+
+QPoint StampingTopLeft(StampPosition position, qint64 pageWidth, qint64 pageHeight, qint64 rotation,
+                       qint64 stampWidth, qint64 stampHeight) {
+    const QPointF corner =
+        NamedTopLeft(position, DisplayedSize(QSizeF(pageWidth, pageHeight), rotation),
+                     QSizeF(stampWidth, stampHeight));
+    // Toward zero, as the centring rule wants for a stamp larger than the page
+    // too (-2.5 gives -2).
+    return QPoint(static_cast<int>(std::trunc(corner.x())),
+                  static_cast<int>(std::trunc(corner.y())));
 }
 
 StampDestination DestinationOnPage(const QRectF& rect, const QRectF& mediaBox, qint64 rotation) {

@@ -7,7 +7,7 @@
 // (PdfNormalisedRotation, PdfIsSideways, PdfDisplayedSize, PdfPictureMatrix),
 // which the writer uses directly; the functions here are the engine's names
 // for it, in the engine's types. Only the placement at a named position
-// (StampingTopLeft) is the engine's own, on the shared rotation rule.
+// (NamedTopLeft, StampingTopLeft) is the engine's own, on the shared rotation rule.
 //
 // Two frames are involved:
 // - the displayed frame: the page as shown, its rotation applied, origin at
@@ -36,10 +36,15 @@ int NormalisedRotation(qint64 degrees);
 // normalisation): its displayed width is the media box height.
 bool IsSideways(qint64 degrees);
 
-// Top-left corner, in the displayed frame, of a stamp of stampWidth ×
-// stampHeight points put at a named position of a page whose unrotated media
-// box is pageWidth × pageHeight points. Nothing is clamped: a stamp larger than
-// the page gets negative coordinates; centring drops fractions toward zero.
+// Top-left corner, in the displayed frame, of a stamp of `stamp` points put at
+// a named position of a displayed page of `page` points, fractions kept (a
+// stamp made smaller to fit has sizes that are no whole points). Nothing is
+// clamped: a stamp larger than the page gets negative coordinates.
+QPointF NamedTopLeft(StampPosition position, const QSizeF& page, const QSizeF& stamp);
+
+// NamedTopLeft in whole points, for a stamp of stampWidth × stampHeight points
+// on a page whose unrotated media box is pageWidth × pageHeight points: each
+// coordinate dropped toward zero (only centring makes fractions).
 QPoint StampingTopLeft(StampPosition position, qint64 pageWidth, qint64 pageHeight, qint64 rotation,
                        qint64 stampWidth, qint64 stampHeight);
 

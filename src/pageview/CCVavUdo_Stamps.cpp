@@ -31,11 +31,11 @@ DocumentStamping::Where CCVavUdo::clickedRect(int X, int Y, int PageIndex, int O
     const double s = mScaleFactor;
     return {std::nullopt, [=, this](QSize picture) {
                 const double factor = static_cast<double>(Marquillo::BigPicFactor);
-                return doc_->keptOnPage(PageIndex,
-                                        QRectF(static_cast<int>((X - OriginX) / s),
-                                               static_cast<int>((Y - OriginY) / s),
-                                               static_cast<int>(picture.width() / factor),
-                                               static_cast<int>(picture.height() / factor)));
+                return doc_->wholeOnPage(PageIndex,
+                                         QRectF(static_cast<int>((X - OriginX) / s),
+                                                static_cast<int>((Y - OriginY) / s),
+                                                static_cast<int>(picture.width() / factor),
+                                                static_cast<int>(picture.height() / factor)));
             }};
 }
 

@@ -6,7 +6,8 @@
 // value cut toward zero) or put at a given rectangle, appended to its page's
 // list; then recorded for undo with the counter's move, the counter advanced
 // and stored by the stamping operation, and the document marked modified. Like every stamp, it is
-// kept wholly on its page (DocumentModel::addStamp). Rectangles are in the displayed page's frame.
+// kept wholly on its page, made smaller when it is larger than the page
+// (DocumentModel::addStamp). Rectangles are in the displayed page's frame.
 //
 // A page that does not exist or a preset that cannot be composed places
 // nothing: the message says why, and nothing else changes.

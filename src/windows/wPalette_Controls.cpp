@@ -113,7 +113,7 @@ void wPalette::CreateFrame() {
     Line1->setStyleSheet(QStringLiteral("background: #FFFFFF"));
     const QImage icons[] = {Pictures::General4removebg40W(), Pictures::Updateremovebg40W(),
                             Pictures::Liaison2removebg40W(), Pictures::Advancedremovebg40W()};
-    const QString captions[] = {QStringLiteral("General"),
+    const QString captions[] = {L10n::Text("wPalette", "kGeneral", "General"),
                                 L10n::Text("ZRUpdateModule", "kUpdate", "Update"), Strings::kLink(),
                                 Strings::kAdvanced()};
     for (int i = 0; i < 4; ++i) {

@@ -7,7 +7,9 @@
 #include "common/MenuStrings.h"
 #include "controls/BuildingOptions_Widgets.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -196,3 +198,44 @@ TEST_F(StringsTest, SetHelpMenuWithoutHelpMenuThrows) {
 }
 
 } // namespace
+
+// Texts looked up by their owner and name, or by their English (tr()), that
+// the program shows: each has its French.
+TEST_F(StringsTest, TextsOutsideTheTablesHaveTheirFrench) {
+    struct Row {
+        const char* owner;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"wUpdater", "kWaitingForMarquillo"},
+        {"wUpdater", "kMarquilloStillRunning"},
+        {"wUpdater", "kAnotherUpdater"},
+        {"wUpdater", "kAlreadyInstalled"},
+        {"ZRUpdateModule", "kUpdate"},
+        {"LinkStrings", "kOrder"},
+        {"wPalette", "kGeneral"},
+        {"ErrWin", "kError"},
+        {"wPalette", "kYes"},
+        {"wStamps", "kExportNotWritten"},
+        {"DocumentSave", "The content of page %1 could not be read whole; the page was saved "
+                         "with what could be read, and its stamps."},
+        {"DocumentSave", "The content of pages %1 could not be read whole; the pages were saved "
+                         "with what could be read, and their stamps."},
+        {"platform::RegularFile", "it is too large, or it grows while it is read"},
+    };
+    for (const Row& row : rows) {
+        const QString french = L10n::Text(row.owner, row.name, "", "fr");
+        EXPECT_FALSE(french.isEmpty()) << row.owner << "." << row.name;
+    }
+}
+
+// Qt's own texts (the file dialogs') come in the user's language too.
+TEST_F(StringsTest, QtsOwnTextsFollowTheLanguage) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm"))
+        GTEST_SKIP() << "Qt's French is not installed (qt6-translations-l10n)";
+    ASSERT_TRUE(L10n::InstallLanguage(QLocale(QLocale::French, QLocale::France)));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"),
+              QStringLiteral("Voir dans :"));
+    L10n::InstallLanguage(QLocale(QLocale::English));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}

@@ -86,6 +86,50 @@ TEST_F(PageViewTest, ClickDragAndNudgeGiveTheRectangleInPagePoints) {
     }
 }
 
+// A stamp placed by hand on a page smaller than it is made smaller, its
+// proportions kept, until the whole of it lies on the page, as the toolbar
+// makes it: whether Ctrl+click puts its corner, a point centres it or a
+// rectangle is given (a stamp dragged onto the page).
+TEST_F(PageViewTest, AStampPlacedByHandOnASmallerPageIsMadeSmallerToFit) {
+    enum class How { CtrlClick, CentredAtAPoint, GivenRectangle };
+    struct Case {
+        How how;
+        long long rotate;
+        QPointF point; // page point clicked, or the given rectangle's corner
+    };
+    const Case cases[] = {
+        {How::CtrlClick, 0, {5, 5}},           {How::CtrlClick, 90, {20, 10}},
+        {How::CtrlClick, 0, {0, 0}},           {How::CentredAtAPoint, 0, {15, 7}},
+        {How::CentredAtAPoint, 270, {29, 14}}, {How::GivenRectangle, 0, {3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << static_cast<int>(c.how) << " rotate "
+                                        << c.rotate << " at " << c.point.x() << "," << c.point.y());
+        // Shown 30 x 15 points whatever the rotation: a 40 x 20 stamp is larger.
+        const bool sideways = c.rotate % 180 != 0;
+        CCVavUdo& v = show(writeDocument(1, sideways ? 15 : 30, sideways ? 30 : 15, c.rotate));
+        v.SetScaleFactor(4);
+        switch (c.how) {
+        case How::CtrlClick:
+            emit canvas().MouseDown(at(c.point.x(), c.point.y()), Qt::ControlModifier);
+            emit canvas().MouseUp(at(c.point.x(), c.point.y()));
+            break;
+        case How::CentredAtAPoint:
+            ASSERT_TRUE(v.MacCreateNewPic(0, c.point, std::nullopt));
+            break;
+        case How::GivenRectangle:
+            ASSERT_TRUE(v.CreateNewPic_Sub(0, 0, 0, 0, 0, QRectF(c.point, QSizeF(40, 20)), 0));
+            break;
+        }
+        ASSERT_EQ(stamps(0).ThePictures.size(), 1u);
+        const QRectF rect = stamps(0).ThePictures[0]->TheRect;
+        EXPECT_TRUE(QRectF(0, 0, 30, 15).contains(rect))
+            << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+        EXPECT_DOUBLE_EQ(rect.width(), 30);
+        EXPECT_DOUBLE_EQ(rect.height(), 15);
+    }
+}
+
 TEST_F(PageViewTest, PressesToggleSelectionAndTheTopStampWins) {
     CCVavUdo& v = show(writeDocument(1));
     v.CreateNewPic_Sub(0, 0, 0, 0, 0, QRectF(100, 50, 40, 20), 0);
