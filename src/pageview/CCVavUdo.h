@@ -258,7 +258,6 @@ private:
     void removeSelected();
     void moveSelected(double dx, double dy);
     // CCVavUdo_Stamps.cpp
-    void IncrementCounter();
     // A stamp of the current preset, composed and filled from it, placed
     // nowhere yet; null (after the message) when the page `PageIndex` does not
     // exist or the preset could not be composed.

@@ -100,11 +100,6 @@ void CCVavUdo::FollowStoredCounter() {
         StampCreation(state_, *doc_).FollowStoredCounter();
 }
 
-void CCVavUdo::IncrementCounter() {
-    if (doc_)
-        StampCreation(state_, *doc_).IncrementCounter();
-}
-
 void CCVavUdo::DuplicateStamps(bool silent) {
     RunLog::SystemLog(QStringLiteral("Corvelle : Duplicate Stamps "));
     if (!doc_)

@@ -67,13 +67,6 @@ void StampCreation::FollowStoredCounter() {
     }
 }
 
-void StampCreation::IncrementCounter() {
-    if (const auto& preset = StampyModule_Shared::TheCurrentStamp) {
-        DocumentStamping(state_, doc_).Advance(*preset);
-        Show();
-    }
-}
-
 void StampCreation::Show() const {
     if (showCounter_ && StampyModule_Shared::TheCurrentStamp)
         showCounter_(StampyModule_Shared::TheCurrentStamp->Counter);

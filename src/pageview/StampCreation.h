@@ -59,8 +59,6 @@ public:
     // A counter that another run stored past the preset's own goes on from
     // there, so that its numbers are never printed again here.
     void FollowStoredCounter();
-    // Advances the preset's counter when the preferences ask for it.
-    void IncrementCounter();
 
 private:
     void Show() const;
