@@ -73,9 +73,14 @@
         <translation>Le compteur %1 est refusé : un compteur va de 0 à %2.</translation>
     </message>
     <message>
+        <source>kCounterRefused</source>
+        <extracomment>the counter %1 is outside 0 to %2; no number was taken</extracomment>
+        <translation>le compteur %1 est hors de 0 à %2 ; aucun numéro n&apos;a été pris</translation>
+    </message>
+    <message>
         <source>kRunRefused</source>
-        <extracomment>%1 numbers from %2 would go past %3, the highest number a stamp prints; no number was taken.</extracomment>
-        <translation>%1 numéros à partir de %2 dépasseraient %3, le plus grand numéro qu&apos;un tampon imprime ; aucun numéro n&apos;a été pris.</translation>
+        <extracomment>%1 numbers from %2 would go past %3, the highest number a stamp prints; no number was taken</extracomment>
+        <translation>%1 numéros à partir de %2 dépasseraient %3, le plus grand numéro qu&apos;un tampon imprime ; aucun numéro n&apos;a été pris</translation>
     </message>
 </context>
 <context>
@@ -1435,6 +1440,19 @@
 You must restart the application to apply the changes. </extracomment>
         <translation>L&apos;application va maintenant se fermer.
 Vous devez relancer l&apos;application pour appliquer les modifications. </translation>
+    </message>
+</context>
+<context>
+    <name>TheCommandLine</name>
+    <message>
+        <source>kBadCounter</source>
+        <extracomment>The value &quot;%1&quot; of option --c is not a counter: a counter is a plain decimal number from 0 to %2. Nothing was stamped, saved or stored.</extracomment>
+        <translation>La valeur &quot;%1&quot; de l&apos;option --c n&apos;est pas un compteur : un compteur est un nombre décimal simple de 0 à %2. Rien n&apos;a été tamponné, enregistré ni conservé.</translation>
+    </message>
+    <message>
+        <source>kBadOption</source>
+        <extracomment>&quot;%1&quot; is not an option of Marquillo (the options are --t, --d, --p, --s and --c, each followed by a blank or &quot;=&quot; and its value; --p takes none). Nothing was stamped, saved or stored.</extracomment>
+        <translation>&quot;%1&quot; n&apos;est pas une option de Marquillo (les options sont --t, --d, --p, --s et --c, chacune suivie d&apos;un blanc ou de &quot;=&quot; et de sa valeur ; --p n&apos;en prend aucune). Rien n&apos;a été tamponné, enregistré ni conservé.</translation>
     </message>
 </context>
 <context>

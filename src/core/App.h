@@ -317,6 +317,9 @@ private:
     bool silent_ = false;
     bool closed_ = false;
     ExitCode status_ = ExitCode::Success;
+    // A run refused whole (a bad option, a counter beyond its bound) stores
+    // neither presets nor preferences when it closes: only its run log.
+    bool refused_ = false;
     QStringList documents_;
     // The document of a silent run, opened while the start-up runs.
     DocumentPrefetch prefetch_;

@@ -7,6 +7,7 @@
 #include "core/App.h"
 
 #include "common/CounterRange.h"
+#include "common/L10n.h"
 #include "common/ScopedValue.h"
 #include "controls/General_Utilities_Widgets.h"
 #include "core/AppServices.h"
@@ -14,15 +15,43 @@
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
 
+namespace {
+
+QString kBadOption() {
+    return L10n::Text("TheCommandLine", "kBadOption",
+                      "\"%1\" is not an option of Marquillo (the options are --t, --d, --p, --s "
+                      "and --c, each followed by a blank or \"=\" and its value; --p takes "
+                      "none). Nothing was stamped, saved or stored.");
+}
+
+QString kBadCounter() {
+    return L10n::Text("TheCommandLine", "kBadCounter",
+                      "The value \"%1\" of option --c is not a counter: a counter is a plain "
+                      "decimal number from 0 to %2. Nothing was stamped, saved or stored.");
+}
+
+} // namespace
+
 void App::Fail(ExitCode code) {
     // The first failure of the run is the one its status reports.
     if (status_ == ExitCode::Success) {
         status_ = code;
     }
+    // Whatever failed before, such a run stores nothing it was given.
+    if (code == ExitCode::BadOption || code == ExitCode::CounterOutOfRange)
+        refused_ = true;
 }
 
 void App::ApplyCommandLineOptions() {
     const TheCommandLine& line = *AppCommandLine;
+    if (!line.BadArgument.isEmpty()) {
+        // No option of such a run is applied: it does nothing it was not
+        // plainly asked.
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : ") +
+                                 kBadOption().arg(line.BadArgument));
+        Fail(ExitCode::BadOption);
+        return;
+    }
     const QString id = QString::number(line.TheNewStampId);
     if (line.ChangeStamp) {
         const int index = AppServices::FindPreset(line.TheNewStampId);
@@ -35,10 +64,12 @@ void App::ApplyCommandLineOptions() {
             Fail(ExitCode::PresetNotFound);
         }
     }
-    if (line.ChangeCounter && !CounterRange::FromText(line.TheNewCounterText)) {
-        // Never stored, and nothing is stamped with another counter.
-        WriteCommandLineDebugLog(QStringLiteral("Corvelle : ") +
-                                 CounterRange::Refused(line.TheNewCounterText));
+    if (line.ChangeCounter && !CounterRange::FromPlainDecimal(line.TheNewCounterText)) {
+        // Never stored, and nothing is stamped with another counter: a value
+        // read as 0 or as a part of it would print numbers again.
+        WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : ") +
+            kBadCounter().arg(line.TheNewCounterText).arg(CounterRange::kHighest));
         Fail(ExitCode::CounterOutOfRange);
     } else if (line.ChangeCounter) {
         AppServices::SetCurrentPresetCounter(line.TheNewCounter);
@@ -52,8 +83,9 @@ void App::ApplyCommandLineOptions() {
 }
 
 void App::RunCommandLine() {
-    if (status_ == ExitCode::CounterOutOfRange) {
-        // The counter asked for was refused: the run writes nothing.
+    if (refused_) {
+        // An option or the counter asked for was refused: the run writes
+        // nothing.
         StoreCommandLineResult();
         CloseAppAfterCommandLine();
         return;

@@ -162,20 +162,39 @@ int StampRange(AppPrefs& app, DocumentModel& doc, Stampy& preset, const std::vec
 
 // The numbers the stamps of `pages` print, taken from the database before
 // any of them is composed, so that no other run can print them too. The
-// first one; nothing when they could not be taken (said in the log).
+// first one; nothing when they could not be taken or would pass the bound
+// (said in the log).
 std::optional<DocumentStamping::Numbers> TakeNumbers(AppPrefs& app, DocumentModel& doc,
                                                      Stampy& preset, std::size_t pages) {
     QString why;
-    const std::optional<DocumentStamping::Numbers> taken = DocumentStamping(app, doc).TakeNumbers(
-        preset, DocumentStamping::Step(app, preset) * static_cast<qint64>(pages), why);
-    if (!taken) {
-        Log(app, QStringLiteral("unable to take the stamp numbers from the database : ") + why);
-        return std::nullopt;
+    const qint64 step = DocumentStamping::Step(app, preset);
+    const auto stamps = static_cast<qint64>(pages);
+    const std::optional<DocumentStamping::Numbers> taken =
+        DocumentStamping(app, doc).TakeNumbers(preset, step * stamps, why);
+    // A counter that does not advance prints its number on every page: that
+    // number too must be within the bound.
+    if (taken && CounterRange::PrintsFit(taken->first, step, stamps)) {
+        Log(app, QStringLiteral("numbers taken: from %1, the counter stored is %2")
+                     .arg(taken->first)
+                     .arg(taken->end));
+        return taken;
     }
-    Log(app, QStringLiteral("numbers taken: from %1, the counter stored is %2")
-                 .arg(taken->first)
-                 .arg(taken->end));
-    return taken;
+    if (taken)
+        why = CounterRange::RunRefused(taken->first, 1);
+    Log(app, QStringLiteral("unable to take the stamp numbers from the database : ") + why);
+    return std::nullopt;
+}
+
+// A document whose page objects are not all in the file opens with empty
+// pages standing in for them: the run names them, as the document window
+// does, and does not end as a success.
+bool TellStandInPages(AppPrefs& app, const DocumentModel& doc) {
+    const QString standIns = StandInPagesMessage(doc.mainSource().standInPages);
+    if (standIns.isEmpty())
+        return false;
+    Log(app, standIns);
+    app.ShowMessage(standIns);
+    return true;
 }
 
 } // namespace
@@ -194,6 +213,8 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         Log(app, QStringLiteral("unable to open ") + path);
         return ExitCode::DocumentUnreadable;
     }
+    // Named before anything is stamped, also when the run fails later.
+    bool lostContent = TellStandInPages(app, *doc);
     if (options.StampDoc) {
         const std::vector<int> pages = PagesToStamp(app, options, doc->pageCount());
         const auto& preset = StampyModule_Shared::TheCurrentStamp;
@@ -204,8 +225,8 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         const std::optional<DocumentStamping::Numbers> taken =
             TakeNumbers(app, *doc, *preset, pages.size());
         if (!taken)
-            return CounterRange::RunFits(preset->Counter, DocumentStamping::Step(app, *preset) *
-                                                              static_cast<qint64>(pages.size()))
+            return CounterRange::PrintsFit(preset->Counter, DocumentStamping::Step(app, *preset),
+                                           static_cast<qint64>(pages.size()))
                        ? ExitCode::NumbersNotTaken
                        : ExitCode::CounterOutOfRange;
         app.d = QDateTime::currentDateTime(); // one date for the whole run
@@ -222,7 +243,6 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
             return ExitCode::SaveFailed;
         }
     }
-    bool lostContent = false;
     if (!options.TheDestiPath.isEmpty()) {
         // The same save job as the interface's, never with a filter: a silent
         // run uses none of the choices made in a save panel.

@@ -70,6 +70,15 @@ std::optional<ExitCode> App::HandToRunningInstance() {
         case platform::InstanceHandOver::NotAnswered:
             LogNoAnswer();
             return ExitCode::StartupFailed;
+        case platform::InstanceHandOver::PartlyDelivered:
+            // It did answer: ending it would lose its unsaved work.
+            SystemLog(QStringLiteral("Corvelle : the running Marquillo stopped answering after "
+                                     "taking part of the documents; the others were not opened"));
+            return ExitCode::StartupFailed;
+        case platform::InstanceHandOver::TooLong:
+            SystemLog(QStringLiteral("Corvelle : a document name is too long to hand to the "
+                                     "running Marquillo; nothing was opened"));
+            return ExitCode::DocumentUnreadable;
         case platform::InstanceHandOver::NoInstance:
             break;
         }

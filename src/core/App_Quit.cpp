@@ -42,8 +42,9 @@ void App::CloseApp() {
     SystemLog(QStringLiteral("Corvelle : Close "));
     // Only what start-up loaded is written back: defaults that never came
     // from the database, or the state in memory after a settings import,
-    // must not replace what the database holds.
-    if (PrefsLoaded && !RestartPending) {
+    // must not replace what the database holds; nor may what a refused run
+    // was given (its counter, its preset).
+    if (PrefsLoaded && !RestartPending && !refused_) {
         // The presets and the preferences in one commit: one write to disk
         // for the whole close. Each keeps its own savepoint, so that one
         // that fails leaves the others saved.

@@ -16,5 +16,6 @@ enum class ExitCode : int {
     LogNotStored = 8,       // the run log could not be stored in the database
     NumbersNotTaken = 9,    // the stamp numbers could not be taken from the database
     CounterOutOfRange = 10, // a counter, or a run's numbers, beyond CounterRange's bound
-    ContentLost = 11,       // saved, but the content of some page could not be read whole
+    ContentLost = 11,       // saved, but some page could not be read whole, or not at all
+    BadOption = 12,         // an option argument that is no option of the program
 };

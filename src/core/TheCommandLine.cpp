@@ -1,10 +1,13 @@
 #include "core/TheCommandLine.h"
 
+#include "common/CounterRange.h"
 #include "common/NumberText.h"
 
 namespace {
 
 const QString kOptionStart = QStringLiteral("--");
+const QString kLetters = QStringLiteral("tdpsc");
+constexpr QChar kValueSign = QLatin1Char('=');
 
 bool IsOption(const QString& argument) {
     return argument.startsWith(kOptionStart);
@@ -12,6 +15,33 @@ bool IsOption(const QString& argument) {
 
 bool StartsWithLetter(const QString& piece, QChar letter) {
     return !piece.isEmpty() && piece.at(0).toLower() == letter;
+}
+
+// "--" and one option letter, then the end of the argument, "=" or the
+// blank that separates the letter from its value when a caller hands an
+// option and its value as one argument ("--s 3"): anything glued to the
+// letter would otherwise be read from its third character on, a path the
+// caller never named ("--dout.pdf" as "ut.pdf").
+bool IsKnownOption(const QString& argument) {
+    const QString name = argument.mid(kOptionStart.size());
+    if (name.isEmpty())
+        return true; // "--" alone
+    return kLetters.contains(name.at(0).toLower()) &&
+           (name.size() == 1 || name.at(1) == kValueSign || name.at(1) == QLatin1Char(' '));
+}
+
+// The piece's value: from its third character on (the letter and the blank
+// or "=" that follows it are skipped).
+QString ValueOf(const QString& piece) {
+    return piece.mid(2);
+}
+
+// Whether the piece of an option that takes no value ("p", or "--" alone)
+// carries one.
+bool HasValueItTakesNot(const QString& argument, const QString& piece) {
+    if (argument == kOptionStart)
+        return !piece.isEmpty();
+    return StartsWithLetter(piece, QLatin1Char('p')) && !ValueOf(piece).isEmpty();
 }
 
 } // namespace
@@ -43,26 +73,51 @@ void TheCommandLine::TheLaunchingCommandAnalyse() {
     // argument is part of that argument, so a path such as
     // "report--final.pdf" is never cut into a shorter path and an option.
     for (const QString& argument : std::as_const(OptionArguments)) {
-        if (IsOption(argument))
+        if (IsOption(argument)) {
             TheTabLaunchingCommand << argument.mid(kOptionStart.size());
-        else if (!TheTabLaunchingCommand.isEmpty())
-            TheTabLaunchingCommand.last() += QLatin1Char(' ') + argument;
+        } else if (!TheTabLaunchingCommand.isEmpty()) {
+            QString& piece = TheTabLaunchingCommand.last();
+            // "--d=" then "out.pdf": the value starts after the "=".
+            const bool valueStarts = piece.size() == 2 && piece.at(1) == kValueSign;
+            piece += valueStarts ? argument : QLatin1Char(' ') + argument;
+        }
     }
     if (TheTabLaunchingCommand.isEmpty()) {
         return;
     }
     WithSelector = true;
     SilentMode = true;
+    CheckOptions();
+    if (!BadArgument.isEmpty())
+        return; // a run that is refused sets no option
     for (const QString& piece : std::as_const(TheTabLaunchingCommand)) {
         ApplyPiece(piece);
     }
 }
 
+void TheCommandLine::CheckOptions() {
+    // Every "--" argument starts a piece, in order.
+    qsizetype piece = 0;
+    for (const QString& argument : std::as_const(OptionArguments)) {
+        if (!IsOption(argument))
+            continue;
+        if (!IsKnownOption(argument)) {
+            BadArgument = argument;
+            return;
+        }
+        const QString& read = TheTabLaunchingCommand.at(piece++);
+        if (HasValueItTakesNot(argument, read)) {
+            BadArgument = kOptionStart + read;
+            return;
+        }
+    }
+}
+
 void TheCommandLine::ApplyPiece(const QString& piece) {
-    if (piece.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0) {
+    if (StartsWithLetter(piece, QLatin1Char('p'))) {
         PrintDoc = true;
     }
-    const QString value = piece.mid(2);
+    const QString value = ValueOf(piece);
     if (StartsWithLetter(piece, QLatin1Char('t'))) {
         ApplyPages(value);
     }
@@ -76,7 +131,7 @@ void TheCommandLine::ApplyPiece(const QString& piece) {
     }
     if (StartsWithLetter(piece, QLatin1Char('c'))) {
         ChangeCounter = true;
-        TheNewCounter = LeadingNumber(value);
+        TheNewCounter = CounterRange::FromPlainDecimal(value).value_or(0);
         TheNewCounterText = value;
     }
 }

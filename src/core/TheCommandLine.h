@@ -13,19 +13,24 @@
 // "--d report--final.pdf" is the path "report--final.pdf". The option
 // arguments joined by one blank are TheLaunchingCommand, for the log.
 //
-// A piece's option letter is its first character (case ignored) and its value
-// the text from its third character on:
-//   p       the whole piece is "p": print after saving
+// An option argument is "--" and one option letter (case ignored), followed
+// by the end of the argument, or by "=" or a blank and the start of its
+// value ("--d=out.pdf" and the one argument "--d out.pdf" are "--d"
+// "out.pdf"); "--" alone marks command-line mode and takes no value:
+//   p       print after saving; it takes no value
 //   t [a[-b]] stamp pages a to b (one number: that page; none: the first page
 //           and then every following page). A page outside the document,
 //           page 0 included, is skipped: "--t 0" names page 0, which no
 //           document has, never the whole document
 //   d path  save the document to that file
-//   s id    make the preset with that ID current
-//   c n     set the current preset's counter
-// Anything else is ignored but still selects command-line mode. A later piece
-// of the same letter wins. Numbers are the decimal number the value starts
-// with, its fraction cut off; anything else (or a number too large) gives 0.
+//   s id    make the preset with that ID current (the decimal number the
+//           value starts with)
+//   c n     set the current preset's counter: a plain decimal number, its
+//           fraction cut off ("12.9" gives 12)
+// Any other argument that starts with "--" ("--debug", "--dout.pdf": never
+// read as "d" and the path "ut.pdf"), a value after "--p" or after "--"
+// alone, is refused: BadArgument names the first such argument, and the run
+// does nothing but say so. A later piece of the same letter wins.
 //
 // The class is plain data plus the parser, so it is tested without the
 // application object.
@@ -59,7 +64,8 @@ public:
     bool ChangeCounter = false;
     bool StampDoc = false;
     qint64 TheNewCounter = 0;
-    // The value of the last "c" option as written, for the counter's bound.
+    // The value of the last "c" option as written; TheNewCounter is 0 when it
+    // is no plain decimal number within the counter's bound.
     QString TheNewCounterText;
     qint64 TheNewStampId = 0;
     bool PrintDoc = false;
@@ -80,6 +86,10 @@ public:
     bool StampEveryPage = false;
     // The command-line mode is silent: no dialog is ever shown.
     bool SilentMode = false;
+    // The first option argument that is no option of the program (with the
+    // value that follows it when the option takes none); empty when every
+    // option is known.
+    QString BadArgument;
 
     // The leading decimal number of `text`, fraction cut off; 0 when there is
     // none or it does not fit in 64 bits.
@@ -89,6 +99,7 @@ private:
     // The arguments from the first option on, as the program was given them.
     QStringList OptionArguments;
 
+    void CheckOptions();
     void ApplyPiece(const QString& piece);
     void ApplyPages(const QString& value);
 };

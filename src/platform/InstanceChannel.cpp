@@ -43,6 +43,14 @@ bool SameUser(const QLocalSocket& socket) {
            credentials.uid == ::geteuid();
 }
 
+// The magic, the length and `payload`, which fits.
+QByteArray MessageOf(const QByteArray& payload) {
+    QByteArray message = kMagic;
+    const quint32 length = qToBigEndian(static_cast<quint32>(payload.size()));
+    message.append(reinterpret_cast<const char*>(&length), sizeof length);
+    return message + payload;
+}
+
 } // namespace
 
 QString InstanceSocketPath(const QString& dataFolder) {
@@ -71,10 +79,24 @@ QByteArray EncodeInstanceMessage(const QStringList& paths) {
     if (payload.size() > kInstanceMessageMaxBytes) {
         return {};
     }
-    QByteArray message = kMagic;
-    const quint32 length = qToBigEndian(static_cast<quint32>(payload.size()));
-    message.append(reinterpret_cast<const char*>(&length), sizeof length);
-    return message + payload;
+    return MessageOf(payload);
+}
+
+QList<QByteArray> EncodeInstanceMessages(const QStringList& paths) {
+    QList<QByteArray> messages;
+    QByteArray payload;
+    for (const QString& path : paths) {
+        const QByteArray entry = path.toUtf8() + '\0';
+        if (entry.size() > kInstanceMessageMaxBytes)
+            return {};
+        if (payload.size() + entry.size() > kInstanceMessageMaxBytes) {
+            messages << MessageOf(payload);
+            payload.clear();
+        }
+        payload += entry;
+    }
+    messages << MessageOf(payload);
+    return messages;
 }
 
 std::optional<QStringList> DecodeInstanceMessage(const QByteArray& message) {
@@ -122,27 +144,56 @@ QStringList AcceptablePaths(const QStringList& paths, QStringList* refused) {
     return accepted;
 }
 
-InstanceHandOver SendToRunningInstance(const QString& socketPath, const QStringList& paths) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(kConnectMs)) {
-        return InstanceHandOver::NoInstance;
-    }
-    const QByteArray message = EncodeInstanceMessage(paths);
-    if (message.isEmpty()) {
-        return InstanceHandOver::NotAnswered;
-    }
+namespace {
+
+enum class Answer { Taken, NoneTaken, None };
+
+// Sends one message over `socket`, connected, and reads its answer.
+Answer SendMessage(QLocalSocket& socket, const QByteArray& message) {
     socket.write(message);
     if (!socket.waitForBytesWritten(kAnswerMs)) {
-        return InstanceHandOver::NotAnswered;
+        return Answer::None;
     }
     QByteArray answer;
     while (answer.size() < kAnswer.size() && socket.waitForReadyRead(kAnswerMs)) {
         answer += socket.read(kAnswer.size() - answer.size());
     }
     if (answer == kAnswer)
-        return InstanceHandOver::Delivered;
-    return answer == kNoneTaken ? InstanceHandOver::NoneTaken : InstanceHandOver::NotAnswered;
+        return Answer::Taken;
+    return answer == kNoneTaken ? Answer::NoneTaken : Answer::None;
+}
+
+// Sends `message` over a connection of its own; no answer when nobody
+// listens any more.
+Answer SendOnNewConnection(const QString& socketPath, const QByteArray& message) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    return socket.waitForConnected(kConnectMs) ? SendMessage(socket, message) : Answer::None;
+}
+
+} // namespace
+
+InstanceHandOver SendToRunningInstance(const QString& socketPath, const QStringList& paths) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(kConnectMs)) {
+        return InstanceHandOver::NoInstance;
+    }
+    const QList<QByteArray> messages = EncodeInstanceMessages(paths);
+    if (messages.isEmpty()) {
+        return InstanceHandOver::TooLong;
+    }
+    // The listener takes one message per connection: the first goes over
+    // the connection that found it, each later one over a new connection.
+    bool taken = false;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Answer answer = i == 0 ? SendMessage(socket, messages[i])
+                                     : SendOnNewConnection(socketPath, messages[i]);
+        if (answer == Answer::None)
+            return i == 0 ? InstanceHandOver::NotAnswered : InstanceHandOver::PartlyDelivered;
+        taken = taken || answer == Answer::Taken;
+    }
+    return taken ? InstanceHandOver::Delivered : InstanceHandOver::NoneTaken;
 }
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {

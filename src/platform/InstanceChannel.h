@@ -7,7 +7,9 @@
 //
 // The socket lies in the user's runtime folder ($XDG_RUNTIME_DIR), which only
 // its owner can enter, and is made owner-only itself; the listener also
-// checks that the peer runs as the same user. One message per connection:
+// checks that the peer runs as the same user. One message per connection
+// (a start with more paths than one message holds sends several, one after
+// the other):
 // the magic "MQOPEN1 ", a 32-bit big-endian payload length, then the payload:
 // absolute file paths in UTF-8, each ended by a NUL byte (a path never holds
 // one). The listener answers "OK" once it has taken the message, or "NO" when
@@ -42,6 +44,11 @@ QString InstanceSocketPath(const QString& dataFolder);
 // The message that hands `paths` over; empty when they do not fit in one.
 QByteArray EncodeInstanceMessage(const QStringList& paths);
 
+// The messages that hand `paths` over, in order, each as full as it may be
+// (no path, as for a start without documents: one message); none when a
+// single path does not fit in a message.
+QList<QByteArray> EncodeInstanceMessages(const QStringList& paths);
+
 // The paths of a complete message; std::nullopt when it is not a message of
 // this channel or is incomplete. Paths are returned as sent, not checked.
 std::optional<QStringList> DecodeInstanceMessage(const QByteArray& message);
@@ -56,10 +63,14 @@ QStringList AbsolutePaths(const QStringList& paths, const QString& folder);
 QStringList AcceptablePaths(const QStringList& paths, QStringList* refused = nullptr);
 
 enum class InstanceHandOver {
-    NoInstance, // nobody listens: this start is the only one
-    Delivered,  // the running instance took the documents (or came forward)
-    NoneTaken,  // it answered, but could take none of the documents sent
-    NotAnswered // somebody listens but did not take them
+    NoInstance,  // nobody listens: this start is the only one
+    Delivered,   // the running instance took the documents (or came forward)
+    NoneTaken,   // it answered, but could take none of the documents sent
+    NotAnswered, // somebody listens but did not take them
+    // It took the first messages, then stopped answering: some documents
+    // were handed over, not all.
+    PartlyDelivered,
+    TooLong // a path does not fit in a message: nothing was sent
 };
 
 // Hands `paths` (possibly none) to the instance listening on `socketPath`.

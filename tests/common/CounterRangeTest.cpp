@@ -2,6 +2,8 @@
 
 #include "common/CounterRange.h"
 
+#include "common/L10n.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -18,8 +20,9 @@ TEST(CounterRange, CountersAreTakenInUpToTheBoundOnly) {
     } cases[] = {
         {QStringLiteral("0"), 0},
         {QStringLiteral("17"), 17},
-        {QStringLiteral("999999999"), kBound},
-        {QStringLiteral("1000000000"), std::nullopt},
+        {QStringLiteral("2026000001"), 2026000001},
+        {QStringLiteral("999999999999999"), kBound},
+        {QStringLiteral("1000000000000000"), std::nullopt},
         {QStringLiteral("9223372036854775807"), std::nullopt},
         {QString(40, QLatin1Char('9')), std::nullopt},
         {QStringLiteral("-1"), std::nullopt},
@@ -55,6 +58,57 @@ TEST(CounterRange, ARunPrintsNoNumberPastTheBound) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CounterRange::RunFits(c.first, c.count), c.fits) << c.first << " + " << c.count;
+}
+
+// Fifteen digits at least: the bound is met by no numbering users keep.
+TEST(CounterRange, FifteenDigitsAreTaken) {
+    EXPECT_GE(kBound, 999'999'999'999'999);
+    EXPECT_TRUE(CounterRange::Holds(2026000001));
+    EXPECT_TRUE(CounterRange::RunFits(2026000001, 2));
+}
+
+// A counter that does not advance prints its one number on every stamp:
+// that number is within the bound, or nothing prints.
+TEST(CounterRange, EveryNumberPrintedIsWithinTheBound) {
+    const struct {
+        qint64 first, step, stamps;
+        bool fits;
+    } cases[] = {
+        {kBound, 0, 5, true},      {kBound + 1, 0, 1, false}, // past it, increment off
+        {kBound + 1, 0, 0, true},  {kBound, 1, 1, true},      {kBound, 1, 2, false},
+        {kBound + 1, 1, 1, false}, {-1, 0, 1, false},         {0, 1, kMax, false},
+        {kBound - 1, 1, 2, true},  {5, -1, 1, false},         {5, 1, -1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CounterRange::PrintsFit(c.first, c.step, c.stamps), c.fits)
+            << c.first << " step " << c.step << " x " << c.stamps;
+}
+
+// A run refused at the bound is said as a reason, within another message or
+// alone: singular for one number, without a period of its own.
+TEST(CounterRange, ARefusedRunIsSaidRightInEachLanguage) {
+    const struct {
+        qint64 first, count;
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {kBound + 1, 1,
+         "the counter 1000000000000000 is outside 0 to 999999999999999; no number was taken",
+         "le compteur 1000000000000000 est hors de 0 à 999999999999999 ; aucun numéro n'a été "
+         "pris"},
+        {kBound, 2,
+         "2 numbers from 999999999999999 would go past 999999999999999, the highest number a "
+         "stamp prints; no number was taken",
+         "2 numéros à partir de 999999999999999 dépasseraient 999999999999999, le plus grand "
+         "numéro qu'un tampon imprime ; aucun numéro n'a été pris"},
+    };
+    for (const auto& c : cases) {
+        L10n::InstallLanguage(QLocale(QLocale::English));
+        EXPECT_EQ(CounterRange::RunRefused(c.first, c.count), QString::fromUtf8(c.english));
+        L10n::InstallLanguage(QLocale(QLocale::French));
+        EXPECT_EQ(CounterRange::RunRefused(c.first, c.count), QString::fromUtf8(c.french));
+    }
+    L10n::InstallLanguage(QLocale(QLocale::English));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // folder, as another program or the user would start it.
 
 #include "ProgramProcess.h"
+#include "common/CounterRange.h"
 #include "common/ProgramState.h"
 #include "core/ExitCode.h"
 #include "platform/sql/RowSet.h"
@@ -43,8 +44,10 @@ protected:
         return programtest::Environment(home_.path(), key);
     }
 
+    // A run in the test's home folder, where a relative name would land.
     RunResult Start(const QStringList& arguments, const QByteArray& key = kKey) const {
-        const programtest::Result result = programtest::Run(arguments, Environment(key));
+        const programtest::Result result =
+            programtest::Run(arguments, Environment(key), 120000, home_.path());
         RunResult run;
         if (!result.ended) {
             ADD_FAILURE() << "the program did not end";
@@ -371,50 +374,115 @@ qint64 FirstNumberTaken(const QString& log) {
     return NumbersTaken(log).first;
 }
 
-// `marquillo in.pdf --t --d out.pdf --c N`: a counter outside 0 to
-// 999,999,999, or a run whose numbers would pass 999,999,999, ends with a
-// status of its own, stores no counter and writes nothing.
+// `marquillo in.pdf --t --d out.pdf --c N`: a counter outside its bound, or
+// a run whose numbers would pass it, ends with a status of its own, stores
+// no counter (not even the one given) and writes nothing.
 TEST_F(Program, ACounterBeyondItsBoundEndsTheRunAndWritesNothing) {
     const QString one = QDir(home_.path()).filePath(QStringLiteral("one.pdf"));
     const QString two = QDir(home_.path()).filePath(QStringLiteral("two.pdf"));
     ASSERT_TRUE(fixtures::WritePdfFixture(one, fixtures::PdfFixtureOfPages(1)));
     ASSERT_TRUE(fixtures::WritePdfFixture(two, fixtures::PdfFixtureOfPages(2)));
     const QString out = QDir(home_.path()).filePath(QStringLiteral("out.pdf"));
+    const QString highest = QString::number(CounterRange::kHighest);
     const struct {
-        const char* counter;
+        QString counter;
         const QString& document;
         ExitCode exit;
     } cases[] = {
-        {"9223372036854775807", one, ExitCode::CounterOutOfRange},
-        {"99999999999999999999", one, ExitCode::CounterOutOfRange},
-        {"1000000000", one, ExitCode::CounterOutOfRange},
-        {"-1", one, ExitCode::CounterOutOfRange},
-        {"999999999", two, ExitCode::CounterOutOfRange}, // 999,999,999 and one more
-        {"999999999", one, ExitCode::Success},           // the last number, at the bound
+        {QStringLiteral("9223372036854775807"), one, ExitCode::CounterOutOfRange},
+        {QStringLiteral("99999999999999999999"), one, ExitCode::CounterOutOfRange},
+        {QString::number(CounterRange::kHighest + 1), one, ExitCode::CounterOutOfRange},
+        {QStringLiteral("-1"), one, ExitCode::CounterOutOfRange},
+        {highest, two, ExitCode::CounterOutOfRange}, // the last number and one more
+        {highest, one, ExitCode::Success},           // the last number, at the bound
     };
     ASSERT_EQ(Start({QStringLiteral("--")}).exitCode, static_cast<int>(ExitCode::NoDocument));
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.counter.toStdString());
         QFile::remove(out);
         const QStringList before = StoredCounters(DatabasePath(), kKey);
         const RunResult run = Start({c.document, QStringLiteral("--t"), QStringLiteral("--d"), out,
-                                     QStringLiteral("--c"), QLatin1String(c.counter)});
-        EXPECT_EQ(run.exitCode, static_cast<int>(c.exit)) << c.counter;
+                                     QStringLiteral("--c"), c.counter});
+        EXPECT_EQ(run.exitCode, static_cast<int>(c.exit));
         if (c.exit == ExitCode::Success) {
-            EXPECT_TRUE(QFile::exists(out)) << c.counter;
-            EXPECT_EQ(FirstNumberTaken(CommandLineRows().value(0)), 999999999);
+            EXPECT_TRUE(QFile::exists(out));
+            EXPECT_EQ(FirstNumberTaken(CommandLineRows().value(0)), CounterRange::kHighest);
             continue;
         }
-        EXPECT_FALSE(QFile::exists(out)) << c.counter;
-        EXPECT_EQ(CommandLineRows().size(), 1) << c.counter;
-        // A refused counter is never stored; one within the bound, whose run
-        // was refused, stays the preset's counter as asked.
-        if (&c.document == &one) {
-            EXPECT_EQ(StoredCounters(DatabasePath(), kKey), before) << c.counter;
-        }
-        for (const QString& counter : StoredCounters(DatabasePath(), kKey)) {
-            const qint64 value = counter.section(QLatin1Char(':'), 1).toLongLong();
-            EXPECT_TRUE(value >= 0 && value <= 999999999) << c.counter;
-        }
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(CommandLineRows().size(), 1);
+        EXPECT_EQ(StoredCounters(DatabasePath(), kKey), before);
+        EXPECT_EQ(Pref("Counter").toString(), before.value(0).section(QLatin1Char(':'), 1));
+        // No message runs two sentences into one, nor counts "1 numbers".
+        const QString err = run.stderrLines.join(QLatin1Char('\n'));
+        static const QRegularExpression twoPeriods(QStringLiteral("[^.]\\.\\.(?!\\.)"));
+        EXPECT_FALSE(err.contains(twoPeriods)) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral(" 1 numbers"))) << err.toStdString();
+    }
+}
+
+// `--c` takes a plain decimal number: any other value ends the run with the
+// counter's status and a message naming it; nothing is stamped, saved or
+// stored, never a counter of 0 or of a part of the value.
+TEST_F(Program, ACounterThatIsNoPlainNumberEndsTheRunAndWritesNothing) {
+    const QString in = QDir(home_.path()).filePath(QStringLiteral("in.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(2)));
+    const QString out = QDir(home_.path()).filePath(QStringLiteral("out.pdf"));
+    ASSERT_EQ(Start({QStringLiteral("--")}).exitCode, static_cast<int>(ExitCode::NoDocument));
+    const QStringList before = StoredCounters(DatabasePath(), kKey);
+    for (const char* value :
+         {"", "abc", " 5", "\xef\xbc\x95", "0x10", "1e3", "+5", "5 6", "12.9.1"}) {
+        const QString counter = QString::fromUtf8(value);
+        SCOPED_TRACE(counter.toStdString());
+        const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out,
+                                     QStringLiteral("--c"), counter});
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::CounterOutOfRange));
+        const QString err = run.stderrLines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(err.contains(QStringLiteral("The value \"%1\" of option --c").arg(counter)))
+            << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(StoredCounters(DatabasePath(), kKey), before);
+    }
+}
+
+// An argument that starts with "--" and is no option of the program ends the
+// run with a status of its own and a message naming it: nothing is written
+// (not a file the caller never named), stamped or stored.
+TEST_F(Program, AnUnknownOrGluedOptionEndsTheRunAndWritesNothing) {
+    const QDir dir(home_.path());
+    const QString in = dir.filePath(QStringLiteral("in.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(2)));
+    const QString earlier = dir.filePath(QStringLiteral("ut.pdf"));
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a file of the user's");
+    file.close();
+    ASSERT_EQ(Start({QStringLiteral("--")}).exitCode, static_cast<int>(ExitCode::NoDocument));
+    const QStringList stored = Dump();
+    const QStringList files = dir.entryList(QDir::Files);
+    const struct {
+        QStringList options;
+        QString named;
+    } cases[] = {
+        {{"--t", "--dout.pdf"}, "--dout.pdf"},
+        {{"--t", "--d", dir.filePath("o.pdf"), "--debug"}, "--debug"},
+        {{"--t", "--d" + dir.filePath("x.pdf")}, "--d" + dir.filePath("x.pdf")},
+        {{"--t", "--destination", dir.filePath("x.pdf")}, "--destination"},
+        {{"--t", "--d", dir.filePath("o.pdf"), "--p", "now"}, "--p now"},
+        {{"--t", "--c", "40", "--s", "2", "--x"}, "--x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+        // Run in the folder that holds ut.pdf: a relative name lands there.
+        const RunResult run = Start(QStringList{in} + c.options);
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::BadOption));
+        const QString err = run.stderrLines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(err.contains(QStringLiteral("\"%1\" is not an option").arg(c.named)))
+            << err.toStdString();
+        EXPECT_EQ(dir.entryList(QDir::Files), files);
+        EXPECT_EQ(Hash(earlier),
+                  QCryptographicHash::hash("a file of the user's", QCryptographicHash::Sha256));
+        EXPECT_EQ(Dump(), stored);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "core/TheCommandLine.h"
 
+#include "common/CounterRange.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,14 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"marquillo --P", true, true, false, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --p --t 1", true, true, true, 1, 1, false, "", false, 0, false, 0},
         // A "--" inside an argument belongs to it: "p--t 1" is neither "p"
-        // nor "t".
+        // nor "t" (and the run is refused).
         TextCase{"marquillo --p--t 1", true, false, false, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --t", true, false, true, 0, 0, true, "", false, 0, false, 0},
         TextCase{"marquillo --t 3", true, false, true, 3, 3, false, "", false, 0, false, 0},
         TextCase{"marquillo --T 2-5", true, false, true, 2, 5, false, "", false, 0, false, 0},
         TextCase{"marquillo --t 5-", true, false, true, 5, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --t -4", true, false, true, 0, 4, false, "", false, 0, false, 0},
-        TextCase{"marquillo --t2-5", true, false, true, 0, 5, false, "", false, 0, false, 0},
+        // Glued to its letter, a value is refused, never read from its
+        // third character.
+        TextCase{"marquillo --t2-5", true, false, false, 0, 0, false, "", false, 0, false, 0},
         TextCase{"marquillo --d /tmp/my out.pdf", true, false, false, 0, 0, false,
                  "/tmp/my out.pdf", false, 0, false, 0},
         TextCase{"marquillo --d /o.pdf --p", true, true, false, 0, 0, false, "/o.pdf", false, 0,
@@ -70,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"marquillo --s abc", true, false, false, 0, 0, false, "", true, 0, false, 0},
         TextCase{"marquillo --s 3--s 7", true, false, false, 0, 0, false, "", true, 3, false, 0},
         TextCase{"marquillo --c 12.9", true, false, false, 0, 0, false, "", false, 0, true, 12},
-        TextCase{"marquillo --c -3.7", true, false, false, 0, 0, false, "", false, 0, true, -3},
+        TextCase{"marquillo --c -3.7", true, false, false, 0, 0, false, "", false, 0, true, 0},
         TextCase{"marquillo --c 99999999999999999999", true, false, false, 0, 0, false, "", false,
                  0, true, 0},
         TextCase{"marquillo --x whatever", true, false, false, 0, 0, false, "", false, 0, false, 0},
@@ -192,6 +196,106 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{{"--d", "/w/my", "out.pdf", "--p", "--s", "3"}, "/w/my out.pdf", true, false, 3},
         ValueCase{{"--s", "3--s", "7"}, "", false, false, 3},
         ValueCase{{"--d", "/w/x--p"}, "/w/x--p", false, false, 0}));
+
+// An option is "--" and one known letter, then the end of the argument, "="
+// or a blank: anything else is refused whole, named, and sets no option, so
+// that no run writes a file the caller never named.
+struct FormCase {
+    std::vector<const char*> argv; // after "marquillo in.pdf"
+    const char* bad;               // the argument named; "" when accepted
+    const char* dest;
+    bool print;
+    qint64 first;
+    qint64 counter;
+};
+
+class OptionForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(OptionForms, AreKnownOrRefusedWhole) {
+    const FormCase& c = GetParam();
+    QStringList arguments{QStringLiteral("marquillo"), QStringLiteral("in.pdf")};
+    for (const char* a : c.argv)
+        arguments << QString::fromUtf8(a);
+    TheCommandLine line(arguments);
+    line.TheLaunchingCommandAnalyse();
+    EXPECT_TRUE(line.WithSelector);
+    EXPECT_EQ(line.BadArgument, QString::fromUtf8(c.bad));
+    EXPECT_EQ(line.TheDestiPath, QString::fromUtf8(c.dest));
+    EXPECT_EQ(line.DestinationGiven, *c.dest != 0);
+    EXPECT_EQ(line.PrintDoc, c.print);
+    EXPECT_EQ(line.FirstPageToStamp, c.first);
+    EXPECT_EQ(line.TheNewCounter, c.counter);
+    if (*c.bad) {
+        EXPECT_FALSE(line.StampDoc || line.ChangeStamp || line.ChangeCounter);
+    }
+}
+
+// argv, refused argument, d, p, first page, counter
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionForms,
+    ::testing::Values(FormCase{{"--t", "--dout.pdf"}, "--dout.pdf", "", false, 0, 0},
+                      FormCase{{"--t", "--d", "o.pdf", "--debug"}, "--debug", "", false, 0, 0},
+                      FormCase{{"--d/abs/x.pdf"}, "--d/abs/x.pdf", "", false, 0, 0},
+                      FormCase{{"--destination", "x"}, "--destination", "", false, 0, 0},
+                      FormCase{{"--T2-5", "--p"}, "--T2-5", "", false, 0, 0},
+                      FormCase{{"--c17"}, "--c17", "", false, 0, 0},
+                      FormCase{{"--x", "whatever"}, "--x", "", false, 0, 0},
+                      FormCase{{"---d", "x.pdf"}, "---d", "", false, 0, 0},
+                      FormCase{{"--=x"}, "--=x", "", false, 0, 0},
+                      FormCase{{"--p", "extra"}, "--p extra", "", false, 0, 0},
+                      FormCase{{"--p=yes"}, "--p=yes", "", false, 0, 0},
+                      FormCase{{"--", "b"}, "-- b", "", false, 0, 0},
+                      FormCase{{"--d=out.pdf"}, "", "out.pdf", false, 0, 0},
+                      FormCase{{"--D=/w/my", "out.pdf", "--P"}, "", "/w/my out.pdf", true, 0, 0},
+                      FormCase{{"--d=", "out.pdf"}, "", "out.pdf", false, 0, 0},
+                      FormCase{{"--d out.pdf", "--p="}, "", "out.pdf", true, 0, 0},
+                      FormCase{{"--t=2-4", "--c=17"}, "", "", false, 2, 17},
+                      FormCase{{"--d", "/w/a--b.pdf", "--"}, "", "/w/a--b.pdf", false, 0, 0}));
+
+// The value of --c is a plain decimal number within the counter's bound;
+// anything else gives no counter (the run refuses it), never 0 or a part of
+// the value.
+TEST(CommandArguments, TheCounterIsAPlainDecimalNumber) {
+    const struct {
+        const char* value;
+        qint64 counter; // -1: refused
+    } cases[] = {
+        {"17", 17},
+        {"12.9", 12},
+        {"007", 7},
+        {"2026000001", 2026000001},
+        {"999999999999999", 999999999999999},
+        {"1000000000000000", -1},
+        {"", -1},
+        {"abc", -1},
+        {" 5", -1},
+        {"5 ", -1},
+        {"5 6", -1},
+        {"\xef\xbc\x95", -1}, // a full-width 5
+        {"\xd9\xa3", -1},     // an Arabic-Indic 3
+        {"0x10", -1},
+        {"1e3", -1},
+        {"-1", -1},
+        {"+5", -1},
+        {"-0", -1},
+        {"12.", -1},
+        {".5", -1},
+        {"1,000", -1},
+        {"12.9abc", -1},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        TheCommandLine line({QStringLiteral("marquillo"), QStringLiteral("--c=") + value});
+        line.TheLaunchingCommandAnalyse();
+        EXPECT_TRUE(line.BadArgument.isEmpty()) << c.value;
+        EXPECT_TRUE(line.ChangeCounter) << c.value;
+        EXPECT_EQ(line.TheNewCounterText, value) << c.value;
+        EXPECT_EQ(CounterRange::FromPlainDecimal(value),
+                  c.counter < 0 ? std::nullopt : std::optional<qint64>(c.counter))
+            << c.value;
+        EXPECT_EQ(line.TheNewCounter, std::max<qint64>(c.counter, 0)) << c.value;
+    }
+}
 
 TEST(CommandArguments, LinuxFormSetsEveryOption) {
     TheCommandLine line({QStringLiteral("marquillo"), QStringLiteral("doc.pdf"),

@@ -8,6 +8,7 @@
 #include "ProgramProcess.h"
 #include "QpdfCheck.h"
 
+#include "common/CounterRange.h"
 #include "core/ExitCode.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
@@ -300,6 +301,74 @@ TEST_F(CommandLineNumbers, TheCounterOptionIsStoredAndRunsGoOnFromIt) {
     ASSERT_TRUE(stamped.ended);
     EXPECT_EQ(stamped.exitCode, 0) << stamped.err.toStdString();
     EXPECT_EQ(StoredCounter(), 10);
+}
+
+// Counters of up to fifteen digits are taken and printed (a year-prefixed
+// numbering such as 2026000001, given or stored); a run that would pass the
+// bound is refused and stores nothing, a counter that does not advance
+// included.
+TEST_F(CommandLineNumbers, LongCountersArePrintedAndTheBoundIsKept) {
+    constexpr qint64 kBound = CounterRange::kHighest;
+    const struct {
+        const char* name;
+        qint64 stored;
+        const char* given; // --c; none when null
+        bool increment;
+        int pages;
+        ExitCode exit;
+        qint64 after;
+    } cases[] = {
+        {"given 2026000001", 500, "2026000001", true, 2, ExitCode::Success, 2026000003},
+        {"stored 2026000001", 2026000001, nullptr, true, 2, ExitCode::Success, 2026000003},
+        {"at the bound", kBound, nullptr, true, 2, ExitCode::CounterOutOfRange, kBound},
+        {"given at the bound", 500, "999999999999999", true, 2, ExitCode::CounterOutOfRange, 500},
+        {"increment off at the bound", kBound, nullptr, false, 3, ExitCode::Success, kBound},
+        {"increment off past the bound", kBound + 1, nullptr, false, 1, ExitCode::CounterOutOfRange,
+         kBound + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            platform::SqlDatabase db;
+            ASSERT_TRUE(db.Connect(DatabasePath(), kKey));
+            ASSERT_TRUE(db.SQLExecute(QStringLiteral("update Stamps set Counter = ?, "
+                                                     "IncrementAuto = ?"),
+                                      {c.stored, c.increment ? 1 : 0}));
+        }
+        const QString out = File(QStringLiteral("long.pdf"));
+        QFile::remove(out);
+        QStringList arguments{WriteInput(c.pages), QStringLiteral("--t"), QStringLiteral("--d"),
+                              out};
+        if (c.given)
+            arguments << QStringLiteral("--c") << QLatin1String(c.given);
+        const programtest::Result run = programtest::Run(arguments, Env(), 180000);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.exitCode, static_cast<int>(c.exit)) << run.err.toStdString();
+        EXPECT_EQ(QFile::exists(out), c.exit == ExitCode::Success);
+        EXPECT_EQ(StoredCounter(), c.after);
+    }
+}
+
+// The pages of `--c 2026000001` on two pages show 2026000001 and 2026000002:
+// each is the page a run given that number alone prints.
+TEST_F(CommandLineNumbers, AGivenTenDigitCounterIsPrintedPageAfterPage) {
+    const auto stamped = [this](int pages, const char* counter) {
+        const QString out = File(QStringLiteral("n%1-%2.pdf").arg(pages).arg(counter));
+        const programtest::Result run =
+            programtest::Run({WriteInput(pages), QStringLiteral("--t"), QStringLiteral("--d"), out,
+                              QStringLiteral("--c"), QLatin1String(counter)},
+                             Env(), 180000);
+        EXPECT_TRUE(run.ended && run.exitCode == 0) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("numbers taken: from %1").arg(counter)))
+            << run.err.toStdString();
+        return PagePictures(out);
+    };
+    const std::vector<QByteArray> both = stamped(2, "2026000001");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_NE(both[0], both[1]);
+    EXPECT_EQ(stamped(1, "2026000001"), std::vector<QByteArray>{both[0]});
+    EXPECT_EQ(stamped(1, "2026000002"), std::vector<QByteArray>{both[1]});
+    EXPECT_EQ(StoredCounter(), 2026000003);
 }
 
 } // namespace

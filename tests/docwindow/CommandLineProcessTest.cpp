@@ -146,19 +146,21 @@ TEST_F(CommandLineRun, EveryPageIsStampedWithConsecutiveCountersAndTheResultIsSo
 // Other programs read the stored run log: its lines and their order stay.
 // Every page that other readers count is stamped once, with its own number,
 // and written: a page listed twice in the page tree, a page that cannot be
-// read (an empty page stands in), pages recovered from the object streams
-// of a file that lost its end. A file whose page tree is lost with them is
-// refused, and nothing is written.
+// read (an empty page stands in, and the run says so with its status),
+// pages recovered from the object streams of a file that lost its end. A
+// file whose page tree is lost with them is refused, and nothing is written.
 TEST_F(CommandLineRun, EveryPageTheReadersCountIsStampedOnceAndWritten) {
     const struct {
         const char* name;
         QByteArray bytes;
         int pages; // 0: refused
+        ExitCode exit = ExitCode::Success;
     } cases[] = {
         {"repeated in one branch", pdftest::RepeatedInOneBranch().pdf.bytes(), 3},
         {"repeated in two branches", pdftest::RepeatedInTwoBranches().pdf.bytes(), 3},
         {"node repeated", pdftest::RepeatedNode().pdf.bytes(), 4},
-        {"repeated and unreadable", pdftest::RepeatedAndUnreadable().pdf.bytes(), 4},
+        {"repeated and unreadable", pdftest::RepeatedAndUnreadable().pdf.bytes(), 4,
+         ExitCode::ContentLost},
         {"object streams, trailer lost", pdftest::ThreeBarPagesTrailerLost({1, 2, 3, 5, 7}, true),
          3},
         {"page tree lost",
@@ -180,7 +182,7 @@ TEST_F(CommandLineRun, EveryPageTheReadersCountIsStampedOnceAndWritten) {
             EXPECT_FALSE(QFile::exists(out));
             continue;
         }
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ASSERT_EQ(run.exitCode, static_cast<int>(c.exit)) << run.err.toStdString();
         EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
         EXPECT_EQ(StoredCounter(), before + c.pages);
         // One stamp per page, each its own picture (its number): no two

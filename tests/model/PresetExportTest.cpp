@@ -301,8 +301,10 @@ TEST_F(PresetExportTest, ACounterBeyondTheBoundIsRefusedAndLeavesNothing) {
     const struct {
         const char* counter;
         bool taken;
-    } cases[] = {
-        {"999999999", true}, {"1000000000", false}, {"9000000000000000000", false}, {"-1", false}};
+    } cases[] = {{"999999999999999", true},
+                 {"1000000000000000", false},
+                 {"9000000000000000000", false},
+                 {"-1", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.counter);
         QStringList fields = good;

@@ -64,6 +64,27 @@ TEST(InstanceMessage, AnythingElseIsRefused) {
     EXPECT_TRUE(platform::EncodeInstanceMessage({huge}).isEmpty());
 }
 
+// More paths than one message holds travel in several messages, each within
+// the limit, in order; only a path that alone does not fit is never sent.
+TEST(InstanceMessage, ALongListTravelsInSeveralMessages) {
+    QStringList paths;
+    for (int i = 0; i < 600; ++i)
+        paths << QStringLiteral("/w/%1/").arg(i) + QString(200, u'p') + QStringLiteral(".pdf");
+    const QList<QByteArray> messages = platform::EncodeInstanceMessages(paths);
+    ASSERT_GT(messages.size(), 1);
+    QStringList travelled;
+    for (const QByteArray& message : messages) {
+        const auto decoded = platform::DecodeInstanceMessage(message);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_FALSE(decoded->isEmpty());
+        travelled << *decoded;
+    }
+    EXPECT_EQ(travelled, paths);
+    EXPECT_EQ(platform::EncodeInstanceMessages({}).size(), 1); // a start without documents
+    const QString huge = QLatin1Char('/') + QString(platform::kInstanceMessageMaxBytes, u'a');
+    EXPECT_TRUE(platform::EncodeInstanceMessages({QStringLiteral("/a.pdf"), huge}).isEmpty());
+}
+
 TEST(InstanceMessage, OnlyExistingLocalFilesAreAccepted) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -205,6 +226,31 @@ TEST_F(Listener, AMalformedMessageIsIgnored) {
     QFuture<InstanceHandOver> sent = Send(socket_, {document_});
     ASSERT_TRUE(WaitUntil([&] { return !heard.received.isEmpty() && sent.isFinished(); }));
     EXPECT_EQ(sent.result(), InstanceHandOver::Delivered);
+}
+
+// A start with more documents than one message holds hands them all over
+// and is answered: the running instance did take them.
+TEST_F(Listener, MoreDocumentsThanOneMessageHoldsAreAllDelivered) {
+    QStringList paths;
+    for (int i = 0; paths.join(QString()).toUtf8().size() <= 2 * platform::kInstanceMessageMaxBytes;
+         ++i) {
+        const QString path = QDir(dir_.path())
+                                 .filePath(QStringLiteral("%1-").arg(i, 4, 10, QLatin1Char('0')) +
+                                           QString(200, u'd') + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+        paths << QFileInfo(path).canonicalFilePath();
+    }
+    InstanceServer server;
+    ASSERT_EQ(server.Listen(socket_), InstanceServer::ListenResult::Listening);
+    Heard heard(server);
+    QFuture<InstanceHandOver> sent = Send(socket_, paths);
+    ASSERT_TRUE(WaitUntil([&] { return sent.isFinished(); }));
+    EXPECT_EQ(sent.result(), InstanceHandOver::Delivered);
+    QStringList received;
+    for (const QStringList& message : std::as_const(heard.received))
+        received << message;
+    EXPECT_GT(heard.received.size(), 1);
+    EXPECT_EQ(received, paths);
 }
 
 TEST_F(Listener, NobodyListeningMeansNoInstance) {

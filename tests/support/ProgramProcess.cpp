@@ -20,9 +20,12 @@ QProcessEnvironment Environment(const QString& home, const QByteArray& key) {
     return env;
 }
 
-Result Run(const QStringList& arguments, const QProcessEnvironment& env, int boundMs) {
+Result Run(const QStringList& arguments, const QProcessEnvironment& env, int boundMs,
+           const QString& folder) {
     QProcess program;
     program.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        program.setWorkingDirectory(folder);
     program.start(ProgramPath(), arguments);
     Result result;
     if (!program.waitForStarted(20000) || !program.waitForFinished(boundMs)) {

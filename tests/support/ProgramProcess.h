@@ -27,7 +27,9 @@ struct Result {
 };
 
 // Runs the program with `arguments` and waits for its end, at most
-// `boundMs` (a bound against a hang, not a speed figure).
-Result Run(const QStringList& arguments, const QProcessEnvironment& env, int boundMs = 120000);
+// `boundMs` (a bound against a hang, not a speed figure); in `folder` when
+// one is given, else in the test's own working folder.
+Result Run(const QStringList& arguments, const QProcessEnvironment& env, int boundMs = 120000,
+           const QString& folder = {});
 
 } // namespace programtest

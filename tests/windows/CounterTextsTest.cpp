@@ -1,7 +1,8 @@
 // The texts that speak of stamp counters, in English and in French: the note
 // of a settings import that kept counters, and the stamping operation's two
-// messages.
+// messages, one with the reason of a run refused at the counter's bound.
 
+#include "common/CounterRange.h"
 #include "common/L10n.h"
 #include "document/DocumentStamping.h"
 #include "windows/wPalette.h"
@@ -30,6 +31,17 @@ TEST(CounterTexts, EachTextInEachLanguage) {
          "The stamp numbers could not be taken from the database: busy. Nothing was stamped.",
          "Les numéros du tampon n'ont pas pu être pris dans la base de données : busy. Rien n'a "
          "été tamponné."},
+        {"numbers past the bound",
+         [] {
+             return DocumentStamping::kNumbersNotTaken().arg(
+                 CounterRange::RunRefused(CounterRange::kHighest, 2));
+         },
+         "The stamp numbers could not be taken from the database: 2 numbers from 999999999999999 "
+         "would go past 999999999999999, the highest number a stamp prints; no number was taken. "
+         "Nothing was stamped.",
+         "Les numéros du tampon n'ont pas pu être pris dans la base de données : 2 numéros à "
+         "partir de 999999999999999 dépasseraient 999999999999999, le plus grand numéro qu'un "
+         "tampon imprime ; aucun numéro n'a été pris. Rien n'a été tamponné."},
     };
     for (const auto& t : texts) {
         L10n::InstallLanguage(QLocale(QLocale::English));
