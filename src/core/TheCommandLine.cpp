@@ -56,10 +56,6 @@ TheCommandLine::TheCommandLine(const QStringList& arguments) {
     TheLaunchingCommand = OptionArguments.join(QLatin1Char(' '));
 }
 
-TheCommandLine TheCommandLine::FromText(const QString& launchingCommand) {
-    return TheCommandLine(launchingCommand.split(QLatin1Char(' ')));
-}
-
 void TheCommandLine::Reset() {
     TheTabLaunchingCommand.clear();
     TheLaunchingCommand.clear();

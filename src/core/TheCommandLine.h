@@ -43,9 +43,6 @@ class TheCommandLine {
 public:
     // From the program's arguments (argv, program path first).
     explicit TheCommandLine(const QStringList& arguments);
-    // From a launch command text as a whole (program first): its arguments
-    // are the text cut at every blank, as a shell cuts an unquoted line.
-    static TheCommandLine FromText(const QString& launchingCommand);
 
     // Parses the option arguments into TheTabLaunchingCommand and the option
     // fields.

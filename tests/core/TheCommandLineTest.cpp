@@ -9,6 +9,12 @@
 
 namespace {
 
+// The command line of a launch text as a whole (program first): its
+// arguments are the text cut at every blank, as a shell cuts an unquoted line.
+TheCommandLine LineFrom(const QString& text) {
+    return TheCommandLine(text.split(QLatin1Char(' ')));
+}
+
 struct TextCase {
     const char* text;
     bool withSelector;
@@ -28,7 +34,7 @@ class CommandText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CommandText, FillsTheOptionFields) {
     const TextCase& c = GetParam();
-    TheCommandLine line = TheCommandLine::FromText(QString::fromUtf8(c.text));
+    TheCommandLine line = LineFrom(QString::fromUtf8(c.text));
     line.TheLaunchingCommandAnalyse();
     EXPECT_EQ(line.WithSelector, c.withSelector);
     EXPECT_EQ(line.SilentMode, c.withSelector);
@@ -87,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"/opt/a--b/marquillo", false, false, false, 0, 0, false, "", false, 0, false, 0}));
 
 TEST(CommandText, KeepsEachPieceAndCountsEmptyOnes) {
-    TheCommandLine line = TheCommandLine::FromText(QStringLiteral("prog --t 1 -- --p"));
+    TheCommandLine line = LineFrom(QStringLiteral("prog --t 1 -- --p"));
     line.TheLaunchingCommandAnalyse();
     EXPECT_EQ(line.TheTabLaunchingCommand,
               QStringList({QStringLiteral("t 1"), QString(), QStringLiteral("p")}));
 }
 
 TEST(CommandText, ResetEmptiesThePiecesAndTheText) {
-    TheCommandLine line = TheCommandLine::FromText(QStringLiteral("prog --p"));
+    TheCommandLine line = LineFrom(QStringLiteral("prog --p"));
     line.TheLaunchingCommandAnalyse();
     line.CurrentLine = 3;
     line.Reset();
