@@ -73,6 +73,11 @@
         <translation>Le compteur %1 est refusé : un compteur va de 0 à %2.</translation>
     </message>
     <message>
+        <source>kNumberRefused</source>
+        <extracomment>The number %1 would go past %2, the highest number a stamp prints; no number was taken.</extracomment>
+        <translation>Le numéro %1 dépasserait %2, le plus grand numéro qu&apos;un tampon imprime ; aucun numéro n&apos;a été pris.</translation>
+    </message>
+    <message>
         <source>kRunRefused</source>
         <extracomment>%1 numbers from %2 would go past %3, the highest number a stamp prints; no number was taken.</extracomment>
         <translation>%1 numéros à partir de %2 dépasseraient %3, le plus grand numéro qu&apos;un tampon imprime ; aucun numéro n&apos;a été pris.</translation>
@@ -89,6 +94,16 @@
         <source>kNumbersNotTaken</source>
         <extracomment>The stamp numbers could not be taken from the database: %1. Nothing was stamped.</extracomment>
         <translation>Les numéros du tampon n&apos;ont pas pu être pris dans la base de données : %1. Rien n&apos;a été tamponné.</translation>
+    </message>
+    <message>
+        <source>kNotBroughtBack</source>
+        <extracomment>The stamp could not be brought back, as no number could be taken for it from the database: %1.</extracomment>
+        <translation>Le tampon n&apos;a pas pu être remis, car aucun numéro n&apos;a pu être pris pour lui dans la base de données : %1.</translation>
+    </message>
+    <message>
+        <source>kNumbersTakenElsewhere</source>
+        <extracomment>another run took the numbers meanwhile</extracomment>
+        <translation>une autre exécution a pris ces numéros entre-temps</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,12 @@ QString Refused(const QString& counter) {
 }
 
 QString RunRefused(qint64 first, qint64 count) {
+    if (count == 1)
+        return L10n::Text("CounterRange", "kNumberRefused",
+                          "The number %1 would go past %2, the highest number a stamp prints; no "
+                          "number was taken.")
+            .arg(first)
+            .arg(kHighest);
     return L10n::Text("CounterRange", "kRunRefused",
                       "%1 numbers from %2 would go past %3, the highest number a stamp prints; no "
                       "number was taken.")

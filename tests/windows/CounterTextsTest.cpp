@@ -1,7 +1,8 @@
 // The texts that speak of stamp counters, in English and in French: the note
-// of a settings import that kept counters, and the stamping operation's two
-// messages.
+// of a settings import that kept counters, the stamping operation's
+// messages and the bound's.
 
+#include "common/CounterRange.h"
 #include "common/L10n.h"
 #include "document/DocumentStamping.h"
 #include "windows/wPalette.h"
@@ -30,6 +31,20 @@ TEST(CounterTexts, EachTextInEachLanguage) {
          "The stamp numbers could not be taken from the database: busy. Nothing was stamped.",
          "Les numéros du tampon n'ont pas pu être pris dans la base de données : busy. Rien n'a "
          "été tamponné."},
+        {"not brought back",
+         [] { return DocumentStamping::kNotBroughtBack().arg(DocumentStamping::Reason("busy.")); },
+         "The stamp could not be brought back, as no number could be taken for it from the "
+         "database: busy.",
+         "Le tampon n'a pas pu être remis, car aucun numéro n'a pu être pris pour lui dans la base "
+         "de données : busy."},
+        {"one number past the bound",
+         [] {
+             return CounterRange::RunRefused(12, 1).replace(QString::number(CounterRange::kHighest),
+                                                            QStringLiteral("MAX"));
+         },
+         "The number 12 would go past MAX, the highest number a stamp prints; no number was taken.",
+         "Le numéro 12 dépasserait MAX, le plus grand numéro qu'un tampon imprime ; aucun numéro "
+         "n'a été pris."},
     };
     for (const auto& t : texts) {
         L10n::InstallLanguage(QLocale(QLocale::English));
