@@ -95,6 +95,16 @@
         <extracomment>The stamp numbers could not be taken from the database: %1. Nothing was stamped.</extracomment>
         <translation>Les numéros du tampon n&apos;ont pas pu être pris dans la base de données : %1. Rien n&apos;a été tamponné.</translation>
     </message>
+    <message>
+        <source>kNotBroughtBack</source>
+        <extracomment>The stamp could not be brought back, as no number could be taken for it from the database: %1.</extracomment>
+        <translation>Le tampon n&apos;a pas pu être remis, car aucun numéro n&apos;a pu être pris pour lui dans la base de données : %1.</translation>
+    </message>
+    <message>
+        <source>kNumbersTakenElsewhere</source>
+        <extracomment>another run took the numbers meanwhile</extracomment>
+        <translation>une autre exécution a pris ces numéros entre-temps</translation>
+    </message>
 </context>
 <context>
     <name>MenuStrings</name>

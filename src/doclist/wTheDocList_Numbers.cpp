@@ -49,7 +49,7 @@ bool wTheDocList::TakeRunNumbers(bool asPlanned) {
     counterField_->Show();
     if (taken)
         return true;
-    app.ShowMessage(DocumentStamping::kNumbersNotTaken().arg(why));
+    app.ShowMessage(DocumentStamping::kNumbersNotTaken().arg(DocumentStamping::Reason(why)));
     return false;
 }
 

@@ -47,6 +47,24 @@ QString DocumentStamping::kNumbersNotTaken() {
         "The stamp numbers could not be taken from the database: %1. Nothing was stamped.");
 }
 
+QString DocumentStamping::kNotBroughtBack() {
+    return L10n::Text("DocumentStamping", "kNotBroughtBack",
+                      "The stamp could not be brought back, as no number could be taken for it "
+                      "from the database: %1.");
+}
+
+QString DocumentStamping::kNumbersTakenElsewhere() {
+    return L10n::Text("DocumentStamping", "kNumbersTakenElsewhere",
+                      "another run took the numbers meanwhile");
+}
+
+QString DocumentStamping::Reason(QString why) {
+    // The messages end the reason's sentence themselves.
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return why;
+}
+
 qint64 DocumentStamping::Step(const ProgramState& state, const Stampy& preset) {
     return state.Pref_IncrementAuto && preset.CounterAutoIncrement ? 1 : 0;
 }
@@ -131,7 +149,7 @@ void DocumentStamping::NumbersRefused(Outcome& outcome, const Stampy& preset, co
     outcome.numbersTaken = false;
     outcome.why = why;
     outcome.counter = preset.Counter;
-    state_.ShowMessage(DocumentStamping::kNumbersNotTaken().arg(why));
+    state_.ShowMessage(DocumentStamping::kNumbersNotTaken().arg(Reason(why)));
 }
 
 std::shared_ptr<CustomPic> DocumentStamping::Composed(const Stampy& preset, int page,
@@ -221,7 +239,18 @@ DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Sing
         }
         first = numbers->first;
     }
-    const bool renumbered = single.renumberLater && PushOnLaterStamps(preset, page);
+    // The later stamps that this one pushes on: the number the last of them
+    // moves to is taken before any of them changes.
+    const qint64 pushEnd =
+        single.renumberLater ? Marquillo::InsertPushEnd(StampLists(doc_), page, preset) : -1;
+    if (pushEnd >= 0) {
+        QString why;
+        if (!HoldThrough(preset, pushEnd + 1, why)) {
+            NumbersRefused(outcome, preset, why);
+            return outcome;
+        }
+    }
+    const bool renumbered = pushEnd >= 0 && PushOnLaterStamps(preset, page);
     outcome.rect = Place(preset, page, single.where, single.group, single.ready);
     if (!outcome.rect) {
         outcome.counter = preset.Counter; // the number taken stays unprinted
@@ -234,8 +263,7 @@ DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Sing
     outcome.placed = 1;
     outcome.pages.push_back(page);
     // The later stamps pushed on: the counter goes on after the last of them.
-    SetCounter(preset, renumbered ? Marquillo::GetLastCounterUsed(StampLists(doc_), preset) + 1
-                                  : first + step);
+    SetCounter(preset, renumbered ? std::max(first + step, pushEnd + 1) : first + step);
     if (!taken)
         StoreCounter(preset);
     if (single.undoable)
@@ -376,15 +404,31 @@ void DocumentStamping::Advance(Stampy& preset) {
     StoreCounter(preset);
 }
 
-void DocumentStamping::ClosedUp(qint64 presetId, qint64 freed) {
-    Stampy* preset = PresetOf(presetId);
+void DocumentStamping::ClosedUp(CustomPic& removed, qint64 freed) {
+    Stampy* preset = PresetOf(removed.StampyId);
     // Only the number the removal freed goes back, and only when it was the
-    // last one given: it was shown here, so no other run has it (a number
-    // below the counter that no stamp shows may be one another run printed).
-    // And only one below the counter stored, so that the next stamp stores
-    // that counter again: the database never goes back.
-    if (preset && freed == preset->Counter - 1 && freed + 1 >= preset->StoredCounter)
+    // last one given (a number below the counter that no stamp shows may be
+    // one another run printed). And only one below the counter stored, so
+    // that the next stamp stores that counter again: the database never goes
+    // back. Any window or run of the program may print it next: the removed
+    // stamp, should it come back, knows that its number went back
+    // (StampBroughtBack).
+    if (preset && freed == preset->Counter - 1 && freed + 1 >= preset->StoredCounter) {
         SetCounter(*preset, freed);
+        removed.NumberGivenBack = removed.TheCounter == freed;
+    }
+}
+
+bool DocumentStamping::HoldThrough(Stampy& preset, qint64 end, QString& why) {
+    if (end <= preset.StoredCounter)
+        return true;
+    const qint64 own = preset.Counter;
+    const std::optional<Numbers> taken = TakeNumbers(preset, end - own, why);
+    if (taken && taken->first != own) {
+        why = kNumbersTakenElsewhere();
+        return false;
+    }
+    return taken.has_value();
 }
 
 bool DocumentStamping::PushOn(Stampy& preset, const NumberRoom& room, qint64 number) {
@@ -394,15 +438,11 @@ bool DocumentStamping::PushOn(Stampy& preset, const NumberRoom& room, qint64 num
     if (pushed > 0 && number + pushed < preset.Counter)
         return false;
     const qint64 end = std::max(preset.Counter, number + pushed + 1);
-    if (end > preset.StoredCounter) {
-        // The number the last holder moves to is new: taken first, and
-        // only if no other run printed it meanwhile.
-        const qint64 own = preset.Counter;
-        QString why;
-        const std::optional<Numbers> taken = TakeNumbers(preset, end - own, why);
-        if (!taken || taken->first != own)
-            return false;
-    }
+    // The number the last holder moves to is new: taken first, and only if
+    // no other run printed it meanwhile.
+    QString why;
+    if (!HoldThrough(preset, end, why))
+        return false;
     for (const NumberRoom::Holder& holder : room.holders) {
         doc_.editStamps(holder.page, [&](PicturesToDraw&) {
             Marquillo::RecomposeStamp(state_, *holder.stamp, preset, holder.stamp->TheCounter + 1);
@@ -419,20 +459,29 @@ bool DocumentStamping::StampBroughtBack(int page, const std::shared_ptr<CustomPi
     FollowStoredCounter(*preset);
     const qint64 number = stamp->TheCounter;
     const NumberRoom room = RoomFor(doc_, page, *stamp);
-    if (room.allAfter && PushOn(*preset, room, number))
+    // Its number went back to the counter when it was removed, and the
+    // counter has passed it since: another window, the document list or a
+    // run may have printed it, which this document does not show.
+    const bool givenAgain =
+        stamp->NumberGivenBack && room.holders.empty() && number < preset->Counter;
+    if (!givenAgain && room.allAfter && PushOn(*preset, room, number)) {
+        stamp->NumberGivenBack = false;
         return true;
-    // Its number is held before it, or the one the push needs went to
-    // another run: it takes a new number, as a stamp placed now would.
+    }
+    // Its number is held before it, was given again, or the one the push
+    // needs went to another run: it takes a new number, as a stamp placed
+    // now would.
     QString why;
     const std::optional<Numbers> taken = TakeNumbers(*preset, Step(state_, *preset), why);
     if (!taken) {
-        Outcome refused;
-        NumbersRefused(refused, *preset, why);
+        // Kept as it is: should it come back later, the same holds.
+        state_.ShowMessage(kNotBroughtBack().arg(Reason(why)));
         return false;
     }
     doc_.editStamps(page, [&](PicturesToDraw&) {
         Marquillo::RecomposeStamp(state_, *stamp, *preset, taken->first);
     });
+    stamp->NumberGivenBack = false;
     SetCounter(*preset, taken->first + Step(state_, *preset));
     return true;
 }

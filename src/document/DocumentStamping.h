@@ -25,7 +25,10 @@
 // printed since hold it, those are pushed on as a stamp placed before them
 // is; otherwise it takes a new number. The counter then moves on past every
 // number shown (StampBroughtBack). The database never goes back: after a
-// removal the counter goes back by one at most (ClosedUp).
+// removal the counter goes back by one at most (ClosedUp), and a stamp that
+// comes back after its number went to another stamp (in any window, the
+// document list or a run) takes a new one. The later stamps that a stamp
+// pushes on get their numbers from the database before they change.
 //
 // The preset is the current one: it is composed from the stamp
 // preferences, as every stamp of the program is. Rectangles are in the
@@ -157,12 +160,13 @@ public:
     void RecordPlaced(Stampy& preset, int page, const QRectF& rect);
     // The counter advances by the step of one stamp, stored at once.
     void Advance(Stampy& preset);
-    // The counter of the preset `presetId` after a stamp of it was removed
+    // The counter of the preset of `removed` after that stamp was removed
     // and the later ones closed up, freeing the number `freed`
     // (Marquillo::UpdateStampsInWindow): it goes back to it when it was the
     // last number given and the database holds the one after it, and
-    // otherwise stays.
-    void ClosedUp(qint64 presetId, qint64 freed);
+    // otherwise stays. When it goes back to the removed stamp's own number,
+    // the stamp remembers it (CustomPic::NumberGivenBack).
+    void ClosedUp(CustomPic& removed, qint64 freed);
 
     // The end of a run that took `taken` first: the counter goes on at their
     // end, numbers not printed staying unused. False when the stamps went
@@ -203,8 +207,11 @@ public:
     // After an undo or a redo put `stamp` back on page `page`: its number is
     // made one that no other stamp of its preset shows (the later holders
     // pushed on, or else a new number taken), and the counter moves on past
-    // every number shown. False, after the message, when the new numbers
-    // could not be taken: the stamp must not stay.
+    // every number shown. A number its removal gave back that the counter
+    // has passed since may have been printed anywhere in the program, in
+    // another window or by the document list: the stamp takes a new one.
+    // False, after the message, when the new numbers could not be taken:
+    // the stamp must not stay.
     bool StampBroughtBack(int page, const std::shared_ptr<CustomPic>& stamp);
 
     // Writes the counter and tells it: the one place that does.
@@ -214,12 +221,21 @@ public:
     // numbers could not be taken (the database's reason for %1).
     static QString kCounterNotStored();
     static QString kNumbersNotTaken();
+    // An undo or a redo could not bring a stamp back (the reason for %1).
+    static QString kNotBroughtBack();
+    // A database's or a bound's reason, to go into one of these messages.
+    static QString Reason(QString why);
 
 private:
     static void WriteCounter(ProgramState& state, Stampy& preset, qint64 counter);
     void StoreCounter(Stampy& preset);
     void NumbersRefused(Outcome& outcome, const Stampy& preset, const QString& why);
     bool PushOn(Stampy& preset, const NumberRoom& room, qint64 number);
+    // The numbers up to `end` are this program's: the database is made to
+    // hold `end` when it holds less, and only if no other run took the
+    // numbers between meanwhile. False, the reason in `why`, when not.
+    bool HoldThrough(Stampy& preset, qint64 end, QString& why);
+    static QString kNumbersTakenElsewhere();
 
     ProgramState& state_;
     DocumentModel& doc_;

@@ -351,6 +351,10 @@ QImage PictureForPdfPage(const QImage& picture);
 // Renumbered stamps are composed again (RecomposeStamp).
 qint64 UpdateStampsInWindowInsert(const ProgramState& state, std::vector<PicturesToDraw>& pages,
                                   qint64 page, const Stampy& preset);
+// What UpdateStampsInWindowInsert would return, nothing changed: the number
+// the last stamp it pushes on would show, or -1 when it would push none on.
+// The stamping operation takes that number before the push.
+qint64 InsertPushEnd(const std::vector<PicturesToDraw>& pages, qint64 page, const Stampy& preset);
 // The number of the last stamp of the preset in document order; 0 for none.
 qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset);
 // Before `removed` (a stamp of `page`) is taken away: the later stamps of its

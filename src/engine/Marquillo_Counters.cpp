@@ -39,21 +39,51 @@ bool AnyStamp(const std::vector<PicturesToDraw>& pages, qint64 first, qint64 las
     return false;
 }
 
-// Renumbers, on the pages after `page`, the run of the preset's stamps that
-// starts with number `from`: each stamp numbered like the run's next number
-// gets that number plus `step`. Returns the run's next number afterwards.
-qint64 RenumberRun(const ProgramState& state, std::vector<PicturesToDraw>& pages, qint64 page,
-                   const Stampy& preset, qint64 from, qint64 step) {
+// Walks, on the pages after `page`, the run of the preset's stamps that
+// starts with number `from`: each stamp numbered like the run's next number,
+// in document order, is handed to `visit` with that number. Returns the
+// run's next number afterwards.
+template <class Pages, class Visit>
+qint64 WalkRun(Pages& pages, qint64 page, qint64 presetId, qint64 from, Visit visit) {
     qint64 next = from;
     for (qint64 i = page + 1; i < static_cast<qint64>(pages.size()); ++i) {
         for (const auto& stamp : pages[i].ThePictures) {
-            if (stamp && BelongsTo(*stamp, preset.ID) && stamp->TheCounter == next) {
-                RecomposeStamp(state, *stamp, preset, next + step);
+            if (stamp && BelongsTo(*stamp, presetId) && stamp->TheCounter == next) {
+                visit(*stamp, next);
                 ++next;
             }
         }
     }
     return next;
+}
+
+// Renumbers that run: each stamp gets its number plus `step`.
+qint64 RenumberRun(const ProgramState& state, std::vector<PicturesToDraw>& pages, qint64 page,
+                   const Stampy& preset, qint64 from, qint64 step) {
+    return WalkRun(pages, page, preset.ID, from, [&](CustomPic& stamp, qint64 number) {
+        RecomposeStamp(state, stamp, preset, number + step);
+    });
+}
+
+// Whether a stamp of `preset` placed on `page` now pushes on later stamps
+// (UpdateStampsInWindowInsert).
+bool PushesOn(const std::vector<PicturesToDraw>& pages, qint64 page, const Stampy& preset) {
+    const qint64 C = preset.Counter;
+    const qint64 last = static_cast<qint64>(pages.size()) - 1;
+    if (page < 0 || page > last) {
+        return false; // not a page of the document
+    }
+    const auto numbered = [](qint64 n) {
+        return [n](const CustomPic& s) { return s.TheCounter == n; };
+    };
+    const auto any = [](const CustomPic&) { return true; };
+
+    const bool taken = AnyStamp(pages, page + 1, last, preset.ID, numbered(C));
+    // A page with no earlier stamp of the preset starts the numbering, like
+    // the first page does.
+    const bool firstOfPreset = !AnyStamp(pages, 0, page - 1, preset.ID, any);
+    const bool runContinues = AnyStamp(pages, 0, page - 1, preset.ID, numbered(C - 1));
+    return taken && (runContinues || firstOfPreset);
 }
 
 } // namespace
@@ -75,25 +105,17 @@ bool RecomposeStamp(const ProgramState& state, CustomPic& stamp, const Stampy& p
 
 qint64 UpdateStampsInWindowInsert(const ProgramState& state, std::vector<PicturesToDraw>& pages,
                                   qint64 page, const Stampy& preset) {
-    const qint64 C = preset.Counter;
-    const qint64 last = static_cast<qint64>(pages.size()) - 1;
-    if (page < 0 || page > last) {
-        return -1; // not a page of the document
-    }
-    const auto numbered = [](qint64 n) {
-        return [n](const CustomPic& s) { return s.TheCounter == n; };
-    };
-    const auto any = [](const CustomPic&) { return true; };
-
-    const bool taken = AnyStamp(pages, page + 1, last, preset.ID, numbered(C));
-    // A page with no earlier stamp of the preset starts the numbering, like
-    // the first page does.
-    const bool firstOfPreset = !AnyStamp(pages, 0, page - 1, preset.ID, any);
-    const bool runContinues = AnyStamp(pages, 0, page - 1, preset.ID, numbered(C - 1));
-    if (!taken || !(runContinues || firstOfPreset)) {
+    if (!PushesOn(pages, page, preset)) {
         return -1;
     }
-    return RenumberRun(state, pages, page, preset, C, +1);
+    return RenumberRun(state, pages, page, preset, preset.Counter, +1);
+}
+
+qint64 InsertPushEnd(const std::vector<PicturesToDraw>& pages, qint64 page, const Stampy& preset) {
+    if (!PushesOn(pages, page, preset)) {
+        return -1;
+    }
+    return WalkRun(pages, page, preset.ID, preset.Counter, [](const CustomPic&, qint64) {});
 }
 
 qint64 GetLastCounterUsed(const std::vector<PicturesToDraw>& pages, const Stampy& preset) {

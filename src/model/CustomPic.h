@@ -39,6 +39,9 @@ public:
     qint64 DefaultY = 0;
     bool IsPageNumberPic = false;
     qint64 StampyId = 0; // ID of the preset the stamp was made from
+    // Its removal gave its number back to the counter (the close-up): while
+    // it is away, a stamp of any window or run of the program may print it.
+    bool NumberGivenBack = false;
 
     void DrawSelected() const {}
     void AddDefaultStampingPos(const QString& position, qint64 x, qint64 y) {

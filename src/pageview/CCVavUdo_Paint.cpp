@@ -135,7 +135,7 @@ void CCVavUdo::removeSelected() {
         }
         doc_->removeStamp(s.page, n);
         if (counter)
-            DocumentStamping(state_, *doc_).ClosedUp(s.stamp->StampyId, *counter);
+            DocumentStamping(state_, *doc_).ClosedUp(*s.stamp, *counter);
         doc_->TheUndoManager().AddUndoAction(3, s.page, n, rect, 0, 0, s.stamp);
         if (host_.HandleStampAnSplitWIndow)
             host_.HandleStampAnSplitWIndow(false);

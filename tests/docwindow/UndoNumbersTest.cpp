@@ -1,13 +1,18 @@
 // Undo and redo never give a number back: a stamp they take off keeps its
 // number out of use, a stamp they bring back is shown once (the later stamps
-// that took its number since are pushed on) and the counter moves on past
-// it, in the window and in the database. Checked on the cases a user meets
-// and on random sequences of the window's commands mixed with command-line
-// runs on the same data folder.
+// that took its number since are pushed on, and a number that another window
+// or the document list took meanwhile is not shown again) and the counter
+// moves on past it, in the window and in the database. Checked on the cases a
+// user meets and on random sequences of two windows' commands mixed with the
+// document list's runs and command-line runs on the same data folder.
 
 #include "DocWindowTestSupport.h"
 
 #include "MouseInput.h"
+#include "common/CounterRange.h"
+#include "doclist/DocLB.h"
+#include "doclist/IndexChoices.h"
+#include "doclist/wTheDocList.h"
 #include "document/DocumentStamping.h"
 #include "docwindow/wReNumberStamps.h"
 #include "engine/Marquillo.h"
@@ -52,6 +57,7 @@ protected:
             ASSERT_TRUE(db->SQLExecute(QStringLiteral("pragma synchronous = off")));
     }
     void TearDown() override {
+        CloseList();
         run.ZRDB.reset();
         DocWindowTest::TearDown();
     }
@@ -134,31 +140,49 @@ protected:
 
     // ---- What must hold ----
     // The numbers the stamps of `chosen` show, page by page.
-    std::vector<std::vector<qint64>> Shown(wMain& window, const Stampy& chosen) {
+    static std::vector<std::vector<qint64>> Shown(const DocumentModel& doc, const Stampy& chosen) {
         std::vector<std::vector<qint64>> pages;
-        for (int p = 0; p < window.doc().pageCount(); ++p) {
+        for (int p = 0; p < doc.pageCount(); ++p) {
             pages.emplace_back();
-            for (const auto& stamp : stamps(window, p).ThePictures) {
+            for (const auto& stamp : doc.stamps(p)->ThePictures) {
                 if (stamp->StampyId == chosen.ID && !stamp->IsPageNumberPic)
                     pages.back().push_back(stamp->TheCounter);
             }
         }
         return pages;
     }
-    // Empty when every number of every preset is shown once, none of them
-    // was printed by another run, and no stored counter went down since the
-    // last look; else what is wrong.
-    std::string Fault(wMain& window) {
+    std::vector<std::vector<qint64>> Shown(wMain& window, const Stampy& chosen) {
+        return Shown(window.doc(), chosen);
+    }
+    // Every document open in a window, the document list's included.
+    std::vector<const DocumentModel*> Documents() const {
+        std::vector<const DocumentModel*> docs;
+        for (const QPointer<wMain>& window : windows) {
+            if (window)
+                docs.push_back(&window->doc());
+        }
+        for (int row = 0; list && row < list->DocLB()->rowCount(); ++row) {
+            if (const wMain* working = list->WorkingWindowOfRow(row))
+                docs.push_back(&working->doc());
+        }
+        return docs;
+    }
+    // Empty when every number of every preset is shown once in all the
+    // documents open, none of them was printed by another run, and no stored
+    // counter went down since the last look; else what is wrong.
+    std::string Fault() {
         std::ostringstream fault;
         for (const auto& chosen : {preset, other}) {
             std::set<qint64> seen;
-            for (const auto& page : Shown(window, *chosen)) {
-                for (const qint64 n : page) {
-                    if (!seen.insert(n).second)
-                        fault << chosen->StampyName.toStdString() << " " << n << " twice; ";
-                    if (runNumbers[chosen->ID].count(n) > 0)
-                        fault << chosen->StampyName.toStdString() << " " << n
-                              << " also printed by another run; ";
+            for (const DocumentModel* doc : Documents()) {
+                for (const auto& page : Shown(*doc, *chosen)) {
+                    for (const qint64 n : page) {
+                        if (!seen.insert(n).second)
+                            fault << chosen->StampyName.toStdString() << " " << n << " twice; ";
+                        if (runNumbers[chosen->ID].count(n) > 0)
+                            fault << chosen->StampyName.toStdString() << " " << n
+                                  << " also printed by another run; ";
+                    }
                 }
             }
             const qint64 stored = Stored(*chosen);
@@ -174,7 +198,28 @@ protected:
             runNumbers[chosen.ID].insert(n);
     }
 
+    // The document list, over one document of `pages` pages.
+    wTheDocList& OpenList(int pages) {
+        list = new wTheDocList(app, app);
+        list->AddFiles({writePlain(pages, 100, 100)});
+        EXPECT_EQ(list->DocLB()->rowCount(), 1);
+        list->DocLB()->item(0, ::DocLB::PerPage)->setCheckState(Qt::Checked);
+        list->UpdateCounter();
+        return *list;
+    }
+    void CloseList() {
+        if (!list)
+            return;
+        for (int row = 0; row < list->DocLB()->rowCount(); ++row) {
+            if (wMain* working = list->WorkingWindowOfRow(row))
+                working->setDocIsModified(false);
+        }
+        list->RemoveAllDoc();
+        delete list.data();
+    }
+
     std::shared_ptr<Stampy> other;
+    QPointer<wTheDocList> list;
     ProgramState run; // another program on the same data folder
     QString runInput;
     std::map<qint64, std::set<qint64>> runNumbers; // by preset
@@ -236,15 +281,15 @@ TEST_F(UndoNumbers, UndoAndRedoAmongToolbarStampsShowEachNumberOnce) {
                 Select(window, words[1].toInt() - 1, 0);
                 Key(window, Qt::Key_Delete);
             }
-            EXPECT_EQ(Fault(window), "") << act.toStdString();
+            EXPECT_EQ(Fault(), "") << act.toStdString();
         }
         EXPECT_EQ(Shown(window, *preset), row.shown);
         EXPECT_EQ(preset->Counter, row.counter);
         EXPECT_EQ(window.LCounter->text(), QString::number(row.counter));
         RunOnTheSameData(*preset);
-        EXPECT_EQ(Fault(window), "") << "a command-line run afterwards";
+        EXPECT_EQ(Fault(), "") << "a command-line run afterwards";
         stampPage(window, 1);
-        EXPECT_EQ(Fault(window), "") << "a toolbar stamp after the run";
+        EXPECT_EQ(Fault(), "") << "a toolbar stamp after the run";
         window.setDocIsModified(false);
         delete &window;
     }
@@ -263,18 +308,169 @@ TEST_F(UndoNumbers, AStampBroughtBackKeepsItsNumberAndTheNextGoesOnPastIt) {
     window._MenuEditUndo_Action();
     stampPage(window, 2);
     EXPECT_EQ(Shown(window, *preset), (std::vector<std::vector<qint64>>{{100}, {101}}));
-    EXPECT_EQ(Fault(window), "");
+    EXPECT_EQ(Fault(), "");
 }
 
-// Random sequences of the window's commands, with command-line runs on the
-// same data folder between them; after every act each number is shown once,
-// none is one another run printed, and no stored counter went down.
+// Two windows, or a window and the document list, share the preset's
+// counter. Counter 5; A stamps pages 1 to 3 with the toolbar and deletes page
+// 3's stamp (the counter goes back to 7); the other stamps and takes 7;
+// A's undo brings the stamp back with a new number, never 7 again.
+TEST_F(UndoNumbers, AStampBroughtBackInOneWindowDoesNotShowANumberTheOtherTook) {
+    using Pages = std::vector<std::vector<qint64>>;
+    const struct {
+        const char* act;
+        Pages a;               // what A's pages show afterwards
+        std::vector<qint64> b; // what the other shows
+        qint64 counter;        // the next stamp's number
+    } steps[] = {
+        {"A stamps pages 1 to 3", {{5}, {6}, {7}, {}}, {}, 8},
+        {"A deletes page 3's stamp", {{5}, {6}, {}, {}}, {}, 7},
+        {"the other stamps", {{5}, {6}, {}, {}}, {7}, 8},
+        {"A undoes", {{5}, {6}, {8}, {}}, {7}, 9},
+        {"A redoes", {{5}, {6}, {}, {}}, {7}, 9},
+        {"A undoes again", {{5}, {6}, {8}, {}}, {7}, 9},
+        {"the other stamps again", {{5}, {6}, {8}, {}}, {7, 9}, 10},
+    };
+    for (const bool theList : {false, true}) {
+        SCOPED_TRACE(theList ? "the document list" : "window B");
+        SetCounter(*preset, 5);
+        StampyModule_Shared::TheCurrentStamp = preset;
+        preset->CopyToAppPref(app);
+        storedBefore.clear();
+        wMain& a = open(writePlain(4, 200, 200));
+        wMain* b = theList ? nullptr : &open(writePlain(2, 200, 200));
+        if (theList)
+            OpenList(1);
+        int otherStamps = 0;
+        for (const auto& step : steps) {
+            const std::string act = step.act;
+            if (act == "A stamps pages 1 to 3") {
+                for (int page : {1, 2, 3})
+                    stampPage(a, page);
+            } else if (act == "A deletes page 3's stamp") {
+                Select(a, 2, 0);
+                Key(a, Qt::Key_Delete);
+            } else if (act.rfind("the other stamps", 0) == 0) {
+                if (b)
+                    stampPage(*b, 1 + otherStamps);
+                else
+                    list->BStampAction(); // on its one page
+                ++otherStamps;
+            } else if (act.rfind("A undoes", 0) == 0) {
+                a._MenuEditUndo_Action();
+            } else if (act == "A redoes") {
+                a._MenuEditRedo_Action();
+            }
+            const DocumentModel& otherDoc = b ? b->doc() : list->WorkingWindowOfRow(0)->doc();
+            std::vector<qint64> shown;
+            for (const auto& page : Shown(otherDoc, *preset))
+                shown.insert(shown.end(), page.begin(), page.end());
+            EXPECT_EQ(Shown(a, *preset), step.a) << act;
+            EXPECT_EQ(shown, step.b) << act;
+            EXPECT_EQ(preset->Counter, step.counter) << act;
+            EXPECT_EQ(Fault(), "") << act;
+        }
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+        a.setDocIsModified(false);
+        delete &a;
+        if (b) {
+            b->setDocIsModified(false);
+            delete b;
+        }
+        CloseList();
+    }
+}
+
+// A stamp that cannot take a new number stays away, and the user is told
+// that it could not be brought back, and why.
+TEST_F(UndoNumbers, AnUndoThatCannotTakeANumberSaysTheStampCouldNotBeBroughtBack) {
+    SetCounter(*preset, 5);
+    preset->CopyToAppPref(app);
+    wMain& a = open(writePlain(3, 200, 200));
+    wMain& b = open(writePlain(1, 200, 200));
+    for (int page : {1, 2, 3})
+        stampPage(a, page);
+    Select(a, 2, 0);
+    Key(a, Qt::Key_Delete);
+    stampPage(b, 1); // takes 7
+    // The database refuses to store any counter past 8.
+    ASSERT_TRUE(app.ZRDB->SQLExecute(
+        QStringLiteral("create trigger refuse before update of Counter on Stamps "
+                       "when new.Counter > 8 begin select raise(abort, 'the disk is full'); end")));
+    app.messages.clear();
+    a._MenuEditUndo_Action();
+    EXPECT_EQ(Shown(a, *preset), (std::vector<std::vector<qint64>>{{5}, {6}, {}}));
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_EQ(app.messages[0].toStdString(),
+              "The stamp could not be brought back, as no number could be taken for it from the "
+              "database: the disk is full.");
+    EXPECT_EQ(Fault(), "");
+    // Once the database takes the number, the undo brings the stamp back.
+    ASSERT_TRUE(app.ZRDB->SQLExecute(QStringLiteral("drop trigger refuse")));
+    a._MenuEditUndo_Action();
+    EXPECT_EQ(Shown(a, *preset), (std::vector<std::vector<qint64>>{{5}, {6}, {8}}));
+    EXPECT_EQ(Fault(), "");
+}
+
+// The later stamps that a toolbar stamp pushes on take their new numbers from
+// the database first: when it refuses, nothing changes.
+TEST_F(UndoNumbers, APushOnThatCannotTakeItsNumbersChangesNothing) {
+    SetCounter(*preset, 5);
+    preset->CopyToAppPref(app);
+    wMain& window = open(writePlain(3, 200, 200));
+    stampPage(window, 2);
+    stampPage(window, 3); // 5 and 6, the database holds 7
+    typeCounter(window, QStringLiteral("5"));
+    // The database stores the stamp's own number but not the pushed ones'.
+    ASSERT_TRUE(app.ZRDB->SQLExecute(
+        QStringLiteral("create trigger refuse before update of Counter on Stamps "
+                       "when new.Counter > 7 begin select raise(abort, 'the disk is full'); end")));
+    app.messages.clear();
+    stampPage(window, 1);
+    EXPECT_EQ(Shown(window, *preset), (std::vector<std::vector<qint64>>{{}, {5}, {6}}));
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains(QStringLiteral("Nothing was stamped")))
+        << app.messages[0].toStdString();
+    EXPECT_LE(preset->Counter, Stored(*preset));
+    // Taken, the push goes on.
+    ASSERT_TRUE(app.ZRDB->SQLExecute(QStringLiteral("drop trigger refuse")));
+    typeCounter(window, QStringLiteral("5"));
+    stampPage(window, 1);
+    EXPECT_EQ(Shown(window, *preset), (std::vector<std::vector<qint64>>{{5}, {6}, {7}}));
+    EXPECT_EQ(Stored(*preset), 8);
+}
+
+// A stamp refused at the bound says so in sentences of its own: one number,
+// not "1 numbers", and one period.
+TEST_F(UndoNumbers, AStampPastTheBoundIsRefusedInPlainSentences) {
+    SetCounter(*preset, CounterRange::kHighest + 1);
+    preset->CopyToAppPref(app);
+    wMain& window = open(writePlain(1, 200, 200));
+    app.messages.clear();
+    stampPage(window, 1);
+    EXPECT_EQ(Shown(window, *preset), (std::vector<std::vector<qint64>>{{}}));
+    ASSERT_EQ(app.messages.size(), 1);
+    const QString message = app.messages[0];
+    EXPECT_TRUE(message.contains(
+        QStringLiteral("the counter %1 is outside 0 to").arg(CounterRange::kHighest + 1)))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral(".."))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("no number was taken. Nothing was stamped.")))
+        << message.toStdString();
+}
+
+// Random sequences of the commands of two windows over the same presets,
+// with the document list's stamping and index runs and command-line runs on
+// the same data folder between them; after every act each number is shown
+// once in all the documents open, none is one another run printed, and no
+// stored counter went down.
 TEST_F(UndoNumbers, RandomSequencesOfCommandsShowEachNumberOnce) {
-    constexpr int kSequences = 300;
-    constexpr int kActs = 30;
+    constexpr int kSequences = 100;
+    constexpr int kActs = 40;
     constexpr int kPages = 4;
-    const QString document = writePlain(kPages, 100, 100);
+    const QString documents[] = {writePlain(kPages, 100, 100), writePlain(kPages - 1, 100, 100)};
     const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    QTemporaryDir indexed;
     enum Act {
         Toolbar,
         Following,
@@ -284,19 +480,25 @@ TEST_F(UndoNumbers, RandomSequencesOfCommandsShowEachNumberOnce) {
         Delete,
         Clear,
         RenumberAll,
+        RenumberAbove,
         Undo,
         Redo,
         Save,
         OtherRun,
         ChoosePreset,
+        ListStamp,
+        ListIndex,
         kActCount
     };
-    static const char* const names[] = {"toolbar", "following",   "click",        "drag", "arrow",
-                                        "delete",  "clear",       "renumber",     "undo", "redo",
-                                        "save",    "another run", "choose preset"};
+    static const char* const names[] = {
+        "toolbar",     "following",     "click",          "drag",      "arrow", "delete",
+        "clear",       "renumber",      "renumber above", "undo",      "redo",  "save",
+        "another run", "choose preset", "list stamp",     "list index"};
+    static_assert(std::size(names) == kActCount);
     // Undo and redo come up most, as they are what is tested; the acts that
     // show a progress window or write a file least.
-    const std::vector<double> weights = {5, 1, 4, 1, 1, 2, 0.5, 0.5, 6, 4, 0.5, 2, 1};
+    const std::vector<double> weights = {5,   1, 4, 1,   1, 3, 0.5, 0.5,
+                                         0.5, 6, 4, 0.5, 2, 1, 1.5, 0.5};
     std::string firstFault;
     for (int sequence = 0; sequence < kSequences && firstFault.empty(); ++sequence) {
         const unsigned seed = 4049u + static_cast<unsigned>(sequence);
@@ -305,34 +507,42 @@ TEST_F(UndoNumbers, RandomSequencesOfCommandsShowEachNumberOnce) {
         auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         StampyModule_Shared::TheCurrentStamp = preset;
         preset->CopyToAppPref(app);
-        wMain& window = open(document);
-        auto anyStamp = [&](int& page, size_t& index) {
-            std::vector<std::pair<int, size_t>> all;
-            for (int p = 0; p < window.doc().pageCount(); ++p) {
-                for (size_t i = 0; i < window.doc().stamps(p)->ThePictures.size(); ++i)
-                    all.push_back({p, i});
-            }
-            if (all.empty())
-                return false;
-            std::tie(page, index) = all[static_cast<size_t>(below(static_cast<int>(all.size())))];
-            return true;
-        };
+        wMain* const both[] = {&open(documents[0]), &open(documents[1])};
+        OpenList(2);
         std::string trail;
         for (int act = 0; act < kActs; ++act) {
             const int kind = pick(random);
-            trail += std::string(names[kind]) + " ";
+            const int w = below(2);
+            wMain& window = *both[w];
+            const int pages = window.doc().pageCount();
+            auto anyStamp = [&](int& page, size_t& index) {
+                std::vector<std::pair<int, size_t>> all;
+                for (int p = 0; p < pages; ++p) {
+                    for (size_t i = 0; i < window.doc().stamps(p)->ThePictures.size(); ++i)
+                        all.push_back({p, i});
+                }
+                if (all.empty())
+                    return false;
+                std::tie(page, index) =
+                    all[static_cast<size_t>(below(static_cast<int>(all.size())))];
+                return true;
+            };
+            trail += std::string(names[kind]) +
+                     (kind == ListStamp || kind == ListIndex || kind == OtherRun
+                          ? " "
+                          : (w == 0 ? " A " : " B "));
             int page = 0;
             size_t index = 0;
             switch (kind) {
             case Toolbar:
-                stampPage(window, 1 + below(kPages));
+                stampPage(window, 1 + below(pages));
                 break;
             case Following:
                 window.StampFollowingPages();
                 break;
             case Click:
                 // The page's own command for a Ctrl+click on page `page`.
-                window.MyMacPdfCC()->CreateNewPic(0, 0, below(kPages), 0, 0,
+                window.MyMacPdfCC()->CreateNewPic(0, 0, below(pages), 0, 0,
                                                   QRectF(below(40), below(60), 40, 20), 0);
                 break;
             case Drag:
@@ -372,10 +582,12 @@ TEST_F(UndoNumbers, RandomSequencesOfCommandsShowEachNumberOnce) {
                         window.ClearStamps();
                 }
                 break;
-            case RenumberAll: {
-                // From the number the database gives next.
+            case RenumberAll:
+            case RenumberAbove: {
+                // From the number the database gives next, or from one past it.
                 const Stampy& chosen = *StampyModule_Shared::TheCurrentStamp;
-                Renumber(window, chosen, Stored(chosen));
+                Renumber(window, chosen,
+                         Stored(chosen) + (kind == RenumberAbove ? 1 + below(3) : 0));
                 break;
             }
             case Undo:
@@ -395,23 +607,41 @@ TEST_F(UndoNumbers, RandomSequencesOfCommandsShowEachNumberOnce) {
                                                   ? other->StampyName
                                                   : preset->StampyName);
                 break;
+            case ListStamp:
+                list->BStampAction();
+                break;
+            case ListIndex: {
+                // Numbered from what the list's counter field shows, as the
+                // index window proposes.
+                IndexChoices choices;
+                choices.rows = {{list->TFCounter()->text(), "", "", "A"}};
+                choices.txt = true;
+                choices.docName = "Case";
+                list->IndexDoc(indexed.path(), "Case.pdf", choices);
+                break;
+            }
             default:
                 break;
             }
             // Selections are the acts' own: none is left for the next one.
-            for (int p = 0; p < window.doc().pageCount(); ++p) {
-                for (const auto& stamp : window.doc().stamps(p)->ThePictures)
-                    stamp->IsSelected = false;
+            for (const DocumentModel* doc : Documents()) {
+                for (int p = 0; p < doc->pageCount(); ++p) {
+                    for (const auto& stamp : doc->stamps(p)->ThePictures)
+                        stamp->IsSelected = false;
+                }
             }
-            const std::string fault = Fault(window);
+            const std::string fault = Fault();
             if (!fault.empty()) {
                 firstFault = "seed " + std::to_string(seed) + ", act " + std::to_string(act + 1) +
                              " (" + trail + "): " + fault;
                 break;
             }
         }
-        window.setDocIsModified(false);
-        delete &window;
+        for (wMain* window : both) {
+            window->setDocIsModified(false);
+            delete window;
+        }
+        CloseList();
     }
     EXPECT_EQ(firstFault, "");
 }

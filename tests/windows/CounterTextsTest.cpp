@@ -1,6 +1,6 @@
 // The texts that speak of stamp counters, in English and in French: the note
-// of a settings import that kept counters, and the stamping operation's two
-// messages, one with the reason of a run refused at the counter's bound.
+// of a settings import that kept counters, the stamping operation's
+// messages and the bound's.
 
 #include "common/CounterRange.h"
 #include "common/L10n.h"
@@ -42,6 +42,20 @@ TEST(CounterTexts, EachTextInEachLanguage) {
          "Les numéros du tampon n'ont pas pu être pris dans la base de données : 2 numéros à "
          "partir de 999999999999999 dépasseraient 999999999999999, le plus grand numéro qu'un "
          "tampon imprime ; aucun numéro n'a été pris. Rien n'a été tamponné."},
+        {"not brought back",
+         [] { return DocumentStamping::kNotBroughtBack().arg(DocumentStamping::Reason("busy.")); },
+         "The stamp could not be brought back, as no number could be taken for it from the "
+         "database: busy.",
+         "Le tampon n'a pas pu être remis, car aucun numéro n'a pu être pris pour lui dans la base "
+         "de données : busy."},
+        {"a counter past the bound",
+         [] {
+             return CounterRange::RunRefused(CounterRange::kHighest + 1, 1)
+                 .replace(QString::number(CounterRange::kHighest + 1), QStringLiteral("MAX+1"))
+                 .replace(QString::number(CounterRange::kHighest), QStringLiteral("MAX"));
+         },
+         "the counter MAX+1 is outside 0 to MAX; no number was taken",
+         "le compteur MAX+1 est hors de 0 à MAX ; aucun numéro n'a été pris"},
     };
     for (const auto& t : texts) {
         L10n::InstallLanguage(QLocale(QLocale::English));
