@@ -167,20 +167,14 @@ int StampRange(AppPrefs& app, DocumentModel& doc, Stampy& preset, const std::vec
 std::optional<DocumentStamping::Numbers> TakeNumbers(AppPrefs& app, DocumentModel& doc,
                                                      Stampy& preset, std::size_t pages) {
     QString why;
-    const qint64 step = DocumentStamping::Step(app, preset);
-    const auto stamps = static_cast<qint64>(pages);
     const std::optional<DocumentStamping::Numbers> taken =
-        DocumentStamping(app, doc).TakeNumbers(preset, step * stamps, why);
-    // A counter that does not advance prints its number on every page: that
-    // number too must be within the bound.
-    if (taken && CounterRange::PrintsFit(taken->first, step, stamps)) {
+        DocumentStamping(app, doc).TakeNumbersFor(preset, static_cast<qint64>(pages), why);
+    if (taken) {
         Log(app, QStringLiteral("numbers taken: from %1, the counter stored is %2")
                      .arg(taken->first)
                      .arg(taken->end));
         return taken;
     }
-    if (taken)
-        why = CounterRange::RunRefused(taken->first, 1);
     Log(app, QStringLiteral("unable to take the stamp numbers from the database : ") + why);
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "document/DocumentStamping.h"
 
 #include "common/CounterNotice.h"
+#include "common/CounterRange.h"
 #include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
@@ -101,6 +102,12 @@ DocumentStamping::TakeRunNumbers(ProgramState& state, Stampy& preset, qint64 cou
     WriteCounter(state, preset, preset.Counter);
     if (!first)
         return std::nullopt;
+    // A counter that does not advance prints its one number on every
+    // document: that number too must be within the bound.
+    if (count == 0 && !CounterRange::Holds(*first)) {
+        why = CounterRange::RunRefused(*first, 1);
+        return std::nullopt;
+    }
     return Numbers{*first, preset.StoredCounter};
 }
 
@@ -128,6 +135,17 @@ std::optional<DocumentStamping::Numbers> DocumentStamping::TakeNumbers(Stampy& p
     }
     SetCounter(preset, *first);
     return Numbers{*first, preset.StoredCounter};
+}
+
+std::optional<DocumentStamping::Numbers>
+DocumentStamping::TakeNumbersFor(Stampy& preset, qint64 stamps, QString& why) {
+    const qint64 step = Step(state_, preset);
+    const std::optional<Numbers> taken = TakeNumbers(preset, step * stamps, why);
+    if (taken && !CounterRange::PrintsFit(taken->first, step, stamps)) {
+        why = CounterRange::RunRefused(taken->first, 1);
+        return std::nullopt;
+    }
+    return taken;
 }
 
 bool DocumentStamping::StoreUsersCounter(ProgramState& state, Stampy& preset, QString& why) {
@@ -232,7 +250,7 @@ DocumentStamping::Outcome DocumentStamping::StampPage(Stampy& preset, const Sing
         }
         FollowStoredCounter(preset);
         QString why;
-        const std::optional<Numbers> numbers = TakeNumbers(preset, step, why);
+        const std::optional<Numbers> numbers = TakeNumbersFor(preset, 1, why);
         if (!numbers) {
             NumbersRefused(outcome, preset, why);
             return outcome;
@@ -285,7 +303,7 @@ DocumentStamping::Outcome DocumentStamping::StampPages(Stampy& preset, const Bat
     if (!numbers) {
         FollowStoredCounter(preset);
         QString why;
-        numbers = TakeNumbers(preset, step * count, why);
+        numbers = TakeNumbersFor(preset, count, why);
         if (!numbers) {
             NumbersRefused(outcome, preset, why);
             return outcome;
@@ -472,7 +490,7 @@ bool DocumentStamping::StampBroughtBack(int page, const std::shared_ptr<CustomPi
     // needs went to another run: it takes a new number, as a stamp placed
     // now would.
     QString why;
-    const std::optional<Numbers> taken = TakeNumbers(*preset, Step(state_, *preset), why);
+    const std::optional<Numbers> taken = TakeNumbersFor(*preset, 1, why);
     if (!taken) {
         // Kept as it is: should it come back later, the same holds.
         state_.ShowMessage(kNotBroughtBack().arg(Reason(why)));

@@ -86,6 +86,10 @@ public:
     // prints them; nothing (the reason in `why`, nothing said) when it could
     // not. The preset's counter is the first of them.
     std::optional<Numbers> TakeNumbers(Stampy& preset, qint64 count, QString& why);
+    // The numbers `stamps` stamps of `preset` print, taken as TakeNumbers
+    // takes them; nothing when one of them would pass the bound (a counter
+    // that does not advance prints its one number on every stamp).
+    std::optional<Numbers> TakeNumbersFor(Stampy& preset, qint64 stamps, QString& why);
 
     // ---- The placing step alone: nothing taken, recorded or counted ----
     // A stamp of `preset`, composed (or given its picture `ready`) and filled

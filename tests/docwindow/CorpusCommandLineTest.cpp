@@ -70,7 +70,7 @@ TEST_P(CorpusCommandLine, StampsAndSavesOrIsRefused) {
                 status == static_cast<int>(ExitCode::ContentLost) ||
                 status == static_cast<int>(ExitCode::DocumentUnreadable) ||
                 status == static_cast<int>(ExitCode::WrongPassword))
-        << GetParam() << " ended with status " << status;
+        << GetParam() << " ended with status " << status << ": " << run.err.toStdString();
     // Only a run that saved leaves a result.
     const bool saved = status == static_cast<int>(ExitCode::Success) ||
                        status == static_cast<int>(ExitCode::ContentLost);

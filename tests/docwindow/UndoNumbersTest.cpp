@@ -442,21 +442,26 @@ TEST_F(UndoNumbers, APushOnThatCannotTakeItsNumbersChangesNothing) {
 
 // A stamp refused at the bound says so in sentences of its own: one number,
 // not "1 numbers", and one period.
+// A counter past the bound prints nothing, also when it does not advance
+// (it would print that one number on every stamp).
 TEST_F(UndoNumbers, AStampPastTheBoundIsRefusedInPlainSentences) {
-    SetCounter(*preset, CounterRange::kHighest + 1);
-    preset->CopyToAppPref(app);
-    wMain& window = open(writePlain(1, 200, 200));
-    app.messages.clear();
-    stampPage(window, 1);
-    EXPECT_EQ(Shown(window, *preset), (std::vector<std::vector<qint64>>{{}}));
-    ASSERT_EQ(app.messages.size(), 1);
-    const QString message = app.messages[0];
-    EXPECT_TRUE(message.contains(
-        QStringLiteral("the counter %1 is outside 0 to").arg(CounterRange::kHighest + 1)))
-        << message.toStdString();
-    EXPECT_FALSE(message.contains(QStringLiteral(".."))) << message.toStdString();
-    EXPECT_TRUE(message.endsWith(QStringLiteral("no number was taken. Nothing was stamped.")))
-        << message.toStdString();
+    for (const bool advances : {true, false}) {
+        preset->CounterAutoIncrement = advances;
+        SetCounter(*preset, CounterRange::kHighest + 1);
+        preset->CopyToAppPref(app);
+        wMain& window = open(writePlain(1, 200, 200));
+        app.messages.clear();
+        stampPage(window, 1);
+        EXPECT_EQ(Shown(window, *preset), (std::vector<std::vector<qint64>>{{}})) << advances;
+        ASSERT_EQ(app.messages.size(), 1) << advances;
+        const QString message = app.messages[0];
+        EXPECT_TRUE(message.contains(
+            QStringLiteral("the counter %1 is outside 0 to").arg(CounterRange::kHighest + 1)))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral(".."))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("no number was taken. Nothing was stamped.")))
+            << message.toStdString();
+    }
 }
 
 // Random sequences of the commands of two windows over the same presets,
