@@ -299,7 +299,20 @@ private:
             notes_ << what;
     }
 
+    // Whether `dict` says it is a page or a page-tree node.
+    static bool namesPageOrNode(QPDFObjectHandle dict) {
+        QPDFObjectHandle type = dict.getKey("/Type");
+        return type.isNameAndEquals("/Page") || type.isNameAndEquals("/Pages") ||
+               dict.getKey("/Kids").isArray();
+    }
+
     void walk(QPDFObjectHandle node, Inherited inherited, int depth) {
+        // A stream that is no page stored as a stream (a page's content, a
+        // picture) is no page to any reader: it is left out, and left as it
+        // is for whatever else uses it.
+        if (depth > 0 && node.isStream() && !namesPageOrNode(node.getDict()))
+            return note(QStringLiteral("the page tree lists a stream that is not a page; it is "
+                                       "left out"));
         node = plainDictionary(pdf_, node, repairs_);
         // An entry that is no dictionary (lost, or damaged into a number or a
         // name) is a page to every reader. The root lost says nothing of how
