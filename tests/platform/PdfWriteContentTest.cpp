@@ -1,6 +1,7 @@
-// A page's own content, however damaged, never takes in its stamp and is
-// kept as other readers show it: content that ends inside a string, an array
-// or a dictionary, content that does not decode, objects the
+// A page's own content, however damaged, never takes in or hides its stamp
+// and is kept as other readers show it: content that ends inside a string, an
+// array or a dictionary, operators short of operands, content that does not
+// decode, a page tree that lists a content stream, objects the
 // cross-reference table puts at offset 0, default colour spaces in the
 // page's resources. Every output is rendered by poppler.
 
