@@ -271,10 +271,10 @@ TEST(PdfWriteContent, APageWhoseContentIsLostIsNamed) {
     EXPECT_EQ(written.result.lostPages, std::vector<int>{1});
 }
 
-// A page tree whose entries name a page's content stream: that stream is no
-// page to poppler, and stays the content of its page. Catalogue 1, page tree
-// 2, page A 3 with content 4, font 5, page B 6 with content 7.
-TEST(PdfWriteContent, APageTreeThatListsAContentStreamKeepsEveryPageWithItsContent) {
+// A page tree whose entries name a page's content stream or font: that
+// object is no page, and stays what its page uses. Catalogue 1, page tree 2,
+// page A 3 with content 4, font 5 of both pages, page B 6 with content 7.
+TEST(PdfWriteContent, APageTreeThatListsAnotherObjectKeepsEveryPageWithItsContent) {
     struct Case {
         const char* name;
         QByteArray kids;
@@ -283,6 +283,8 @@ TEST(PdfWriteContent, APageTreeThatListsAContentStreamKeepsEveryPageWithItsConte
     const Case cases[] = {
         {"in place of a page", "[7 0 R 6 0 R]", {"Page B"}},
         {"between the pages", "[3 0 R 7 0 R 6 0 R]", {"Page A", "Page B"}},
+        {"a font in place of a page", "[5 0 R 6 0 R]", {"Page B"}},
+        {"a font between the pages", "[3 0 R 5 0 R 6 0 R]", {"Page A", "Page B"}},
     };
     QTemporaryDir dir;
     int n = 0;
