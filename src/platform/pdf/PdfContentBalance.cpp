@@ -64,6 +64,8 @@ constexpr auto kOperators = [] {
               [](const Operator& a, const Operator& b) { return a.key < b.key; });
     return table;
 }();
+// Sorted, an entry left out of the list would come first, with no letters.
+static_assert(kOperators.front().key != 0);
 
 const Operator* findOperator(const std::string& word) {
     const uint32_t key = keyOf(word);
