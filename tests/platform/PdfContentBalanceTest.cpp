@@ -46,6 +46,46 @@ TEST(PdfContentBalance, OnlyOperatorsCount) {
     }
 }
 
+// Content that does not read as operators with their operands is drawn
+// apart from what follows it: a reader stops at an operator short of
+// operands, or reads on into what follows as part of a string.
+TEST(PdfContentBalance, OnlyOperatorsWithTheirOperandsAreClean) {
+    struct Case {
+        const char* content;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"BT /F1 24 Tf 20 100 Td (Hello) Tj ET", true},
+        {"q 1 0 0 1 5 5 cm 0 0 10 10 re W n Q", true},
+        {"[(a) -20 (b)] TJ [3 1] 0 d (x) ' 1 2 (y) \"", true},
+        {"0.5 sc 1 0 0 SC 0.1 0.2 /P1 scn /P1 SCN 0 0 0 1 k", true},
+        {"/P << /MCID 0 >> BDC EMC /Tag /Props DP /Tag MP", true},
+        {"BI /W 2 /H 1 /BPC 8 /CS /G /D [1 0] ID Td\nEI 0 g", true},
+        {"BX 1 2 unknownop EX 0 g", true}, // unknown operators a reader skips
+        {"% 72 Td\n(Td) Tj /Td gs", true}, // comments, strings, names
+        {"0 0 1 rg\n0 0 100 100 re f\n", true},
+        {"BT /F1 24 Tf 20 100 Td (Hello) Tj Td (World) Tj ET", false}, // too few operands
+        {"0 0 10 re f", false},
+        {"1 0 0 1 cm", false},
+        {"0 0 zz 10 10 re f", false}, // an unknown operator takes operands from re
+        {"0 0 m 10 10 l S xx", false},
+        {"1 2 3 4 5 6 7 cm", false}, // too many
+        {"0 g 1 2", false},          // operands left for what follows
+        {"0 g <4142 zz", false},     // a hexadecimal string with other letters
+        {"0 g <4142", false},        // left open
+        {"(Hello) Tj ] 0 g", false}, // an array closed that was never begun
+        {"0 g { 1 } 0 g", false},    // braces belong to functions
+        {"0 g EI", false},           // an image's end without an image
+        {"0 g ID xy EI", false},     // an image's data without its entries
+        {"0.1 0.2 0.3 0.4 0.5 sc", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(platform::PdfContentStateBalance(c.content).clean, c.clean);
+    }
+}
+
 TEST(PdfContentBalance, TheOperatorsAroundLeaveTheInitialState) {
     const platform::PdfStateBalance balance = platform::PdfContentStateBalance("Q Q q");
     const auto [before, after] = platform::PdfIsolatingOperators(balance);

@@ -1,6 +1,7 @@
-// A page's own content, however damaged, never takes in its stamp and is
-// kept as other readers show it: content that ends inside a string, an array
-// or a dictionary, content that does not decode, objects the
+// A page's own content, however damaged, never takes in or hides its stamp
+// and is kept as other readers show it: content that ends inside a string, an
+// array or a dictionary, operators short of operands, content that does not
+// decode, a page tree that lists a content stream, objects the
 // cross-reference table puts at offset 0, default colour spaces in the
 // page's resources. Every output is rendered by poppler.
 
@@ -107,6 +108,19 @@ TEST(PdfWriteContent, EveryDamagedContentShowsItsStampAndWhatCanBeRead) {
          {}},
         {"a clip left on", {{{}, kBlueHalf + "0 0 10 10 re W n"}}, true, {}},
         {"more restores than saves", {{{}, kBlueHalf + "Q Q 0.1 0 0 0.1 0 0 cm"}}, true, {}},
+        // Readers stop drawing the content at an operator short of operands,
+        // or read what follows a hexadecimal string with other letters as
+        // part of it.
+        {"a text move short of operands", {{{}, kBlueHalf + "BT 20 100 Td Td ET"}}, true, {}},
+        {"a rectangle short of operands", {{{}, kBlueHalf + "0 0 10 re f"}}, true, {}},
+        {"a transformation short of operands", {{{}, kBlueHalf + "1 0 0 1 cm"}}, true, {}},
+        {"an unknown operator before operands", {{{}, kBlueHalf + "0 0 zz 9 9 re f"}}, true, {}},
+        {"too many operands", {{{}, kBlueHalf + "1 2 3 4 5 6 7 cm"}}, true, {}},
+        {"a hexadecimal string with other letters", {{{}, kBlueHalf + "<4142 zz"}}, true, {}},
+        {"an operator short of operands in the first of two streams",
+         {{{}, kBlueHalf + "1 0 0 1 cm"}, {{}, "0 0 1 rg"}},
+         true,
+         {}},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -182,22 +196,24 @@ TEST(PdfWriteContent, TheStampKeepsItsColoursOnAPageWithDefaultColourSpaces) {
     }
 }
 
-// The text poppler reads from the first page of `path`.
-QString TextOf(const QString& path) {
+// The text poppler reads from page `page` (from 1) of `path`.
+QString TextOf(const QString& path, int page = 1) {
     QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-l", "1", path, "-"});
+    const QString number = QString::number(page);
+    pdftotext.start("pdftotext", {"-f", number, "-l", number, path, "-"});
     if (!pdftotext.waitForFinished(60000))
         return {};
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+const QByteArray kHello = "BT /F1 24 Tf 20 100 Td (Hello) Tj ET";
+
 // A page saying "Hello": catalogue 1, page tree 2, page 3, content 4, font 5.
-RawPdf HelloPage(const QByteArray& lengthOfContent = {}) {
+RawPdf HelloPage(const QByteArray& lengthOfContent = {}, const QByteArray& text = kHello) {
     RawPdf pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.add(RawPdf::Page(2, "/Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >>"));
-    const QByteArray text = "BT /F1 24 Tf 20 100 Td (Hello) Tj ET";
     pdf.add(lengthOfContent.isEmpty()
                 ? RawPdf::StreamObject({}, text)
                 : "<< /Length " + lengthOfContent + " >>\nstream\n" + text + "\nendstream");
@@ -224,6 +240,8 @@ TEST(PdfWriteContent, ContentOtherReadersRecoverIsKeptOrTheWriteNamesIt) {
         {"the page object at offset 0", WithOffsetZero(HelloPage().bytes(), 3), true},
         {"the content stream at offset 0", WithOffsetZero(HelloPage().bytes(), 4), true},
         {"an absurd stream length", HelloPage("999999999").bytes(), true},
+        {"a text move short of operands after the text",
+         HelloPage({}, "BT /F1 24 Tf 20 100 Td (Hello) Tj Td (World) Tj ET").bytes(), true},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -251,6 +269,59 @@ TEST(PdfWriteContent, APageWhoseContentIsLostIsNamed) {
     QTemporaryDir dir;
     const Written written = WriteAndRender(dir, "lost", pdf.bytes(), RedStamp());
     EXPECT_EQ(written.result.lostPages, std::vector<int>{1});
+}
+
+// A page tree whose entries name a page's content stream or font: that
+// object is no page, and stays what its page uses. Catalogue 1, page tree 2,
+// page A 3 with content 4, font 5 of both pages, page B 6 with content 7.
+TEST(PdfWriteContent, APageTreeThatListsAnotherObjectKeepsEveryPageWithItsContent) {
+    struct Case {
+        const char* name;
+        QByteArray kids;
+        QStringList texts; // of the pages, in order
+    };
+    const Case cases[] = {
+        {"in place of a page", "[7 0 R 6 0 R]", {"Page B"}},
+        {"between the pages", "[3 0 R 7 0 R 6 0 R]", {"Page A", "Page B"}},
+        {"a font in place of a page", "[5 0 R 6 0 R]", {"Page B"}},
+        {"a font between the pages", "[3 0 R 5 0 R 6 0 R]", {"Page A", "Page B"}},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids " + c.kids + " /Count 2 >>");
+        const QByteArray resources = " /Resources << /Font << /F1 5 0 R >> >>";
+        pdf.add(RawPdf::Page(2, "/Contents 4 0 R" + resources));
+        pdf.add(RawPdf::StreamObject({}, "BT /F1 24 Tf 20 100 Td (Page A) Tj ET"));
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        pdf.add(RawPdf::Page(2, "/Contents 7 0 R" + resources));
+        pdf.add(RawPdf::StreamObject({}, "BT /F1 24 Tf 20 100 Td (Page B) Tj ET"));
+        const QString in = dir.filePath(QString("tree-%1-in.pdf").arg(n));
+        const QString out = dir.filePath(QString("tree-%1-out.pdf").arg(n++));
+        ASSERT_TRUE(pdf.write(in));
+        auto doc = pdftest::OpenOk(in);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->pageCount(), c.texts.size());
+        platform::PdfPagePictures pictures(static_cast<size_t>(c.texts.size()));
+        for (auto& page : pictures)
+            page = RedStamp().front();
+        platform::PdfWriteOptions options;
+        options.staticId = true;
+        const platform::PdfWriteResult written = doc->write(out, pictures, options);
+        ASSERT_TRUE(written.ok) << written.message.toStdString();
+        auto back = pdftest::OpenOk(out);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->pageCount(), c.texts.size());
+        for (int i = 0; i < back->pageCount(); ++i) {
+            SCOPED_TRACE(i);
+            const QImage image = back->page(i)->render(1.0);
+            EXPECT_TRUE(pdftest::Near(image.pixel(150, 90), Qt::red, 8));
+            EXPECT_EQ(TextOf(out, i + 1).trimmed(), c.texts[i]);
+        }
+    }
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfSource.h"
 
-#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFTokenizer.hh>
 
 #include <algorithm>
 #include <memory>
@@ -123,96 +121,6 @@ bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into) {
 bool PdfContentUnread(const PdfPage& page) {
     const std::vector<int>& unread = page.source()->unreadContentPages();
     return std::binary_search(unread.begin(), unread.end(), page.sourceIndex());
-}
-
-namespace {
-
-// Follows the depth of the graphics-state stack through a content stream,
-// and whether the content ends between two objects.
-class SaveRestoreCounter : public QPDFObjectHandle::TokenFilter {
-public:
-    void handleToken(const QPDFTokenizer::Token& token) override {
-        switch (token.getType()) {
-        case QPDFTokenizer::tt_array_open:
-        case QPDFTokenizer::tt_dict_open:
-            ++open_;
-            break;
-        case QPDFTokenizer::tt_array_close:
-        case QPDFTokenizer::tt_dict_close:
-            open_ = std::max(open_ - 1, 0);
-            break;
-        case QPDFTokenizer::tt_word:
-            countState(token.getValue());
-            break;
-        default:
-            break;
-        }
-        // A token cut off by the end (a string, a hexadecimal string, an
-        // inline image's data) is the last one read.
-        lastBad_ = token.getType() == QPDFTokenizer::tt_bad;
-    }
-    void endUnread() { unread_ = true; }
-    PdfStateBalance balance() const {
-        return {lowest_, depth_, !unread_ && !lastBad_ && open_ == 0};
-    }
-
-private:
-    void countState(const std::string& word) {
-        if (word == "q")
-            ++depth_;
-        else if (word == "Q")
-            lowest_ = std::min(lowest_, --depth_);
-    }
-
-    int depth_ = 0;
-    int lowest_ = 0;
-    int open_ = 0; // arrays and dictionaries begun and not ended
-    bool lastBad_ = false;
-    bool unread_ = false;
-};
-
-} // namespace
-
-PdfStateBalance PdfContentStateBalance(const std::string& content) {
-    // As qpdf's content filter reads content: tokens to the end, an inline
-    // image's data read whole after its ID.
-    SaveRestoreCounter counter;
-    try {
-        auto input = std::make_shared<BufferInputSource>("content", content);
-        QPDFTokenizer tokenizer;
-        tokenizer.allowEOF();
-        for (;;) {
-            const QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
-            if (token.getType() == QPDFTokenizer::tt_eof)
-                break;
-            counter.handleToken(token);
-            if (token.getType() == QPDFTokenizer::tt_word && token.getValue() == "ID") {
-                char space = ' ';
-                input->read(&space, 1);
-                tokenizer.expectInlineImage(input);
-            }
-        }
-    } catch (const std::exception& e) {
-        qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
-        counter.endUnread();
-    }
-    return counter.balance();
-}
-
-std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance) {
-    // Enough saves before the content that its extra restores never reach
-    // the page's initial state, and after it as many restores as leave the
-    // stack where it started: whatever the content does or leaves on (a
-    // transformation, a clip, a colour), what comes after is drawn in the
-    // page's initial graphics state.
-    const int saves = 1 - std::min(balance.lowest, 0);
-    const int restores = std::max(saves + balance.final, 0);
-    std::string before, after = "\n";
-    for (int i = 0; i < saves; ++i)
-        before += "q\n";
-    for (int i = 0; i < restores; ++i)
-        after += "Q\n";
-    return {before, after};
 }
 
 } // namespace platform

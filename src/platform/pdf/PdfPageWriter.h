@@ -280,9 +280,11 @@ private:
                       PdfStateBalance balance, size_t pageIndex) {
         QPDFObjectHandle dict = page.getObjectHandle();
         const QPDFObjectHandle ownResources = dict.getKey("/Resources");
-        // Content that ends inside an object (or cannot be decoded) is drawn
-        // as a form of its own: a reader lexes a form to its own end, so what
-        // it leaves open can never take in the pictures' operators.
+        // Content that ends inside an object, cannot be decoded or does not
+        // read as operators with their operands is drawn as a form of its
+        // own: a reader lexes a form to its own end, so what it leaves open
+        // can never take in the pictures' operators, and where it stops
+        // drawing the form it goes on with the page.
         QPDFObjectHandle content;
         if (!balance.clean)
             content = contentForm(page, source, ownResources, pageIndex);

@@ -299,7 +299,28 @@ private:
             notes_ << what;
     }
 
+    // Whether `entry`, listed in the page tree, is a page or a node: it says
+    // so, or it is a dictionary that says nothing else or has what a page
+    // has. Another object listed there (a page's content stream, a font, the
+    // catalogue) is no page; made one, it would be lost to whatever uses it.
+    static bool pageOrNode(QPDFObjectHandle entry) {
+        QPDFObjectHandle dict = entry.isStream() ? entry.getDict() : entry;
+        if (!dict.isDictionary())
+            return true; // stands in for a page that cannot be read
+        QPDFObjectHandle type = dict.getKey("/Type");
+        if (type.isNameAndEquals("/Page") || type.isNameAndEquals("/Pages") ||
+            dict.getKey("/Kids").isArray())
+            return true;
+        if (entry.isStream() || type.isName())
+            return dict.hasKey("/Parent") || dict.hasKey("/Contents") || dict.hasKey("/MediaBox");
+        return true;
+    }
+
     void walk(QPDFObjectHandle node, Inherited inherited, int depth) {
+        if (depth > 0 && !pageOrNode(node))
+            return note(QStringLiteral("the page tree lists object %1, which is not a page; it "
+                                       "is left out")
+                            .arg(node.getObjectID()));
         node = plainDictionary(pdf_, node, repairs_);
         // An entry that is no dictionary (lost, or damaged into a number or a
         // name) is a page to every reader. The root lost says nothing of how

@@ -12,7 +12,11 @@
 //   moved onto the pages. A page (or a node) listed twice is kept at every
 //   entry, as other readers count it: the second entry becomes a page of its
 //   own that shares the first one's content and resources. An entry whose
-//   object cannot be read becomes an empty page of its inherited size.
+//   object cannot be read becomes an empty page of its inherited size. An
+//   object listed that is neither a page nor a node (a page's content
+//   stream, a font, the catalogue: by its /Type, or a stream that does not
+//   say it is one) is left out, and stays what it is to whatever else uses
+//   it.
 // - Form-field tree: a field listed twice (at any depth) or a loop makes
 //   readers walk it an exponential number of times: each field is kept once;
 //   a tree deeper or larger than any real form is dropped.
