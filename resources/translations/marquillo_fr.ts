@@ -107,6 +107,14 @@
     </message>
 </context>
 <context>
+    <name>Stampy</name>
+    <message>
+        <source>kDatabaseReplaced</source>
+        <extracomment>the database was replaced since this run opened it</extracomment>
+        <translation>la base de données a été remplacée depuis que cette exécution l&apos;a ouverte</translation>
+    </message>
+</context>
+<context>
     <name>MenuStrings</name>
     <message>
         <source>kEditClear</source>

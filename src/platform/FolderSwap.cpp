@@ -72,18 +72,26 @@ SwapResult SwapFolders(const QString& folder, const QString& staged, const Folde
     return {0, previous};
 }
 
+QStringList PreviousCopies(const QString& folder) {
+    const QFileInfo place(folder);
+    QStringList copies;
+    const QFileInfoList found =
+        place.absoluteDir().entryInfoList({place.fileName() + PreviousMark() + QLatin1Char('*')},
+                                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& candidate : found) {
+        // A link is nobody's previous folder: only a real one counts.
+        if (!candidate.isSymLink())
+            copies << candidate.absoluteFilePath();
+    }
+    return copies;
+}
+
 bool PutBackPrevious(const QString& folder) {
     if (folder.isEmpty() || Present(folder))
         return false;
-    const QFileInfo place(folder);
-    const QString prefix = place.fileName() + PreviousMark();
     QFileInfo latest;
-    const QFileInfoList found = place.absoluteDir().entryInfoList(
-        {prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& candidate : found) {
-        // A link is nobody's previous folder: only a real one goes back.
-        if (candidate.isSymLink())
-            continue;
+    for (const QString& copy : PreviousCopies(folder)) {
+        const QFileInfo candidate(copy);
         if (!latest.exists() || candidate.lastModified() > latest.lastModified())
             latest = candidate;
     }

@@ -10,6 +10,7 @@
 // provoked otherwise.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,10 @@ SwapResult SwapFolders(const QString& folder, const QString& staged, const Folde
 // When `folder` is missing and a copy that a swap put aside is beside it,
 // renames the latest such copy back. True when it did.
 bool PutBackPrevious(const QString& folder);
+
+// The copies (real folders, never links) that swaps put aside beside
+// `folder`, by their marked name.
+QStringList PreviousCopies(const QString& folder);
 
 // Removes the tree at `path` without following any link: a link, at the
 // top or inside, is removed as a link, its target left alone.

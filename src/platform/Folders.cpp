@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include "platform/FolderSwap.h"
+#include "platform/SwapStage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +30,11 @@ QString DataFolderLocation() {
     // A settings import killed half-way through its swap left the folder
     // aside: it goes back before anything would make a fresh one, so that
     // no preset, preference or counter is lost. Inside a link's target when
-    // the folder is a link.
-    PutBackPrevious(LinkTarget(folder));
+    // the folder is a link. Then what a killed import left beside it is
+    // finished: the user's entries it held go back, and it goes.
+    const QString target = LinkTarget(folder);
+    PutBackPrevious(target);
+    FinishKilledStages(target);
     return folder;
 }
 

@@ -13,7 +13,8 @@ QString BundleIdentifier();
 // Where the data folder is, $XDG_DATA_HOME/<bundle identifier>, without
 // creating it; empty when the system names no application-data location.
 // A folder that an interrupted swap left aside goes back first
-// (PutBackPrevious).
+// (PutBackPrevious), and what killed imports left beside it is finished
+// (FinishKilledStages).
 QString DataFolderLocation();
 
 // $XDG_DATA_HOME/<bundle identifier> (by default ~/.local/share/...), created

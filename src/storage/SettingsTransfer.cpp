@@ -4,6 +4,7 @@
 #include "common/RecordFile.h"
 #include "common/UT.h"
 #include "platform/FolderSwap.h"
+#include "platform/SwapStage.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -180,50 +180,32 @@ std::optional<std::vector<Entry>> Check(const QByteArray& bytes) {
     return entries;
 }
 
-namespace {
-
-// Moves back into `folder` every entry of `previous` that the folder does not
-// hold: a folder the user linked to is the user's place, and may hold files
-// of the user's beside the settings.
-bool CarryBack(const QString& previous, const QString& folder) {
-    bool carried = true;
-    const QDir from(previous);
-    for (const QString& name :
-         from.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString to = QDir(folder).filePath(name);
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-            continue;
-        carried = QDir().rename(from.filePath(name), to) && carried;
-    }
-    return carried;
-}
-
-} // namespace
-
 ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entries,
                      const QString& databaseName, const QByteArray& key, const Counters& running,
                      const platform::FolderMoves& moves) {
     const QString location = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
     // A data folder that is a link: the swap happens in the link's target,
-    // where the user keeps the settings, and the link stays as it is.
+    // where the user keeps the settings, and the link stays as it is; the
+    // entries of the old folder that the file does not hold go back into it.
     const bool linked = QFileInfo(location).isSymLink();
     const QString folder = platform::LinkTarget(location);
-    // A fresh folder of our own (0700) beside the data folder: no link
-    // planted inside it can redirect a write, and the swap stays on one file
-    // system.
-    QTemporaryDir stage(folder + QStringLiteral(".import-XXXXXX"));
-    if (!stage.isValid())
-        return {Outcome::Failed, stage.errorString()};
+    // A stage of our own (0700) beside the data folder: no link planted
+    // inside it can redirect a write, the swap stays on one file system, and
+    // a kill at any step leaves it for the next start to finish.
+    platform::SwapStage stage(folder, linked);
+    if (!stage.IsValid())
+        return {Outcome::Failed, stage.ErrorString()};
+    const QString staged = stage.Staged();
     for (const Entry& entry : entries) {
-        const QString path = QDir(stage.path()).filePath(QString::fromUtf8(entry.name));
-        if (QFileInfo(path).absolutePath() != QFileInfo(stage.path()).absoluteFilePath() ||
+        const QString path = QDir(staged).filePath(QString::fromUtf8(entry.name));
+        if (QFileInfo(path).absolutePath() != QFileInfo(staged).absoluteFilePath() ||
             !WritePrivateFile(path, entry.content))
             return {Outcome::Failed, QString::fromUtf8(entry.name)};
     }
-    const QString database = QDir(stage.path()).filePath(databaseName);
+    const QString database = QDir(staged).filePath(databaseName);
     if (!QFileInfo(database).isFile())
         return {Outcome::Refused, QStringLiteral("The file holds no database.")};
-    if (const std::optional<QString> why = WhyNoStart(database, key))
+    if (const std::optional<QString> why = WhyNoStart(database, key, stage.Work()))
         return {Outcome::Refused, *why};
     if (const std::optional<QString> why = CounterBeyondRange(database, key))
         return {Outcome::Refused, *why, 0, true};
@@ -234,8 +216,12 @@ ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entrie
         return {Outcome::Failed, databaseName};
     // Numbers printed here stay printed: each preset that both databases
     // hold goes on from the higher counter; a preset that the start makes
-    // goes on after every number given here.
-    Counters floors = StoredCounters(QDir(folder).filePath(databaseName), key);
+    // goes on after every number given here. No run takes a number from the
+    // data folder's database between this reading and the exchange.
+    HeldCounters held(QDir(folder).filePath(databaseName), key);
+    if (held.Busy())
+        return {Outcome::Failed, held.Error()};
+    Counters floors = held.Stored();
     for (const auto& [id, counter] : running)
         floors[id] = std::max(floors[id], counter);
     qint64 highest = 0;
@@ -248,14 +234,12 @@ ImportResult Replace(const QString& dataFolder, const std::vector<Entry>& entrie
     const std::optional<int> raised = RaiseCounters(database, key, floors);
     if (!raised)
         return {Outcome::Failed, databaseName};
-    const platform::SwapResult swapped = platform::SwapFolders(folder, stage.path(), moves);
-    if (swapped.error != 0)
+    if (stage.Exchange(moves).error != 0)
         return {Outcome::Failed, folder};
-    stage.setAutoRemove(false);
+    held.Release();
     // The old folder goes, never through a link; one whose entries could not
-    // all move back stays beside, so that nothing of the user's is lost.
-    if (!swapped.previous.isEmpty() && (!linked || CarryBack(swapped.previous, folder)))
-        platform::RemoveTree(swapped.previous);
+    // all move back stays in the stage, so that nothing of the user's is lost.
+    stage.Finish(moves);
     return {Outcome::Replaced, {}, *raised};
 }
 

@@ -6,18 +6,22 @@
 //
 // The format has no escape, so the export keeps only entries that read back
 // exactly, and the import checks the whole file before anything changes. The
-// import never writes into the data folder itself: it fills a fresh private
-// folder beside it and exchanges the two in one step (platform/FolderSwap),
-// so that a failure at any step leaves the old folder as it was, and a kill
-// half-way leaves it for the next start to put back. A data folder that is a
-// link keeps its place: the swap happens in its target, whose other files
-// stay. A database in the file must open with the key in use, or the next
-// start would be refused, and hold no counter beyond CounterRange's bound.
+// import never writes into the data folder itself: it fills a stage of its
+// own beside it and exchanges the two in one step (platform/SwapStage,
+// platform/FolderSwap), so that a failure at any step leaves the old folder
+// as it was, and a kill half-way leaves the stage for the next start to
+// finish. A data folder that is a link keeps its place: the swap happens in
+// its target, whose other files stay. A database in the file must open with
+// the key in use, or the next start would be refused, and hold no counter
+// beyond CounterRange's bound. From the reading of the data folder's
+// counters until the exchange, the import holds that database's write lock,
+// so that no run takes a number the imported database would give again.
 //
 // Widget-free: the preferences window asks the questions and shows the
 // messages.
 
 #include "platform/FolderSwap.h"
+#include "platform/sql/SqlDatabase.h"
 
 #include <QByteArray>
 #include <QString>
@@ -102,13 +106,37 @@ using Counters = std::map<qint64, qint64>;
 
 // Why the next start could not go on with the database at `path` opened
 // with `key`, or nullopt when it could. The start-up's own steps run on a
-// copy made in a private working folder (upgrade steps write, into the
-// database and beside it), so neither `path` nor the data folder changes.
-std::optional<QString> WhyNoStart(const QString& path, const QByteArray& key);
+// copy made in the private folder `workFolder` (a fresh temporary one when
+// empty; upgrade steps write, into the database and beside it), so neither
+// `path` nor the data folder changes.
+std::optional<QString> WhyNoStart(const QString& path, const QByteArray& key,
+                                  const QString& workFolder = {});
 
 // The counters stored in the database at `path`; empty when it cannot be
 // read.
 Counters StoredCounters(const QString& path, const QByteArray& key);
+
+// The counters of the database at `path`, read under its write lock, which
+// is kept until Release or the object's end: meanwhile no run takes a number
+// from that database, and one that waited for it finds it replaced
+// (SqlDatabase::StillAtItsPath). A database that cannot be opened (missing,
+// damaged) has no counter to keep and is not held.
+class HeldCounters {
+public:
+    HeldCounters(const QString& path, const QByteArray& key);
+    // The lock could not be taken in time: a run holds the database.
+    bool Busy() const { return busy_; }
+    QString Error() const { return error_; }
+    const Counters& Stored() const { return counters_; }
+    void Release();
+
+private:
+    platform::SqlDatabase db_;
+    std::optional<platform::SqlTransaction> lock_;
+    Counters counters_;
+    QString error_;
+    bool busy_ = false;
+};
 
 // Why the database at `path` cannot be taken: a preset whose counter no run
 // could store (CounterRange); nullopt when every counter is within it.

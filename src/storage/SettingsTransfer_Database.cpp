@@ -100,11 +100,17 @@ bool PrepareForStart(const QString& path, const QByteArray& key, const QString& 
     return RecordPicturesUnder(db, dataFolder);
 }
 
-std::optional<QString> WhyNoStart(const QString& path, const QByteArray& key) {
-    QTemporaryDir work;
-    if (!work.isValid())
-        return work.errorString();
-    const QString copy = QDir(work.path()).filePath(QFileInfo(path).fileName());
+std::optional<QString> WhyNoStart(const QString& path, const QByteArray& key,
+                                  const QString& workFolder) {
+    std::optional<QTemporaryDir> temporary;
+    if (workFolder.isEmpty()) {
+        temporary.emplace();
+        if (!temporary->isValid())
+            return temporary->errorString();
+    }
+    const QString work = workFolder.isEmpty() ? temporary->path() : workFolder;
+    const QString copy = QDir(work).filePath(QFileInfo(path).fileName());
+    QFile::remove(copy);
     if (!QFile::copy(path, copy))
         return QStringLiteral("The database could not be copied for its check.");
     KeptMessages messages;
@@ -138,6 +144,23 @@ Counters StoredCounters(const QString& path, const QByteArray& key) {
     if (!db.Connect(path, key))
         return {};
     return ReadCounters(db);
+}
+
+HeldCounters::HeldCounters(const QString& path, const QByteArray& key) {
+    if (!QFileInfo(path).isFile() || !db_.Connect(path, key))
+        return;
+    lock_.emplace(db_);
+    if (!lock_->IsOpen()) {
+        busy_ = true;
+        error_ = db_.ErrorMessage();
+        return;
+    }
+    counters_ = ReadCounters(db_);
+}
+
+void HeldCounters::Release() {
+    lock_.reset(); // nothing was written: rolled back
+    db_.Close();
 }
 
 std::optional<int> RaiseCounters(const QString& path, const QByteArray& key,

@@ -6,6 +6,7 @@
 #include "model/Stampy.h"
 
 #include "common/CounterRange.h"
+#include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
@@ -46,6 +47,13 @@ std::optional<qint64> Stampy::TakeNumbers(ProgramState& state, qint64 count, QSt
     platform::SqlTransaction transaction(db);
     if (!transaction.IsOpen()) {
         why = db.ErrorMessage();
+        return std::nullopt;
+    }
+    // A settings import put another database in this one's place while this
+    // run waited for the lock: numbers taken here would be given again.
+    if (!db.StillAtItsPath()) {
+        why = L10n::Text("Stampy", "kDatabaseReplaced",
+                         "the database was replaced since this run opened it");
         return std::nullopt;
     }
     const std::optional<qint64> stored = StampyCounter::ReadStored(db, ID);

@@ -5,6 +5,7 @@
 #include "common/CounterRange.h"
 #include "common/ProgramState.h"
 #include "core/ExitCode.h"
+#include "platform/FolderSwap.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
@@ -521,6 +522,75 @@ TEST_F(Program, AfterAnOldSettingsFileTheNextRunGoesOnAfterTheLastNumberPrinted)
 
     ASSERT_EQ(Start(stamp).exitCode, static_cast<int>(ExitCode::Success));
     EXPECT_EQ(FirstNumberTaken(CommandLineRows().value(0)), next);
+}
+
+// A settings import held just before its exchange, a command-line run
+// started then, and a run after the import: no number is printed twice.
+// The held run either gives up waiting for the database that the import
+// holds, or waits until the import is done and finds its database replaced;
+// either way it takes no number, writes nothing, and says so with its
+// status.
+TEST_F(Program, ARunDuringASettingsImportPrintsNoNumberThatTheNextRunPrints) {
+    const QString in = QDir(home_.path()).filePath(QStringLiteral("in.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(3)));
+    const auto stampInto = [&](const QString& name) {
+        return QStringList{in, QStringLiteral("--t"), QStringLiteral("--d"),
+                           QDir(home_.path()).filePath(name)};
+    };
+    ASSERT_EQ(Start(stampInto(QStringLiteral("first.pdf"))).exitCode,
+              static_cast<int>(ExitCode::Success));
+    QTemporaryDir work;
+    const QString copy = SettingsTransfer::CopyThatCanBeCarried(
+        [&] { return SettingsTransfer::RebuiltCopy(DatabasePath(), work.path(), kKey, false); });
+    const auto entries = SettingsTransfer::Check(
+        SettingsTransfer::Build(DataFolder(), QStringLiteral("Marquillo.db"), copy).bytes);
+    ASSERT_TRUE(entries);
+
+    const struct {
+        const char* what;
+        const char* goOnAfter; // the import goes on once the run logged this
+    } cases[] = {
+        {"the run gives up waiting", "unable to take the stamp numbers"},
+        {"the run waits until the exchange is done", "Corvelle : AppInit Done"},
+    };
+    for (const auto& c : cases) {
+        const QString heldOut = QDir(home_.path()).filePath(QStringLiteral("held.pdf"));
+        QFile::remove(heldOut);
+        QProcess held;
+        QByteArray heldErr;
+        const platform::FolderMoves system = platform::WithSystemMoves({});
+        platform::FolderMoves moves = system;
+        moves.Exchange = [&](const QString& a, const QString& b) {
+            held.setProcessEnvironment(Environment());
+            held.setReadChannel(QProcess::StandardError);
+            held.start(ProgramPath(), stampInto(QStringLiteral("held.pdf")));
+            EXPECT_TRUE(held.waitForStarted(20000));
+            while (!heldErr.contains(c.goOnAfter) && held.waitForReadyRead(120000))
+                heldErr += held.readAllStandardError();
+            EXPECT_TRUE(heldErr.contains(c.goOnAfter)) << c.what << ": " << heldErr.toStdString();
+            return system.Exchange(a, b);
+        };
+        const auto result = SettingsTransfer::Replace(
+            DataFolder(), *entries, QStringLiteral("Marquillo.db"), kKey, {}, moves);
+        ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced)
+            << c.what << ": " << result.detail.toStdString();
+        ASSERT_TRUE(held.state() == QProcess::NotRunning || held.waitForFinished(120000));
+        heldErr += held.readAllStandardError();
+        const auto heldNumbers = NumbersTaken(QString::fromUtf8(heldErr));
+
+        ASSERT_EQ(Start(stampInto(QStringLiteral("next.pdf"))).exitCode,
+                  static_cast<int>(ExitCode::Success))
+            << c.what;
+        const auto [first, next] = NumbersTaken(CommandLineRows().value(0));
+        ASSERT_EQ(next, first + 3) << c.what;
+        EXPECT_TRUE(heldNumbers.first < 0 || heldNumbers.second <= first ||
+                    heldNumbers.first >= next)
+            << c.what << ": the held run printed " << heldNumbers.first << " to "
+            << heldNumbers.second - 1 << ", the next run " << first << " to " << next - 1;
+        EXPECT_EQ(held.exitCode(), static_cast<int>(ExitCode::NumbersNotTaken))
+            << c.what << ": " << heldErr.toStdString();
+        EXPECT_FALSE(QFile::exists(heldOut)) << c.what;
+    }
 }
 
 } // namespace

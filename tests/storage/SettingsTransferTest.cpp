@@ -17,7 +17,12 @@
 #include <cerrno>
 #include <limits>
 
+#include <csignal>
+#include <functional>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -621,6 +626,144 @@ TEST_F(SettingsTransferTest, AnImportIntoALinkedDataFolderKeepsTheLinkAndTheUser
     EXPECT_TRUE(DB::Pref_DBToApp(app));
     EXPECT_EQ(app.Pref_DocDPI, 150);
     EXPECT_TRUE(QFileInfo(DataFolder()).isSymLink());
+}
+
+// How a kill interrupts the import: at its `step`-th move (the exchange, a
+// rename, a carry-back), before the move or right after it.
+struct KillPoint {
+    int step;
+    bool afterTheMove;
+};
+
+// Runs the import in a process of its own, killed at `point`; true when the
+// kill came (the import had that many moves), false when it ran to its end.
+bool ImportKilledAt(const KillPoint& point, const QString& dataFolder,
+                    const std::vector<SettingsTransfer::Entry>& entries, bool exchange,
+                    const QString& temporary) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        int moves = 0;
+        const platform::FolderMoves system = platform::WithSystemMoves({});
+        const auto killed = [&](const std::function<int()>& move) {
+            const bool here = ++moves == point.step;
+            if (here && !point.afterTheMove)
+                ::raise(SIGKILL);
+            const int error = move();
+            if (here)
+                ::raise(SIGKILL);
+            return error;
+        };
+        platform::FolderMoves hooked;
+        hooked.Rename = [&](const QString& from, const QString& to) {
+            return killed([&] { return system.Rename(from, to); });
+        };
+        hooked.Exchange = [&](const QString& a, const QString& b) {
+            if (!exchange)
+                return EINVAL; // no move: the two renames follow
+            return killed([&] { return system.Exchange(a, b); });
+        };
+        const auto result = SettingsTransfer::Replace(dataFolder, entries, "Marquillo.db",
+                                                      DB_Shared::DatabaseKey(), {}, hooked);
+        ::_exit(result.outcome == SettingsTransfer::Outcome::Replaced ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        return true;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return false;
+}
+
+// The names in `folder`, one text to read in a failure.
+std::string Entries(const QString& folder) {
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        .join(' ')
+        .toStdString();
+}
+
+// Killed at every move of the exchange and of the carry-back, a plain and a
+// linked data folder, exchanged in one step or by two renames: the next
+// start finds the settings whole (the old ones or the imported ones), the
+// user's files of a linked folder where they were, and nothing left beside
+// the folder or in the temporary folder.
+TEST_F(SettingsTransferTest, AKilledImportIsFinishedAtTheNextStart) {
+    StartNew();
+    app.Pref_DocDPI = 150;
+    ASSERT_TRUE(DB::Pref_AppToDB(app));
+    app.ZRDB->Close();
+    const auto entries = ExportOf(DataFolder());
+    ASSERT_TRUE(db().Connect(DatabaseFile(), DB_Shared::DatabaseKey()));
+    app.Pref_DocDPI = 300;
+    ASSERT_TRUE(DB::Pref_AppToDB(app));
+    CloseRun();
+    const QByteArray old = ReadAll(DatabaseFile());
+    const QString elsewhere = QDir(home.path()).filePath("elsewhere");
+    const QString temporary = QDir(home.path()).filePath("tmp");
+
+    const struct {
+        const char* what;
+        bool linked;
+        bool exchange;
+    } folders[] = {
+        {"plain, exchanged", false, true},
+        {"plain, two renames", false, false},
+        {"linked, exchanged", true, true},
+        {"linked, two renames", true, false},
+    };
+    for (const auto& f : folders) {
+        int kills = 0;
+        for (int k = 0;; ++k) {
+            const KillPoint point{k / 2 + 1, k % 2 == 1};
+            const std::string what = std::string(f.what) + ", move " + std::to_string(point.step) +
+                                     (point.afterTheMove ? " done" : " not done");
+            CloseRun();
+            ASSERT_TRUE(platform::RemoveTree(DataFolder()) && platform::RemoveTree(elsewhere) &&
+                        platform::RemoveTree(temporary));
+            const QString folder = f.linked ? QDir(elsewhere).filePath("settings") : DataFolder();
+            ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath("sub")) && QDir().mkpath(temporary));
+            WriteFile(QDir(folder).filePath("Marquillo.db"), old);
+            WriteFile(QDir(folder).filePath("my-notes.txt"), "the user's own");
+            WriteFile(QDir(folder).filePath("sub/inner"), "inner");
+            if (f.linked) {
+                ASSERT_TRUE(QFile::link(folder, DataFolder()));
+            }
+
+            const bool killed = ImportKilledAt(point, DataFolder(), entries, f.exchange, temporary);
+            kills += killed ? 1 : 0;
+
+            StartNew(); // the next start
+            ASSERT_TRUE(DB::Pref_DBToApp(app)) << what;
+            const bool imported = app.Pref_DocDPI == 150;
+            EXPECT_TRUE(imported || app.Pref_DocDPI == 300) << what;
+            EXPECT_TRUE(imported || killed) << what;
+            // A plain folder is the old one or exactly the imported one; a
+            // linked one keeps the user's files whatever happened.
+            const bool usersFiles = f.linked || !imported;
+            EXPECT_EQ(ReadAll(QDir(folder).filePath("my-notes.txt")),
+                      usersFiles ? QByteArray("the user's own") : QByteArray())
+                << what;
+            EXPECT_EQ(ReadAll(QDir(folder).filePath("sub/inner")),
+                      usersFiles ? QByteArray("inner") : QByteArray())
+                << what;
+            EXPECT_EQ(Entries(home.path()), platform::BundleIdentifier().toStdString() +
+                                                (f.linked ? " elsewhere tmp" : " tmp"))
+                << what;
+            if (f.linked) {
+                EXPECT_EQ(Entries(elsewhere), "settings") << what;
+                EXPECT_EQ(QFileInfo(DataFolder()).symLinkTarget(), folder) << what;
+            }
+            EXPECT_EQ(Entries(temporary), "") << what;
+            if (!killed)
+                break;
+        }
+        // Every move was a kill point: the exchange (or two renames), and
+        // for a linked folder the two entries carried back.
+        EXPECT_EQ(kills, 2 * ((f.exchange ? 1 : 2) + (f.linked ? 2 : 0))) << f.what;
+    }
 }
 
 } // namespace

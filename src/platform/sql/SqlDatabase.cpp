@@ -9,9 +9,20 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
+
+// The file at `path` as the file system knows it (device and inode); zero
+// when there is none.
+std::pair<quint64, quint64> IdentityOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {0, 0};
+    return {static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+}
 
 // Frees a prepared statement when it goes out of scope.
 struct StatementGuard {
@@ -124,6 +135,26 @@ bool SqlDatabase::CreateDatabaseFile(const QString& path, const QByteArray& key)
 }
 
 bool SqlDatabase::Open(const QString& path, const QByteArray& key, bool create) {
+    // The file opened is the one found at the path before and after the
+    // opening: a file put in its place meanwhile (a settings import) is
+    // opened again, so that StillAtItsPath knows which one this connection
+    // reads.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::pair<quint64, quint64> before = IdentityOf(path);
+        if (!OpenOnce(path, key, create))
+            return false;
+        identity_ = IdentityOf(path);
+        if (create || identity_ == before)
+            break;
+    }
+    return true;
+}
+
+bool SqlDatabase::StillAtItsPath() const {
+    return IsConnected() && IdentityOf(path_) == identity_;
+}
+
+bool SqlDatabase::OpenOnce(const QString& path, const QByteArray& key, bool create) {
     Close();
     if (!create && !QFileInfo(path).isFile()) {
         SetError(SQLITE_CANTOPEN, QStringLiteral("The database file does not exist."));

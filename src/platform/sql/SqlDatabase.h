@@ -72,6 +72,10 @@ public:
     void Close();
     bool IsConnected() const { return db_ != nullptr; }
     QString DatabaseFile() const { return path_; }
+    // False when the file this connection reads is no longer the one at
+    // its path: another program moved it away or put another in its place
+    // (a settings import), and what is written through it is lost.
+    bool StillAtItsPath() const;
 
     // Runs one statement that returns no rows, with its values bound in order.
     bool SQLExecute(const QString& sql, const QVariantList& values = {});
@@ -116,6 +120,7 @@ private:
     friend class RowSet;
 
     bool Open(const QString& path, const QByteArray& key, bool create);
+    bool OpenOnce(const QString& path, const QByteArray& key, bool create);
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& values);
     bool Step(sqlite3_stmt* statement, bool& hasRow);
     void SetError(int code, const QString& message);
@@ -124,6 +129,7 @@ private:
 
     sqlite3* db_ = nullptr;
     QString path_;
+    std::pair<quint64, quint64> identity_; // the file's device and inode
     int errorCode_ = 0;
     QString errorMessage_;
     int savepointDepth_ = 0;
