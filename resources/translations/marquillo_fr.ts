@@ -355,7 +355,7 @@
     <message>
         <source>BCheckForUpdateNow</source>
         <extracomment>Check for update now !</extracomment>
-        <translation>Rechercher une mise à jour maintenant !</translation>
+        <translation>Rechercher maintenant !</translation>
     </message>
     <message>
         <source>SLastCheck</source>
@@ -415,7 +415,7 @@
     <message>
         <source>MesANewVersionIsAvailable</source>
         <extracomment>A new version is available. Would you like to download it now ?</extracomment>
-        <translation>Une nouvelle version est disponible. Voulez-vous la télécharger maintenant ?</translation>
+        <translation>Une nouvelle version est disponible. La télécharger maintenant ?</translation>
     </message>
     <message>
         <source>BLater</source>
@@ -1240,7 +1240,7 @@
     <message>
         <source>kFTPPass</source>
         <extracomment>FTP Pass</extracomment>
-        <translation>Mot de passe FTP</translation>
+        <translation>Mot de passe</translation>
     </message>
     <message>
         <source>kFTPPort</source>
@@ -2066,7 +2066,7 @@ Veuillez la mettre à jour de la façon dont elle a été installée.</translati
     <message>
         <source>kClockwise</source>
         <extracomment>Clockwise</extracomment>
-        <translation>Sens horaire</translation>
+        <translation>Horaire</translation>
     </message>
     <message>
         <source>kTextRadius</source>
@@ -2106,7 +2106,7 @@ Veuillez la mettre à jour de la façon dont elle a été installée.</translati
     <message>
         <source>kSavePicture</source>
         <extracomment>Save Picture</extracomment>
-        <translation>Enregistrer l&apos;image</translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>kPictureUnreadable</source>
