@@ -18,8 +18,10 @@ sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import l10n_texts  # noqa: E402
 
-# Texts that are the same in every language, with no translation to make.
-# (context, key): why.
+# Texts deliberately left without a translation: (context, key) -> why. Empty:
+# the texts the same in every language (the copyright line, "Zoom", "Angle",
+# file names) have a finished translation equal to their English, so that a
+# new text is never taken for one of them.
 UNTRANSLATED = {}
 
 # Lookups whose text is not a literal, and why nothing is missed there.
