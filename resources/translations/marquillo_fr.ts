@@ -129,6 +129,14 @@
         <extracomment>Nothing was written: the PDF is made only when every picture can be read.</extracomment>
         <translation>Rien n&apos;a été enregistré : le PDF n&apos;est créé que si toutes les images peuvent être lues.</translation>
     </message>
+    <message>
+        <source>These pictures cannot be read:</source>
+        <translation>Ces images ne peuvent pas être lues :</translation>
+    </message>
+    <message>
+        <source>No listed picture is left.</source>
+        <translation>Il ne reste aucune image dans la liste.</translation>
+    </message>
 </context>
 <context>
     <name>Strings</name>
@@ -370,7 +378,7 @@
     <message>
         <source>BCheckForUpdateNow</source>
         <extracomment>Check for update now !</extracomment>
-        <translation>Rechercher une mise à jour maintenant !</translation>
+        <translation>Rechercher maintenant !</translation>
     </message>
     <message>
         <source>SLastCheck</source>
@@ -430,7 +438,7 @@
     <message>
         <source>MesANewVersionIsAvailable</source>
         <extracomment>A new version is available. Would you like to download it now ?</extracomment>
-        <translation>Une nouvelle version est disponible. Voulez-vous la télécharger maintenant ?</translation>
+        <translation>Une nouvelle version est disponible. La télécharger maintenant ?</translation>
     </message>
     <message>
         <source>BLater</source>
@@ -1255,7 +1263,7 @@
     <message>
         <source>kFTPPass</source>
         <extracomment>FTP Pass</extracomment>
-        <translation>Mot de passe FTP</translation>
+        <translation>Mot de passe</translation>
     </message>
     <message>
         <source>kFTPPort</source>
@@ -1490,6 +1498,22 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <extracomment>and %1 more</extracomment>
         <translation>et %1 autres</translation>
     </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>The file “%1” cannot be read: %2.</source>
+        <translation>Le fichier « %1 » ne peut pas être lu : %2.</translation>
+    </message>
+    <message>
+        <source>No document could be merged: no file was written.</source>
+        <translation>Aucun document n&apos;a pu être fusionné : aucun fichier n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>the document has no page and cannot be listed.</source>
+        <translation>le document n&apos;a aucune page et ne peut pas être listé.</translation>
+    </message>
 </context>
 <context>
     <name>PageExtraction</name>
@@ -1510,6 +1534,18 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>kNoStampChosen</source>
         <extracomment>No stamp is chosen.</extracomment>
         <translation>Aucun tampon n&apos;est choisi.</translation>
+    </message>
+    <message>
+        <source>This document cannot be saved over: save a copy under another name.</source>
+        <translation>Ce document ne peut pas être remplacé : enregistrez-en une copie sous un autre nom.</translation>
+    </message>
+    <message>
+        <source>This document can be shown and stamped, but it cannot be saved:</source>
+        <translation>Ce document peut être affiché et tamponné, mais il ne peut pas être enregistré :</translation>
+    </message>
+    <message>
+        <source>Unable to save the file</source>
+        <translation>Impossible d&apos;enregistrer le fichier</translation>
     </message>
 </context>
 <context>
@@ -1595,6 +1631,11 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <extracomment>Update</extracomment>
         <translation>Mise à jour</translation>
     </message>
+    <message>
+        <source>kLatestVersion</source>
+        <extracomment>You are using the lastest version</extracomment>
+        <translation>Vous utilisez la dernière version</translation>
+    </message>
 </context>
 <context>
     <name>LinkStrings</name>
@@ -1602,6 +1643,26 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>kOrder</source>
         <extracomment>Order</extracomment>
         <translation>Ordre</translation>
+    </message>
+    <message>
+        <source>kName</source>
+        <extracomment>Name</extracomment>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>kExternalLink</source>
+        <extracomment>External Link</extracomment>
+        <translation>Lien externe</translation>
+    </message>
+    <message>
+        <source>kSelectDocs</source>
+        <extracomment>Select documents to send</extracomment>
+        <translation>Choisir les documents à envoyer</translation>
+    </message>
+    <message>
+        <source>kSendingFTP</source>
+        <extracomment>Sending FTP </extracomment>
+        <translation>Envoi FTP </translation>
     </message>
 </context>
 <context>
@@ -1613,6 +1674,38 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
     <message>
         <source>The content of pages %1 could not be read whole; the pages were saved with what could be read, and their stamps.</source>
         <translation>Le contenu des pages %1 n&apos;a pas pu être lu en entier ; les pages ont été enregistrées avec ce qui a pu être lu, et leurs tampons.</translation>
+    </message>
+    <message>
+        <source>Unable to save the file “%1”: %2</source>
+        <translation>Impossible d&apos;enregistrer le fichier « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>no file name was given.</source>
+        <translation>aucun nom de fichier n&apos;a été donné.</translation>
+    </message>
+    <message>
+        <source>a folder has that name.</source>
+        <translation>un dossier porte ce nom.</translation>
+    </message>
+    <message>
+        <source>the folder “%1” does not exist.</source>
+        <translation>le dossier « %1 » n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Saving Document...</source>
+        <translation>Enregistrement du document...</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>its folder cannot be written to.</source>
+        <translation>son dossier n&apos;est pas accessible en écriture.</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
     </message>
 </context>
 <context>
@@ -1678,6 +1771,533 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>kQPDFOpenError</source>
         <extracomment>Unable to open the document</extracomment>
         <translation>Impossible d&apos;ouvrir le document</translation>
+    </message>
+</context>
+<context>
+    <name>RTFD</name>
+    <message>
+        <source>no temporary folder could be made</source>
+        <translation>aucun dossier temporaire n&apos;a pu être créé</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>le dossier n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>the folder “%1” could not be made</source>
+        <translation>le dossier « %1 » n&apos;a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>Error accessing rtfd file.</source>
+        <translation>Erreur d&apos;accès au fichier RTFD.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>the password does not open this document.</source>
+        <translation>le mot de passe n&apos;ouvre pas ce document.</translation>
+    </message>
+    <message>
+        <source>cannot be opened as a PDF.</source>
+        <translation>ne peut pas être ouvert comme document PDF.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentModel</name>
+    <message>
+        <source>The file “%1” cannot be found.</source>
+        <translation>Le fichier « %1 » est introuvable.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a file.</source>
+        <translation>« %1 » n&apos;est pas un fichier.</translation>
+    </message>
+    <message>
+        <source>The file “%1” cannot be read.</source>
+        <translation>Le fichier « %1 » ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a PDF document.</source>
+        <translation>Le fichier « %1 » n&apos;est pas un document PDF.</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be read; an empty page stands in its place.</source>
+        <translation>La page %1 n&apos;a pas pu être lue ; une page vide la remplace.</translation>
+    </message>
+    <message>
+        <source>Pages %1 could not be read; empty pages stand in their place.</source>
+        <translation>Les pages %1 n&apos;ont pas pu être lues ; des pages vides les remplacent.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentPrint</name>
+    <message>
+        <source>The printer could not be started.</source>
+        <translation>L&apos;impression n&apos;a pas pu être lancée.</translation>
+    </message>
+    <message>
+        <source>Page %1 could not be printed.</source>
+        <translation>La page %1 n&apos;a pas pu être imprimée.</translation>
+    </message>
+    <message>
+        <source>The printer stopped before the last page.</source>
+        <translation>L&apos;imprimante s&apos;est arrêtée avant la dernière page.</translation>
+    </message>
+    <message>
+        <source>Unable to save the temp file before printing</source>
+        <translation>Impossible d&apos;enregistrer le fichier temporaire avant l&apos;impression</translation>
+    </message>
+    <message>
+        <source>No printer is set up: nothing was printed.</source>
+        <translation>Aucune imprimante n&apos;est configurée : rien n&apos;a été imprimé.</translation>
+    </message>
+</context>
+<context>
+    <name>CCVavUdo</name>
+    <message>
+        <source>The stamp could not be placed: page %1 does not exist.</source>
+        <translation>Le tampon n&apos;a pas pu être placé : la page %1 n&apos;existe pas.</translation>
+    </message>
+</context>
+<context>
+    <name>WinPdfLibrary</name>
+    <message>
+        <source>The document could not be opened.</source>
+        <translation>Le document n&apos;a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>The document could not be written.</source>
+        <translation>Le document n&apos;a pas pu être écrit.</translation>
+    </message>
+</context>
+<context>
+    <name>Marquillo</name>
+    <message>
+        <source>The stamp size is too small: a stamp must be at least one point wide and high.</source>
+        <translation>La taille du tampon est trop petite : un tampon doit mesurer au moins un point de large et de haut.</translation>
+    </message>
+    <message>
+        <source>The stamp size is too large: its picture cannot be made. Choose a smaller stamp size.</source>
+        <translation>La taille du tampon est trop grande : son image ne peut pas être créée. Choisissez une taille de tampon plus petite.</translation>
+    </message>
+    <message>
+        <source>No stamp preset is ready: choose a stamp first.</source>
+        <translation>Aucun tampon n&apos;est prêt : choisissez d&apos;abord un tampon.</translation>
+    </message>
+</context>
+<context>
+    <name>LB</name>
+    <message>
+        <source>“%1” is not a file on this computer. Only PDF files on this computer can be added to the document.</source>
+        <translation>« %1 » n&apos;est pas un fichier de cet ordinateur. Seuls les fichiers PDF de cet ordinateur peuvent être ajoutés au document.</translation>
+    </message>
+</context>
+<context>
+    <name>WinDisplayCanvas</name>
+    <message>
+        <source>Rendering…</source>
+        <translation>Affichage…</translation>
+    </message>
+    <message>
+        <source>This page could not be drawn.</source>
+        <translation>Cette page n&apos;a pas pu être affichée.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::PictureFile</name>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>il ne peut pas être ouvert</translation>
+    </message>
+    <message>
+        <source>the file ends before the picture does</source>
+        <translation>le fichier s&apos;arrête avant la fin de l&apos;image</translation>
+    </message>
+</context>
+<context>
+    <name>platform::PdfAssembly</name>
+    <message>
+        <source>Unable to save the file “%1”: there is no page to write.</source>
+        <translation>Impossible d&apos;enregistrer le fichier « %1 » : il n&apos;y a aucune page à écrire.</translation>
+    </message>
+    <message>
+        <source>Unable to save the file “%1”: %2.</source>
+        <translation>Impossible d&apos;enregistrer le fichier « %1 » : %2.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::PdfDocument</name>
+    <message>
+        <source>The password does not unlock the document “%1”.</source>
+        <translation>Le mot de passe ne déverrouille pas le document « %1 ».</translation>
+    </message>
+    <message>
+        <source>The document “%1” is protected by a password.</source>
+        <translation>Le document « %1 » est protégé par un mot de passe.</translation>
+    </message>
+    <message>
+        <source>The document “%1” was not opened: no password was given.</source>
+        <translation>Le document « %1 » n&apos;a pas été ouvert : aucun mot de passe n&apos;a été donné.</translation>
+    </message>
+    <message>
+        <source>The file “%1” cannot be read: %2.</source>
+        <translation>Le fichier « %1 » ne peut pas être lu : %2.</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a PDF document or is damaged.</source>
+        <translation>Le fichier « %1 » n&apos;est pas un document PDF, ou il est endommagé.</translation>
+    </message>
+    <message>
+        <source>The file “%1” is not a PDF document or is damaged (%2).</source>
+        <translation>Le fichier « %1 » n&apos;est pas un document PDF, ou il est endommagé (%2).</translation>
+    </message>
+    <message>
+        <source>Unable to save the file “%1”: %2.</source>
+        <translation>Impossible d&apos;enregistrer le fichier « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Unable to save the file “%1”: there is no picture.</source>
+        <translation>Impossible d&apos;enregistrer le fichier « %1 » : il n&apos;y a aucune image.</translation>
+    </message>
+    <message>
+        <source>the file written has %1 pages instead of %2</source>
+        <translation>le fichier écrit a %1 pages au lieu de %2</translation>
+    </message>
+</context>
+<context>
+    <name>platform::PdfFilter</name>
+    <message>
+        <source>Gray Tone</source>
+        <translation>Niveaux de gris</translation>
+    </message>
+    <message>
+        <source>Reduce File Size</source>
+        <translation>Réduire la taille du fichier</translation>
+    </message>
+    <message>
+        <source>The filter “%1” could not be applied: %2</source>
+        <translation>Le filtre « %1 » n&apos;a pas pu être appliqué : %2</translation>
+    </message>
+    <message>
+        <source>Ghostscript (gs) is not installed.</source>
+        <translation>Ghostscript (gs) n&apos;est pas installé.</translation>
+    </message>
+    <message>
+        <source>Ghostscript took too long.</source>
+        <translation>Ghostscript a mis trop de temps.</translation>
+    </message>
+    <message>
+        <source>Ghostscript failed (%1).</source>
+        <translation>Ghostscript a échoué (%1).</translation>
+    </message>
+    <message>
+        <source>its output is not a complete document.</source>
+        <translation>ce qu&apos;il a produit n&apos;est pas un document complet.</translation>
+    </message>
+    <message>
+        <source>Unable to save the file “%1”: the folder cannot be written.</source>
+        <translation>Impossible d&apos;enregistrer le fichier « %1 » : le dossier n&apos;est pas accessible en écriture.</translation>
+    </message>
+    <message>
+        <source>Unable to save the file “%1”.</source>
+        <translation>Impossible d&apos;enregistrer le fichier « %1 ».</translation>
+    </message>
+</context>
+<context>
+    <name>LinkModule</name>
+    <message>
+        <source>it is the root folder</source>
+        <translation>c&apos;est le dossier racine</translation>
+    </message>
+    <message>
+        <source>it is your home folder or holds it</source>
+        <translation>c&apos;est votre dossier personnel, ou il le contient</translation>
+    </message>
+    <message>
+        <source>it is your desktop or holds it</source>
+        <translation>c&apos;est votre bureau, ou il le contient</translation>
+    </message>
+    <message>
+        <source>it holds the program&apos;s data</source>
+        <translation>il contient les données du programme</translation>
+    </message>
+    <message>
+        <source>it holds “%1”, a document of this run</source>
+        <translation>il contient « %1 », un document de ce traitement</translation>
+    </message>
+    <message>
+        <source>it is not the output folder of the preferences</source>
+        <translation>ce n&apos;est pas le dossier de sortie des préférences</translation>
+    </message>
+    <message>
+        <source>The output folder “%1” is not emptied before the run: %2. Choose a folder of its own for the results in the preferences.</source>
+        <translation>Le dossier de sortie « %1 » n&apos;est pas vidé avant le traitement : %2. Choisissez dans les préférences un dossier réservé aux résultats.</translation>
+    </message>
+</context>
+<context>
+    <name>UploadManager</name>
+    <message>
+        <source>These files were not sent:</source>
+        <translation>Ces fichiers n&apos;ont pas été envoyés :</translation>
+    </message>
+</context>
+<context>
+    <name>wPicConverter</name>
+    <message>
+        <source>Pictures</source>
+        <translation>Images</translation>
+    </message>
+</context>
+<context>
+    <name>TheNewUpdater</name>
+    <message>
+        <source>kCouldNotLaunchUpdater</source>
+        <extracomment>Could not launch Updater.
+Please try again later.</extracomment>
+        <translation>Impossible de lancer le programme de mise à jour.
+Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>kNotSelfUpdating</source>
+        <extracomment>This copy of Marquillo was not installed in a folder of your own, so it cannot replace itself.
+Please update it the way it was installed.</extracomment>
+        <translation>Cette copie de Marquillo n&apos;a pas été installée dans un dossier qui vous appartient : elle ne peut donc pas se remplacer elle-même.
+Veuillez la mettre à jour de la façon dont elle a été installée.</translation>
+    </message>
+</context>
+<context>
+    <name>NSPAnelModule</name>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Quartz Filter : </source>
+        <translation>Filtre Quartz : </translation>
+    </message>
+</context>
+<context>
+    <name>RoundStampModule</name>
+    <message>
+        <source>kTopText</source>
+        <extracomment>Top text</extracomment>
+        <translation>Texte du haut</translation>
+    </message>
+    <message>
+        <source>kBottomText</source>
+        <extracomment>Bottom text</extracomment>
+        <translation>Texte du bas</translation>
+    </message>
+    <message>
+        <source>kAngle</source>
+        <extracomment>Angle</extracomment>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>kSpacing</source>
+        <extracomment>Spacing</extracomment>
+        <translation>Espacement</translation>
+    </message>
+    <message>
+        <source>kClockwise</source>
+        <extracomment>Clockwise</extracomment>
+        <translation>Horaire</translation>
+    </message>
+    <message>
+        <source>kTextRadius</source>
+        <extracomment>Text radius</extracomment>
+        <translation>Rayon du texte</translation>
+    </message>
+    <message>
+        <source>kRadius</source>
+        <extracomment>Radius</extracomment>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>kOuterContour</source>
+        <extracomment>Outer contour</extracomment>
+        <translation>Contour extérieur</translation>
+    </message>
+    <message>
+        <source>kInnerContour</source>
+        <extracomment>Inner contour</extracomment>
+        <translation>Contour intérieur</translation>
+    </message>
+    <message>
+        <source>kLineThickness</source>
+        <extracomment>Line thickness</extracomment>
+        <translation>Épaisseur du trait</translation>
+    </message>
+    <message>
+        <source>kZoom</source>
+        <extracomment>Zoom</extracomment>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>kDraw</source>
+        <extracomment>Draw</extracomment>
+        <translation>Dessiner</translation>
+    </message>
+    <message>
+        <source>kSavePicture</source>
+        <extracomment>Save Picture</extracomment>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>kPictureUnreadable</source>
+        <extracomment>This picture can not be read:</extracomment>
+        <translation>Cette image ne peut pas être lue :</translation>
+    </message>
+    <message>
+        <source>kPictureNotSaved</source>
+        <extracomment>The picture could not be saved:</extracomment>
+        <translation>L&apos;image n&apos;a pas pu être enregistrée :</translation>
+    </message>
+    <message>
+        <source>kStampNotCreated</source>
+        <extracomment>The stamp could not be created.</extracomment>
+        <translation>Le tampon n&apos;a pas pu être créé.</translation>
+    </message>
+</context>
+<context>
+    <name>Updater_DB</name>
+    <message>
+        <source>kUpdaterDatabaseError</source>
+        <extracomment>Updater Database Error : </extracomment>
+        <translation>Erreur de base de données de la mise à jour : </translation>
+    </message>
+    <message>
+        <source>MesDownloading</source>
+        <extracomment>Downloading</extracomment>
+        <translation>Téléchargement</translation>
+    </message>
+    <message>
+        <source>kDownloadingUpdate</source>
+        <extracomment>Downloading and Installing update...</extracomment>
+        <translation>Téléchargement et installation de la mise à jour...</translation>
+    </message>
+    <message>
+        <source>kExtractUpdate</source>
+        <extracomment>Extracting update</extracomment>
+        <translation>Extraction de la mise à jour</translation>
+    </message>
+    <message>
+        <source>kInstallDoneRelauch</source>
+        <extracomment>The new version has been installed, you want to relaunch the application?</extracomment>
+        <translation>La nouvelle version a été installée. Voulez-vous relancer l&apos;application ?</translation>
+    </message>
+    <message>
+        <source>kRelaunch</source>
+        <extracomment>Relaunch</extracomment>
+        <translation>Relancer</translation>
+    </message>
+    <message>
+        <source>kCancel</source>
+        <extracomment>Cancel</extracomment>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>kErrorDownload</source>
+        <extracomment>An error occurred while downloading the update. Please try again later.</extracomment>
+        <translation>Une erreur s&apos;est produite pendant le téléchargement de la mise à jour. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>kErrorExtracting</source>
+        <extracomment>An error occurred while extracting the archive. Please try again later.</extracomment>
+        <translation>Une erreur s&apos;est produite pendant l&apos;extraction de l&apos;archive. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>kErrorInstall</source>
+        <extracomment>An error occurred while installing the update. Please try again later.</extracomment>
+        <translation>Une erreur s&apos;est produite pendant l&apos;installation de la mise à jour. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>kCdrConversionDone</source>
+        <extracomment>Convert to .Cdr done</extracomment>
+        <translation>Conversion en .Cdr terminée</translation>
+    </message>
+    <message>
+        <source>kCdrAttached</source>
+        <extracomment>Attach .Cdr done</extracomment>
+        <translation>Ajout du .Cdr terminé</translation>
+    </message>
+    <message>
+        <source>kAppCopyDone</source>
+        <extracomment>App copy done</extracomment>
+        <translation>Copie de l&apos;application terminée</translation>
+    </message>
+    <message>
+        <source>kCleaningWorkingDirectory</source>
+        <extracomment>Cleaning Working Directory...</extracomment>
+        <translation>Nettoyage du dossier de travail...</translation>
+    </message>
+    <message>
+        <source>kUpdateInstalled</source>
+        <extracomment>Update has been installed</extracomment>
+        <translation>La mise à jour a été installée</translation>
+    </message>
+    <message>
+        <source>kDefineWorkingDirectoryDone</source>
+        <extracomment>Define Working Directory done</extracomment>
+        <translation>Choix du dossier de travail terminé</translation>
+    </message>
+    <message>
+        <source>kDownloading</source>
+        <extracomment>Downloading...</extracomment>
+        <translation>Téléchargement...</translation>
+    </message>
+    <message>
+        <source>kDownloadingDone</source>
+        <extracomment>Downloading done</extracomment>
+        <translation>Téléchargement terminé</translation>
+    </message>
+    <message>
+        <source>kDefineWorkingDirectory</source>
+        <extracomment>Define Working Directory </extracomment>
+        <translation>Choix du dossier de travail </translation>
+    </message>
+    <message>
+        <source>kCreateCorvelleUpdateFolder</source>
+        <extracomment>Create Folder CorvelleUpdate</extracomment>
+        <translation>Création du dossier CorvelleUpdate</translation>
+    </message>
+    <message>
+        <source>kDeleteFolder</source>
+        <extracomment>Delete Folder </extracomment>
+        <translation>Suppression du dossier </translation>
+    </message>
+    <message>
+        <source>kQuit</source>
+        <extracomment>Quit</extracomment>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>kCopyCallingApp</source>
+        <extracomment>Copy Calling App</extracomment>
+        <translation>Copie de l&apos;application appelante</translation>
+    </message>
+    <message>
+        <source>kTaskIncorrect</source>
+        <extracomment>The Task is incorrect.
+Please try again later.</extracomment>
+        <translation>La tâche est incorrecte.
+Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>kErrorCopyingApp</source>
+        <extracomment>An error occurred while moving old Application :</extracomment>
+        <translation>Une erreur s&apos;est produite pendant le déplacement de l&apos;ancienne application :</translation>
+    </message>
+    <message>
+        <source>kErrorCopyingNewApp</source>
+        <extracomment>An error occurred while moving new Application :</extracomment>
+        <translation>Une erreur s&apos;est produite pendant le déplacement de la nouvelle application :</translation>
+    </message>
+    <message>
+        <source>kUpdaterError</source>
+        <extracomment>An error occurred while installing the update. Please try again or download and instal yourself the update.</extracomment>
+        <translation>Une erreur s&apos;est produite pendant l&apos;installation de la mise à jour. Veuillez réessayer, ou téléchargez et installez vous-même la mise à jour.</translation>
     </message>
 </context>
 </TS>

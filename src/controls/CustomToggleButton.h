@@ -1,9 +1,9 @@
 #pragma once
 
 // A page button of the preferences window: a picture above a one-line white
-// caption, with a normal look (nothing behind) and a highlighted look (a dark
-// fill). A press highlights it at once; a release inside raises Pressed, and
-// the owner of a group keeps exactly one highlighted through SetStateNormal. A
+// caption (in a smaller font when it would be wider than the button), with a normal look (nothing
+// behind) and a highlighted look (a dark fill). A press highlights it at once; a release inside
+// raises Pressed, and the owner of a group keeps exactly one highlighted through SetStateNormal. A
 // press released outside raises nothing and restores the look the button had
 // before the press, so a group never shows two highlighted buttons.
 

@@ -133,7 +133,7 @@ void wPalette::CreateGeneralPage(QWidget* page) {
     GroupBox7 = Group(page, "GroupBox7", Strings::kInterface(), 73, 116);
     CBDisplayCounterPrefixAndSuffix = Check(GroupBox7, "CBDisplayCounterPrefixAndSuffix",
                                             Strings::KShowCounterPrefixAndSuffix(), 0);
-    Labelreduction11 = Label(GroupBox7, "Labelreduction11", Strings::kSelectionColor(), 1);
+    Labelreduction11 = Label(GroupBox7, "Labelreduction11", Strings::kSelectionColor(), 1, 300);
     SelectionColorPicker = new ColorCanvas(GroupBox7);
     SelectionColorPicker->setObjectName(QStringLiteral("SelectionColorPicker"));
     SelectionColorPicker->setGeometry(354, kRow[1], 90, 22);

@@ -222,6 +222,11 @@ TEST_F(StringsTest, TextsOutsideTheTablesHaveTheirFrench) {
         {"DocumentSave", "The content of pages %1 could not be read whole; the pages were saved "
                          "with what could be read, and their stamps."},
         {"platform::RegularFile", "it is too large, or it grows while it is read"},
+        {"RoundStampModule", "kClockwise"},
+        {"Updater_DB", "kRelaunch"},
+        {"TheNewUpdater", "kNotSelfUpdating"},
+        {"platform::PdfFilter", "Gray Tone"},
+        {"WinDisplayCanvas", "Rendering…"},
     };
     for (const Row& row : rows) {
         const QString french = L10n::Text(row.owner, row.name, "", "fr");

@@ -79,6 +79,19 @@ TEST(CustomToggleButton, PaintsTheHighlightAndACentredWhiteCaption) {
     EXPECT_NEAR(text.left(), (60 - w) / 2, 2);
 }
 
+TEST(CustomToggleButton, ACaptionWiderThanTheButtonShowsWhole) {
+    CustomToggleButton toggle;
+    toggle.resize(60, 60);
+    toggle.Caption = QStringLiteral("Mises à jour");
+    ASSERT_GT(QFontMetricsF(toggle.font()).horizontalAdvance(toggle.Caption), 60);
+    toggle.SetStateNormal(false);
+    const QRect text = BoundsNear(Render(toggle), 0xFFFFFFu);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GT(text.left(), 0);
+    EXPECT_LT(text.right(), 59);
+    EXPECT_NEAR(text.left(), 59 - text.right(), 2);
+}
+
 TEST(CustomToggleButton, IconSitsAtTenTwoInBothLooks) {
     CustomToggleButton toggle;
     toggle.resize(60, 60);
