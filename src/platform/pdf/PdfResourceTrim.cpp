@@ -9,9 +9,12 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -125,11 +128,18 @@ bool DrawsEveryName(const std::string& content, std::set<std::string> wanted) {
     }
 }
 
-// Whether the trim could take nothing off `page`: its content draws every
-// font and picture its resources name, and none of them is a form with
-// resources of its own (which the trim would trim too).
-bool DrawsEverythingNamed(QPDFPageObjectHelper page) {
+// What tells whether the trim could take nothing off a page: the fonts and
+// pictures its resources name, and its content as qpdf reads it.
+struct UseCheck {
     std::set<std::string> named;
+    std::string content;
+};
+
+// The page's check, read on the thread that owns the document; nothing when
+// it names a form with resources of its own (which the trim would trim too)
+// or cannot be read (the trim reads it again, and says why).
+std::optional<UseCheck> ReadUseCheck(QPDFPageObjectHelper page) {
+    UseCheck check;
     try {
         QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
         for (const char* kind : kTrimmedKinds) {
@@ -138,16 +148,38 @@ bool DrawsEverythingNamed(QPDFPageObjectHelper page) {
                 continue;
             for (auto [name, value] : dictionary.ditems()) {
                 if (value.isStream() && value.getDict().getKey("/Resources").isDictionary())
-                    return false;
-                named.insert(name);
+                    return std::nullopt;
+                check.named.insert(name);
             }
         }
-        std::string content;
-        Pl_String into("content", nullptr, content);
+        Pl_String into("content", nullptr, check.content);
         page.pipeContents(&into);
-        return DrawsEveryName(content, std::move(named));
     } catch (const std::exception&) {
-        return false; // the trim reads it again, and says why
+        return std::nullopt;
+    }
+    return check;
+}
+
+// Whether the page of `check` draws everything it names. Bytes only: run
+// on worker threads.
+bool DrawsEverythingNamed(const std::optional<UseCheck>& check) {
+    return check && DrawsEveryName(check->content, check->named);
+}
+
+// Trims the page unless `drawsAll`, counting it in `result`.
+void TrimPage(QPDFPageObjectHelper page, bool drawsAll, PdfTrimResult& result) {
+    if (drawsAll) {
+        ++result.allUsed;
+        return;
+    }
+    try {
+        // qpdf copies a shared dictionary for the page before it removes
+        // anything from it, so other pages keep what they use.
+        page.removeUnreferencedResources();
+        ++result.trimmed;
+    } catch (const std::exception& e) {
+        ++result.kept;
+        qCWarning(lcPdf) << "Resources of a page kept as they were:" << e.what();
     }
 }
 
@@ -173,27 +205,27 @@ PdfTrimResult PdfTrimUnusedResources(const PdfDocument& document) {
         for (const QPDFObjGen& part : parts[page])
             ++users[{page.first, part}];
     }
+    std::vector<FilePage> sharing;
     for (const FilePage& page : pages) {
         bool shared = false;
         for (const QPDFObjGen& part : parts[page])
             shared = shared || users[{page.first, part}] > 1;
-        if (!shared)
-            continue;
-        // A page that uses everything it names loses nothing: its content
-        // is read only as far as it takes to find that out.
-        if (DrawsEverythingNamed(page.first->pageObject(page.second))) {
-            ++result.allUsed;
-            continue;
-        }
-        try {
-            // qpdf copies a shared dictionary for the page before it removes
-            // anything from it, so other pages keep what they use.
-            page.first->pageObject(page.second).removeUnreferencedResources();
-            ++result.trimmed;
-        } catch (const std::exception& e) {
-            ++result.kept;
-            qCWarning(lcPdf) << "Resources of a page kept as they were:" << e.what();
-        }
+        if (shared)
+            sharing.push_back(page);
+    }
+    // A page that draws everything it names loses nothing. Its content is
+    // read here and tokenised on worker threads, a run of pages at a time,
+    // only as far as it takes to find that out.
+    constexpr size_t kRun = 256;
+    for (size_t start = 0; start < sharing.size(); start += kRun) {
+        const size_t end = std::min(sharing.size(), start + kRun);
+        QList<std::optional<UseCheck>> checks;
+        for (size_t k = start; k < end; ++k)
+            checks.append(ReadUseCheck(sharing[k].first->pageObject(sharing[k].second)));
+        const QList<bool> drawsAll = QtConcurrent::blockingMapped(checks, DrawsEverythingNamed);
+        for (size_t k = start; k < end; ++k)
+            TrimPage(sharing[k].first->pageObject(sharing[k].second),
+                     drawsAll[static_cast<qsizetype>(k - start)], result);
     }
     return result;
 }
