@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -76,26 +77,31 @@ struct UseCase {
     std::array<bool, 3> untouched;       // its resources exactly as they were
 };
 
-// Three pages naming one font (object 3), through a /Font dictionary of their
-// own or the shared object 4; a page whose content draws /Fm1 names a form
-// (object 5) with resources of its own.
-QString WriteFontPages(const QString& path, const UseCase& use) {
+// Pages naming one font (object 3), through a /Font dictionary of their
+// own (`fonts`) or the shared object 4, one page per content; a page whose
+// content draws /Fm1 names a form (object 5) with resources of its own.
+QString WriteFontPages(const QString& path, const char* fonts,
+                       const std::vector<const char*>& contents) {
+    const int count = static_cast<int>(contents.size());
+    QByteArray kids;
+    for (int i = 0; i < count; ++i)
+        kids += QByteArray::number(6 + i) + " 0 R ";
     pdftest::RawPdf pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [6 0 R 7 0 R 8 0 R] /Count 3 >>");
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     pdf.add("<< /F1 3 0 R >>");
     pdf.add(pdftest::RawPdf::StreamObject(
         "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << /Font << /F1 3 0 R >> >>",
         "0 0 5 5 re f"));
-    for (int i = 0; i < 3; ++i) {
-        const bool drawsForm = QByteArray(use.contents[static_cast<size_t>(i)]).contains("/Fm1");
+    for (int i = 0; i < count; ++i) {
+        const bool drawsForm = QByteArray(contents[static_cast<size_t>(i)]).contains("/Fm1");
         const QByteArray forms = drawsForm ? " /XObject << /Fm1 5 0 R >>" : "";
         pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font " +
-                QByteArray(use.fonts) + forms + " >> /Contents " + QByteArray::number(9 + i) +
+                QByteArray(fonts) + forms + " >> /Contents " + QByteArray::number(6 + count + i) +
                 " 0 R >>");
     }
-    for (const char* content : use.contents)
+    for (const char* content : contents)
         pdf.add(pdftest::RawPdf::StreamObject("", content));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf.bytes()) < 0)
@@ -116,7 +122,8 @@ class PdfResourceUseTest : public ::testing::TestWithParam<UseCase> {};
 TEST_P(PdfResourceUseTest, OnlyWhatAPageDoesNotDrawIsTakenOff) {
     const UseCase& use = GetParam();
     QTemporaryDir dir;
-    const QString path = WriteFontPages(dir.filePath("in.pdf"), use);
+    const QString path = WriteFontPages(dir.filePath("in.pdf"), use.fonts,
+                                        {use.contents.begin(), use.contents.end()});
     auto document = pdftest::OpenOk(path);
     ASSERT_TRUE(document);
     std::vector<std::string> before;
@@ -177,5 +184,23 @@ INSTANTIATE_TEST_SUITE_P(
                               {true, true, true},
                               {true, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pages are looked at in runs (their contents are held meanwhile): a
+// page of a later run that draws nothing is trimmed, the others are left.
+TEST(PdfResourceUseRuns, EveryRunOfPagesIsLookedAt) {
+    std::vector<const char*> contents(600, kText);
+    contents[2] = kBox;
+    contents[590] = kBox;
+    QTemporaryDir dir;
+    auto document =
+        pdftest::OpenOk(WriteFontPages(dir.filePath("in.pdf"), "<< /F1 3 0 R >>", contents));
+    ASSERT_TRUE(document);
+    const PdfTrimResult result = PdfTrimUnusedResources(*document);
+    EXPECT_EQ(result.trimmed, 2);
+    EXPECT_EQ(result.allUsed, 598);
+    for (const int page : {2, 590})
+        EXPECT_FALSE(ResourcesOf(*document, page).getKey("/Font").hasKey("/F1")) << page;
+    EXPECT_TRUE(ResourcesOf(*document, 589).getKey("/Font").hasKey("/F1"));
+}
 
 } // namespace

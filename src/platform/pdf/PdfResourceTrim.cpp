@@ -214,14 +214,20 @@ PdfTrimResult PdfTrimUnusedResources(const PdfDocument& document) {
             sharing.push_back(page);
     }
     // A page that draws everything it names loses nothing. Its content is
-    // read here and tokenised on worker threads, a run of pages at a time,
-    // only as far as it takes to find that out.
-    constexpr size_t kRun = 256;
-    for (size_t start = 0; start < sharing.size(); start += kRun) {
-        const size_t end = std::min(sharing.size(), start + kRun);
+    // read here and tokenised on worker threads, a run of pages at a time
+    // (their contents held meanwhile: kRunPages pages at most, and no page
+    // more once they hold kRunBytes), only as far as it takes to find that
+    // out.
+    constexpr size_t kRunPages = 256;
+    constexpr size_t kRunBytes = size_t(64) << 20;
+    for (size_t start = 0, end = 0; start < sharing.size(); start = end) {
         QList<std::optional<UseCheck>> checks;
-        for (size_t k = start; k < end; ++k)
-            checks.append(ReadUseCheck(sharing[k].first->pageObject(sharing[k].second)));
+        size_t bytes = 0;
+        for (end = start; end < sharing.size() && end - start < kRunPages && bytes < kRunBytes;
+             ++end) {
+            checks.append(ReadUseCheck(sharing[end].first->pageObject(sharing[end].second)));
+            bytes += checks.back() ? checks.back()->content.size() : 0;
+        }
         const QList<bool> drawsAll = QtConcurrent::blockingMapped(checks, DrawsEverythingNamed);
         for (size_t k = start; k < end; ++k)
             TrimPage(sharing[k].first->pageObject(sharing[k].second),
