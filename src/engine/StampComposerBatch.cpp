@@ -68,19 +68,53 @@ const QImage& Keyed(Scratch& scratch) {
     return out;
 }
 
-// Whether rows of `canvas` can be compared with those of `base`, the canvas
-// that `like` was keyed from, before they are keyed: keying is the same
-// one-to-one map of pixels for both, so rows equal before are equal after.
-bool ComparableCanvases(const StampImage& canvas, const StampImage* base) {
-    return base && base->image.size() == canvas.image.size() &&
-           base->image.format() == canvas.image.format() && base->transparent == canvas.transparent;
+// The canvas rows that the rows a batch shares were keyed from, as far as
+// keying can have made them: a canvas row equal to row y of `rows` keys to
+// the shared row y exactly when `keysAlike[keyWhite][y]`, so such a row
+// need not be made to be compared. Derived from the shared rows themselves,
+// whoever composed them: the stamp the batch follows (the page stamped
+// before it) as much as the batch's own first stamp.
+struct UnkeyedRows {
+    QImage rows; // RGB32
+    std::vector<char> keysAlike[2];
+};
+
+// The rows of `keyed` (ARGB32) with their see-through white made opaque
+// again, and which of them key back to `keyed` with and without white made
+// see-through. Nothing for rows of another format or no memory.
+std::optional<UnkeyedRows> UnkeyedRowsOf(const QImage& keyed) {
+    if (keyed.isNull() || keyed.format() != QImage::Format_ARGB32)
+        return std::nullopt;
+    UnkeyedRows out;
+    out.rows = QImage(keyed.size(), QImage::Format_RGB32);
+    if (out.rows.isNull())
+        return std::nullopt;
+    const int w = keyed.width();
+    const int h = keyed.height();
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::vector<QRgb> again(static_cast<size_t>(w));
+    for (std::vector<char>& alike : out.keysAlike)
+        alike.assign(static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(keyed.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.rows.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            to[x] = from[x] == 0x00FFFFFFu ? 0xFFFFFFFFu : from[x];
+        for (const bool white : {false, true}) {
+            KeyRow(to, again.data(), w, white);
+            out.keysAlike[white][static_cast<size_t>(y)] =
+                std::memcmp(again.data(), from, rowBytes) == 0;
+        }
+    }
+    return out;
 }
 
-// `base`, when given, is the canvas that `like` was keyed from.
+// `base`, when given, holds the canvas rows that like's shared rows were
+// keyed from.
 PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedImage& like,
                           Scratch& scratch,
                           const std::shared_ptr<platform::SpillFile>& spill = nullptr,
-                          const StampImage* base = nullptr) {
+                          const UnkeyedRows* base = nullptr) {
     PlacingPicture out;
     out.error = ComposeStampInto(scratch.canvas, recipe);
     if (out.error != ComposeError::None) {
@@ -94,9 +128,11 @@ PlacingPicture ComposeOne(const StampRecipe& recipe, const platform::RowSharedIm
         const int w = canvas.width();
         const size_t rowBytes = static_cast<size_t>(w) * 4;
         std::function<bool(int)> same;
-        if (ComparableCanvases(scratch.canvas, base)) {
+        if (base && base->rows.size() == canvas.size()) {
+            const std::vector<char>& keysAlike = base->keysAlike[keyWhite];
             same = [&](int y) {
-                return std::memcmp(canvas.constScanLine(y), base->image.constScanLine(y),
+                return keysAlike[static_cast<size_t>(y)] &&
+                       std::memcmp(canvas.constScanLine(y), base->rows.constScanLine(y),
                                    rowBytes) == 0;
             };
         }
@@ -148,17 +184,12 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
     };
     size_t next = 0;
     const StampRecipe& first = recipes.front();
-    // The canvas of the first stamp, when it is made here: the others'
-    // rows are compared with it before they are keyed.
-    std::optional<StampImage> firstCanvas;
     if (like.size() != first.stampSize * first.factor) {
         // The first stamp is made first: the others share its rows. Alone
         // (or with copies of itself only), it is held packed; otherwise its
         // pixels are the rows the others share, held once.
         Scratch scratch;
         out.front() = ComposeOne(first, {}, scratch);
-        if (!out.front().picture.isNull())
-            firstCanvas = scratch.canvas;
         if (allAsFirst && !out.front().picture.isNull())
             out.front().picture = platform::RowSharedImage::Packed(out.front().picture.toImage());
         like = out.front().picture;
@@ -172,8 +203,11 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
         copyTheFirst();
         return out;
     }
-    // The rows the stamps share, unpacked once for all of them.
+    // The rows the stamps share, unpacked once for all of them; each stamp's
+    // rows are compared with the canvas rows they were keyed from before
+    // its own are keyed.
     like = like.withPixels();
+    const std::optional<UnkeyedRows> base = UnkeyedRowsOf(like.sharedRows());
     // A few runs of consecutive stamps per thread, each with its scratch
     // pictures. Each stamp is written to its own entry: the order is the
     // recipes', whatever order the workers end in.
@@ -194,8 +228,7 @@ std::vector<PlacingPicture> ComposeStampsForPlacing(const std::vector<StampRecip
         Scratch scratch;
         for (size_t i = run.begin; i < run.end; ++i) {
             if (!asFirst[i])
-                out[i] = ComposeOne(recipes[i], like, scratch, spill,
-                                    firstCanvas ? &*firstCanvas : nullptr);
+                out[i] = ComposeOne(recipes[i], like, scratch, spill, base ? &*base : nullptr);
         }
     });
     copyTheFirst();

@@ -84,6 +84,32 @@ TEST_F(StampBatchTest, PicturesShareTheRowsOfTheStampTheBatchFollows) {
     }
 }
 
+// The stamp a batch follows may hold, in the rows the batch shares, pixels
+// that keying a canvas never gives (white kept opaque where white is made
+// see-through, see-through white where it is kept): the stamps composed
+// after it are still exactly the stamps composed alone.
+TEST_F(StampBatchTest, RowsOfTheStampFollowedThatKeyingCannotMakeAreNotShared) {
+    for (const bool background : {false, true}) {
+        auto preset = Exhibit();
+        preset->BKColorOn = background;
+        MakeCurrent(preset);
+        QImage followed = AloneWith(state, *preset, 1);
+        // A white pixel of a row above the counter, in the form keying
+        // does not give it.
+        auto* row = reinterpret_cast<QRgb*>(followed.scanLine(12));
+        const int x = followed.width() / 2;
+        ASSERT_EQ(row[x] | 0xFF000000u, 0xFFFFFFFFu) << background;
+        row[x] = background ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        const auto pictures = Marquillo::ComposeStampsForPlacing(
+            Marquillo::CurrentPresetRecipes(state, 2, 1, 12), RowSharedImage(followed));
+        for (size_t k = 0; k < pictures.size(); ++k)
+            EXPECT_EQ(pictures[k].picture.toImage(),
+                      AloneWith(state, *preset, 2 + static_cast<qint64>(k)))
+                << background << " " << k;
+        Reset();
+    }
+}
+
 TEST_F(StampBatchTest, TheWorkersReadTheRecipesAloneNotTheModuleState) {
     auto preset = Exhibit();
     MakeCurrent(preset);

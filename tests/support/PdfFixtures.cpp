@@ -39,15 +39,18 @@ void addResource(QPDFObjectHandle resources, const char* kind, const std::string
     dict.replaceKey(name, value);
 }
 
+QPDFObjectHandle helvetica(QPDF& pdf) {
+    return pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+}
+
 // The ops that draw the page's text and marker picture, their resources
-// added to `resources`.
-std::string markOps(QPDF& pdf, const PdfFixturePage& wanted, int index,
-                    QPDFObjectHandle resources) {
+// added to `resources`; the text's font is `font` when given, else its own.
+std::string markOps(QPDF& pdf, const PdfFixturePage& wanted, int index, QPDFObjectHandle resources,
+                    QPDFObjectHandle font) {
     std::string ops;
     if (!wanted.text.isEmpty()) {
-        addResource(resources, "/Font", "/FText",
-                    pdf.makeIndirectObject(QPDFObjectHandle::parse(
-                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")));
+        addResource(resources, "/Font", "/FText", font.isInitialized() ? font : helvetica(pdf));
         ops += "BT /FText 12 Tf 20 " + std::to_string(wanted.origin.y() + wanted.height - 40) +
                " Td (" + wanted.text.toStdString() + ") Tj ET\n";
     }
@@ -65,7 +68,7 @@ std::string markOps(QPDF& pdf, const PdfFixturePage& wanted, int index,
 }
 
 QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixturePage& wanted,
-                          int index, QPDFObjectHandle sharedResources) {
+                          int index, QPDFObjectHandle sharedResources, QPDFObjectHandle font) {
     const PdfFixtureBox media{wanted.origin.x(), wanted.origin.y(),
                               wanted.origin.x() + wanted.width, wanted.origin.y() + wanted.height};
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
@@ -94,7 +97,7 @@ QPDFObjectHandle makePage(QPDF& pdf, const PdfFixture& fixture, const PdfFixture
         ops +=
             fillOps(*wanted.fill, fixture.inheritedMediaBox ? *fixture.inheritedMediaBox : media);
     ops += wanted.content.toStdString();
-    ops += markOps(pdf, wanted, index, resources);
+    ops += markOps(pdf, wanted, index, resources, font);
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, ops));
     return pdf.makeIndirectObject(page);
 }
@@ -169,10 +172,13 @@ bool WritePdfFixture(const QString& path, const PdfFixture& fixture) {
                 QPDFObjectHandle::parse("<< /XObject << >> /ExtGState << /GS0 << /CA 1 >> >> >>");
             shared = pdf.makeIndirectObject(shared);
         }
+        QPDFObjectHandle font;
+        if (fixture.oneFont)
+            font = helvetica(pdf);
         QPDFPageDocumentHelper helper(pdf);
         for (size_t i = 0; i < fixture.pages.size(); ++i)
             helper.addPage(QPDFPageObjectHelper(makePage(pdf, fixture, fixture.pages[i],
-                                                         static_cast<int>(i), shared)),
+                                                         static_cast<int>(i), shared, font)),
                            false);
         if (fixture.everyPictureOnEveryPage) {
             std::map<std::string, QPDFObjectHandle> pictures;

@@ -74,6 +74,9 @@ struct PdfFixture {
     // Each page's own /Resources names the marker pictures of every page
     // (imageMarker), as some producers write them.
     bool everyPictureOnEveryPage = false;
+    // The font of the pages' `text` is one object, named by each page's own
+    // /Resources (the structure most writers give a document in one font).
+    bool oneFont = false;
     std::vector<PdfFixtureLabel> labels;
     // When set, the catalogue's /PageLabels as written here in PDF syntax
     // (for broken trees); `labels` is then ignored.

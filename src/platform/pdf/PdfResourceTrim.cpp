@@ -4,10 +4,19 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfSource.h"
 
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFTokenizer.hh>
 
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +57,132 @@ std::vector<QPDFObjGen> SharableParts(QPDFObjectHandle page) {
     return namesAnything ? parts : std::vector<QPDFObjGen>{};
 }
 
+// The kinds of resources a trim takes names off (qpdf's trim filters these
+// two; the other kinds stay as they are).
+constexpr std::array<const char*, 2> kTrimmedKinds = {"/Font", "/XObject"};
+
+// Whether `word` is an operator that draws a resource named by the operand
+// before it (a font, a picture or form, a colour space, a pattern, a
+// shading, a graphics state, marked-content properties).
+bool DrawsNamedResource(std::string_view word) {
+    static constexpr std::array<std::string_view, 10> kOperators = {"Tf",  "Do", "CS", "cs",  "SCN",
+                                                                    "scn", "gs", "sh", "BDC", "DP"};
+    return std::find(kOperators.begin(), kOperators.end(), word) != kOperators.end();
+}
+
+// Whether `content` draws every name of `wanted`, found as qpdf's trim
+// finds the names it keeps: an operand name (not inside an array or a
+// dictionary) that is the last name before an operator drawing a named
+// resource. Read only as far as it takes to find them all. False too when
+// the content does not tokenise cleanly before that: the trim then decides.
+bool DrawsEveryName(const std::string& content, std::set<std::string> wanted) {
+    if (wanted.empty())
+        return true;
+    try {
+        auto input = std::make_shared<BufferInputSource>("content", content);
+        QPDFTokenizer tokenizer;
+        tokenizer.allowEOF();
+        int depth = 0;
+        std::string last; // the last operand name
+        for (;;) {
+            const QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
+            switch (token.getType()) {
+            case QPDFTokenizer::tt_eof:
+            case QPDFTokenizer::tt_bad:
+            case QPDFTokenizer::tt_brace_open:
+            case QPDFTokenizer::tt_brace_close:
+                return false;
+            case QPDFTokenizer::tt_array_open:
+            case QPDFTokenizer::tt_dict_open:
+                ++depth;
+                break;
+            case QPDFTokenizer::tt_array_close:
+            case QPDFTokenizer::tt_dict_close:
+                if (--depth < 0)
+                    return false;
+                break;
+            case QPDFTokenizer::tt_name:
+                if (depth == 0)
+                    last = token.getValue();
+                break;
+            case QPDFTokenizer::tt_word:
+                if (depth != 0)
+                    return false; // an operator inside an operand
+                if (!last.empty() && DrawsNamedResource(token.getValue())) {
+                    wanted.erase(last);
+                    if (wanted.empty())
+                        return true;
+                }
+                if (token.getValue() == "ID") {
+                    char space = ' ';
+                    input->read(&space, 1);
+                    tokenizer.expectInlineImage(input);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// What tells whether the trim could take nothing off a page: the fonts and
+// pictures its resources name, and its content as qpdf reads it.
+struct UseCheck {
+    std::set<std::string> named;
+    std::string content;
+};
+
+// The page's check, read on the thread that owns the document; nothing when
+// it names a form with resources of its own (which the trim would trim too)
+// or cannot be read (the trim reads it again, and says why).
+std::optional<UseCheck> ReadUseCheck(QPDFPageObjectHelper page) {
+    UseCheck check;
+    try {
+        QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
+        for (const char* kind : kTrimmedKinds) {
+            QPDFObjectHandle dictionary = resources.getKey(kind);
+            if (!dictionary.isDictionary())
+                continue;
+            for (auto [name, value] : dictionary.ditems()) {
+                if (value.isStream() && value.getDict().getKey("/Resources").isDictionary())
+                    return std::nullopt;
+                check.named.insert(name);
+            }
+        }
+        Pl_String into("content", nullptr, check.content);
+        page.pipeContents(&into);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return check;
+}
+
+// Whether the page of `check` draws everything it names. Bytes only: run
+// on worker threads.
+bool DrawsEverythingNamed(const std::optional<UseCheck>& check) {
+    return check && DrawsEveryName(check->content, check->named);
+}
+
+// Trims the page unless `drawsAll`, counting it in `result`.
+void TrimPage(QPDFPageObjectHelper page, bool drawsAll, PdfTrimResult& result) {
+    if (drawsAll) {
+        ++result.allUsed;
+        return;
+    }
+    try {
+        // qpdf copies a shared dictionary for the page before it removes
+        // anything from it, so other pages keep what they use.
+        page.removeUnreferencedResources();
+        ++result.trimmed;
+    } catch (const std::exception& e) {
+        ++result.kept;
+        qCWarning(lcPdf) << "Resources of a page kept as they were:" << e.what();
+    }
+}
+
 } // namespace
 
 PdfTrimResult PdfTrimUnusedResources(const PdfDocument& document) {
@@ -70,21 +205,33 @@ PdfTrimResult PdfTrimUnusedResources(const PdfDocument& document) {
         for (const QPDFObjGen& part : parts[page])
             ++users[{page.first, part}];
     }
+    std::vector<FilePage> sharing;
     for (const FilePage& page : pages) {
         bool shared = false;
         for (const QPDFObjGen& part : parts[page])
             shared = shared || users[{page.first, part}] > 1;
-        if (!shared)
-            continue;
-        try {
-            // qpdf copies a shared dictionary for the page before it removes
-            // anything from it, so other pages keep what they use.
-            page.first->pageObject(page.second).removeUnreferencedResources();
-            ++result.trimmed;
-        } catch (const std::exception& e) {
-            ++result.kept;
-            qCWarning(lcPdf) << "Resources of a page kept as they were:" << e.what();
+        if (shared)
+            sharing.push_back(page);
+    }
+    // A page that draws everything it names loses nothing. Its content is
+    // read here and tokenised on worker threads, a run of pages at a time
+    // (their contents held meanwhile: kRunPages pages at most, and no page
+    // more once they hold kRunBytes), only as far as it takes to find that
+    // out.
+    constexpr size_t kRunPages = 256;
+    constexpr size_t kRunBytes = size_t(64) << 20;
+    for (size_t start = 0, end = 0; start < sharing.size(); start = end) {
+        QList<std::optional<UseCheck>> checks;
+        size_t bytes = 0;
+        for (end = start; end < sharing.size() && end - start < kRunPages && bytes < kRunBytes;
+             ++end) {
+            checks.append(ReadUseCheck(sharing[end].first->pageObject(sharing[end].second)));
+            bytes += checks.back() ? checks.back()->content.size() : 0;
         }
+        const QList<bool> drawsAll = QtConcurrent::blockingMapped(checks, DrawsEverythingNamed);
+        for (size_t k = start; k < end; ++k)
+            TrimPage(sharing[k].first->pageObject(sharing[k].second),
+                     drawsAll[static_cast<qsizetype>(k - start)], result);
     }
     return result;
 }

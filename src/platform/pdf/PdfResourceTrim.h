@@ -13,7 +13,9 @@
 // name, is named by another page too): the content of the others is not read,
 // since what they name belongs to them alone. Nor is the content of a page
 // whose resources name nothing (a shared dictionary holding only /ProcSet):
-// there is nothing to take off.
+// there is nothing to take off. Nor is a page trimmed whose content draws
+// every font and picture its resources name: its content is read only until
+// each is found.
 //
 // What a page shows does not change: only names that its content (and the
 // content of the forms it draws) never uses are dropped, from a copy of the
@@ -27,6 +29,7 @@ namespace platform {
 struct PdfTrimResult {
     int trimmed = 0; // pages whose shared resources were trimmed
     int kept = 0;    // pages left as they were (content unreadable)
+    int allUsed = 0; // pages left as they were (they use everything they name)
 };
 
 // Trims the pages of `document` that share resources, each file page once.
