@@ -14,7 +14,7 @@
 namespace CounterRange {
 
 // The highest number a stamp prints.
-inline constexpr qint64 kHighest = 999'999'999;
+inline constexpr qint64 kHighest = 999'999'999'999'999;
 
 // Whether `counter`, the next number a preset gives, may be taken in:
 // 0 to kHighest.
