@@ -7,7 +7,6 @@
 #include "controls/CC1Button.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
-#include "document/DocumentStamping.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
@@ -43,9 +42,7 @@ void wTheDocList::ComputeLBCounter() {
 }
 
 void wTheDocList::TFCounter_TextChange() {
-    ProgramState& app = state_;
-    DocumentStamping::SetUsersCounter(app, StampyModule_Shared::TheCurrentStamp.get(),
-                                      WholeNumber(tfCounter_->text()));
+    counterField_->TakeTyped();
     ComputeLBCounter();
 }
 
