@@ -43,11 +43,19 @@ void wIndex::FillPieces() {
 void wIndex::ComputeLB() {
     if (!UpdateLB)
         return;
-    const QString from = cbUseStampCounter_->isChecked() && CallingWindow
-                             ? CallingWindow->TFCounter()->text()
-                             : tfDocNumber_->text();
-    const qint64 first = WholeVal(from);
-    for (int row = 0; row < lbTitle_->topLevelItemCount(); ++row)
+    const int count = lbTitle_->topLevelItemCount();
+    if (cbUseStampCounter_->isChecked() && CallingWindow) {
+        // Each document is named by the number its first page prints, as
+        // the list's Counter column counts it from the counter field: a
+        // document stamped page by page uses a number a page.
+        const ::DocLB* list = CallingWindow->DocLB();
+        for (int row = 0; row < count && row < list->rowCount(); ++row)
+            lbTitle_->topLevelItem(row)->setText(ColNumber,
+                                                 list->item(row, ::DocLB::Counter)->text());
+        return;
+    }
+    const qint64 first = WholeVal(tfDocNumber_->text());
+    for (int row = 0; row < count; ++row)
         lbTitle_->topLevelItem(row)->setText(ColNumber, QString::number(first + row));
 }
 

@@ -212,6 +212,9 @@ public:
     // ---- The numbers of a run (wTheDocList_Numbers.cpp) ----
     // How many counter numbers stamping every row uses.
     qint64 NumbersOfRun() const;
+    // How many the row uses: so the counter moves on from the number on
+    // its first page to the next row's.
+    qint64 NumbersOfRow(int row) const;
     // Takes the run's numbers from the database before anything is stamped
     // (the counter fields then show them). With `asPlanned`, numbers that
     // another run has used meanwhile are not taken and the run must not go

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -124,9 +123,6 @@ void wTheDocList::CreateCounterGroup() {
     tfCounter_ = MakeField(QRect(328, 18, 80, 20), Strings::kDefineTheCounter());
     tfCounter_->setObjectName(QStringLiteral("TFCounter"));
     tfCounter_->setFont(SmallSystemFont(11));
-    // Nine digits at most, nothing else.
-    tfCounter_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,9}")), tfCounter_));
     counterField_ = new CounterField(state_, *tfCounter_);
 
     lCompteur_ = new QLabel(Strings::kCounter(), content_);

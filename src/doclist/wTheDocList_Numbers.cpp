@@ -16,24 +16,25 @@
 #include <QLineEdit>
 
 qint64 wTheDocList::NumbersOfRun() const {
+    qint64 count = 0;
+    for (int row = 0; row < docLB_->rowCount(); ++row)
+        count += NumbersOfRow(row);
+    return count;
+}
+
+qint64 wTheDocList::NumbersOfRow(int row) const {
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
     if (!preset || !preset->CounterAutoIncrement)
-        return 0;
+        return 0; // every stamp prints the same number
     // As the run counts: a number per document, or per stamped page of a
     // document stamped page by page (its first page alone with "Page 1").
-    qint64 count = 0;
-    for (int row = 0; row < docLB_->rowCount(); ++row) {
-        if (!docLB_->CellTag(row, ::DocLB::PerPage).toBool()) {
-            ++count;
-            continue;
-        }
-        const wMain* window = WorkingWindowOfRow(row);
-        if (!window || !QFileInfo::exists(docLB_->RowTag(row)))
-            continue;
-        const bool page1 = docLB_->CellTag(row, ::DocLB::Page1).toBool();
-        count += page1 ? 1 : window->doc().pageCount();
-    }
-    return count;
+    if (!docLB_->CellTag(row, ::DocLB::PerPage).toBool())
+        return 1;
+    const wMain* window = WorkingWindowOfRow(row);
+    if (!window || !QFileInfo::exists(docLB_->RowTag(row)))
+        return 0;
+    const bool page1 = docLB_->CellTag(row, ::DocLB::Page1).toBool();
+    return page1 ? 1 : window->doc().pageCount();
 }
 
 bool wTheDocList::TakeRunNumbers(bool asPlanned) {

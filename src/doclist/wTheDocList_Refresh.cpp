@@ -33,6 +33,7 @@ void wTheDocList::UpdateTF() {
     const bool shown = state_.Pref_DisplayCounterPrefixAndSuffix;
     tfPrefix_->setVisible(shown);
     tfSuffix_->setVisible(shown);
+    counterField_->Fit(); // the suffix beside it takes or frees its room
 }
 
 void wTheDocList::UpdateTFCounter() {

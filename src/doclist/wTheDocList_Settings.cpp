@@ -7,7 +7,6 @@
 #include "controls/CC1Button.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
-#include "document/DocumentStamping.h"
 #include "docwindow/wMain.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
@@ -30,22 +29,19 @@ qint64 WholeNumber(const QString& text) {
 void wTheDocList::ComputeLBCounter() {
     if (!UpdateTheCounter)
         return;
-    // From the number the field shows: the one the run's first stamp prints.
+    // From the number the field shows: the one the run's first stamp
+    // prints; each row then shows the number on its first page.
     qint64 next = WholeNumber(tfCounter_->text());
     for (int row = 0; row < docLB_->rowCount(); ++row) {
         if (docLB_->StatusOf(row) != ::DocLB::NothingDone)
             continue;
         docLB_->item(row, ::DocLB::Counter)->setText(QString::number(next));
-        next += docLB_->CellTag(row, ::DocLB::PerPage).toBool()
-                    ? WholeNumber(docLB_->item(row, ::DocLB::NbPages)->text())
-                    : 1;
+        next += NumbersOfRow(row);
     }
 }
 
 void wTheDocList::TFCounter_TextChange() {
-    ProgramState& app = state_;
-    DocumentStamping::SetUsersCounter(app, StampyModule_Shared::TheCurrentStamp.get(),
-                                      WholeNumber(tfCounter_->text()));
+    counterField_->TakeTyped();
     ComputeLBCounter();
 }
 

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -156,9 +155,6 @@ void wMain::CreateFields() {
     LabelTotPage1->setAlignment(Qt::AlignCenter);
     LCompteur = MakeLabel("LCompteur", QRect(140, 14, 54, 20), Strings::kCounter());
     LCounter = MakeField("LCounter", QRect(255, 13, 80, 20), Strings::kDefineTheCounter());
-    // Nine digits at most, nothing else.
-    LCounter->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), LCounter));
     counterField_ = new CounterField(app_, *LCounter);
     LPage = MakeLabel("LPage", QRect(140, 41, 54, 20), Strings::kPage());
     TFNumPage = MakeField("TFNumPage", QRect(205, 40, 40, 20), Strings::kGotoaspecificpage());

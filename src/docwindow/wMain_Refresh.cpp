@@ -9,6 +9,7 @@
 #include "document/DocumentModel.h"
 #include "docwindow/wMain.h"
 #include "pageview/CCVavUdo.h"
+#include "windowkit/CounterField.h"
 #include "windowkit/DocListContent.h"
 
 #include <QLabel>
@@ -54,6 +55,8 @@ void wMain::UpdateTF() {
     const bool shown = app_.Pref_DisplayCounterPrefixAndSuffix;
     TFPrefix->setVisible(shown);
     TFSuffix->setVisible(shown);
+    if (counterField_)
+        counterField_->Fit(); // the suffix beside it takes or frees its room
 }
 
 int wMain::GetNumberOfStampsInDoc() const {

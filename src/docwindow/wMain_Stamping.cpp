@@ -136,8 +136,7 @@ void wMain::ShowCounter() {
 void wMain::LCounter_TextChange() {
     // Only what the user types: the operation's own moves reach the field
     // through the model's counterChanged.
-    DocumentStamping::SetUsersCounter(app_, StampyModule_Shared::TheCurrentStamp.get(),
-                                      WholeVal(LCounter->text()));
+    counterField_->TakeTyped();
 }
 
 void wMain::TFPrefix_TextChange() {

@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -146,8 +145,6 @@ void wStamps::CreateNameGroups() {
         Label(GroupBox6, text, x, 288, 100, name)->setAlignment(Qt::AlignCenter);
     TFSuffix = NumberField(GroupBox6, 386, 312, 100, "TFSuffix");
     TFCounter = NumberField(GroupBox6, 222, 312, 100, "TFCounter");
-    TFCounter->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), TFCounter));
     counterField_ = new CounterField(app_, *TFCounter);
     TFPrefix = NumberField(GroupBox6, 62, 312, 100, "TFPrefix");
     CbIncrementAuto = Check(GroupBox6, Strings::kAutoIncrement(), 62, 344, 206, "CbIncrementAuto");

@@ -6,7 +6,6 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "controls/AlertModule.h"
-#include "document/DocumentStamping.h"
 #include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampySizesModule.h"
@@ -14,6 +13,7 @@
 #include "stampeditor/StampEditorHooks.h"
 #include "storage/DB.h"
 #include "windowkit/AppHost.h"
+#include "windowkit/CounterField.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -68,7 +68,7 @@ void wStamps::TFCounter_TextChange() {
         return;
     // The user's new counter (and its preference), as typed in the window's
     // counter field.
-    DocumentStamping::SetUsersCounter(app_, Current(), IntegerOf(TFCounter->text()));
+    counterField_->TakeTyped();
     DrawCanvas();
 }
 

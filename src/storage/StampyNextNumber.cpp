@@ -16,4 +16,14 @@ qint64 NextNumber(const ProgramState& state, const Stampy& preset, bool readStor
     return FirstNumber(preset.Counter, preset.StoredCounter, *stored);
 }
 
+bool KnowStored(const ProgramState& state, Stampy& preset) {
+    if (!state.ZRDB || !state.ZRDB->IsConnected() || preset.ID == 0)
+        return false;
+    const std::optional<qint64> stored = ReadStored(*state.ZRDB, preset.ID);
+    if (!stored || *stored == preset.StoredCounter)
+        return false;
+    preset.StoredCounter = *stored;
+    return true;
+}
+
 } // namespace StampyCounter

@@ -17,4 +17,11 @@ namespace StampyCounter {
 // what this program last knew of it. Changes nothing.
 qint64 NextNumber(const ProgramState& state, const Stampy& preset, bool readStore = true);
 
+// The user typed a counter for `preset` over the one a field showed: the
+// counter stored now becomes the one the preset last read, so that its
+// number taking goes on from the typed counter rather than after a counter
+// another run stored before (FirstNumber). True when that changed what the
+// preset knew; false too when the database is closed or the row unreadable.
+bool KnowStored(const ProgramState& state, Stampy& preset);
+
 } // namespace StampyCounter

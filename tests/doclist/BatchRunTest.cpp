@@ -19,6 +19,7 @@
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
 #include "doclist/RunGuard.h"
+#include "doclist/wIndex.h"
 #include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
@@ -999,4 +1000,72 @@ TEST_F(BatchRunTest, AnRtfdTemplateWithoutItsTextIsToldAndTheTextListIsStillWrit
               QStringList{"Document note - Case.txt"});
     EXPECT_EQ(ReadFile(QDir(out.path()).filePath("Document note - Case.txt")),
               QByteArray("Document No 1 : A\r"));
+}
+
+// With "Use Stamp Counter", the index names each document by the number
+// printed on its first page: rows with "Per page" use a number a page, so
+// the numbers run on by their page counts; a preset that does not count
+// prints one number throughout. The Counter column, the index window's
+// pieces, the documents list (text and RTF) and the merged document's
+// outline all give that number.
+TEST_F(BatchRunTest, TheIndexNamesEachDocumentByTheNumberOnItsFirstPage) {
+    preset->TheText = QStringLiteral("<Counter>");
+    preset->TextSize = 12;
+    const struct {
+        bool counts;
+        QStringList firsts;
+    } cases[] = {{true, {"63", "65", "66", "70", "71"}}, {false, {"63", "63", "63", "63", "63"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counts ? "counting" : "not counting");
+        list->RemoveAllDoc();
+        preset->CounterAutoIncrement = c.counts;
+        preset->CopyToAppPref(app);
+        list->AddFiles({writePlain(2), writePlain(3), writePlain(4), writePlain(1), writePlain(2)});
+        ::DocLB& rows = *list->DocLB();
+        const int n = rows.rowCount();
+        for (int row = 0; row < n; ++row)
+            rows.item(row, ::DocLB::PerPage)->setCheckState(row == 1 ? Qt::Unchecked : Qt::Checked);
+        KeyInput::TypeOver(*list->TFCounter(), "63");
+        app.Pref_UseStampCounter = true;
+        IndexChoices choices = wIndex(*list).ReadChoices();
+        choices.generateDoc = true;
+        choices.txt = true;
+        choices.bcp = true;
+        QStringList column;
+        for (int row = 0; row < n; ++row)
+            column << rows.item(row, ::DocLB::Counter)->text();
+        list->IndexDoc(out.path(), "Case.pdf", choices);
+
+        // What the pages carry: the number on each document's first page,
+        // and where that page is in the merged document.
+        QStringList printed, named;
+        QList<int> firstPages;
+        int page = 1;
+        for (int row = 0; row < n; ++row) {
+            const DocumentModel& doc = list->WorkingWindowOfRow(row)->doc();
+            printed << QString::number(doc.stamps(0)->ThePictures.front()->TheCounter);
+            named << "Document No " + printed.back() + " : " +
+                         QFileInfo(rows.RowTag(row)).baseName();
+            firstPages << page;
+            page += doc.pageCount();
+        }
+        EXPECT_EQ(printed.join(' ').toStdString(), c.firsts.join(' ').toStdString());
+        EXPECT_EQ(column.join(' ').toStdString(), printed.join(' ').toStdString());
+        QStringList pieces;
+        for (const IndexRow& piece : choices.rows)
+            pieces << piece.number;
+        EXPECT_EQ(pieces.join(' ').toStdString(), printed.join(' ').toStdString());
+        EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case.txt")).toStdString(),
+                  (named.join('\r') + '\r').toStdString());
+        const QString rtf =
+            RtfTemplate(ReadAll(QDir(out.path()).filePath("Documents List.rtf"))).PlainText();
+        EXPECT_TRUE(rtf.contains(named.join('\n') + '\n')) << rtf.toStdString();
+        const QJsonArray outline = QpdfOutlines(QDir(out.path()).filePath("Case.pdf"));
+        ASSERT_EQ(outline.size(), n);
+        for (int row = 0; row < n; ++row) {
+            EXPECT_EQ(outline[row].toObject()["title"].toString().toStdString(),
+                      named[row].toStdString());
+            EXPECT_EQ(outline[row].toObject()["destpageposfrom1"].toInt(), firstPages[row]);
+        }
+    }
 }

@@ -7,6 +7,8 @@
 #include "../docwindow/DocWindowTestSupport.h"
 #include "ProgramProcess.h"
 
+#include "common/CounterNotice.h"
+#include "common/CounterRange.h"
 #include "core/ExitCode.h"
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
@@ -20,6 +22,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -74,7 +77,7 @@ protected:
             shown.emplace_back(name, field->text());
         const QString printed = QString::number(StampInA());
         for (const auto& [name, text] : shown)
-            EXPECT_EQ(text, printed) << act << ": " << name;
+            EXPECT_EQ(text.toStdString(), printed.toStdString()) << act << ": " << name;
     }
     // After another run moved the stored counter: the fields show the
     // number it leaves once the database write reaches this program.
@@ -86,6 +89,18 @@ protected:
             }
             return true;
         }));
+    }
+    // Another run stores `counter` for the current preset.
+    void StoreElsewhere(qint64 counter) {
+        ASSERT_TRUE(other.SQLExecute(QStringLiteral("update Stamps set Counter = ? where Id = ?"),
+                                     {counter, StampyModule_Shared::TheCurrentStamp->ID}));
+    }
+    // Every counter field of the program, the document list and the stamp
+    // editor open.
+    void OpenEveryField() {
+        list = new wTheDocList(app, app);
+        list->show();
+        editor = wStamps::instance(app, app);
     }
     qint64 Stored(const Stampy& of) {
         return other.SQLSelect(QStringLiteral("select Counter from Stamps where Id = ?"), {of.ID})
@@ -201,4 +216,53 @@ TEST_F(CounterFields, ANextNumberOfZeroIsShown) {
     auto* shown = new CounterField(app, field); // owned by the field
     shown->Show();
     EXPECT_EQ(field.text(), QStringLiteral("0"));
+}
+
+// In each field, after another run stored a higher counter, the user types 12
+// over what the field shows: every field reads 12 and the next stamp prints
+// 12, also when another run stores again while the field holds what the user
+// typed (the notice of that write reaches the fields as the database watch
+// would bring it).
+TEST_F(CounterFields, ACounterTypedOverAnotherRunsIsTheOneStamped) {
+    OpenEveryField();
+    for (const bool writtenAfter : {false, true}) {
+        for (const auto& [name, field] : Fields()) {
+            const std::string act = std::string("typed in ") + name +
+                                    (writtenAfter ? ", another run stores after" : "");
+            const qint64 higher = Stored(*preset) + 40;
+            StoreElsewhere(higher);
+            WaitForTheFieldsToShow(higher);
+            KeyInput::TypeOver(*field, QStringLiteral("12"));
+            EXPECT_EQ(field->text().toStdString(), "12") << act;
+            if (writtenAfter) {
+                StoreElsewhere(higher + 7);
+                CounterNotice::Program().Tell();
+            }
+            ExpectFieldsShowTheNextStamp(act);
+        }
+    }
+}
+
+// A counter of more than nine digits, stored by another run or typed, shows
+// whole in every field and is the one stamped; the widest counter fits in
+// each field.
+TEST_F(CounterFields, ACounterOfMoreThanNineDigitsShowsWholeAndIsStamped) {
+    OpenEveryField();
+    StoreElsewhere(2026000001);
+    WaitForTheFieldsToShow(2026000001);
+    ExpectFieldsShowTheNextStamp("a stored 2026000001");
+    for (const auto& [name, field] : Fields()) {
+        KeyInput::TypeOver(*field, QStringLiteral("2026000001"));
+        EXPECT_EQ(field->text().toStdString(), "2026000001") << name;
+        ExpectFieldsShowTheNextStamp(std::string("2026000001 typed in ") + name);
+    }
+    const QString widest = QString::number(CounterRange::kHighest);
+    for (const auto& [name, field] : Fields()) {
+        KeyInput::TypeOver(*field, widest + QStringLiteral("9"));
+        EXPECT_EQ(field->text().toStdString(), widest.toStdString()) << name;
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        const int room = field->contentsRect().width() - field->textMargins().left() -
+                         field->textMargins().right() - 4 - 2 * frame; // QLineEdit's margins
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(widest), room) << name;
+    }
 }

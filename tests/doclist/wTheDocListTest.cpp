@@ -4,6 +4,7 @@
 #include "doclist/wTheDocList.h"
 #include "ProgramFixture.h"
 #include "RecordingLink.h"
+#include "common/CounterRange.h"
 #include "controls/CC1Button.h"
 #include "controls/PrefModule.h"
 #include "core/App.h"
@@ -244,15 +245,22 @@ TEST_F(wTheDocListTest, ActivationShowsTheCurrentPresetsCounter) {
     EXPECT_EQ(w->TFSuffix()->text(), QStringLiteral("/b"));
 }
 
-TEST_F(wTheDocListTest, CounterFieldTakesNineDigitsAtMost) {
+// Digits only, as many as the highest counter has.
+TEST_F(wTheDocListTest, CounterFieldTakesTheDigitsOfTheHighestCounterAtMost) {
     app.Pref_Counter = 17;
     wTheDocList* w = Open();
     EXPECT_EQ(w->TFCounter()->text(), QStringLiteral("17"));
+    const QByteArray highest = QByteArray::number(CounterRange::kHighest);
+    const QByteArray longer = highest + "0";
     const struct {
         const char* text;
         bool accepted;
-    } cases[] = {{"123456789", true}, {"1234567890", false}, {"12a", false},
-                 {"", true},          {"-3", false},         {"007", true}};
+    } cases[] = {{highest.constData(), true},
+                 {longer.constData(), false},
+                 {"12a", false},
+                 {"", true},
+                 {"-3", false},
+                 {"007", true}};
     const QValidator* validator = w->TFCounter()->validator();
     ASSERT_NE(validator, nullptr);
     for (const auto& c : cases) {

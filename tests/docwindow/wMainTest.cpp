@@ -4,6 +4,7 @@
 #include "FileSizeLimit.h"
 #include "KeyInput.h"
 
+#include "common/CounterRange.h"
 #include "controls/CC1Button.h"
 #include "controls/CC3Button.h"
 #include "document/DocumentModel.h"
@@ -133,11 +134,13 @@ TEST_F(DocWindowTest, TheToolbarKeepsItsPlacesAndTheRulesFollowTheSize) {
     EXPECT_FALSE(window.TextAreaResultat->isVisible());
 }
 
-TEST_F(DocWindowTest, TheCounterFieldTakesNineDigitsAtMost) {
+// Digits only, as many as the highest counter has.
+TEST_F(DocWindowTest, TheCounterFieldTakesTheDigitsOfTheHighestCounterAtMost) {
     wMain& window = open(writePlain(1));
     window.LCounter->clear();
-    KeyInput::TypeText(*window.LCounter, QStringLiteral("12a34567890"));
-    EXPECT_EQ(window.LCounter->text(), QStringLiteral("123456789"));
+    const QString highest = QString::number(CounterRange::kHighest);
+    KeyInput::TypeText(*window.LCounter, QStringLiteral("1a") + highest);
+    EXPECT_EQ(window.LCounter->text(), QStringLiteral("1") + highest.chopped(1));
 }
 
 TEST_F(DocWindowTest, ToolbarStateFollowsTheStamps) {
