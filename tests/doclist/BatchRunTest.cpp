@@ -1055,10 +1055,10 @@ TEST_F(BatchRunTest, TheIndexNamesEachDocumentByTheNumberOnItsFirstPage) {
         for (const IndexRow& piece : choices.rows)
             pieces << piece.number;
         EXPECT_EQ(pieces.join(' ').toStdString(), printed.join(' ').toStdString());
-        EXPECT_EQ(ReadAll(QDir(out.path()).filePath("Document note - Case.txt")).toStdString(),
+        EXPECT_EQ(ReadFile(QDir(out.path()).filePath("Document note - Case.txt")).toStdString(),
                   (named.join('\r') + '\r').toStdString());
         const QString rtf =
-            RtfTemplate(ReadAll(QDir(out.path()).filePath("Documents List.rtf"))).PlainText();
+            RtfTemplate(ReadFile(QDir(out.path()).filePath("Documents List.rtf"))).PlainText();
         EXPECT_TRUE(rtf.contains(named.join('\n') + '\n')) << rtf.toStdString();
         const QJsonArray outline = QpdfOutlines(QDir(out.path()).filePath("Case.pdf"));
         ASSERT_EQ(outline.size(), n);

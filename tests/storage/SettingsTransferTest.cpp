@@ -26,6 +26,7 @@
 
 namespace {
 
+using testsupport::ReadFile;
 using testsupport::WriteFile;
 
 int Mode(const QString& path) {
@@ -76,7 +77,7 @@ protected:
         copy.SQLSelect("SELECT sqlcipher_export('plain')");
         copy.SQLExecute("DETACH DATABASE plain");
         copy.Close();
-        const QByteArray bytes = ReadAll(plain);
+        const QByteArray bytes = ReadFile(plain);
         EXPECT_TRUE(bytes.startsWith("SQLite format 3"));
         return bytes.contains(text);
     }
@@ -124,9 +125,9 @@ TEST_F(SettingsTransferTest, ExportCarriesThePlainFilesOnlyAndTheDatabaseWithout
     for (const char* name : {".DS_Store", "Bk", "x", "link"})
         EXPECT_FALSE(entries.contains(name)) << name;
     for (const char* name : {".hidden", "Stampy_1.png", "empty"})
-        EXPECT_EQ(entries[name], ReadAll(QDir(DataFolder()).filePath(name))) << name;
-    EXPECT_NE(entries["Marquillo.db"], ReadAll(DatabaseFile()));
-    EXPECT_EQ(entries["Marquillo.db"], ReadAll(copy));
+        EXPECT_EQ(entries[name], ReadFile(QDir(DataFolder()).filePath(name))) << name;
+    EXPECT_NE(entries["Marquillo.db"], ReadFile(DatabaseFile()));
+    EXPECT_EQ(entries["Marquillo.db"], ReadFile(copy));
 
     EXPECT_EQ(StoredPassword(copy), QString());
     EXPECT_FALSE(DecryptedHolds(copy, "s3cr$t"));
@@ -166,7 +167,7 @@ TEST_F(SettingsTransferTest, ACopyThatCannotBeCarriedIsMadeAgain) {
         EXPECT_EQ(calls, c.calls) << c.name;
         EXPECT_EQ(copy.isEmpty(), c.carried.isEmpty()) << c.name;
         if (!copy.isEmpty()) {
-            EXPECT_EQ(ReadAll(copy), c.carried) << c.name;
+            EXPECT_EQ(ReadFile(copy), c.carried) << c.name;
         }
     }
 }
@@ -179,7 +180,7 @@ TEST_F(SettingsTransferTest, ARebuiltCopyKeepsThePasswordWhenAsked) {
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(StoredPassword(copy), QStringLiteral("s3cr$t"));
     // Every page written afresh: not the database's own bytes.
-    EXPECT_NE(ReadAll(copy), ReadAll(DatabaseFile()));
+    EXPECT_NE(ReadFile(copy), ReadFile(DatabaseFile()));
 }
 
 TEST_F(SettingsTransferTest, ExportWithThePasswordKeepsTheDatabaseBytes) {
@@ -198,7 +199,7 @@ TEST_F(SettingsTransferTest, ExportWithThePasswordKeepsTheDatabaseBytes) {
     const QList<QByteArray> pieces = RecordFile::split(result.bytes);
     const auto at = std::find(pieces.begin(), pieces.end(), QByteArray("Marquillo.db"));
     ASSERT_NE(at, pieces.end());
-    EXPECT_EQ(*(at + 1), ReadAll(DatabaseFile()));
+    EXPECT_EQ(*(at + 1), ReadFile(DatabaseFile()));
 }
 
 TEST_F(SettingsTransferTest, AnEntryThatWouldNotReadBackIsLeftOutAndNamed) {
@@ -219,7 +220,7 @@ TEST_F(SettingsTransferTest, TheExportFileIsPrivateAndReplacesTheTargetWhole) {
     const QString target = QDir(home.path()).filePath("ExportCorvelle.txt");
     WriteFile(target, QByteArray(1000, 'o'));
     EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%"), std::nullopt);
-    EXPECT_EQ(ReadAll(target), "Marquillo%%%Version 2.1%%%");
+    EXPECT_EQ(ReadFile(target), "Marquillo%%%Version 2.1%%%");
     EXPECT_EQ(Mode(target), 0600);
 }
 
@@ -284,7 +285,7 @@ TEST_F(SettingsTransferTest, ReplaceLeavesExactlyTheEntriesPrivately) {
     EXPECT_EQ(state.keys(), expected);
     EXPECT_FALSE(state.contains("Bk"));
     EXPECT_FALSE(state.contains("link"));
-    EXPECT_EQ(ReadAll(QDir(DataFolder()).filePath("empty")), "later");
+    EXPECT_EQ(ReadFile(QDir(DataFolder()).filePath("empty")), "later");
     EXPECT_EQ(Mode(DataFolder()), 0700);
     for (const QString& name : state.keys())
         EXPECT_EQ(Mode(QDir(DataFolder()).filePath(name)), 0600) << name.toStdString();
@@ -336,7 +337,7 @@ TEST_F(SettingsTransferTest, ADatabaseTheNextStartCouldNotUseIsRefused) {
     const auto exported =
         SettingsTransfer::Check(SettingsTransfer::Build(DataFolder(), "Marquillo.db", copy).bytes);
     ASSERT_TRUE(exported);
-    const QByteArray database = ReadAll(copy);
+    const QByteArray database = ReadFile(copy);
     const auto changedAt = [&](qsizetype at) {
         QByteArray bytes = database;
         for (qsizetype i = at; i < at + 8; ++i)
@@ -380,7 +381,7 @@ TEST_F(SettingsTransferTest, ADatabaseTheNextStartCouldNotUseIsRefused) {
         }
         ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced)
             << c.what << ": " << result.detail.toStdString();
-        EXPECT_EQ(ReadAll(DatabaseFile()), database);
+        EXPECT_EQ(ReadFile(DatabaseFile()), database);
         // The next start.
         ResetModel();
         StartNew();
@@ -502,13 +503,13 @@ TEST_F(SettingsTransferTest, ThePresetsTheNextStartMakesGoOnAfterTheNumbersPrint
     // An old database, made before the presets' table existed.
     ASSERT_TRUE(DB::DefineDatabase(app));
     app.ZRDB->Close();
-    const QByteArray old = ReadAll(DatabaseFile());
+    const QByteArray old = ReadFile(DatabaseFile());
     ASSERT_TRUE(QFile::remove(DatabaseFile()));
     // Today's database with an empty library.
     StartNew();
     ASSERT_TRUE(db().SQLExecute("delete from Stamps"));
     app.ZRDB->Close();
-    const QByteArray empty = ReadAll(DatabaseFile());
+    const QByteArray empty = ReadFile(DatabaseFile());
     ASSERT_TRUE(QFile::remove(DatabaseFile()));
 
     const struct {
@@ -618,7 +619,7 @@ TEST_F(SettingsTransferTest, AnImportIntoALinkedDataFolderKeepsTheLinkAndTheUser
     ASSERT_EQ(result.outcome, SettingsTransfer::Outcome::Replaced) << result.detail.toStdString();
 
     EXPECT_EQ(QFileInfo(DataFolder()).symLinkTarget(), target);
-    EXPECT_EQ(ReadAll(QDir(target).filePath("mine.txt")), "the user's own");
+    EXPECT_EQ(ReadFile(QDir(target).filePath("mine.txt")), "the user's own");
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"settings"});
     CloseRun();
@@ -700,7 +701,7 @@ TEST_F(SettingsTransferTest, AKilledImportIsFinishedAtTheNextStart) {
     app.Pref_DocDPI = 300;
     ASSERT_TRUE(DB::Pref_AppToDB(app));
     CloseRun();
-    const QByteArray old = ReadAll(DatabaseFile());
+    const QByteArray old = ReadFile(DatabaseFile());
     const QString elsewhere = QDir(home.path()).filePath("elsewhere");
     const QString temporary = QDir(home.path()).filePath("tmp");
 
@@ -743,10 +744,10 @@ TEST_F(SettingsTransferTest, AKilledImportIsFinishedAtTheNextStart) {
             // A plain folder is the old one or exactly the imported one; a
             // linked one keeps the user's files whatever happened.
             const bool usersFiles = f.linked || !imported;
-            EXPECT_EQ(ReadAll(QDir(folder).filePath("my-notes.txt")),
+            EXPECT_EQ(ReadFile(QDir(folder).filePath("my-notes.txt")),
                       usersFiles ? QByteArray("the user's own") : QByteArray())
                 << what;
-            EXPECT_EQ(ReadAll(QDir(folder).filePath("sub/inner")),
+            EXPECT_EQ(ReadFile(QDir(folder).filePath("sub/inner")),
                       usersFiles ? QByteArray("inner") : QByteArray())
                 << what;
             EXPECT_EQ(Entries(home.path()), platform::BundleIdentifier().toStdString() +

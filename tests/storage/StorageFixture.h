@@ -79,11 +79,6 @@ protected:
         return found;
     }
 
-    static QByteArray ReadAll(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     static QByteArray FileDigest(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -6,6 +6,7 @@
 #include "../storage/LegacyPrefsFile.h"
 #include "../storage/StorageFixture.h"
 #include "EventLoopWait.h"
+#include "TestFiles.h"
 #include "common/RecordFile.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
@@ -25,6 +26,8 @@
 #include <QTimer>
 
 namespace {
+
+using testsupport::ReadFile;
 
 class wPaletteTest : public StorageFixture {
 protected:
@@ -355,7 +358,7 @@ TEST_F(wPaletteTransferTest, ExportIsPrivateAndLeavesThePasswordOutUnlessAsked) 
     app.Pref_FTPPass = QStringLiteral("s3cr$t");
     Export();
     EXPECT_EQ(QFile::permissions(exportFile()) & 0x0077, 0);
-    const QByteArray bytes = ReadAll(exportFile());
+    const QByteArray bytes = ReadFile(exportFile());
     EXPECT_TRUE(bytes.startsWith("Marquillo%%%Version 2.1%%%"));
     EXPECT_FALSE(bytes.contains("s3cr$t")); // encrypted either way; see the storage test
     EXPECT_TRUE(app.ZRDB->IsConnected());
@@ -365,10 +368,10 @@ TEST_F(wPaletteTransferTest, ExportIsPrivateAndLeavesThePasswordOutUnlessAsked) 
     const QList<QByteArray> pieces = RecordFile::split(bytes);
     const auto db = std::find(pieces.begin(), pieces.end(), QByteArray("Marquillo.db"));
     ASSERT_NE(db, pieces.end());
-    EXPECT_NE(*(db + 1), ReadAll(QDir(DataFolder()).filePath("Marquillo.db")));
+    EXPECT_NE(*(db + 1), ReadFile(QDir(DataFolder()).filePath("Marquillo.db")));
 
     Export(AlertModule::kAlternateButton);
-    const QList<QByteArray> withPassword = RecordFile::split(ReadAll(exportFile()));
+    const QList<QByteArray> withPassword = RecordFile::split(ReadFile(exportFile()));
     const auto kept = std::find(withPassword.begin(), withPassword.end(), "Marquillo.db");
     ASSERT_NE(kept, withPassword.end());
     app.ZRDB->Close();
@@ -376,8 +379,8 @@ TEST_F(wPaletteTransferTest, ExportIsPrivateAndLeavesThePasswordOutUnlessAsked) 
     // separator (its pages are random to the eye): then a copy rebuilt with
     // the password goes instead.
     const QString database = QDir(DataFolder()).filePath("Marquillo.db");
-    if (RecordFile::SurvivesSplit(ReadAll(database)))
-        EXPECT_EQ(*(kept + 1), ReadAll(database));
+    if (RecordFile::SurvivesSplit(ReadFile(database)))
+        EXPECT_EQ(*(kept + 1), ReadFile(database));
     else
         EXPECT_TRUE(RecordFile::SurvivesSplit(*(kept + 1)));
 }
@@ -456,7 +459,7 @@ TEST_F(wPaletteTransferTest, AnAcceptedImportReplacesTheFolderAndAsksForARestart
     StartNew();
     app.Pref_DocDPI = 150;
     Export();
-    const QByteArray exported = ReadAll(exportFile());
+    const QByteArray exported = ReadFile(exportFile());
     app.Pref_DocDPI = 90;
     DB::Pref_AppToDB(app);
     QFile stray(QDir(DataFolder()).filePath("stray.txt"));
@@ -471,7 +474,7 @@ TEST_F(wPaletteTransferTest, AnAcceptedImportReplacesTheFolderAndAsksForARestart
     const auto db = std::find(pieces.begin(), pieces.end(), "Marquillo.db");
     ASSERT_NE(db, pieces.end());
     app.ZRDB->Close();
-    EXPECT_EQ(ReadAll(QDir(DataFolder()).filePath("Marquillo.db")), *(db + 1));
+    EXPECT_EQ(ReadFile(QDir(DataFolder()).filePath("Marquillo.db")), *(db + 1));
 }
 
 } // namespace
