@@ -8,11 +8,11 @@
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
 #include "engine/Marquillo.h"
+#include "platform/WriteTarget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -24,7 +24,7 @@ constexpr const char* kMacRoman = "macintosh";
 
 // Writes `bytes` to `path` completely or not at all.
 bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
+    platform::TargetFile file(path);
     return !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
            file.write(bytes) == bytes.size() && file.commit();
 }

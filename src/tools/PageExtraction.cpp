@@ -256,9 +256,10 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
         std::unique_ptr<platform::PdfWrittenFile> written;
         const platform::PdfAssemblyResult assembled =
             WriteRow(*opened.document, rows[i], path, written);
-        if (assembled.ok)
+        if (assembled.ok) {
+            written->replaceOnly(targets.Replaceable(path));
             inFlight.AddWritten(path, std::move(written));
-        else
+        } else
             inFlight.AddFailed(path, assembled.message);
     }
     inFlight.SettleAll();
