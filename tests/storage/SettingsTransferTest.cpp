@@ -2,6 +2,7 @@
 // leaves out, and how an import replaces the folder or leaves it untouched.
 
 #include "storage/SettingsTransfer.h"
+#include "SpecialNodes.h"
 #include "StorageFixture.h"
 #include "WithoutPermissionOverride.h"
 #include "common/CounterRange.h"
@@ -219,6 +220,27 @@ TEST_F(SettingsTransferTest, TheExportFileIsPrivateAndReplacesTheTargetWhole) {
     EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%"), std::nullopt);
     EXPECT_EQ(ReadAll(target), "Marquillo%%%Version 2.1%%%");
     EXPECT_EQ(Mode(target), 0600);
+}
+
+// An export target that is no regular file, directly or through a link, is
+// refused and stays as it was.
+TEST_F(SettingsTransferTest, AnExportTargetThatIsNoRegularFileIsRefusedAndStays) {
+    int number = 0;
+    for (const NodeTarget& row : kNodeTargets) {
+        SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
+        const QString node = QDir(home.path()).filePath(QStringLiteral("node%1").arg(++number));
+        if (!MakeNode(row.kind, node)) {
+            ASSERT_EQ(row.kind, NodeKind::CharDevice);
+            continue; // a device needs root
+        }
+        const QString target = row.throughLink ? node + QStringLiteral(".txt") : node;
+        if (row.throughLink) {
+            ASSERT_TRUE(QFile::link(node, target));
+        }
+        EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%"),
+                  QStringLiteral("it is not a regular file"));
+        EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
+    }
 }
 
 TEST_F(SettingsTransferTest, CheckAcceptsOnlyWellFormedFiles) {
