@@ -405,16 +405,11 @@ TEST_F(CommandLineRun, ADestinationThatIsNoRegularFileIsRefusedAndStays) {
         SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
         const QString folder = File(QStringLiteral("nodes%1").arg(++number));
         ASSERT_TRUE(QDir().mkpath(folder));
-        const QString node = QDir(folder).filePath(QStringLiteral("node"));
-        if (!MakeNode(row.kind, node)) {
-            ASSERT_EQ(row.kind, NodeKind::CharDevice);
-            continue; // a device needs root
-        }
-        const QString out =
-            row.throughLink ? QDir(folder).filePath(QStringLiteral("out.pdf")) : node;
-        if (row.throughLink) {
-            ASSERT_TRUE(QFile::link(node, out));
-        }
+        const std::optional<PlacedNode> placed = PlaceNode(row, folder, "node", "out.pdf");
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& out = placed->target;
         const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
         EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("it is not a regular file")))

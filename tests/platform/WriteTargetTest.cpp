@@ -50,15 +50,11 @@ TEST(WriteTarget, ANodeThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     for (const NodeTarget& row : kNodeTargets) {
         SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
         QTemporaryDir dir;
-        const QString node = dir.filePath(QStringLiteral("node.pdf"));
-        if (!MakeNode(row.kind, node)) {
-            ASSERT_EQ(row.kind, NodeKind::CharDevice);
-            continue; // a device needs root
-        }
-        const QString target = row.throughLink ? dir.filePath(QStringLiteral("link.pdf")) : node;
-        if (row.throughLink) {
-            ASSERT_TRUE(QFile::link(node, target));
-        }
+        const std::optional<PlacedNode> placed = PlaceNode(row, dir.path(), "node.pdf", "link.pdf");
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& target = placed->target;
         QStringList after = Names(dir.path()) << QStringLiteral("made.pdf");
         after.sort();
         QString error;
@@ -160,23 +156,18 @@ TEST(WriteTarget, AFixedReplaceableIsHeldToAtTheCommit) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("out.pdf"));
     WriteAll(target, "found");
-    const QFileInfo found(target);
-    platform::Replaceable nothing;
-    nothing.fixed = true;
-    platform::TargetFile refused(target);
-    ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
-    refused.write("new");
-    refused.replaceOnly(nothing);
-    EXPECT_FALSE(refused.commit());
-    EXPECT_EQ(ReadAll(target), "found");
     const auto files = platform::FolderFiles(dir.path());
     ASSERT_TRUE(files.contains(QStringLiteral("out.pdf")));
-    platform::Replaceable thatFile = nothing;
-    thatFile.file = files.value(QStringLiteral("out.pdf"));
-    platform::TargetFile replacing(target);
-    ASSERT_TRUE(replacing.open(QIODevice::WriteOnly));
-    replacing.write("new");
-    replacing.replaceOnly(thatFile);
-    EXPECT_TRUE(replacing.commit());
+    const auto commitWith = [&](const std::optional<platform::FileIdentity>& file) {
+        platform::TargetFile written(target);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write("new");
+        written.replaceOnly({true, file});
+        return written.commit();
+    };
+    EXPECT_FALSE(commitWith(std::nullopt));
+    EXPECT_EQ(ReadAll(target), "found");
+    EXPECT_TRUE(commitWith(files.value(QStringLiteral("out.pdf"))));
     EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("out.pdf")});
 }

@@ -228,15 +228,13 @@ TEST_F(SettingsTransferTest, AnExportTargetThatIsNoRegularFileIsRefusedAndStays)
     int number = 0;
     for (const NodeTarget& row : kNodeTargets) {
         SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
-        const QString node = QDir(home.path()).filePath(QStringLiteral("node%1").arg(++number));
-        if (!MakeNode(row.kind, node)) {
-            ASSERT_EQ(row.kind, NodeKind::CharDevice);
-            continue; // a device needs root
-        }
-        const QString target = row.throughLink ? node + QStringLiteral(".txt") : node;
-        if (row.throughLink) {
-            ASSERT_TRUE(QFile::link(node, target));
-        }
+        const QString name = QStringLiteral("node%1").arg(++number);
+        const std::optional<PlacedNode> placed =
+            PlaceNode(row, home.path(), name, name + QStringLiteral(".txt"));
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& target = placed->target;
         EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%"),
                   QStringLiteral("it is not a regular file"));
         EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));

@@ -4,11 +4,15 @@
 // in a test's own folder, for the tests that a write never replaces one. A
 // device can only be made by root: MakeNode says so and the test skips.
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -73,13 +77,38 @@ inline QString NodeAt(const QString& path) {
     return S_ISREG(status.st_mode) ? QStringLiteral("regular file") : QStringLiteral("other");
 }
 
-// The rows of a table of targets: each kind, directly and through a link.
+// The rows of a table of targets: each kind, directly and through a link;
+// the devices last, so that a test run without root skips only them.
 struct NodeTarget {
     NodeKind kind;
     bool throughLink;
 };
 
 inline constexpr NodeTarget kNodeTargets[] = {
-    {NodeKind::CharDevice, false}, {NodeKind::CharDevice, true}, {NodeKind::Pipe, false},
-    {NodeKind::Pipe, true},        {NodeKind::Socket, false},    {NodeKind::Socket, true},
+    {NodeKind::Pipe, false},  {NodeKind::Pipe, true},        {NodeKind::Socket, false},
+    {NodeKind::Socket, true}, {NodeKind::CharDevice, false}, {NodeKind::CharDevice, true},
 };
+
+struct PlacedNode {
+    QString node;   // the node itself
+    QString target; // what a write names: the node, or the link to it
+};
+
+// The node of `row` made as `nodeName` in `folder` and, for a row through a
+// link, `linkName` beside it leading to it. None when this user cannot make
+// it (a device needs root); a node that should have been made fails the test.
+inline std::optional<PlacedNode> PlaceNode(const NodeTarget& row, const QString& folder,
+                                           const QString& nodeName, const QString& linkName) {
+    const QDir at(folder);
+    PlacedNode placed{at.filePath(nodeName), at.filePath(row.throughLink ? linkName : nodeName)};
+    if (!MakeNode(row.kind, placed.node)) {
+        if (row.kind != NodeKind::CharDevice || ::geteuid() == 0)
+            ADD_FAILURE() << "no " << NodeKindName(row.kind) << " could be made";
+        return std::nullopt;
+    }
+    if (row.throughLink && !QFile::link(placed.node, placed.target)) {
+        ADD_FAILURE() << "no link could be made";
+        return std::nullopt;
+    }
+    return placed;
+}

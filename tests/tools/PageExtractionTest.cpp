@@ -309,15 +309,12 @@ TEST_F(PageExtractionTest, ANodeThatIsNoRegularFileAtARowsNameStays) {
         SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
         app.messages.clear();
         QTemporaryDir folder;
-        const QString named = folder.filePath("node.pdf");
-        const QString node = row.throughLink ? folder.filePath("elsewhere") : named;
-        if (!MakeNode(row.kind, node)) {
-            ASSERT_EQ(row.kind, NodeKind::CharDevice);
-            continue; // a device needs root
-        }
-        if (row.throughLink) {
-            ASSERT_TRUE(QFile::link(node, named));
-        }
+        const std::optional<PlacedNode> placed =
+            PlaceNode(row, folder.path(), row.throughLink ? "elsewhere" : "node.pdf", "node.pdf");
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& named = placed->target;
         const PageExtraction::Result result =
             PageExtraction::Run(app, source, kPassword, {{"node", "1", "1"}}, folder.path());
         EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
