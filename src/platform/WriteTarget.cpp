@@ -219,6 +219,41 @@ mode_t ModeOf(QFileDevice::Permissions permissions) {
     return mode;
 }
 
+// A file system without unnamed files.
+bool NoUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+QByteArray TemporaryName() {
+    return QByteArrayLiteral(".marquillo-") +
+           QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
+}
+
+// A new file of a free temporary name in `folder`, its name in `name`; -1
+// (with errno) when none could be made.
+int NewNamedFile(int folder, mode_t mode, QByteArray* name) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        *name = TemporaryName();
+        const int fd =
+            ::openat(folder, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0)
+                name->clear();
+            return fd;
+        }
+    }
+    name->clear();
+    return -1;
+}
+
+// Gives the unnamed file `fd` the name `name` in `folder`; never replaces.
+int LinkUnnamed(int fd, int folder, const QByteArray& name) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
 } // namespace
 
 QHash<QString, FileIdentity> FolderFiles(const QString& folder) {
@@ -272,19 +307,15 @@ bool TargetFile::open(OpenMode mode) {
     folder_ = target.folder->release();
     name_ = target.name;
     found_ = FoundIdentity(target);
-    for (int attempt = 0; attempt < 64 && descriptor_ < 0; ++attempt) {
-        temporary_ = QByteArrayLiteral(".marquillo-") +
-                     QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
-        // Made as any new file is (0666 less the umask); a file that replaces
-        // another takes its permissions.
-        descriptor_ = ::openat(folder_, temporary_.constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor_ < 0 && errno != EEXIST)
-            break;
-    }
-    if (descriptor_ < 0) {
-        temporary_.clear();
+    // Made as any new file is (0666 less the umask), and unnamed until it is
+    // complete: a run killed meanwhile leaves nothing beside the target.
+    descriptor_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (descriptor_ < 0 && !NoUnnamedFiles(errno))
         return fail(SystemWords(errno));
+    if (descriptor_ < 0) {
+        descriptor_ = NewNamedFile(folder_, 0666, &temporary_);
+        if (descriptor_ < 0)
+            return fail(SystemWords(errno));
     }
     if (target.status)
         ::fchmod(descriptor_, target.status->st_mode & 07777);
@@ -342,16 +373,23 @@ bool TargetFile::commit() {
         cancelWriting();
         return failed_ ? false : fail(SystemWords(EBADF));
     }
-    const bool synced = ::fsync(descriptor_) == 0;
-    const int syncError = errno;
+    if (::fsync(descriptor_) != 0) {
+        const int error = errno;
+        cancelWriting();
+        return fail(SystemWords(error));
+    }
+    const std::optional<FileIdentity> expected = replaceable_.fixed ? replaceable_.file : found_;
+    if (temporary_.isEmpty()) {
+        // An unnamed file takes a free target's name directly (a link never
+        // replaces), else a temporary name for the exchange.
+        if (!expected)
+            return nameUnnamed(name_);
+        if (!nameUnnamed(TemporaryName()))
+            return false;
+    }
     ::close(descriptor_);
     descriptor_ = -1;
     QIODevice::close();
-    if (!synced) {
-        removeTemporary();
-        return fail(SystemWords(syncError));
-    }
-    const std::optional<FileIdentity> expected = replaceable_.fixed ? replaceable_.file : found_;
     const QString why =
         Place(folder_, temporary_.constData(), folder_, name_.constData(), expected);
     if (!why.isEmpty()) {
@@ -359,6 +397,26 @@ bool TargetFile::commit() {
         return fail(why);
     }
     temporary_.clear();
+    return true;
+}
+
+bool TargetFile::nameUnnamed(const QByteArray& name) {
+    const int error = LinkUnnamed(descriptor_, folder_, name);
+    const bool isTarget = name == name_;
+    if (error != 0) {
+        const QString why = error == EEXIST && isTarget
+                                ? WhatTookThePlace(folder_, name.constData())
+                                : SystemWords(error);
+        cancelWriting();
+        return fail(why);
+    }
+    if (isTarget) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+        QIODevice::close();
+    } else {
+        temporary_ = name;
+    }
     return true;
 }
 

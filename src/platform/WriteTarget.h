@@ -6,8 +6,9 @@
 // a link to a regular file is written through (the new file goes beside the
 // file it leads to and replaces that file, leaving the link).
 //
-// A file is written to a temporary file beside its target and put in place
-// only once complete (TargetFile, in the manner of QSaveFile). The target is
+// A file is written to a temporary file beside its target (unnamed where the
+// file system can) and put in place only once complete (TargetFile, in the
+// manner of QSaveFile). The target is
 // judged when writing begins and again at the moment it is replaced: where
 // nothing was, the new file takes the name only while it is still free (a
 // rename that never replaces); where a file was, the two are exchanged in one
@@ -92,12 +93,14 @@ protected:
 
 private:
     bool fail(const QString& why);
+    // Gives the unnamed file `name` in the target's folder, never replacing.
+    bool nameUnnamed(const QByteArray& name);
     void removeTemporary();
 
     QString path_;
     int folder_ = -1;      // the target's folder, held open
     QByteArray name_;      // the target's name in it
-    QByteArray temporary_; // the temporary file's name in it
+    QByteArray temporary_; // the temporary file's name in it; empty while unnamed
     int descriptor_ = -1;
     Replaceable replaceable_;
     std::optional<FileIdentity> found_; // the target when opened
