@@ -304,6 +304,8 @@ bool TargetFile::open(OpenMode mode) {
     Resolved target = Resolve(path_);
     if (target.error != 0 || target.refusal != FileRefusal::None)
         return fail(RefusalWords(target));
+    if (folder_ >= 0) // an earlier open that failed
+        ::close(folder_);
     folder_ = target.folder->release();
     name_ = target.name;
     found_ = FoundIdentity(target);
