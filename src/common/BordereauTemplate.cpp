@@ -3,11 +3,11 @@
 #include "common/MessageSink.h"
 #include "common/Strings.h"
 #include "platform/Folders.h"
+#include "platform/WriteTarget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace BordereauTemplate {
 namespace {
@@ -30,7 +30,7 @@ bool CopyComplete(const QString& source, const QString& destination, QString* er
         *error = in.errorString();
         return false;
     }
-    QSaveFile out(destination);
+    platform::TargetFile out(destination);
     if (!out.open(QIODevice::WriteOnly)) {
         *error = out.errorString();
         return false;

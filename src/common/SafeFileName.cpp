@@ -67,6 +67,17 @@ void RunTargets::Keep(const QString& path) {
         kept_.insert(*identity);
 }
 
+platform::Replaceable RunTargets::Replaceable(const QString& path) const {
+    const QFileInfo info(path);
+    platform::Replaceable replaceable;
+    replaceable.fixed = true;
+    const QHash<QString, platform::FileIdentity> files = found_.value(info.absolutePath());
+    const auto found = files.constFind(info.fileName());
+    if (found != files.constEnd() && !kept_.contains({found->device, found->inode}))
+        replaceable.file = *found;
+    return replaceable;
+}
+
 bool RunTargets::free(const QString& path) const {
     if (claimed_.contains(path))
         return false;
@@ -84,6 +95,8 @@ QString RunTargets::Claim(const QString& folder, const QString& name) {
     if (folder.isEmpty() || !dir.isDir())
         return {};
     const QDir base(dir.absoluteFilePath());
+    if (!found_.contains(base.path()))
+        found_.insert(base.path(), platform::FolderFiles(base.path()));
     const QString safe = name.contains(QLatin1Char('/')) ? QFileInfo(name).fileName() : name;
     QString path = base.filePath(safe);
     const int dot = safe.lastIndexOf(QLatin1Char('.'));

@@ -10,8 +10,12 @@
 // in one run gets " (2)", " (3)"… before its extension instead of replacing
 // the first, and a link or a folder in the way is stepped over the same way,
 // as is a file that must stay as it is (the document a run reads, a document
-// open in a window).
+// open in a window). A claimed file never replaces a file that came after
+// the run first named a file in its folder (Replaceable).
 
+#include "platform/WriteTarget.h"
+
+#include <QHash>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -42,6 +46,12 @@ public:
     // Empty when `folder` is not a folder. The path is claimed for the run.
     QString Claim(const QString& folder, const QString& name);
 
+    // What the file written at the claimed `path` may replace: the regular
+    // file that was there when this run first claimed a path in its folder,
+    // unless it is a kept file; else nothing. A file that came there since,
+    // by whatever name it was reached, is never replaced.
+    platform::Replaceable Replaceable(const QString& path) const;
+
     // Forgets a claim whose write failed.
     void Release(const QString& path) { claimed_.remove(path); }
 
@@ -56,4 +66,6 @@ private:
 
     QSet<QString> claimed_;
     QSet<QPair<quint64, quint64>> kept_; // device and inode of each kept file
+    // Per folder, its regular files when this run first claimed a path in it.
+    QHash<QString, QHash<QString, platform::FileIdentity>> found_;
 };

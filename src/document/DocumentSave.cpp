@@ -1,15 +1,12 @@
 #include "document/DocumentSave.h"
 
 #include "document/DocumentModel.h"
+#include "platform/WriteTarget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -26,17 +23,20 @@ QString targetProblem(const QString& target) {
     const QFileInfo info(target);
     if (target.isEmpty() || info.fileName().isEmpty())
         return tr("no file name was given.");
-    if (info.isDir())
+    const platform::FileRefusal refusal = platform::WriteTargetRefusal(target);
+    if (refusal == platform::FileRefusal::Folder)
         return tr("a folder has that name.");
+    if (refusal != platform::FileRefusal::None)
+        return platform::FileRefusalText(refusal) + QLatin1Char('.');
     if (!info.absoluteDir().exists())
         return tr("the folder “%1” does not exist.").arg(info.absolutePath());
     return {};
 }
 
-// A new empty file in `target`'s folder, for a step before the rename; the
-// file goes away with the object unless it was renamed.
+// A new empty file beside the file `target` leads to, for a step before the
+// rename; the file goes away with the object unless it was renamed.
 std::unique_ptr<QTemporaryFile> siblingTemporary(const QString& target, const char* role) {
-    const QFileInfo info(target);
+    const QFileInfo info(platform::WriteTargetPath(target));
     auto file = std::make_unique<QTemporaryFile>(info.absoluteDir().filePath(
         QStringLiteral(".%1.%2-XXXXXX.pdf").arg(info.completeBaseName(), QLatin1String(role))));
     if (!file->open())
@@ -151,11 +151,10 @@ DocumentSaveResult DocumentSave::writeFiltered() {
     filtered->setPermissions(old.exists() ? old.permissions()
                                           : QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(filtered->fileName()).constData(),
-                    QFile::encodeName(target_).constData()) != 0) {
+    if (const QString why = platform::PlaceFile(filtered->fileName(), target_); !why.isEmpty()) {
         result.ok = false;
         result.path.clear();
-        result.message = unableToSave(target_, QString::fromLocal8Bit(std::strerror(errno)));
+        result.message = unableToSave(target_, why + QLatin1Char('.'));
         return result;
     }
     filtered->setAutoRemove(false); // it is the target now

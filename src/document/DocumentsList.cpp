@@ -8,11 +8,11 @@
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
 #include "engine/Marquillo.h"
+#include "platform/WriteTarget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -22,9 +22,11 @@ namespace {
 
 constexpr const char* kMacRoman = "macintosh";
 
-// Writes `bytes` to `path` completely or not at all.
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
+// Writes `bytes` to `path` completely or not at all, replacing only what
+// the run may replace there.
+bool WriteWhole(const QString& path, const QByteArray& bytes, const RunTargets& targets) {
+    platform::TargetFile file(path);
+    file.replaceOnly(targets.Replaceable(path));
     return !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
            file.write(bytes) == bytes.size() && file.commit();
 }
@@ -107,7 +109,7 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
     QStringList written;
     if (forms.txt) {
         const QString path = targets.Claim(folder, textFileName);
-        if (WriteWhole(path, text))
+        if (WriteWhole(path, text, targets))
             written << path;
         else
             messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + textFileName);
@@ -135,7 +137,7 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
     }
     const QByteArray bytes = source.readAll();
     const QString path = targets.Claim(folder, Strings::kSplitDocResultFileRTF());
-    if (WriteWhole(path, fill(bytes)))
+    if (WriteWhole(path, fill(bytes), targets))
         written << path;
     else
         messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +

@@ -6,15 +6,14 @@
 #include "common/CounterNotice.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
-
-#include <QSaveFile>
+#include "platform/WriteTarget.h"
 
 namespace StampyModule {
 
 std::vector<std::shared_ptr<Stampy>> TheStampies;
 
 bool WritePictureFile(const QImage& picture, const QString& path) {
-    QSaveFile file(path);
+    platform::TargetFile file(path);
     return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG", 100) && file.commit();
 }
 

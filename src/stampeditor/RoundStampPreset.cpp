@@ -5,11 +5,11 @@
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
 #include "platform/Folders.h"
+#include "platform/WriteTarget.h"
 #include "stampeditor/RoundStampModule.h"
 #include "storage/DB.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace RoundStampPreset {
 namespace {
@@ -38,7 +38,7 @@ QString WritePictureFile(ProgramState& state, qint64 id, const QImage& seal) {
 } // namespace
 
 bool WritePng(const QImage& picture, const QString& path) {
-    QSaveFile file(path);
+    platform::TargetFile file(path);
     return !picture.isNull() && file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") &&
            file.commit();
 }

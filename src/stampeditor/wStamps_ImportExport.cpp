@@ -7,10 +7,10 @@
 #include "common/ProgramState.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
+#include "platform/WriteTarget.h"
 #include "stampeditor/StampEditorHooks.h"
 
 #include <QComboBox>
-#include <QSaveFile>
 #include <QTableWidget>
 
 namespace {
@@ -41,7 +41,7 @@ void wStamps::BExport_Action() {
         StampEditorHooks::SavePresetFile()(this, QStringLiteral("ExportStampy.txt"));
     if (!path)
         return;
-    QSaveFile file(*path);
+    platform::TargetFile file(*path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         app_.ShowMessage(CannotWrite(*path));

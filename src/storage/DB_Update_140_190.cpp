@@ -13,6 +13,7 @@
 #include "storage/DB_Upgrade.h"
 
 #include "common/ProgramState.h"
+#include "platform/WriteTarget.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB_Shared.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 namespace DB {
 
@@ -168,7 +168,7 @@ PresetRow170 InvisiblePreset170() {
 QString WriteDefaultPictureFile(const platform::SqlDatabase& db, const QImage& picture) {
     const QString path =
         QFileInfo(db.DatabaseFile()).absoluteDir().filePath(PresetDefaults::PictureFileName());
-    QSaveFile file(path);
+    platform::TargetFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG", 100) || !file.commit())
         return QString();
     return QFileInfo(path).absoluteFilePath();

@@ -5,13 +5,13 @@
 #include "common/UT.h"
 #include "platform/FolderSwap.h"
 #include "platform/SwapStage.h"
+#include "platform/WriteTarget.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -141,7 +141,7 @@ QString CopyThatCanBeCarried(const std::function<QString()>& makeCopy, int attem
 }
 
 std::optional<QString> Write(const QString& target, const QByteArray& bytes) {
-    QSaveFile file(target);
+    platform::TargetFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     file.setPermissions(kPrivateFile);

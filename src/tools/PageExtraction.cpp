@@ -46,7 +46,7 @@ void TellFailure(ProgramState& state, const QString& detail) {
 // Writes the row's file to a temporary file beside `path`; `written` gets it
 // when that succeeds, to be checked and put in place.
 platform::PdfAssemblyResult WriteRow(const platform::PdfDocument& source, const Row& row,
-                                     const QString& path,
+                                     const QString& path, const platform::Replaceable& replaceable,
                                      std::unique_ptr<platform::PdfWrittenFile>& written) {
     // The range asked for within the file's pages as every reader counts
     // them: a page missing from the document fails the row's read-back.
@@ -57,6 +57,7 @@ platform::PdfAssemblyResult WriteRow(const platform::PdfDocument& source, const 
     options.info.creator = Marquillo::ProductCredit();
     options.resourcesTrimmed = true;
     options.keepProtection = false;
+    options.replaceable = replaceable;
     return platform::PdfAssembleUnfinished({{&source, {}, first, last}}, path, options, written);
 }
 
@@ -255,7 +256,7 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
         }
         std::unique_ptr<platform::PdfWrittenFile> written;
         const platform::PdfAssemblyResult assembled =
-            WriteRow(*opened.document, rows[i], path, written);
+            WriteRow(*opened.document, rows[i], path, targets.Replaceable(path), written);
         if (assembled.ok)
             inFlight.AddWritten(path, std::move(written));
         else

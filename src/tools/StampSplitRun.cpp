@@ -114,7 +114,7 @@ platform::PdfAssemblyPart PartOf(const DocumentModel& doc,
 // empty.
 bool WritePiece(ProgramState& state, const DocumentModel& doc,
                 const platform::PdfSharedPictures& shared, const Row& row, const QString& path,
-                Result& result) {
+                const platform::Replaceable& replaceable, Result& result) {
     const platform::PdfPagePictures& pictures = shared.pictures();
     // Ranges within the document's pages as they should be: a page missing
     // from the model fails the piece's read-back instead of being left out.
@@ -125,6 +125,7 @@ bool WritePiece(ProgramState& state, const DocumentModel& doc,
     options.info = InfoFor(path);
     options.shared = &shared;
     options.resourcesTrimmed = true;
+    options.replaceable = replaceable;
     const platform::PdfAssemblyResult written = platform::PdfAssemble({part}, path, options);
     if (!written.ok)
         TellFailure(state, written.message);
@@ -138,7 +139,8 @@ bool WritePiece(ProgramState& state, const DocumentModel& doc,
 // each entry leads to the first page of its part.
 void WriteCombined(ProgramState& state, const DocumentModel& doc,
                    const platform::PdfSharedPictures& shared, const Choices& choices,
-                   const QStringList& names, const QString& path, Result& result) {
+                   const QStringList& names, const QString& path,
+                   const platform::Replaceable& replaceable, Result& result) {
     const platform::PdfPagePictures& pictures = shared.pictures();
     const int pages = doc.pdf().expectedPageCount(); // as in WritePiece
     std::set<int> starts{0};
@@ -156,6 +158,7 @@ void WriteCombined(ProgramState& state, const DocumentModel& doc,
     options.shared = &shared;
     options.resourcesTrimmed = true;
     options.outlineRoot = true;
+    options.replaceable = replaceable;
     const qint64 first = WholeVal(choices.firstNumber);
     for (size_t j = 0; j < choices.rows.size(); ++j) {
         const Row& row = choices.rows[j];
@@ -264,7 +267,8 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
         if (choices.generateAllFiles) {
             const QString path = targets.Claim(folder, PieceFileName(state, row));
             Guarded(state, result, path, [&] {
-                if (path.isEmpty() || !WritePiece(state, doc, shared, row, path, result)) {
+                if (path.isEmpty() ||
+                    !WritePiece(state, doc, shared, row, path, targets.Replaceable(path), result)) {
                     targets.Release(path);
                     ++result.failures;
                 }
@@ -280,7 +284,8 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
         const QString path = targets.Claim(folder, CombinedFileName(choices));
         Guarded(state, result, path, [&] {
             if (!path.isEmpty())
-                WriteCombined(state, doc, shared, choices, names, path, result);
+                WriteCombined(state, doc, shared, choices, names, path, targets.Replaceable(path),
+                              result);
         });
     }
     return result;

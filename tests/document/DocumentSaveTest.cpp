@@ -8,6 +8,7 @@
 #include "FileSizeLimit.h"
 #include "PdfOutlineFixtures.h"
 #include "QpdfCheck.h"
+#include "SpecialNodes.h"
 
 #include "document/DocumentSave.h"
 
@@ -171,6 +172,36 @@ TEST_F(DocumentSaveTest, ASaveThatCannotBeMadeChangesNothing) {
               (QStringList{"existing.pdf", "rich.pdf"}));
 }
 
+// The save panel's target that is no regular file, directly or through a
+// link, is refused and stays as it was.
+TEST_F(DocumentSaveTest, ATargetThatIsNoRegularFileIsRefusedAndStays) {
+    auto model = openPages(2);
+    ASSERT_TRUE(model);
+    int number = 0;
+    for (const NodeTarget& row : kNodeTargets) {
+        SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
+        const QString folder = dir.filePath(QStringLiteral("nodes%1").arg(++number));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const std::optional<PlacedNode> placed = PlaceNode(row, folder, "node.pdf", "link.pdf");
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& target = placed->target;
+        const DocumentSaveResult result = save(*model, target);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message.toStdString(),
+                  QStringLiteral("Unable to save the file “%1”: it is not a regular file.")
+                      .arg(QFileInfo(target).fileName())
+                      .toStdString());
+        EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
+        EXPECT_EQ(
+            QDir(folder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            row.throughLink ? 2 : 1);
+    }
+}
+
 TEST_F(DocumentSaveTest, ProgressRisesToTheEnd) {
     auto model = openPages(5);
     ASSERT_TRUE(model);
@@ -263,6 +294,29 @@ TEST_F(DocumentFilterTest, GrayToneGivesGrayPagesWithTheStampStillThere) {
     EXPECT_NE(qGray(page.pixel(70, 70)), qGray(page.pixel(10, 10)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"colour.pdf", "gray.pdf"}));
+}
+
+// A filtered save through a link replaces the file the link leads to, in
+// its own folder, and leaves the link.
+TEST_F(DocumentFilterTest, AFilteredSaveThroughALinkReplacesTheFileItLeadsTo) {
+    auto model = colouredModel();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    const QString real = dir.filePath("elsewhere/real.pdf");
+    {
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("previous contents");
+    }
+    const QString link = dir.filePath("link.pdf");
+    ASSERT_TRUE(QFile::link(real, link));
+    const DocumentSaveResult result = save(*model, link, filter(platform::PdfFilterKind::GrayTone));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(NodeAt(link), "link");
+    auto written = pdftest::OpenOk(real);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pageCount(), 2);
+    EXPECT_EQ(QDir(dir.filePath("elsewhere")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"real.pdf"});
 }
 
 // Ghostscript reads no file locked with a password and writes no

@@ -7,6 +7,7 @@
 #include "ProgramProcess.h"
 #include "QpdfCheck.h"
 #include "SixFramePages.h"
+#include "SpecialNodes.h"
 #include "ViewerRender.h"
 
 #include "core/ExitCode.h"
@@ -395,6 +396,34 @@ TEST_F(CommandLineRun, AWrittenFileMissingAPageFailsAndTheDestinationStaysAsItWa
     EXPECT_EQ(fixtures::ReadPdfStructure(out).pages, 3);
     for (int pictures : PicturesPerPage(out, 3))
         EXPECT_GT(pictures, 0);
+}
+
+// A destination that is no regular file, directly or through a link, is
+// refused with status 6 and stays as it was (a device stays a device).
+TEST_F(CommandLineRun, ADestinationThatIsNoRegularFileIsRefusedAndStays) {
+    const QString in = WriteMixed(2);
+    int number = 0;
+    for (const NodeTarget& row : kNodeTargets) {
+        SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
+        const QString folder = File(QStringLiteral("nodes%1").arg(++number));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const std::optional<PlacedNode> placed = PlaceNode(row, folder, "node", "out.pdf");
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& out = placed->target;
+        const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("it is not a regular file")))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Saving doc done")));
+        EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
+        EXPECT_EQ(
+            QDir(folder)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            row.throughLink ? 2 : 1);
+    }
 }
 
 TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {

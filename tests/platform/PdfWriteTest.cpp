@@ -368,7 +368,7 @@ TEST_F(PdfWriteTest, APictureSetAsideThatCannotBeReadBackFailsTheWrite) {
         .getKey("/XObject")
         .replaceKey("/Im1", PdfImageObject(pdf, picture, values));
     QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-    const PdfWriteResult result = PdfWriteOutput(pdf, path("out.pdf"), {}, "1.4", {1, nullptr});
+    const PdfWriteResult result = PdfWriteOutput(pdf, path("out.pdf"), {}, "1.4", {1, nullptr, {}});
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
     QFile existing(path("out.pdf"));

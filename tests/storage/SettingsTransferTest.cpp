@@ -2,6 +2,7 @@
 // leaves out, and how an import replaces the folder or leaves it untouched.
 
 #include "storage/SettingsTransfer.h"
+#include "SpecialNodes.h"
 #include "StorageFixture.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
@@ -222,6 +223,25 @@ TEST_F(SettingsTransferTest, TheExportFileIsPrivateAndReplacesTheTargetWhole) {
     EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%"), std::nullopt);
     EXPECT_EQ(ReadFile(target), "Marquillo%%%Version 2.1%%%");
     EXPECT_EQ(Mode(target), 0600);
+}
+
+// An export target that is no regular file, directly or through a link, is
+// refused and stays as it was.
+TEST_F(SettingsTransferTest, AnExportTargetThatIsNoRegularFileIsRefusedAndStays) {
+    int number = 0;
+    for (const NodeTarget& row : kNodeTargets) {
+        SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
+        const QString name = QStringLiteral("node%1").arg(++number);
+        const std::optional<PlacedNode> placed =
+            PlaceNode(row, home.path(), name, name + QStringLiteral(".txt"));
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& target = placed->target;
+        EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%"),
+                  QStringLiteral("it is not a regular file"));
+        EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
+    }
 }
 
 TEST_F(SettingsTransferTest, CheckAcceptsOnlyWellFormedFiles) {

@@ -8,8 +8,10 @@
 #include "ExtractionFixture.h"
 #include "QpdfCheck.h"
 #include "ScopedEnv.h"
+#include "SpecialNodes.h"
 #include "WithoutPermissionOverride.h"
 
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PageExtraction.h"
 
@@ -254,6 +256,79 @@ TEST_F(PageExtractionTest, AFileRenamedOverTheSourceOrAnOpenDocumentMidRunKeepsI
         EXPECT_EQ(Pages(replaced), 3);
     }
     EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+}
+
+// The source reached through a link, or by a hard link in another folder, is
+// protected by what its name leads to: a newer version renamed over that file
+// while the run goes stays, and the row of its name fails; so does a row
+// whose name was free when the run began and is taken since.
+TEST_F(PageExtractionTest, AFileThatCameSinceTheRunBeganIsNeverReplaced) {
+    const QString real = QDir(out).filePath("real.pdf");
+    const struct {
+        const char* opened; // the name the source is opened by
+        const char* came;   // the name in `out` a newer file comes at
+    } cases[] = {{"link.pdf", "real"}, {"hard.pdf", "real"}, {"source.pdf", "d"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        app.messages.clear();
+        for (const QString& name : {real, dir.filePath("link.pdf"), dir.filePath("hard.pdf")})
+            QFile::remove(name);
+        ASSERT_TRUE(QFile::copy(source, real));
+        ASSERT_TRUE(QFile::link(real, dir.filePath("link.pdf")));
+        ASSERT_EQ(::link(QFile::encodeName(real).constData(),
+                         QFile::encodeName(dir.filePath("hard.pdf")).constData()),
+                  0);
+        const QString newer = dir.filePath("newer.pdf");
+        ASSERT_TRUE(WritePdfFixture(newer, PdfFixtureOfPages(3)));
+        const QByteArray newerBytes = Sha256(newer);
+        const QString came = QDir(out).filePath(QString::fromLatin1(c.came) + ".pdf");
+        const PageExtraction::Result result = PageExtraction::Run(
+            app, dir.filePath(c.opened), kPassword,
+            {{"a", "1", "1"}, {"b", "2", "2"}, {"c", "3", "3"}, {c.came, "4", "4"}}, out, [&] {
+                if (QFileInfo::exists(newer)) {
+                    ASSERT_EQ(::rename(QFile::encodeName(newer).constData(),
+                                       QFile::encodeName(came).constData()),
+                              0);
+                }
+            });
+        EXPECT_EQ(result.failures, 1);
+        EXPECT_EQ(result.written.size(), 3);
+        EXPECT_EQ(Sha256(came), newerBytes);
+        EXPECT_EQ(Pages(came), 3);
+        EXPECT_TRUE(app.messages.join('\n').contains(platform::TargetSwappedText()))
+            << app.messages.join('\n').toStdString();
+        for (const char* name : {"a", "b", "c"})
+            QFile::remove(QDir(out).filePath(QString::fromLatin1(name) + ".pdf"));
+    }
+}
+
+// A device, a pipe or a socket at a row's name stays as it was: the row
+// fails. Through a link, the name is stepped over as any link is.
+TEST_F(PageExtractionTest, ANodeThatIsNoRegularFileAtARowsNameStays) {
+    for (const NodeTarget& row : kNodeTargets) {
+        SCOPED_TRACE(std::string(NodeKindName(row.kind)) + (row.throughLink ? " by a link" : ""));
+        app.messages.clear();
+        QTemporaryDir folder;
+        const std::optional<PlacedNode> placed =
+            PlaceNode(row, folder.path(), row.throughLink ? "elsewhere" : "node.pdf", "node.pdf");
+        if (!placed)
+            GTEST_SKIP() << "a device needs root"; // the last rows
+        const QString& node = placed->node;
+        const QString& named = placed->target;
+        const PageExtraction::Result result =
+            PageExtraction::Run(app, source, kPassword, {{"node", "1", "1"}}, folder.path());
+        EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
+        if (row.throughLink) {
+            EXPECT_EQ(NodeAt(named), "link");
+            EXPECT_EQ(result.written, QStringList{folder.filePath("node (2).pdf")});
+            continue;
+        }
+        EXPECT_EQ(result.failures, 1);
+        EXPECT_TRUE(result.written.isEmpty());
+        EXPECT_TRUE(app.messages.join('\n').contains(
+            platform::FileRefusalText(platform::FileRefusal::NotRegular)))
+            << app.messages.join('\n').toStdString();
+    }
 }
 
 // Names cut at the file system's limit that end up equal: the second still

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace fixtures;
 using StampSplitRun::Choices;
 using StampSplitRun::Row;
@@ -148,6 +150,31 @@ TEST_F(StampSplitRunEdgesTest, EqualNamesInOneRunAreToldApartAndCountersAreListe
     EXPECT_EQ(FileBytes(outFile("Document note - Case.txt")),
               QByteArray("Document No A-4 : Same\rDocument No A-4 : Same\r"));
     EXPECT_TRUE(app.messages.isEmpty());
+}
+
+// A file that comes at the name of a later output while the run goes (the
+// name was free when it began) is never replaced: that output fails.
+TEST_F(StampSplitRunEdgesTest, AFileThatCameAtAnOutputsNameSinceTheRunBeganStays) {
+    Choices choices;
+    choices.rows = {{"1", "1", "2", "A"}, {"2", "3", "4", "B"}};
+    choices.generateAllFiles = true;
+    choices.lists.txt = true;
+    choices.docName = QStringLiteral("Case");
+    const QStringList came = {outFile("Document No 2 - B.pdf"),
+                              outFile("Document note - Case.txt")};
+    bool first = true;
+    const StampSplitRun::Result result =
+        StampSplitRun::SplitDoc(app, *doc, choices, out.path(), platform::DataFolder(), [&] {
+            if (std::exchange(first, false)) {
+                for (const QString& path : came)
+                    WriteFile(path, "newer");
+            }
+        });
+    EXPECT_EQ(result.written, QStringList{outFile("Document No 1 - A.pdf")});
+    EXPECT_EQ(result.failures, 1);
+    for (const QString& path : came)
+        EXPECT_EQ(FileBytes(path), "newer") << path.toStdString();
+    EXPECT_EQ(app.messages.size(), 2) << app.messages.join('\n').toStdString();
 }
 
 TEST_F(StampSplitRunEdgesTest, AnEmptyListGivesTheWholeDocumentAndAnEmptyTextList) {

@@ -220,7 +220,8 @@ PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& part
         writeOptions.info = options.info;
         const PdfWriteResult unfinished = PdfWriteUnfinished(
             writer.output(), path, writeOptions, writer.minimumVersion(),
-            {expectedPages(parts), options.keepProtection ? protectionOf(taken.pages) : nullptr},
+            {expectedPages(parts), options.keepProtection ? protectionOf(taken.pages) : nullptr,
+             options.replaceable},
             written);
         result.ok = unfinished.ok;
         result.message = unfinished.message;

@@ -22,6 +22,7 @@
 // documents should have them (PdfDocument::expectedPages), or the write
 // fails. Never throws.
 
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QString>
@@ -99,6 +100,9 @@ struct PdfAssemblyOptions {
     // extraction hands its pieces on unprotected, opened with the password
     // the user gave for the source.
     bool keepProtection = true;
+    // What the output may replace: a run that names its outputs fixes it to
+    // what the target held when the run began (RunTargets::Replaceable).
+    Replaceable replaceable;
 };
 
 struct PdfAssemblyResult {

@@ -60,7 +60,7 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
             writer->writeLabels(labelRanges_);
         std::unique_ptr<PdfWrittenFile> written;
         result = PdfWriteUnfinished(writer->output(), path, options, writer->minimumVersion(),
-                                    {expectedPageCount(), source_.get()}, written);
+                                    {expectedPageCount(), source_.get(), {}}, written);
         result.lostPages = writer->lostPages();
         const qint64 serialised = clock.elapsed();
         // The new document is freed before the file is read back, while the
@@ -93,7 +93,7 @@ PdfWriteResult PdfDocument::writeProtectedCopy(const QString& plainFile, const Q
         plain.setSuppressWarnings(true);
         plain.processFile(QFile::encodeName(plainFile).constData());
         return PdfWriteOutput(plain, path, options, plain.getPDFVersion(),
-                              {expectedPageCount(), source_.get()});
+                              {expectedPageCount(), source_.get(), {}});
     } catch (const std::exception& e) {
         return failedWrite(path, e);
     }

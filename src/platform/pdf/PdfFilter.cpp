@@ -1,7 +1,9 @@
 #include "platform/pdf/PdfFilter.h"
 
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfWrittenFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +12,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-
-#include <cstdio>
 
 namespace platform {
 
@@ -124,7 +124,7 @@ std::vector<PdfFilter> PdfAvailableFilters(const PdfFilterSettings& settings) {
 
 PdfFilterResult PdfWriteFiltered(const QString& target, const PdfFilter& filter,
                                  const std::function<PdfFilterResult(const QString& file)>& write) {
-    const QDir folder(QFileInfo(target).absolutePath());
+    const QDir folder(QFileInfo(WriteTargetPath(target)).absolutePath());
     QTemporaryFile unfiltered(folder.filePath(QStringLiteral(".unfiltered-XXXXXX.pdf")));
     QTemporaryFile filtered(folder.filePath(QStringLiteral(".filtered-XXXXXX.pdf")));
     if (!unfiltered.open() || !filtered.open())
@@ -133,9 +133,10 @@ PdfFilterResult PdfWriteFiltered(const QString& target, const PdfFilter& filter,
     PdfFilterResult result = write(unfiltered.fileName());
     if (result.ok)
         result = filter.apply(unfiltered.fileName(), filtered.fileName());
-    if (result.ok && std::rename(QFile::encodeName(filtered.fileName()).constData(),
-                                 QFile::encodeName(target).constData()) != 0)
-        result = {false, tr("Unable to save the file “%1”.").arg(PdfDisplayName(target))};
+    if (result.ok) {
+        if (const QString why = PlaceFile(filtered.fileName(), target); !why.isEmpty())
+            result = {false, PdfSaveFailure(target, why)};
+    }
     if (result.ok)
         filtered.setAutoRemove(false); // it is the target now
     return result;

@@ -97,7 +97,7 @@ PdfWriteResult WritePdfFromPictures(const QString& path, int count,
                         ? jpegImage(pdf, page.picture, jpegQuality, values)
                         : flateImage(pdf, page.picture, values));
         }
-        return PdfWriteOutput(pdf, path, options, "1.4", {count});
+        return PdfWriteOutput(pdf, path, options, "1.4", {count, nullptr, {}});
     } catch (const std::exception& e) {
         result.message = tr("Unable to save the file “%1”: %2.")
                              .arg(PdfDisplayName(path), QString::fromUtf8(e.what()));

@@ -270,6 +270,7 @@ PdfWriteResult PdfWriteUnfinished(QPDF& pdf, const QString& path, const PdfWrite
         if (file->failed())
             throw std::runtime_error(file->failure().toStdString());
         file->expect(required.pages, encrypt ? protection->password() : std::string());
+        file->replaceOnly(required.replaceable);
         file->syncAhead();
         written = std::move(file);
         result.ok = true;

@@ -4,6 +4,7 @@
 // document ID, PDF version, and the bytes written to a temporary file in the
 // target's folder that replaces the target only once complete.
 
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <qpdf/QPDF.hh>
@@ -17,11 +18,13 @@ namespace platform {
 
 class PdfSource;
 
-// What a written file must be: how many pages it has, and the file whose
-// encryption (method, passwords, permissions) it keeps, if any.
+// What a written file must be: how many pages it has, the file whose
+// encryption (method, passwords, permissions) it keeps, if any, and what it
+// may replace (by default the regular file its target leads to).
 struct PdfOutputRequirements {
     int pages = 0;
     PdfSource* protection = nullptr; // kept only when encrypted
+    Replaceable replaceable;
 };
 
 // Writes `pdf` to `path`. Never throws: library and file errors come back in

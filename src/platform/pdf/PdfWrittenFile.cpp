@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSaveFile>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,7 +41,7 @@ PdfWrittenFile::PdfWrittenFile(const QString& path) : path_(path) {
     held_.reserve(kHeld);
 }
 
-// A QSaveFile destroyed without commit removes its temporary file.
+// A TargetFile destroyed without commit removes its temporary file.
 PdfWrittenFile::~PdfWrittenFile() = default;
 
 void PdfWrittenFile::append(const char* data, size_t length) {
@@ -65,10 +64,14 @@ void PdfWrittenFile::expect(int pages, std::string password) {
     password_ = std::move(password);
 }
 
+void PdfWrittenFile::replaceOnly(const Replaceable& replaceable) {
+    replaceable_ = replaceable;
+}
+
 bool PdfWrittenFile::open() {
     if (file_)
         return true;
-    file_ = std::make_unique<QSaveFile>(path_);
+    file_ = std::make_unique<TargetFile>(path_);
     if (file_->open(QIODevice::WriteOnly))
         return true;
     failed_ = true;
@@ -180,7 +183,8 @@ PdfWriteResult PdfWrittenFile::finish() {
                                          .arg(written)
                                          .arg(pages_)
                                          .toStdString());
-        // The commit syncs the file before it renames it over the target.
+        // The commit syncs the file before it puts it in the target's place.
+        file_->replaceOnly(replaceable_);
         if (!file_->commit())
             throw std::runtime_error(file_->errorString().toStdString());
         qCDebug(lcPdf) << "Read back" << written << "pages in" << readBack

@@ -21,6 +21,7 @@
 // bytes were made from, so it may run on another thread than the writing
 // did; one thread at a time uses the object.
 
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfDocument.h"
 
 #include <QString>
@@ -28,8 +29,6 @@
 #include <future>
 #include <memory>
 #include <string>
-
-class QSaveFile;
 
 namespace platform {
 
@@ -51,6 +50,10 @@ public:
     // `password` (empty: none).
     void expect(int pages, std::string password);
 
+    // What the file may replace (WriteTarget.h): by default the regular file
+    // its target leads to when it is opened.
+    void replaceOnly(const Replaceable& replaceable);
+
     // Once every byte is given: a file already open (one too large to be
     // held) is written out and synced on another thread from now on, while
     // the caller frees what the bytes were made from; finish() waits for it.
@@ -68,13 +71,14 @@ private:
     int readBackPageCount() const;
 
     QString path_;
-    std::unique_ptr<QSaveFile> file_; // null until opened
-    std::future<void> syncing_;       // syncAhead(); ends before file_ closes
-    std::string held_;                // bytes not yet in the file
+    std::unique_ptr<TargetFile> file_; // null until opened
+    std::future<void> syncing_;        // syncAhead(); ends before file_ closes
+    std::string held_;                 // bytes not yet in the file
     bool failed_ = false;
     QString failure_;
     int pages_ = 0;
     std::string password_;
+    Replaceable replaceable_;
 };
 
 // "Unable to save the file “name”: why."

@@ -1,0 +1,444 @@
+#include "platform/WriteTarget.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("platform::WriteTarget", text);
+}
+
+QString SystemWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Links followed to find the file a name leads to, as the system allows.
+constexpr int kMaxLinks = 40;
+
+FileIdentity IdentityOf(const struct stat& status) {
+    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino)};
+}
+
+// A descriptor closed with the object.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// What a target's name leads to, with its folder held open.
+struct Resolved {
+    std::unique_ptr<Descriptor> folder;
+    QByteArray folderPath;
+    QByteArray name;
+    int error = 0; // errno when the folder cannot be opened
+    FileRefusal refusal = FileRefusal::None;
+    std::optional<struct stat> status; // none: nothing there
+};
+
+QByteArray CleanPath(const QByteArray& path) {
+    return QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
+}
+
+// `path` followed through its links to the last name, which is no link.
+QByteArray FollowLinks(const QString& path, int* error) {
+    QByteArray at = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    for (int links = 0;; ++links) {
+        struct stat status = {};
+        if (::lstat(at.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return at;
+        if (links == kMaxLinks) {
+            *error = ELOOP;
+            return at;
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.constData(), target.data(), target.size());
+        if (length < 0 || length >= target.size()) {
+            *error = length < 0 ? errno : ENAMETOOLONG;
+            return at;
+        }
+        target.truncate(length);
+        if (!target.startsWith('/'))
+            target = at.left(at.lastIndexOf('/') + 1) + target;
+        at = CleanPath(target);
+    }
+}
+
+Resolved Resolve(const QString& path) {
+    Resolved resolved;
+    const QByteArray at = FollowLinks(path, &resolved.error);
+    if (resolved.error != 0)
+        return resolved;
+    const qsizetype slash = at.lastIndexOf('/');
+    resolved.folderPath = slash == 0 ? QByteArray("/") : at.left(slash);
+    resolved.name = at.mid(slash + 1);
+    if (resolved.name.isEmpty()) { // the root
+        resolved.refusal = FileRefusal::Folder;
+        return resolved;
+    }
+    resolved.folder = std::make_unique<Descriptor>(
+        ::open(resolved.folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (resolved.folder->get() < 0) {
+        resolved.error = errno;
+        return resolved;
+    }
+    struct stat status = {};
+    if (::fstatat(resolved.folder->get(), resolved.name.constData(), &status,
+                  AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            resolved.error = errno;
+        return resolved;
+    }
+    if (S_ISDIR(status.st_mode))
+        resolved.refusal = FileRefusal::Folder;
+    else if (!S_ISREG(status.st_mode)) // a link here was put here since it was followed
+        resolved.refusal = FileRefusal::NotRegular;
+    resolved.status = status;
+    return resolved;
+}
+
+// Why the node at `name` in `folder` may not be replaced, in words.
+QString WhatTookThePlace(int folder, const char* name) {
+    struct stat status = {};
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return FileRefusalText(FileRefusal::Folder);
+        if (!S_ISREG(status.st_mode))
+            return FileRefusalText(FileRefusal::NotRegular);
+    }
+    return TargetSwappedText();
+}
+
+bool CannotRenameSo(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// `from` renamed to `to` only while `to` is free.
+QString PlaceWhereFree(int fromFolder, const char* from, int toFolder, const char* to) {
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno == EEXIST)
+        return WhatTookThePlace(toFolder, to);
+    if (!CannotRenameSo(errno))
+        return SystemWords(errno);
+    // A file system without that rename: a hard link never replaces either.
+    if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
+        ::unlinkat(fromFolder, from, 0);
+        return {};
+    }
+    if (errno == EEXIST)
+        return WhatTookThePlace(toFolder, to);
+    // Nor hard links: judged just before the rename.
+    struct stat status = {};
+    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return WhatTookThePlace(toFolder, to);
+    return ::renameat(fromFolder, from, toFolder, to) == 0 ? QString() : SystemWords(errno);
+}
+
+bool Is(int folder, const char* name, const FileIdentity& expected) {
+    struct stat status = {};
+    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+           IdentityOf(status) == expected;
+}
+
+// `from` put in the place of `to`, which must be `expected` (a regular file)
+// or, when none is expected, free.
+QString Place(int fromFolder, const char* from, int toFolder, const char* to,
+              const std::optional<FileIdentity>& expected) {
+    if (!expected)
+        return PlaceWhereFree(fromFolder, from, toFolder, to);
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_EXCHANGE) == 0) {
+        // What came out is what was at the target at that very moment.
+        if (Is(fromFolder, from, *expected)) {
+            ::unlinkat(fromFolder, from, 0);
+            return {};
+        }
+        ::renameat2(fromFolder, from, toFolder, to, RENAME_EXCHANGE);
+        return WhatTookThePlace(toFolder, to);
+    }
+    if (errno == ENOENT) // the file is gone: its place is taken only while free
+        return PlaceWhereFree(fromFolder, from, toFolder, to);
+    if (!CannotRenameSo(errno))
+        return SystemWords(errno);
+    // A file system that cannot exchange: judged just before the rename.
+    struct stat status = {};
+    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? PlaceWhereFree(fromFolder, from, toFolder, to)
+                               : SystemWords(errno);
+    if (!Is(toFolder, to, *expected))
+        return WhatTookThePlace(toFolder, to);
+    return ::renameat(fromFolder, from, toFolder, to) == 0 ? QString() : SystemWords(errno);
+}
+
+std::optional<FileIdentity> FoundIdentity(const Resolved& resolved) {
+    if (!resolved.status)
+        return std::nullopt;
+    return IdentityOf(*resolved.status);
+}
+
+QString RefusalWords(const Resolved& resolved) {
+    if (resolved.error != 0)
+        return SystemWords(resolved.error);
+    return FileRefusalText(resolved.refusal);
+}
+
+mode_t ModeOf(QFileDevice::Permissions permissions) {
+    static constexpr std::pair<QFileDevice::Permission, mode_t> kBits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR},  {QFileDevice::WriteOwner, S_IWUSR},
+        {QFileDevice::ExeOwner, S_IXUSR},   {QFileDevice::ReadGroup, S_IRGRP},
+        {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH},  {QFileDevice::WriteOther, S_IWOTH},
+        {QFileDevice::ExeOther, S_IXOTH},
+    };
+    mode_t mode = 0;
+    for (const auto& [permission, bit] : kBits)
+        mode |= permissions.testFlag(permission) ? bit : 0;
+    return mode;
+}
+
+// A file system without unnamed files.
+bool NoUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+QByteArray TemporaryName() {
+    return QByteArrayLiteral(".marquillo-") +
+           QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
+}
+
+// A new file of a free temporary name in `folder`, its name in `name`; -1
+// (with errno) when none could be made.
+int NewNamedFile(int folder, mode_t mode, QByteArray* name) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        *name = TemporaryName();
+        const int fd =
+            ::openat(folder, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0)
+                name->clear();
+            return fd;
+        }
+    }
+    name->clear();
+    return -1;
+}
+
+// Gives the unnamed file `fd` the name `name` in `folder`; never replaces.
+int LinkUnnamed(int fd, int folder, const QByteArray& name) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
+} // namespace
+
+QHash<QString, FileIdentity> FolderFiles(const QString& folder) {
+    QHash<QString, FileIdentity> files;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return files;
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat status = {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode))
+            files.insert(QFile::decodeName(entry->d_name), IdentityOf(status));
+    }
+    ::closedir(listing);
+    return files;
+}
+
+FileRefusal WriteTargetRefusal(const QString& path) {
+    return Resolve(path).refusal;
+}
+
+QString WriteTargetPath(const QString& path) {
+    int error = 0;
+    return QFile::decodeName(FollowLinks(path, &error));
+}
+
+QString TargetSwappedText() {
+    return tr("another file took its place while it was written");
+}
+
+TargetFile::TargetFile(const QString& path, QObject* parent) : QIODevice(parent), path_(path) {}
+
+TargetFile::~TargetFile() {
+    cancelWriting();
+    if (folder_ >= 0)
+        ::close(folder_);
+}
+
+bool TargetFile::fail(const QString& why) {
+    failed_ = true;
+    setErrorString(why);
+    return false;
+}
+
+bool TargetFile::open(OpenMode mode) {
+    if (isOpen() || (mode & (ReadOnly | Append)) || !(mode & WriteOnly))
+        return fail(SystemWords(EINVAL));
+    Resolved target = Resolve(path_);
+    if (target.error != 0 || target.refusal != FileRefusal::None)
+        return fail(RefusalWords(target));
+    if (folder_ >= 0) // an earlier open that failed
+        ::close(folder_);
+    folder_ = target.folder->release();
+    name_ = target.name;
+    found_ = FoundIdentity(target);
+    // Made as any new file is (0666 less the umask), and unnamed until it is
+    // complete: a run killed meanwhile leaves nothing beside the target.
+    descriptor_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (descriptor_ < 0 && !NoUnnamedFiles(errno))
+        return fail(SystemWords(errno));
+    if (descriptor_ < 0) {
+        descriptor_ = NewNamedFile(folder_, 0666, &temporary_);
+        if (descriptor_ < 0)
+            return fail(SystemWords(errno));
+    }
+    if (target.status)
+        ::fchmod(descriptor_, target.status->st_mode & 07777);
+    failed_ = false;
+    return QIODevice::open(mode | Unbuffered);
+}
+
+bool TargetFile::seek(qint64 position) {
+    return descriptor_ >= 0 && QIODevice::seek(position) &&
+           ::lseek(descriptor_, static_cast<off_t>(position), SEEK_SET) == position;
+}
+
+qint64 TargetFile::size() const {
+    struct stat status = {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 ? status.st_size : 0;
+}
+
+bool TargetFile::setPermissions(QFileDevice::Permissions permissions) {
+    return descriptor_ >= 0 && ::fchmod(descriptor_, ModeOf(permissions)) == 0;
+}
+
+bool TargetFile::flush() {
+    return descriptor_ >= 0 && !failed_;
+}
+
+qint64 TargetFile::readData(char*, qint64) {
+    return -1;
+}
+
+qint64 TargetFile::writeData(const char* data, qint64 length) {
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t wrote = ::write(descriptor_, data + done, static_cast<size_t>(length - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            const int error = wrote < 0 ? errno : ENOSPC;
+            fail(SystemWords(error));
+            errno = error; // for the caller's own words
+            return -1;
+        }
+        done += wrote;
+    }
+    return done;
+}
+
+void TargetFile::removeTemporary() {
+    if (!temporary_.isEmpty())
+        ::unlinkat(folder_, temporary_.constData(), 0);
+    temporary_.clear();
+}
+
+bool TargetFile::commit() {
+    if (descriptor_ < 0 || failed_) {
+        cancelWriting();
+        return failed_ ? false : fail(SystemWords(EBADF));
+    }
+    if (::fsync(descriptor_) != 0) {
+        const int error = errno;
+        cancelWriting();
+        return fail(SystemWords(error));
+    }
+    const std::optional<FileIdentity> expected = replaceable_.fixed ? replaceable_.file : found_;
+    if (temporary_.isEmpty()) {
+        // An unnamed file takes a free target's name directly (a link never
+        // replaces), else a temporary name for the exchange.
+        if (!expected)
+            return nameUnnamed(name_);
+        if (!nameUnnamed(TemporaryName()))
+            return false;
+    }
+    ::close(descriptor_);
+    descriptor_ = -1;
+    QIODevice::close();
+    const QString why =
+        Place(folder_, temporary_.constData(), folder_, name_.constData(), expected);
+    if (!why.isEmpty()) {
+        removeTemporary();
+        return fail(why);
+    }
+    temporary_.clear();
+    return true;
+}
+
+bool TargetFile::nameUnnamed(const QByteArray& name) {
+    const int error = LinkUnnamed(descriptor_, folder_, name);
+    const bool isTarget = name == name_;
+    if (error != 0) {
+        const QString why = error == EEXIST && isTarget
+                                ? WhatTookThePlace(folder_, name.constData())
+                                : SystemWords(error);
+        cancelWriting();
+        return fail(why);
+    }
+    if (isTarget) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+        QIODevice::close();
+    } else {
+        temporary_ = name;
+    }
+    return true;
+}
+
+void TargetFile::cancelWriting() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    descriptor_ = -1;
+    removeTemporary();
+    if (isOpen())
+        QIODevice::close();
+}
+
+QString PlaceFile(const QString& file, const QString& target, const Replaceable& replaceable) {
+    const Resolved resolved = Resolve(target);
+    if (resolved.error != 0 || resolved.refusal != FileRefusal::None)
+        return RefusalWords(resolved);
+    const std::optional<FileIdentity> expected =
+        replaceable.fixed ? replaceable.file : FoundIdentity(resolved);
+    return Place(AT_FDCWD, QFile::encodeName(file).constData(), resolved.folder->get(),
+                 resolved.name.constData(), expected);
+}
+
+} // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+
+// The one gate before a file is written: the target, followed through its
+// links, is a regular file or absent. A device, a pipe, a socket or a folder
+// at the target (directly or through links) is refused and left as it was;
+// a link to a regular file is written through (the new file goes beside the
+// file it leads to and replaces that file, leaving the link).
+//
+// A file is written to a temporary file beside its target (unnamed where the
+// file system can) and put in place only once complete (TargetFile, in the
+// manner of QSaveFile). The target is
+// judged when writing begins and again at the moment it is replaced: where
+// nothing was, the new file takes the name only while it is still free (a
+// rename that never replaces); where a file was, the two are exchanged in one
+// step and the one taken out must be the file that was there, else the
+// exchange is undone. Nothing swapped in meanwhile (a device, a pipe, a newer
+// file) is ever replaced. The folder is held open from the start, so that a
+// folder on the way switched for a link leads nowhere else.
+
+#include "platform/RegularFile.h"
+
+#include <QFileDevice>
+#include <QHash>
+#include <QIODevice>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// What a name leads to: its device and inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What a write may replace. By default the file its target led to when the
+// writing began; a run that names its outputs fixes it to what the target
+// held when the run began: nothing (the new file never replaces one), or
+// that one file.
+struct Replaceable {
+    bool fixed = false;
+    std::optional<FileIdentity> file; // when fixed; none: nothing may be replaced
+};
+
+// The regular files of `folder` (not followed through links) by name: what
+// a run finds there when it begins.
+QHash<QString, FileIdentity> FolderFiles(const QString& folder);
+
+// Why `path` (followed through its links) cannot be a target: Folder,
+// NotRegular, or None for a regular file or nothing at all.
+FileRefusal WriteTargetRefusal(const QString& path);
+
+// The path a write to `path` replaces: the file its links lead to, or
+// `path` itself (absolute) when it is no link.
+QString WriteTargetPath(const QString& path);
+
+// "another file took its place while it was written"
+QString TargetSwappedText();
+
+// A file written beside its target and put in its place whole by commit().
+// A file never committed (dropped, or cancelled) is removed and the target
+// stays as it was. The error string says why open() or commit() failed, in
+// words that follow "Unable to save the file “name”: ".
+class TargetFile : public QIODevice {
+public:
+    explicit TargetFile(const QString& path, QObject* parent = nullptr);
+    ~TargetFile() override;
+
+    // Only WriteOnly. Refuses a target that is no regular file.
+    bool open(OpenMode mode) override;
+    bool isSequential() const override { return false; }
+    bool seek(qint64 position) override;
+    qint64 size() const override;
+
+    // Once before commit(): what commit() may replace.
+    void replaceOnly(const Replaceable& replaceable) { replaceable_ = replaceable; }
+    bool setPermissions(QFileDevice::Permissions permissions);
+    // The descriptor of the temporary file, -1 when none is open.
+    int handle() const { return descriptor_; }
+    // Everything written out to the disk so far; false on a write error.
+    bool flush();
+
+    // Syncs the file and puts it in the target's place. False when it could
+    // not, the target then as it was and the temporary file removed.
+    bool commit();
+    void cancelWriting();
+
+protected:
+    qint64 readData(char* data, qint64 length) override;
+    qint64 writeData(const char* data, qint64 length) override;
+
+private:
+    bool fail(const QString& why);
+    // Gives the unnamed file `name` in the target's folder, never replacing.
+    bool nameUnnamed(const QByteArray& name);
+    void removeTemporary();
+
+    QString path_;
+    int folder_ = -1;      // the target's folder, held open
+    QByteArray name_;      // the target's name in it
+    QByteArray temporary_; // the temporary file's name in it; empty while unnamed
+    int descriptor_ = -1;
+    Replaceable replaceable_;
+    std::optional<FileIdentity> found_; // the target when opened
+    bool failed_ = false;
+};
+
+// Puts the complete file `file` (on the target's file system) in the place
+// of `target` as TargetFile::commit() does, the target judged now. An empty
+// string when done, else why not (`file` is then where it was).
+QString PlaceFile(const QString& file, const QString& target, const Replaceable& replaceable = {});
+
+} // namespace platform
