@@ -2300,4 +2300,11 @@ Veuillez réessayer plus tard.</translation>
         <translation>Une erreur s&apos;est produite pendant l&apos;installation de la mise à jour. Veuillez réessayer, ou téléchargez et installez vous-même la mise à jour.</translation>
     </message>
 </context>
+<context>
+    <name>platform::WriteTarget</name>
+    <message>
+        <source>another file took its place while it was written</source>
+        <translation>un autre fichier a pris sa place pendant son écriture</translation>
+    </message>
+</context>
 </TS>
