@@ -12,9 +12,10 @@ several string literals is read whole, as the compiler joins it:
   L10n::Text("Owner", "name", "English");
 - texts looked up by their English: QCoreApplication::translate("Context",
   "English"), tr("English") inside a Q_OBJECT class (its context is the class,
-  with its namespaces), Class::tr("English"), and the file-local helpers of the
+  with its namespaces), Class::tr("English"), the file-local helpers of the
   form QString helper(const char* text) { return
-  QCoreApplication::translate("Context", text); }.
+  QCoreApplication::translate("Context", text); }, and the texts of a table
+  marked QT_TRANSLATE_NOOP("Context", "English") for a later lookup.
 
 A constant's key in a .ts file is its name (the English is shown to the
 translator as the comment); a text looked up by its English is its own key.
@@ -314,6 +315,8 @@ class Reader:
             self.l10n_text(path, toks, i)
         elif t.value == "translate" and is_(toks, i - 2, "QCoreApplication", "::"):
             self.translate(path, toks, i, helpers)
+        elif t.value == "QT_TRANSLATE_NOOP":
+            self.translate_noop(path, toks, i)
         elif t.value == "tr":
             if before == "::":
                 context = toks[i - 2].value if i >= 2 else None
@@ -355,6 +358,15 @@ class Reader:
             self.add(context, source, source, False, path, toks[i].line)
         elif not any(head == i - 11 for _, head in helpers.values()):
             self.not_read(path, toks[i], "QCoreApplication::translate without literal texts")
+
+    def translate_noop(self, path, toks, i):
+        """QT_TRANSLATE_NOOP("Context", "English")"""
+        context, at = literal(toks, i + 2)
+        source, _ = literal(toks, at + 1)
+        if context is not None and source is not None:
+            self.add(context, source, source, False, path, toks[i].line)
+        else:
+            self.not_read(path, toks[i], "QT_TRANSLATE_NOOP without literal texts")
 
     def helper_call(self, path, toks, i, context, helper_heads):
         if i in helper_heads or (i > 0 and toks[i - 1].value in ("QString", "static")):

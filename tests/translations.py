@@ -31,6 +31,9 @@ UNREAD_FILES = {
     # kQPDFOpenError by a named key; the same constant, with its English, is
     # also looked up through L10n::Text in PageExtraction, which is read.
     "src/platform/quickpdf/QuickPdf.cpp",
+    # The captions of the interface settings window's control table, each
+    # marked QT_TRANSLATE_NOOP there, which is read.
+    "src/windows/wReglages.cpp",
 }
 
 PLACEHOLDER = re.compile(r"%(?:\d+|n%?|L\d+)?")

@@ -1600,6 +1600,16 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <extracomment>Yes</extracomment>
         <translation>Oui</translation>
     </message>
+    <message>
+        <source>kExportUnreadable</source>
+        <extracomment>An exception of type IOException was caught.</extracomment>
+        <translation>Une exception de type IOException a été interceptée.</translation>
+    </message>
+    <message>
+        <source>kExportFilter</source>
+        <extracomment>Text (*.txt)</extracomment>
+        <translation>Texte (*.txt)</translation>
+    </message>
 </context>
 <context>
     <name>wUpdater</name>
@@ -1742,6 +1752,26 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>kErrorText</source>
         <extracomment>Oups, seems like something went wrong...&#xd;Could you send our technical staff the information below ( it has already beeen paste in the clipboard ).</extracomment>
         <translation>Oups, il semble qu&apos;une erreur se soit produite…&#xd;Pourriez-vous envoyer à notre équipe technique les informations ci-dessous (elles ont déjà été copiées dans le presse-papiers) ?</translation>
+    </message>
+    <message>
+        <source>kStack</source>
+        <extracomment>Stack</extracomment>
+        <translation>Pile</translation>
+    </message>
+    <message>
+        <source>kObjects</source>
+        <extracomment>Objects</extracomment>
+        <translation>Objets</translation>
+    </message>
+    <message>
+        <source>kVersion</source>
+        <extracomment>Version</extracomment>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>kTotalMemoryUsed</source>
+        <extracomment>Total memory used : </extracomment>
+        <translation>Mémoire totale utilisée : </translation>
     </message>
 </context>
 <context>
@@ -2159,6 +2189,11 @@ Veuillez la mettre à jour de la façon dont elle a été installée.</translati
         <extracomment>The stamp could not be created.</extracomment>
         <translation>Le tampon n&apos;a pas pu être créé.</translation>
     </message>
+    <message>
+        <source>kCircle</source>
+        <extracomment>Circle</extracomment>
+        <translation>Cercle</translation>
+    </message>
 </context>
 <context>
     <name>Updater_DB</name>
@@ -2299,12 +2334,109 @@ Veuillez réessayer plus tard.</translation>
         <extracomment>An error occurred while installing the update. Please try again or download and instal yourself the update.</extracomment>
         <translation>Une erreur s&apos;est produite pendant l&apos;installation de la mise à jour. Veuillez réessayer, ou téléchargez et installez vous-même la mise à jour.</translation>
     </message>
+    <message>
+        <source>kUpdateDone</source>
+        <extracomment>Done</extracomment>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>kPreviousKept</source>
+        <extracomment>The previous version is kept in </extracomment>
+        <translation>La version précédente est conservée dans </translation>
+    </message>
 </context>
 <context>
     <name>platform::WriteTarget</name>
     <message>
         <source>another file took its place while it was written</source>
         <translation>un autre fichier a pris sa place pendant son écriture</translation>
+    </message>
+</context>
+<context>
+    <name>wReglages</name>
+    <message>
+        <source>Tabs</source>
+        <translation>Onglets</translation>
+    </message>
+    <message>
+        <source>Base Color</source>
+        <translation>Couleur base</translation>
+    </message>
+    <message>
+        <source>Pressed Color</source>
+        <translation>Couleur appui</translation>
+    </message>
+    <message>
+        <source>Border Color</source>
+        <translation>Couleur cadre</translation>
+    </message>
+    <message>
+        <source>Text Color</source>
+        <translation>Couleur texte</translation>
+    </message>
+    <message>
+        <source>Selected Color</source>
+        <translation>Couleur active</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Taille de police</translation>
+    </message>
+    <message>
+        <source>Window Gradiant</source>
+        <translation>Dégradé de fenêtre</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Fin</translation>
+    </message>
+    <message>
+        <source>End Color</source>
+        <translation>Couleur fin</translation>
+    </message>
+    <message>
+        <source>Start Color</source>
+        <translation>Couleur début</translation>
+    </message>
+    <message>
+        <source>Buttons</source>
+        <translation>Boutons</translation>
+    </message>
+    <message>
+        <source>BackGround Color</source>
+        <translation>Couleur de fond</translation>
+    </message>
+    <message>
+        <source>Select Color</source>
+        <translation>Couleur de sélection</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Text Area</source>
+        <translation>Zone de texte</translation>
+    </message>
+    <message>
+        <source>Pdf Page</source>
+        <translation>Page PDF</translation>
+    </message>
+    <message>
+        <source>Standard Objects ( BevelButton, PopMenu,...)</source>
+        <translation>Objets standard</translation>
     </message>
 </context>
 </TS>

@@ -71,8 +71,7 @@ void wUpdater::SwapStep() {
     if (code != ExitCode::Done)
         Fail(code);
     if (code == ExitCode::RestoreFailed) {
-        const QString kept =
-            QStringLiteral("The previous version is kept in ") + Installer->PreviousCopy();
+        const QString kept = Updater_DB::kPreviousKept() + Installer->PreviousCopy();
         LogResult(kept);
         MsgBox(kept);
     }

@@ -29,7 +29,7 @@ void wUpdater::WinShellCompleted() {
     }
     LogResult(QStringLiteral("App Installed"));
     WorkingDirectoryClean();
-    STMessageUpdate(QStringLiteral("Done"));
+    STMessageUpdate(Updater_DB::kUpdateDone());
     progressBar2_->hide();
     progressBar2_->repaint();
     Updater_DB::WriteTaskDone(*app_.UpdaterDB, app_.MyTask->TaskID);

@@ -41,6 +41,22 @@ QString ErrWin::kErrorText(const QString& language) {
                       language);
 }
 
+QString ErrWin::kStack(const QString& language) {
+    return L10n::Text("ErrWin", "kStack", "Stack", language);
+}
+
+QString ErrWin::kObjects(const QString& language) {
+    return L10n::Text("ErrWin", "kObjects", "Objects", language);
+}
+
+QString ErrWin::kVersion(const QString& language) {
+    return L10n::Text("ErrWin", "kVersion", "Version", language);
+}
+
+QString ErrWin::kTotalMemoryUsed(const QString& language) {
+    return L10n::Text("ErrWin", "kTotalMemoryUsed", "Total memory used : ", language);
+}
+
 ErrWin::ErrWin() {
     Layout();
     CreateControls();
@@ -71,8 +87,8 @@ void ErrWin::CreateControls() {
     TabPanel1->setGeometry(20, 62, 560, 518);
     auto* stack = new QWidget;
     auto* objects = new QWidget;
-    TabPanel1->addTab(stack, QStringLiteral("Stack"));
-    TabPanel1->addTab(objects, QStringLiteral("Objects"));
+    TabPanel1->addTab(stack, kStack());
+    TabPanel1->addTab(objects, kObjects());
 
     Terror = new QPlainTextEdit(stack);
     Terror->setObjectName(QStringLiteral("Terror"));
@@ -80,7 +96,7 @@ void ErrWin::CreateControls() {
     Terror->setFont(SystemFont(11));
     Terror->setLineWrapMode(QPlainTextEdit::NoWrap);
     Terror->setGeometry(20, 10, 512, 433);
-    LabelVersion = new QLabel(QStringLiteral("Version"), stack);
+    LabelVersion = new QLabel(kVersion(), stack);
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     LabelVersion->setGeometry(20, 455, 200, 20);
     LabelVersion->setFont(SystemFont(11));
@@ -109,5 +125,5 @@ void ErrWin::Event_Open() {
     Listbox1->setColumnWidth(1, width * 55 / 100);
     Listbox1->horizontalHeader()->setStretchLastSection(true);
     Listbox1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    LabelVersion->setText(QStringLiteral("Version ") + QCoreApplication::applicationVersion());
+    LabelVersion->setText(kVersion() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
 }

@@ -25,6 +25,11 @@ public:
     // The window's texts.
     static QString kError(const QString& language = {});
     static QString kErrorText(const QString& language = {});
+    static QString kStack(const QString& language = {});
+    static QString kObjects(const QString& language = {});
+    static QString kVersion(const QString& language = {});
+    // Starts the memory figure below the object list.
+    static QString kTotalMemoryUsed(const QString& language = {});
 
     QLabel* StaticText2 = nullptr;
     QTabWidget* TabPanel1 = nullptr;

@@ -79,8 +79,7 @@ void Display(const QString& module, const QString& typeName, const QString& stac
     window->Terror->setPlainText(report);
     QGuiApplication::clipboard()->setText(report);
     ListObjects(window->Listbox1);
-    window->StaticText1->setText(QStringLiteral("Total memory used : ") +
-                                 QString::number(MemoryInUse()));
+    window->StaticText1->setText(ErrWin::kTotalMemoryUsed() + QString::number(MemoryInUse()));
 }
 
 } // namespace mErr

@@ -1,5 +1,6 @@
 #include "windows/wAbout.h"
 
+#include "common/BuildingOptions.h"
 #include "common/PictureResources.h"
 #include "common/Strings.h"
 #include "controls/BetaCanvas.h"
@@ -54,7 +55,7 @@ void wAbout::Layout() {
     setObjectName(QStringLiteral("wAbout"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setWindowTitle(QStringLiteral("About Marquillo"));
+    setWindowTitle(BuildingOptions::kAboutMarquillo());
     setModal(true);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);

@@ -199,6 +199,10 @@ public:
     static QString kExportPasswordExplanation();
     static QString kExportLeftOut();
     static QString kExportFailed();
+    // One per file of the data folder that could not be read for the export.
+    static QString kExportUnreadable();
+    // The file dialog's filter of the export file.
+    static QString kExportFilter();
     static QString kImportFailed();
     // What an import says of the presets whose own higher counter it kept.
     static QString kImportCountersKept(int presets);

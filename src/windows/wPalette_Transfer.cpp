@@ -75,6 +75,15 @@ QString wPalette::kExportLeftOut() {
                       "These files could not be put into the export and were left out:");
 }
 
+QString wPalette::kExportUnreadable() {
+    return L10n::Text("wPalette", "kExportUnreadable",
+                      "An exception of type IOException was caught.");
+}
+
+QString wPalette::kExportFilter() {
+    return L10n::Text("wPalette", "kExportFilter", "Text (*.txt)");
+}
+
 QString wPalette::kExportFailed() {
     return L10n::Text("wPalette", "kExportFailed", "The export could not be written: ");
 }
@@ -104,7 +113,7 @@ void wPalette::BExport_Action() {
     } else {
         const QString chosen = QFileDialog::getSaveFileName(
             this, QString(), QDir::home().filePath(QLatin1String(SettingsTransfer::kSuggestedName)),
-            QStringLiteral("Text (*.txt)"));
+            kExportFilter());
         if (!chosen.isEmpty())
             target = chosen;
     }
@@ -137,7 +146,7 @@ void wPalette::BExport_Action() {
     const SettingsTransfer::Export result = SettingsTransfer::Build(folder, kDatabaseName, copy);
     for (const QString& name : result.unreadable) {
         Q_UNUSED(name);
-        state_.ShowMessage(QStringLiteral("An exception of type IOException was caught."));
+        state_.ShowMessage(kExportUnreadable());
     }
     if (!result.leftOut.isEmpty())
         state_.ShowMessage(kExportLeftOut() + QLatin1Char('\n') + result.leftOut.join('\n'));

@@ -5,6 +5,7 @@
 #include "controls/ColorCanvas.h"
 #include "controls/DesignControls.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,58 +21,57 @@ using Kind = wReglages::Kind;
 
 // The controls in creation order. Places are in window coordinates, also for
 // the controls inside a group box; a group box comes before what it holds.
+// The captions are English, shown in the running language (Caption); a size
+// field's text is its starting number, shown as it is. One row a line.
+// clang-format off
 constexpr wReglages::ControlRow kControls[] = {
-    {"GroupBox1", Kind::GroupBox, nullptr, {20, 20, 586, 119}, "Tabs", 0},
-    {"LstartColor1", Kind::Label, "GroupBox1", {57, 55, 84, 20}, "Base Color", 3},
-    {"LEndColor1", Kind::Label, "GroupBox1", {57, 91, 84, 20}, "Pressed Color", 4},
+    {"GroupBox1", Kind::GroupBox, nullptr, {20, 20, 586, 119}, QT_TRANSLATE_NOOP("wReglages", "Tabs"), 0},
+    {"LstartColor1", Kind::Label, "GroupBox1", {57, 55, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Base Color"), 3},
+    {"LEndColor1", Kind::Label, "GroupBox1", {57, 91, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Pressed Color"), 4},
     {"CBaseColor", Kind::ColorCanvas, "GroupBox1", {175, 55, 20, 20}, "", 5},
     {"CPressedColor", Kind::ColorCanvas, "GroupBox1", {175, 91, 20, 20}, "", 6},
-    {"LBorderColor", Kind::Label, "GroupBox1", {242, 91, 84, 20}, "Border Color", 7},
-    {"LEndColor3", Kind::Label, "GroupBox1", {435, 91, 84, 20}, "Text Color", 8},
-    {"LstartColor2", Kind::Label, "GroupBox1", {242, 55, 84, 20}, "Selected Color", 9},
+    {"LBorderColor", Kind::Label, "GroupBox1", {242, 91, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Border Color"), 7},
+    {"LEndColor3", Kind::Label, "GroupBox1", {435, 91, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Text Color"), 8},
+    {"LstartColor2", Kind::Label, "GroupBox1", {242, 55, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Selected Color"), 9},
     {"CBorderColor", Kind::ColorCanvas, "GroupBox1", {368, 89, 20, 20}, "", 11},
     {"CSelectedColor", Kind::ColorCanvas, "GroupBox1", {368, 57, 20, 20}, "", 12},
     {"CTextColor", Kind::ColorCanvas, "GroupBox1", {560, 91, 20, 20}, "", 14},
-    {"LstartColor4", Kind::Label, "GroupBox1", {435, 55, 99, 20}, "Font Size", 15},
+    {"LstartColor4", Kind::Label, "GroupBox1", {435, 55, 99, 20}, QT_TRANSLATE_NOOP("wReglages", "Font Size"), 15},
     {"TFTextSize", Kind::TextField, "GroupBox1", {560, 56, 23, 20}, "10", 16},
-    {"GBGradiant", Kind::GroupBox, nullptr, {20, 151, 309, 90}, "Window Gradiant", 1},
-    {"LStart", Kind::Label, "GBGradiant", {219, 175, 95, 20}, "Start", 0},
-    {"LEnd", Kind::Label, "GBGradiant", {219, 205, 95, 20}, "End", 1},
-    {"LEndColor", Kind::Label, "GBGradiant", {36, 205, 84, 20}, "End Color", 2},
-    {"LstartColor", Kind::Label, "GBGradiant", {36, 173, 84, 20}, "Start Color", 3},
+    {"GBGradiant", Kind::GroupBox, nullptr, {20, 151, 309, 90}, QT_TRANSLATE_NOOP("wReglages", "Window Gradiant"), 1},
+    {"LStart", Kind::Label, "GBGradiant", {219, 175, 95, 20}, QT_TRANSLATE_NOOP("wReglages", "Start"), 0},
+    {"LEnd", Kind::Label, "GBGradiant", {219, 205, 95, 20}, QT_TRANSLATE_NOOP("wReglages", "End"), 1},
+    {"LEndColor", Kind::Label, "GBGradiant", {36, 205, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "End Color"), 2},
+    {"LstartColor", Kind::Label, "GBGradiant", {36, 173, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Start Color"), 3},
     {"CEndColor", Kind::ColorCanvas, "GBGradiant", {175, 205, 20, 20}, "", 4},
     {"CStartColor", Kind::ColorCanvas, "GBGradiant", {175, 173, 20, 20}, "", 5},
-    {"GroupBox3", Kind::GroupBox, nullptr, {20, 253, 406, 100}, "Buttons", 4},
-    {"LButtonTextColor2", Kind::Label, "GroupBox3", {32, 275, 84, 20}, "Text Color", 0},
+    {"GroupBox3", Kind::GroupBox, nullptr, {20, 253, 406, 100}, QT_TRANSLATE_NOOP("wReglages", "Buttons"), 4},
+    {"LButtonTextColor2", Kind::Label, "GroupBox3", {32, 275, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Text Color"), 0},
     {"CBackGroundColor", Kind::ColorCanvas, "GroupBox3", {175, 307, 20, 20}, "", 1},
-    {"LButtonTextColor3", Kind::Label, "GroupBox3", {32, 307, 113, 20}, "BackGround Color", 2},
-    {"LSelectColor", Kind::Label, "GroupBox3", {242, 307, 113, 20}, "Select Color", 3},
+    {"LButtonTextColor3", Kind::Label, "GroupBox3", {32, 307, 113, 20}, QT_TRANSLATE_NOOP("wReglages", "BackGround Color"), 2},
+    {"LSelectColor", Kind::Label, "GroupBox3", {242, 307, 113, 20}, QT_TRANSLATE_NOOP("wReglages", "Select Color"), 3},
     {"CButtonTextColor", Kind::ColorCanvas, "GroupBox3", {175, 275, 20, 20}, "", 4},
-    {"LButtonTextFontSize", Kind::Label, "GroupBox3", {242, 275, 99, 20}, "Font Size", 5},
+    {"LButtonTextFontSize", Kind::Label, "GroupBox3", {242, 275, 99, 20}, QT_TRANSLATE_NOOP("wReglages", "Font Size"), 5},
     {"TFButtonTextSize", Kind::TextField, "GroupBox3", {367, 275, 23, 20}, "10", 6},
     {"BButtonBackGroundColor", Kind::ColorCanvas, "GroupBox3", {368, 307, 20, 20}, "", 7},
-    {"bApply", Kind::BevelButton, nullptr, {490, 578, 100, 22}, "Apply", 5},
-    {"bDefault", Kind::BevelButton, nullptr, {369, 576, 100, 22}, "Default", 6},
-    {"PCancel", Kind::PushButton, nullptr, {679, 9, 80, 20}, "Cancel", 7},
-    {"GroupBox4", Kind::GroupBox, nullptr, {20, 453, 253, 113}, "Zone de Texte", 8},
-    {"LTextAReaTextColor", Kind::Label, "GroupBox4", {31, 506, 113, 20}, "BackGround Color", 0},
-    {"LTextAreaTextSize", Kind::Label, "GroupBox4", {31, 475, 84, 20}, "Text Color", 1},
+    {"bApply", Kind::BevelButton, nullptr, {490, 578, 100, 22}, QT_TRANSLATE_NOOP("wReglages", "Apply"), 5},
+    {"bDefault", Kind::BevelButton, nullptr, {369, 576, 100, 22}, QT_TRANSLATE_NOOP("wReglages", "Default"), 6},
+    {"PCancel", Kind::PushButton, nullptr, {679, 9, 80, 20}, QT_TRANSLATE_NOOP("wReglages", "Cancel"), 7},
+    {"GroupBox4", Kind::GroupBox, nullptr, {20, 453, 253, 113}, QT_TRANSLATE_NOOP("wReglages", "Text Area"), 8},
+    {"LTextAReaTextColor", Kind::Label, "GroupBox4", {31, 506, 113, 20}, QT_TRANSLATE_NOOP("wReglages", "BackGround Color"), 0},
+    {"LTextAreaTextSize", Kind::Label, "GroupBox4", {31, 475, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Text Color"), 1},
     {"CTextAReaTextColor", Kind::ColorCanvas, "GroupBox4", {233, 475, 20, 20}, "", 2},
     {"CTextAReaBackGroundColor", Kind::ColorCanvas, "GroupBox4", {233, 503, 20, 20}, "", 3},
     {"TFTextAReaextSize1", Kind::TextField, "GroupBox4", {232, 532, 23, 20}, "10", 4},
-    {"LTextAReaFontSize", Kind::Label, "GroupBox4", {31, 534, 99, 20}, "Font Size", 5},
-    {"GroupBox5", Kind::GroupBox, nullptr, {20, 366, 192, 70}, "Pdf Page", 9},
-    {"LTextAReaTextColor1", Kind::Label, "GroupBox5", {31, 396, 113, 20}, "BackGround Color", 0},
+    {"LTextAReaFontSize", Kind::Label, "GroupBox4", {31, 534, 99, 20}, QT_TRANSLATE_NOOP("wReglages", "Font Size"), 5},
+    {"GroupBox5", Kind::GroupBox, nullptr, {20, 366, 192, 70}, QT_TRANSLATE_NOOP("wReglages", "Pdf Page"), 9},
+    {"LTextAReaTextColor1", Kind::Label, "GroupBox5", {31, 396, 113, 20}, QT_TRANSLATE_NOOP("wReglages", "BackGround Color"), 0},
     {"CPdfBackGroundColor", Kind::ColorCanvas, "GroupBox5", {174, 396, 20, 20}, "", 3},
-    {"GroupBox6",
-     Kind::GroupBox,
-     nullptr,
-     {424, 363, 181, 70},
-     "Standard Objects ( BevelButton, PopMenu,...)",
-     10},
-    {"LObjectFontSize", Kind::Label, "GroupBox6", {435, 393, 113, 20}, "Font Size", 0},
+    {"GroupBox6", Kind::GroupBox, nullptr, {424, 363, 181, 70}, QT_TRANSLATE_NOOP("wReglages", "Standard Objects ( BevelButton, PopMenu,...)"), 10},
+    {"LObjectFontSize", Kind::Label, "GroupBox6", {435, 393, 113, 20}, QT_TRANSLATE_NOOP("wReglages", "Font Size"), 0},
     {"TFObjecFontSize", Kind::TextField, "GroupBox6", {560, 393, 23, 19}, "10", 1},
 };
+// clang-format on
 
 // A TextField's font: the small system font at 10.
 QFont FieldFont() {
@@ -80,8 +80,13 @@ QFont FieldFont() {
     return font;
 }
 
+QString Caption(const char* text) {
+    return QCoreApplication::translate("wReglages", text);
+}
+
 QWidget* MakeWidget(const wReglages::ControlRow& row, QWidget* parent) {
-    const QString caption = QString::fromUtf8(row.caption);
+    const QString caption =
+        row.kind == Kind::TextField ? QString::fromUtf8(row.caption) : Caption(row.caption);
     switch (row.kind) {
     case Kind::GroupBox:
         return new QGroupBox(caption, parent);

@@ -1,6 +1,7 @@
 // The error report: the readable lines of the stack, the report's text, and
 // the window that shows it with the program's widgets.
 
+#include "common/L10n.h"
 #include "windows/ErrWin.h"
 #include "windows/StackCleaner.h"
 #include "windows/mErr.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,22 @@ TEST(ErrorReportTest, TheReportIsShownAndPutOnTheClipboardAsOneText) {
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ErrWin::existing(), nullptr);
+}
+
+TEST(ErrorReportTest, TheWindowsOwnTextsAreInTheRunningLanguage) {
+    L10n::InstallLanguage(QLocale(QLocale::French));
+    mErr::Display("App.UnhandledException", "std::out_of_range", QString());
+    ErrWin* window = ErrWin::existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->TabPanel1->tabText(0), QStringLiteral("Pile"));
+    EXPECT_EQ(window->TabPanel1->tabText(1), QStringLiteral("Objets"));
+    EXPECT_TRUE(
+        window->StaticText1->text().startsWith(QStringLiteral("Mémoire totale utilisée : ")));
+    // The report for the technical staff stays as it is.
+    EXPECT_TRUE(window->Terror->toPlainText().startsWith(QStringLiteral("System : ")));
+    L10n::InstallLanguage(QLocale(QLocale::English));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The previous report window still exists until the event loop deletes it; a

@@ -4,6 +4,7 @@
 #include "windows/wReglages.h"
 
 #include "common/General_Utilities.h"
+#include "common/L10n.h"
 #include "controls/BevelButton.h"
 #include "controls/ColorCanvas.h"
 #include "controls/ControlHooks.h"
@@ -109,6 +110,17 @@ TEST(wReglagesTable, KeepsTheDesignsIrregularities) {
     EXPECT_STREQ(Row("LTextAReaTextColor")->caption, "BackGround Color");
     EXPECT_STREQ(Row("GBGradiant")->caption, "Window Gradiant");
     EXPECT_STREQ(Row("GroupBox6")->caption, "Standard Objects ( BevelButton, PopMenu,...)");
+}
+
+TEST_F(wReglagesTest, CaptionsFollowTheLanguage) {
+    L10n::InstallLanguage(QLocale(QLocale::French));
+    wReglages& w = make();
+    EXPECT_EQ(w.Control<QGroupBox>("GroupBox1")->title(), QStringLiteral("Onglets"));
+    EXPECT_EQ(w.Control<QGroupBox>("GroupBox4")->title(), QStringLiteral("Zone de texte"));
+    EXPECT_EQ(w.Control<QLabel>("LstartColor1")->text(), QStringLiteral("Couleur base"));
+    EXPECT_EQ(w.Control<BevelButton>("bApply")->text(), QStringLiteral("Appliquer"));
+    L10n::InstallLanguage(QLocale(QLocale::English));
+    EXPECT_STREQ(Row("GroupBox4")->caption, "Text Area");
 }
 
 TEST(wReglagesTable, BindsSeventeenControlsToSixteenThemeValues) {
