@@ -2189,11 +2189,6 @@ Veuillez la mettre à jour de la façon dont elle a été installée.</translati
         <extracomment>The stamp could not be created.</extracomment>
         <translation>Le tampon n&apos;a pas pu être créé.</translation>
     </message>
-    <message>
-        <source>kCircle</source>
-        <extracomment>Circle</extracomment>
-        <translation>Cercle</translation>
-    </message>
 </context>
 <context>
     <name>Updater_DB</name>
@@ -2425,10 +2420,6 @@ Veuillez réessayer plus tard.</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Text Area</source>
-        <translation>Zone de texte</translation>
     </message>
     <message>
         <source>Pdf Page</source>

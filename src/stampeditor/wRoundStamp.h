@@ -72,7 +72,7 @@ public:
     SealSettings ReadSettings() const;
 
     // ---- Controls (owned by the window) ----
-    QGroupBox* GroupBox4 = nullptr; // "Circle"
+    QGroupBox* GroupBox4 = nullptr; // "Cercle"
     QGroupBox* GroupBox6 = nullptr;
     QSlider* SliderTraitH = nullptr;
     QGroupBox* GroupBox5 = nullptr;
@@ -126,7 +126,7 @@ public:
     BevelButton* BtnUnderlineL = nullptr;
     ColorCanvas* ColorPickerTextL = nullptr;
 
-    QGroupBox* GroupBox3 = nullptr; // "Picture"
+    QGroupBox* GroupBox3 = nullptr; // "Image"
     BevelButton* BTImage = nullptr;
     QLabel* Labelreduction = nullptr;
     QLineEdit* TFReduction = nullptr;

@@ -56,7 +56,8 @@ void wRoundStamp::CreateControls() {
 
 void wRoundStamp::CreateCircleGroup() {
     using namespace RoundStampModule;
-    GroupBox4 = Group(content_, kCircle(), 20, 387, 456, 265, "GroupBox4");
+    // The two group captions are the design's own, the same in every language.
+    GroupBox4 = Group(content_, QStringLiteral("Cercle"), 20, 387, 456, 265, "GroupBox4");
     GroupBox6 = Group(GroupBox4, QString(), 42, 453, 417, 83, "GroupBox6");
     SliderTraitH = Slider<QSlider>(GroupBox6, 348, 499, 100, 1, 50, 5, "SliderTraitH");
     GroupBox5 = Group(GroupBox4, QString(), 42, 551, 417, 83, "GroupBox5");
@@ -118,7 +119,8 @@ void wRoundStamp::CreateBottomTextGroup() {
 }
 
 void wRoundStamp::CreatePictureGroup() {
-    QWidget* g = GroupBox3 = Group(content_, Strings::kPicture(), 20, 664, 456, 129, "GroupBox3");
+    QWidget* g = GroupBox3 =
+        Group(content_, QStringLiteral("Image"), 20, 664, 456, 129, "GroupBox3");
     BTImage = Bevel(g, Strings::kChoose(), 40, 694, 150, 22, "BTImage");
     Labelreduction = Label(g, Strings::kScale(), 314, 694, 72, "Labelreduction");
     TFReduction = Make<QLineEdit>(g, 404, 694, 44, 22, "TFReduction");

@@ -57,7 +57,7 @@ constexpr wReglages::ControlRow kControls[] = {
     {"bApply", Kind::BevelButton, nullptr, {490, 578, 100, 22}, QT_TRANSLATE_NOOP("wReglages", "Apply"), 5},
     {"bDefault", Kind::BevelButton, nullptr, {369, 576, 100, 22}, QT_TRANSLATE_NOOP("wReglages", "Default"), 6},
     {"PCancel", Kind::PushButton, nullptr, {679, 9, 80, 20}, QT_TRANSLATE_NOOP("wReglages", "Cancel"), 7},
-    {"GroupBox4", Kind::GroupBox, nullptr, {20, 453, 253, 113}, QT_TRANSLATE_NOOP("wReglages", "Text Area"), 8},
+    {"GroupBox4", Kind::GroupBox, nullptr, {20, 453, 253, 113}, "Zone de Texte", 8},
     {"LTextAReaTextColor", Kind::Label, "GroupBox4", {31, 506, 113, 20}, QT_TRANSLATE_NOOP("wReglages", "BackGround Color"), 0},
     {"LTextAreaTextSize", Kind::Label, "GroupBox4", {31, 475, 84, 20}, QT_TRANSLATE_NOOP("wReglages", "Text Color"), 1},
     {"CTextAReaTextColor", Kind::ColorCanvas, "GroupBox4", {233, 475, 20, 20}, "", 2},

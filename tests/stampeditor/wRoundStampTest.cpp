@@ -3,7 +3,6 @@
 
 #include "RoundStampFixture.h"
 
-#include "common/L10n.h"
 #include "controls/BevelButton.h"
 #include "controls/ColorCanvas.h"
 #include "engine/Marquillo.h"
@@ -17,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QEnterEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -55,17 +53,6 @@ TEST_F(RoundStampTest, OpensOnItsDefaults) {
     EXPECT_FALSE(w.BReveal->isEnabled());
     EXPECT_TRUE(w.RunNow);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Create a stamp..."));
-}
-
-// The circle and picture groups are named in the running language.
-TEST_F(RoundStampTest, GroupCaptionsFollowTheLanguage) {
-    EXPECT_EQ(Designer().GroupBox4->title(), QStringLiteral("Circle"));
-    EXPECT_EQ(Designer().GroupBox3->title(), QStringLiteral("Picture"));
-    delete window.data();
-    L10n::InstallLanguage(QLocale(QLocale::French));
-    EXPECT_EQ(Designer().GroupBox4->title(), QStringLiteral("Cercle"));
-    EXPECT_EQ(Designer().GroupBox3->title(), QStringLiteral("Image"));
-    L10n::InstallLanguage(QLocale(QLocale::English));
 }
 
 // At zoom 4 the outer ring is 540 pixels across and the inner one 360, both
