@@ -90,13 +90,21 @@ bool RunTargets::free(const QString& path) const {
     return !info.isSymLink() && !info.isDir();
 }
 
+void RunTargets::Begin(const QString& folder) {
+    const QFileInfo dir(folder);
+    if (folder.isEmpty() || !dir.isDir())
+        return;
+    const QDir base(dir.absoluteFilePath());
+    if (!found_.contains(base.path()))
+        found_.insert(base.path(), platform::FolderFiles(base.path()));
+}
+
 QString RunTargets::Claim(const QString& folder, const QString& name) {
     const QFileInfo dir(folder);
     if (folder.isEmpty() || !dir.isDir())
         return {};
     const QDir base(dir.absoluteFilePath());
-    if (!found_.contains(base.path()))
-        found_.insert(base.path(), platform::FolderFiles(base.path()));
+    Begin(base.path());
     const QString safe = name.contains(QLatin1Char('/')) ? QFileInfo(name).fileName() : name;
     QString path = base.filePath(safe);
     const int dot = safe.lastIndexOf(QLatin1Char('.'));

@@ -46,6 +46,11 @@ public:
     // Empty when `folder` is not a folder. The path is claimed for the run.
     QString Claim(const QString& folder, const QString& name);
 
+    // Takes note of the regular files `folder` holds now, unless the run
+    // did already (its first claim there does too): what the run's outputs
+    // there may replace. A run that knows its folder calls it as it begins.
+    void Begin(const QString& folder);
+
     // What the file written at the claimed `path` may replace: the regular
     // file that was there when this run first claimed a path in its folder,
     // unless it is a kept file; else nothing. A file that came there since,

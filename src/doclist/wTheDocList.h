@@ -38,6 +38,7 @@
 //   wTheDocList_Index.cpp     the merge-and-index run and the documents list
 
 #include "platform/RowSharedImage.h"
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFilter.h"
 #include "windowkit/Anchors.h"
 
@@ -142,6 +143,9 @@ public:
     // Shows the interface settings window (Ctrl+Alt+R); the application
     // sets it.
     std::function<void()> ShowSettingsWindow;
+    // Told of each row that save-all or the index run is about to write, as
+    // its turn comes (tests put a file in the way meanwhile); unset, nothing.
+    std::function<void(int row)> BeforeSavingRow;
 
     // ---- Events ----
     void Event_Open();
@@ -235,6 +239,8 @@ public:
         int row = 0;
         QString wanted; // the file the row asks for
         QString path;   // the file written; empty when none can be
+        // What it may replace: the file there when the run named it.
+        platform::Replaceable replaceable;
     };
     // The target of every row in status 4, in row order, with `suffix`
     // (empty: over its own file): names apart within the run, and never a

@@ -65,6 +65,9 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
         return written;
     RunGuard guard(*this);
     RunTargets targets;
+    // No output replaces a file that comes into the folder once the run is
+    // under way.
+    targets.Begin(folder);
     const int n = docLB_->rowCount();
     WaitScope wait;
     wait.SetMaximum(2 * n);
@@ -139,6 +142,8 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     if (choices.generateAllFiles) {
         for (int row = 0; row < n; ++row) {
             wait.Step();
+            if (BeforeSavingRow)
+                BeforeSavingRow(row);
             wMain* window = WorkingWindowOfRow(row);
             if (!window) {
                 UpdateStatus(::DocLB::Failed, row);
@@ -153,7 +158,8 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
             const QString target = targets.Claim(folder, name);
             if (target.isEmpty())
                 app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + name);
-            if (target.isEmpty() || !window->SaveFileMac(target)) {
+            if (target.isEmpty() ||
+                !window->SaveFileMac(target, std::nullopt, {}, targets.Replaceable(target))) {
                 targets.Release(target);
                 continue;
             }

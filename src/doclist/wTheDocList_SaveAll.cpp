@@ -179,7 +179,7 @@ std::vector<wTheDocList::SaveAllTarget> wTheDocList::SaveAllTargets(const QStrin
         QString path = named.Claim(info.absolutePath(), info.fileName());
         while (!path.isEmpty() && open.HeldElsewhere(path, row))
             path = named.Claim(info.absolutePath(), info.fileName());
-        targets.push_back({row, wanted, path});
+        targets.push_back({row, wanted, path, named.Replaceable(path)});
     }
     return targets;
 }
@@ -210,6 +210,8 @@ bool wTheDocList::SaveDocFromDocList(const std::vector<SaveAllTarget>& targets, 
         if (next == targets.cend() || next->row != row)
             continue;
         const SaveAllTarget& target = *next++;
+        if (BeforeSavingRow)
+            BeforeSavingRow(row);
         wMain* window = WorkingWindowOfRow(row);
         if (!window) {
             UpdateStatus(::DocLB::Failed, row);
@@ -218,7 +220,8 @@ bool wTheDocList::SaveDocFromDocList(const std::vector<SaveAllTarget>& targets, 
         }
         if (target.path.isEmpty())
             state_.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + target.wanted);
-        if (target.path.isEmpty() || !window->SaveFileMac(target.path)) {
+        if (target.path.isEmpty() ||
+            !window->SaveFileMac(target.path, std::nullopt, {}, target.replaceable)) {
             allWritten = false;
         } else {
             docLB_->item(row, ::DocLB::Title)->setText(QFileInfo(target.path).fileName());

@@ -74,10 +74,12 @@ QString DocumentLostPagesMessage(const std::vector<int>& pages) {
 DocumentSaveResult DocumentWriteStamped(const DocumentModel& model, const QString& path,
                                         bool staticId,
                                         const std::function<void(int, int)>& progress,
-                                        bool keepEncryption) {
+                                        bool keepEncryption,
+                                        const platform::Replaceable& replaceable) {
     platform::PdfWriteOptions options;
     options.staticId = staticId;
     options.keepEncryption = keepEncryption;
+    options.replaceable = replaceable;
     options.shownLabels = model.pageLabels();
     options.progress = progress;
     return savedAs(model.pdf().write(path, model.picturesForOutput(), options), path);
@@ -95,7 +97,7 @@ DocumentSaveResult DocumentSave::run() {
         model_.log(QStringLiteral("Save refused: ") + result.message);
         return result;
     }
-    DocumentSaveResult result = filter_ ? writeFiltered() : writeTo(target_);
+    DocumentSaveResult result = filter_ ? writeFiltered() : writeTo(target_, true, replaceable_);
     if (!result.ok) {
         model_.log(QStringLiteral("Save failed: ") + result.message);
         return result;
@@ -105,14 +107,15 @@ DocumentSaveResult DocumentSave::run() {
     return result;
 }
 
-DocumentSaveResult DocumentSave::writeTo(const QString& path, bool keepEncryption) {
+DocumentSaveResult DocumentSave::writeTo(const QString& path, bool keepEncryption,
+                                         const platform::Replaceable& replaceable) {
     const double share = filter_ ? 60.0 : 95.0; // the filter takes the rest
     return DocumentWriteStamped(
         model_, path, staticId_,
         [this, share](int done, int total) {
             report(static_cast<int>(share * done / std::max(total, 1)), tr("Saving Document..."));
         },
-        keepEncryption);
+        keepEncryption, replaceable);
 }
 
 // Stamped copy and filtered copy are both made beside the target; the
@@ -151,7 +154,8 @@ DocumentSaveResult DocumentSave::writeFiltered() {
     filtered->setPermissions(old.exists() ? old.permissions()
                                           : QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadGroup | QFile::ReadOther);
-    if (const QString why = platform::PlaceFile(filtered->fileName(), target_); !why.isEmpty()) {
+    if (const QString why = platform::PlaceFile(filtered->fileName(), target_, replaceable_);
+        !why.isEmpty()) {
         result.ok = false;
         result.path.clear();
         result.message = unableToSave(target_, why + QLatin1Char('.'));
@@ -165,6 +169,7 @@ DocumentSaveResult DocumentSave::writeFiltered() {
 DocumentSaveResult DocumentSave::protectedFromFiltered(const QString& filtered) {
     platform::PdfWriteOptions options;
     options.staticId = staticId_;
+    options.replaceable = replaceable_;
     return savedAs(model_.pdf().writeProtectedCopy(filtered, target_, options), target_);
 }
 

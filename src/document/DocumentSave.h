@@ -15,6 +15,7 @@
 // The window (or the command line) owns what follows a save: the title, the
 // file the window names, the Window menu. A silent save passes no filter.
 
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFilter.h"
 
 #include <QString>
@@ -51,12 +52,17 @@ public:
     void setProgress(DocumentSaveProgress progress) { progress_ = std::move(progress); }
     // A fixed document ID, so that tests get the same bytes on every run.
     void setStaticId(bool staticId) { staticId_ = staticId; }
+    // What the saved file may replace; by default the file the target leads
+    // to when the save begins (a run that names its outputs fixes it to what
+    // the target held when the run began).
+    void replaceOnly(const platform::Replaceable& replaceable) { replaceable_ = replaceable; }
 
     // Writes the document; on success the model is marked as not modified.
     DocumentSaveResult run();
 
 private:
-    DocumentSaveResult writeTo(const QString& path, bool keepEncryption = true);
+    DocumentSaveResult writeTo(const QString& path, bool keepEncryption = true,
+                               const platform::Replaceable& replaceable = {});
     DocumentSaveResult writeFiltered();
     DocumentSaveResult protectedFromFiltered(const QString& filtered);
     void report(int percent, const QString& step) const;
@@ -66,6 +72,7 @@ private:
     std::optional<platform::PdfFilter> filter_;
     DocumentSaveProgress progress_;
     bool staticId_ = false;
+    platform::Replaceable replaceable_;
 };
 
 // One row of the save panel's filter pop-up: "None" (tag -2), a separator
@@ -89,8 +96,9 @@ DocumentSaveFilterForTag(const std::vector<platform::PdfFilter>& filters, int ta
 // Writes `model`'s pages with their stamps to `path` (atomically), without
 // touching the model: what a save, a print copy or a merge writes. The file
 // keeps the source's encryption unless `keepEncryption` is false (the print
-// copy, which only the program reads).
+// copy, which only the program reads); it replaces only what `replaceable`
+// allows.
 DocumentSaveResult
 DocumentWriteStamped(const DocumentModel& model, const QString& path, bool staticId = false,
                      const std::function<void(int done, int total)>& progress = {},
-                     bool keepEncryption = true);
+                     bool keepEncryption = true, const platform::Replaceable& replaceable = {});

@@ -181,7 +181,8 @@ QStringList wMain::ThePageLabels() const {
 }
 
 bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFilter>& filter,
-                        const std::function<void(int percent)>& progress) {
+                        const std::function<void(int percent)>& progress,
+                        const platform::Replaceable& replaceable) {
     const QString target = QFileInfo(path).absoluteFilePath();
     const QString source = QFileInfo(sourceFile_).absoluteFilePath();
     if (readOnly_ && (target == source || QFileInfo(path).canonicalFilePath() == source)) {
@@ -190,6 +191,7 @@ bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFi
         return false;
     }
     DocumentSave save(*doc_, target, filter);
+    save.replaceOnly(replaceable);
     if (progress)
         save.setProgress([&progress](int percent, const QString&) { progress(percent); });
     const DocumentSaveResult written = save.run();

@@ -35,6 +35,7 @@
 //   wReNumberStamps.h      the renumber-stamps dialog
 
 #include "docwindow/StampGroups.h"
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFilter.h"
 #include "windowkit/AppHost.h"
 
@@ -157,10 +158,13 @@ public:
     // Writes the stamped document to `path` (through `filter` when given);
     // false, with the reason told, when the path is the read-only source or
     // the writing failed. Never writes over the source of a read-only window.
-    // `progress` hears of the pages written.
+    // `progress` hears of the pages written. The file replaces only what
+    // `replaceable` allows: by default whatever `path` leads to when the
+    // writing begins (what the user chose in the save panel).
     bool SaveFileMac(const QString& path,
                      const std::optional<platform::PdfFilter>& filter = std::nullopt,
-                     const std::function<void(int percent)>& progress = {});
+                     const std::function<void(int percent)>& progress = {},
+                     const platform::Replaceable& replaceable = {});
     // Tries a write of the document into the temporary folder and tells the
     // user when it cannot be saved; true when it can (or cannot be tried).
     bool CheckSavable();

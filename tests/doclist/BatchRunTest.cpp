@@ -24,6 +24,7 @@
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "platform/Folders.h"
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFilter.h"
 #include "windowkit/GestionMenuFenetre.h"
 #include "windowkit/MenuBar1.h"
@@ -515,6 +516,60 @@ TEST_F(BatchRunTest, AFailedSaveKeepsItsRowUnsavedWithOneMessageAndVetoesTheClos
     EXPECT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
     EXPECT_EQ(list->DocLB()->item(0, ::DocLB::Title)->text(), "Report.pdf");
     EXPECT_TRUE(list->Event_CancelClose());
+}
+
+// A file that comes at a row's name after the run began, whatever the row
+// before it wrote, stays: save-all and the index run leave it, and that row
+// is not saved. The index run's folder counts from the start of the run, so
+// a file at its first row's name is no more replaced.
+TEST_F(BatchRunTest, AFileThatCameSinceTheRunBeganIsNeverReplacedByARowsSave) {
+    const struct {
+        const char* name;
+        bool index;     // the index run's pieces, else save-all
+        int row;        // the row at whose name the file comes
+        const char* at; // that name
+    } cases[] = {
+        {"save-all", false, 1, "B_.pdf"},
+        {"index run", true, 1, "Document No 13 - B.pdf"},
+        {"index run, first row", true, 0, "Document No 12 - A.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListABC();
+        list->BStampAction();
+        const QString newer = writePlain(3);
+        const QByteArray newerBytes = ReadFile(newer);
+        const QString folder = c.index ? out.path() : dir.path();
+        const QString came = QDir(folder).filePath(c.at);
+        list->BeforeSavingRow = [&](int row) {
+            if (row == c.row) {
+                ASSERT_TRUE(QFile::rename(newer, came));
+            }
+        };
+        app.messages.clear();
+        if (c.index) {
+            IndexChoices choices = Choices();
+            choices.generateDoc = false;
+            choices.txt = false;
+            choices.generateAllFiles = true;
+            const QStringList written = list->IndexDoc(out.path(), "Case.pdf", choices);
+            EXPECT_EQ(written.size(), 2);
+            EXPECT_FALSE(written.contains(came));
+        } else {
+            EXPECT_EQ(list->RunSaveAll(), 1);
+            EXPECT_TRUE(alerts.isEmpty());
+        }
+        EXPECT_TRUE(ReadFile(came) == newerBytes) << "the newer file was replaced";
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(list->DocLB()->StatusOf(row) == ::DocLB::Saved, row != c.row) << row;
+        }
+        EXPECT_TRUE(app.messages.join('\n').contains(platform::TargetSwappedText()))
+            << app.messages.join('\n').toStdString();
+        list->BeforeSavingRow = {};
+        list->RemoveAllDoc();
+        for (const QString& file : QDir(folder).entryList({"*_.pdf", "Document No*"}))
+            QFile::remove(QDir(folder).filePath(file));
+    }
 }
 
 TEST_F(BatchRunTest, TheRichTextListAlwaysHoldsTheExhibitsAndItsHeaderWhenPersonalized) {

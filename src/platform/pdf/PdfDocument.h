@@ -25,6 +25,7 @@
 // pictures.
 
 #include "platform/RowSharedImage.h"
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfGeometry.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfPageLabels.h"
@@ -132,6 +133,9 @@ struct PdfWriteOptions {
     // passwords and permissions). Off only for copies that no user keeps
     // (the print copy in the temporary folder).
     bool keepEncryption = true;
+    // What the written file may replace (by default the regular file its
+    // target leads to when the writing begins).
+    Replaceable replaceable;
 };
 
 struct PdfWriteResult {

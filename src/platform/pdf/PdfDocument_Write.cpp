@@ -59,8 +59,9 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
         else if (options.pageLabels)
             writer->writeLabels(labelRanges_);
         std::unique_ptr<PdfWrittenFile> written;
-        result = PdfWriteUnfinished(writer->output(), path, options, writer->minimumVersion(),
-                                    {expectedPageCount(), source_.get(), {}}, written);
+        result =
+            PdfWriteUnfinished(writer->output(), path, options, writer->minimumVersion(),
+                               {expectedPageCount(), source_.get(), options.replaceable}, written);
         result.lostPages = writer->lostPages();
         const qint64 serialised = clock.elapsed();
         // The new document is freed before the file is read back, while the
@@ -93,7 +94,7 @@ PdfWriteResult PdfDocument::writeProtectedCopy(const QString& plainFile, const Q
         plain.setSuppressWarnings(true);
         plain.processFile(QFile::encodeName(plainFile).constData());
         return PdfWriteOutput(plain, path, options, plain.getPDFVersion(),
-                              {expectedPageCount(), source_.get(), {}});
+                              {expectedPageCount(), source_.get(), options.replaceable});
     } catch (const std::exception& e) {
         return failedWrite(path, e);
     }
