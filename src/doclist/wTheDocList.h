@@ -57,6 +57,7 @@ class CounterField;
 class CustomPic;
 struct ProgramState;
 class RunGuard;
+class RunTargets;
 class WaitScope;
 class wMain;
 struct IndexChoices;
@@ -144,7 +145,9 @@ public:
     // sets it.
     std::function<void()> ShowSettingsWindow;
     // Told of each row that save-all or the index run is about to write, as
-    // its turn comes (tests put a file in the way meanwhile); unset, nothing.
+    // its turn comes, and (row -1) of the index run's merged document and
+    // documents list before they are written (tests put a file in the way
+    // meanwhile); unset, nothing.
     std::function<void(int row)> BeforeSavingRow;
 
     // ---- Events ----
@@ -259,10 +262,11 @@ public:
     void CCFusion_Action();
     // The merged document of every row's working window, written through
     // `filter` when one is given; true when written. `outline` (one title per
-    // row, empty for none) gives the exhibits' entries.
+    // row, empty for none) gives the exhibits' entries; it replaces only
+    // what `replaceable` allows.
     bool MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
-                  const std::optional<platform::PdfFilter>& filter,
-                  const QStringList& outline = {});
+                  const std::optional<platform::PdfFilter>& filter, const QStringList& outline = {},
+                  const platform::Replaceable& replaceable = {});
     QString GetPieceName(qint64 number, const QString& separator) const;
     void CCExtraire_Action();
     // Sends a fixed test file, made afresh in the temporary folder, through
@@ -277,10 +281,10 @@ public:
     using ExternalLinkStep = std::function<void(const QStringList& written, WaitScope& wait)>;
     QStringList IndexDoc(const QString& folder, const QString& documentName,
                          const IndexChoices& choices, const ExternalLinkStep& externalLink = {});
-    // Writes the documents list into `folder` in the forms chosen; the paths
-    // written.
+    // Writes the documents list into `folder` in the forms chosen, as
+    // outputs of the run that named `targets`; the paths written.
     QStringList SaveBordereau(const QString& folder, const QString& documentName,
-                              const IndexChoices& choices);
+                              const IndexChoices& choices, RunTargets& targets);
     // Per row, the page-number stamps of every page of its document, made
     // together on worker threads; none for a row without a document.
     std::vector<std::vector<std::shared_ptr<CustomPic>>> PageNumberStamps() const;

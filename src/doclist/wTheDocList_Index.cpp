@@ -125,6 +125,8 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     UpdateTFCounter();
     UpdateTheCounter = true;
 
+    if (BeforeSavingRow)
+        BeforeSavingRow(-1);
     if (choices.generateDoc) {
         QStringList outline;
         for (const IndexRow& row : choices.rows)
@@ -133,11 +135,11 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
         const QString merged = targets.Claim(
             folder, SafeFileName::Name(WithoutPdf(documentName), QStringLiteral(".pdf"),
                                        WithoutPdf(Strings::kMergedDocument())));
-        if (MergeDoc(wait, merged, true, true, std::nullopt, outline))
+        if (MergeDoc(wait, merged, true, true, std::nullopt, outline, targets.Replaceable(merged)))
             written << merged;
         app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After MergeDoc : "));
     }
-    written << SaveBordereau(folder, documentName, choices);
+    written << SaveBordereau(folder, documentName, choices, targets);
 
     if (choices.generateAllFiles) {
         for (int row = 0; row < n; ++row) {
@@ -206,10 +208,9 @@ std::vector<std::vector<std::shared_ptr<CustomPic>>> wTheDocList::PageNumberStam
 }
 
 QStringList wTheDocList::SaveBordereau(const QString& folder, const QString& documentName,
-                                       const IndexChoices& choices) {
+                                       const IndexChoices& choices, RunTargets& targets) {
     ProgramState& app = state_;
     const QByteArray text = DocumentsList::Text(DocumentsList::Lines(app, choices.Entries()));
-    RunTargets targets;
     return DocumentsList::Write(folder, DocumentsList::TextFileName(documentName), text,
                                 {choices.txt, choices.bcp, choices.rtf}, choices.header,
                                 platform::DataFolder(), targets, app.messages());

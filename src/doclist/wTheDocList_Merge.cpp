@@ -99,7 +99,7 @@ void wTheDocList::LogMergedDocument(int number, const QString& file) const {
 
 bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, bool silent,
                            const std::optional<platform::PdfFilter>& filter,
-                           const QStringList& outline) {
+                           const QStringList& outline, const platform::Replaceable& replaceable) {
     ProgramState& app = state_;
     const int n = docLB_->rowCount();
     app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge for %1 Documents").arg(n));
@@ -136,6 +136,7 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
     options.info.author = Marquillo::ProductCredit();
     options.info.creator = Marquillo::ProductCredit();
     options.outlineRoot = !outline.isEmpty(); // the index run's merge has its outline
+    options.replaceable = replaceable;
     for (int row = 0; row < outline.size() && row < n; ++row) {
         const int part = partOfRow[static_cast<size_t>(row)];
         if (part < 0) {

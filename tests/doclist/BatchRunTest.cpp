@@ -13,6 +13,7 @@
 #include "TestFiles.h"
 
 #include "common/RtfTemplate.h"
+#include "common/SafeFileName.h"
 #include "common/Strings.h"
 #include "common/UT.h"
 #include "controls/CC1Button.h"
@@ -521,17 +522,20 @@ TEST_F(BatchRunTest, AFailedSaveKeepsItsRowUnsavedWithOneMessageAndVetoesTheClos
 // A file that comes at a row's name after the run began, whatever the row
 // before it wrote, stays: save-all and the index run leave it, and that row
 // is not saved. The index run's folder counts from the start of the run, so
-// a file at its first row's name is no more replaced.
+// a file at its first row's name, or at its merged document's, is no more
+// replaced.
 TEST_F(BatchRunTest, AFileThatCameSinceTheRunBeganIsNeverReplacedByARowsSave) {
     const struct {
         const char* name;
-        bool index;     // the index run's pieces, else save-all
-        int row;        // the row at whose name the file comes
-        const char* at; // that name
+        bool index;        // the index run's pieces, else save-all
+        int row;           // the row at whose name the file comes; -1: the merged document
+        const char* at;    // that name
+        qsizetype written; // files the index run writes
     } cases[] = {
-        {"save-all", false, 1, "B_.pdf"},
-        {"index run", true, 1, "Document No 13 - B.pdf"},
-        {"index run, first row", true, 0, "Document No 12 - A.pdf"},
+        {"save-all", false, 1, "B_.pdf", 0},
+        {"index run", true, 1, "Document No 13 - B.pdf", 2},
+        {"index run, first row", true, 0, "Document No 12 - A.pdf", 2},
+        {"index run, merged document", true, -1, "Case.pdf", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -549,11 +553,11 @@ TEST_F(BatchRunTest, AFileThatCameSinceTheRunBeganIsNeverReplacedByARowsSave) {
         app.messages.clear();
         if (c.index) {
             IndexChoices choices = Choices();
-            choices.generateDoc = false;
+            choices.generateDoc = c.row < 0;
             choices.txt = false;
             choices.generateAllFiles = true;
             const QStringList written = list->IndexDoc(out.path(), "Case.pdf", choices);
-            EXPECT_EQ(written.size(), 2);
+            EXPECT_EQ(written.size(), c.written);
             EXPECT_FALSE(written.contains(came));
         } else {
             EXPECT_EQ(list->RunSaveAll(), 1);
@@ -567,7 +571,7 @@ TEST_F(BatchRunTest, AFileThatCameSinceTheRunBeganIsNeverReplacedByARowsSave) {
             << app.messages.join('\n').toStdString();
         list->BeforeSavingRow = {};
         list->RemoveAllDoc();
-        for (const QString& file : QDir(folder).entryList({"*_.pdf", "Document No*"}))
+        for (const QString& file : QDir(folder).entryList({"*_.pdf", "Document No*", "Case.pdf"}))
             QFile::remove(QDir(folder).filePath(file));
     }
 }
@@ -577,7 +581,8 @@ TEST_F(BatchRunTest, TheRichTextListAlwaysHoldsTheExhibitsAndItsHeaderWhenPerson
     choices.rows = {{"1", "", "", "A"}, {"2", "", "", "B {x}"}};
     choices.bcp = true;
     choices.header.affaire = "Not asked for";
-    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    RunTargets targets;
+    list->SaveBordereau(out.path(), "Case.pdf", choices, targets);
     const QString written = QDir(out.path()).filePath("Documents List.rtf");
     const QByteArray installed =
         ReadFile(QDir(platform::DataFolder()).filePath("Documents List.rtf"));
@@ -595,7 +600,8 @@ TEST_F(BatchRunTest, TheRichTextListAlwaysHoldsTheExhibitsAndItsHeaderWhenPerson
 
     choices.rtf = true;
     choices.header.affaire = "Smith }{\\b";
-    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    RunTargets secondRun;
+    list->SaveBordereau(out.path(), "Case.pdf", choices, secondRun);
     const QString text = RtfTemplate(ReadFile(written)).PlainText();
     EXPECT_TRUE(text.contains("Matter:\tSmith }{\\b\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Document No 1 : A\nDocument No 2 : B {x}\n")) << text.toStdString();
@@ -1026,7 +1032,8 @@ TEST_F(BatchRunTest, TheRtfdListIsItsTemplatesTextFilledWithThePictureCarriedOve
     choices.txt = true;
     choices.rtf = true;
     choices.header.affaire = "Smith }{\\b";
-    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    RunTargets targets;
+    list->SaveBordereau(out.path(), "Case.pdf", choices, targets);
 
     const QString written = QDir(out.path()).filePath("Documents List.rtfd");
     const QString text = RtfTemplate(ReadFile(QDir(written).filePath("TXT.rtf"))).PlainText();
@@ -1049,7 +1056,8 @@ TEST_F(BatchRunTest, AnRtfdTemplateWithoutItsTextIsToldAndTheTextListIsStillWrit
     choices.rows = {{"1", "", "", "A"}};
     choices.txt = true;
     choices.rtf = true;
-    list->SaveBordereau(out.path(), "Case.pdf", choices);
+    RunTargets targets;
+    list->SaveBordereau(out.path(), "Case.pdf", choices, targets);
     EXPECT_EQ(app.messages, QStringList{"Error accessing rtfd file."});
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Document note - Case.txt"});
