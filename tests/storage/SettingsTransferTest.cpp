@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 
 #include <csignal>
@@ -600,9 +601,13 @@ TEST_F(SettingsTransferTest, AnImportKilledHalfWayLosesNothingAtTheNextStart) {
             throw Killed{}; // the data folder aside, the staged one not yet in
         return QDir().rename(from, to) ? 0 : EIO;
     };
-    EXPECT_THROW(SettingsTransfer::Replace(DataFolder(), entries, "Marquillo.db",
-                                           DB_Shared::DatabaseKey(), {}, moves),
-                 Killed);
+    try {
+        const SettingsTransfer::ImportResult ended = SettingsTransfer::Replace(
+            DataFolder(), entries, "Marquillo.db", DB_Shared::DatabaseKey(), {}, moves);
+        ADD_FAILURE() << "the import ended before its second rename: "
+                      << ended.detail.toStdString();
+    } catch (const Killed&) {
+    }
     ASSERT_FALSE(QFileInfo::exists(DataFolder()));
 
     CloseRun();
@@ -686,6 +691,8 @@ bool ImportKilledAt(const KillPoint& point, const QString& dataFolder,
         };
         const auto result = SettingsTransfer::Replace(dataFolder, entries, "Marquillo.db",
                                                       DB_Shared::DatabaseKey(), {}, hooked);
+        if (result.outcome != SettingsTransfer::Outcome::Replaced)
+            std::fprintf(stderr, "the import ended: %s\n", qPrintable(result.detail));
         ::_exit(result.outcome == SettingsTransfer::Outcome::Replaced ? 0 : 1);
     }
     int status = 0;
