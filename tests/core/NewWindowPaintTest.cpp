@@ -2,8 +2,11 @@
 // beside a single document window. Only a real X server with a window manager
 // shows it (a widget's own grab paints the widget whatever the screen shows):
 // the test runs itself again in a virtual display (xvfb-run) under openbox,
-// where it opens the preferences beside one document window, then beside two,
-// and grabs the screen where the window lies each time.
+// where it opens the preferences with their shortcut beside one document
+// window, then beside two (the second handed over as another start hands its
+// documents), and grabs the window each time twice: the screen where it lies,
+// and the window itself by its X id. A window left unpainted is black in both;
+// one that another window covers shows that window instead.
 
 #include "core/App.h"
 #include "windows/wPalette.h"
@@ -14,7 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -30,14 +35,10 @@ namespace {
 // Set, in the run inside the virtual display, to the folder of its answers.
 constexpr char kGrabFolder[] = "MQ_NEW_WINDOW_GRABS";
 
-// The mean brightness (0 black … 1 white) of what the screen shows where
-// `window` lies; the grab is kept in `folder` as `name`.png for a look.
-double ScreenMean(const QWidget& window, const QString& folder, const QString& name) {
-    const QRect area = window.geometry();
-    const QImage grab = window.screen()
-                            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_Grayscale8);
+// The mean brightness (0 black … 1 white) of `grab`, which is kept in
+// `folder` as `name`.png for a look.
+double MeanOf(const QPixmap& pixmap, const QString& folder, const QString& name) {
+    const QImage grab = pixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
     grab.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     double sum = 0;
     for (int y = 0; y < grab.height(); ++y) {
@@ -49,8 +50,22 @@ double ScreenMean(const QWidget& window, const QString& folder, const QString& n
     return pixels > 0 ? sum / pixels / 255.0 : 0.0;
 }
 
-wPalette* ShownPreferences(App& app) {
-    app.MakePreferencesWindow();
+// "name name-id" and their means: what the screen shows where `window` lies,
+// then the window's own contents as the X server holds them.
+QString Means(const QWidget& window, const QString& folder, const QString& name) {
+    const QRect area = window.geometry();
+    QScreen& screen = *window.screen();
+    const double onScreen =
+        MeanOf(screen.grabWindow(0, area.x(), area.y(), area.width(), area.height()), folder, name);
+    const QString byId = name + QStringLiteral("-id");
+    const double own = MeanOf(screen.grabWindow(window.winId()), folder, byId);
+    return QStringLiteral("%1 %2\n%3 %4").arg(name).arg(onScreen).arg(byId).arg(own);
+}
+
+// The preferences as the user opens them: their shortcut, typed in the
+// document window in front.
+wPalette* ShownPreferences(QWidget& front) {
+    QTest::keyClick(&front, Qt::Key_Comma, Qt::ControlModifier);
     wPalette* shown = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* palette = qobject_cast<wPalette*>(widget); palette && palette->isVisible())
@@ -64,8 +79,19 @@ void Settle() {
     QTest::qWait(1500);
 }
 
-QWidget* ShownDocument(App& app, const QString& path) {
-    QWidget* window = app.OpenDocumentWindow(DocumentToOpen{path, QString(), false, 0});
+// The document window of `path` once it is shown in front: the first opens
+// as a start opens its documents, the next as a later start hands its
+// documents to the running program.
+QWidget* ShownDocument(App& app, const QString& path, bool first) {
+    if (first)
+        app.Event_OpenDocument(path);
+    else
+        app.ReceiveDocuments({path});
+    QWidget* window = nullptr;
+    fixtures::WaitUntil([&] {
+        window = QApplication::activeWindow();
+        return window && window->windowTitle() == QFileInfo(path).fileName();
+    });
     if (window && QTest::qWaitForWindowExposed(window))
         Settle();
     return window;
@@ -80,6 +106,7 @@ TEST(NewWindowPaint, GrabsInsideTheVirtualDisplay) {
         GTEST_SKIP() << "run by NewWindowPaint.AWindowMadeBesideTwoDocumentWindowsPaints";
     App* app = App::instance();
     ASSERT_NE(app, nullptr);
+    app->AppIsLaunching = false; // documents open at once, as after the start
     app->InstallDocumentWindow();
     QStringList paths;
     for (const char* name : {"First.pdf", "Second.pdf"}) {
@@ -89,13 +116,12 @@ TEST(NewWindowPaint, GrabsInsideTheVirtualDisplay) {
     QList<QPointer<QWidget>> documents;
     QStringList means;
     for (const QString& path : paths) {
-        documents << ShownDocument(*app, path);
+        documents << ShownDocument(*app, path, documents.isEmpty());
         ASSERT_FALSE(documents.last().isNull());
-        QPointer<wPalette> preferences = ShownPreferences(*app);
+        QPointer<wPalette> preferences = ShownPreferences(*documents.last());
         ASSERT_FALSE(preferences.isNull());
         Settle();
-        const QString name = QStringLiteral("beside%1").arg(documents.size());
-        means << name + ' ' + QString::number(ScreenMean(*preferences, folder, name));
+        means << Means(*preferences, folder, QStringLiteral("beside%1").arg(documents.size()));
         preferences->close();
         ASSERT_TRUE(fixtures::WaitUntil([&] { return preferences.isNull(); }));
     }
@@ -147,9 +173,12 @@ TEST(NewWindowPaint, AWindowMadeBesideTwoDocumentWindowsPaints) {
     QMap<QString, double> mean;
     for (const QString& line : QString::fromUtf8(answers.readAll()).split('\n', Qt::SkipEmptyParts))
         mean[line.section(' ', 0, 0)] = line.section(' ', 1, 1).toDouble();
-    ASSERT_EQ(mean.size(), 2);
-    // The preferences are mostly light grey; a window left unpainted is black.
-    EXPECT_GT(mean["beside1"], 0.3);
-    EXPECT_GT(mean["beside2"], 0.3);
-    EXPECT_NEAR(mean["beside2"], mean["beside1"], 0.05);
+    ASSERT_EQ(mean.size(), 4);
+    // The preferences are mostly light grey; beside two document windows they
+    // look as they do beside one, neither black nor covered by a document.
+    for (const QString& grab : {QStringLiteral("beside1"), QStringLiteral("beside1-id")}) {
+        const QString second = QString(grab).replace('1', '2');
+        EXPECT_GT(mean[grab], 0.3) << grab.toStdString();
+        EXPECT_NEAR(mean[second], mean[grab], 0.05) << second.toStdString();
+    }
 }
