@@ -24,12 +24,7 @@ using testsupport::WriteFile;
 const QString kTemplate = QStringLiteral("Documents List.rtfd");
 const QString kOutput = QStringLiteral("Documents List.rtfd");
 
-// Every entry of a folder, relative, sorted (hidden ones included).
-QStringList Entries(const QString& folder) {
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    return names;
-}
+using testsupport::EntriesIn;
 
 // A picture's worth of bytes that no text conversion would keep: every byte
 // value, the NUL and the line ends included.
@@ -86,9 +81,9 @@ TEST_F(RtfdPackageTest, TheListIsTheFilledTextWithTheAttachmentsByteForByte) {
               ReadFile(QDir(templatePath()).filePath("seal.png")));
     EXPECT_EQ(ReadFile(QDir(outputPath()).filePath("inner/notes.bin")),
               QByteArray("\0\r\n\x80", 4));
-    EXPECT_EQ(Entries(outputPath()), (QStringList{"TXT.rtf", "inner", "seal.png"}));
+    EXPECT_EQ(EntriesIn(outputPath()), (QStringList{"TXT.rtf", "inner", "seal.png"}));
     // Nothing of the building or of the earlier package is left beside it.
-    EXPECT_EQ(Entries(out.path()), QStringList{kOutput});
+    EXPECT_EQ(EntriesIn(out.path()), QStringList{kOutput});
     // The template itself is untouched.
     EXPECT_TRUE(ReadFile(QDir(templatePath()).filePath("TXT.rtf")).contains("_NomDossier"));
 }
@@ -125,7 +120,7 @@ TEST_F(RtfdPackageTest, ATemplateThatCannotBeReadIsToldAndNothingIsWritten) {
         EXPECT_FALSE(RTFD::WriteDocumentsList(data.path(), out.path(), FillCase, messages))
             << c.name;
         EXPECT_EQ(messages.messages, QStringList{"Error accessing rtfd file."}) << c.name;
-        EXPECT_TRUE(Entries(out.path()).isEmpty()) << c.name;
+        EXPECT_TRUE(EntriesIn(out.path()).isEmpty()) << c.name;
     }
 }
 
@@ -137,7 +132,7 @@ TEST_F(RtfdPackageTest, LinksInsideATemplateAreNotFollowed) {
                             QDir(templatePath()).filePath("linked.txt")));
     ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(templatePath()).filePath("linkedFolder")));
     ASSERT_TRUE(RTFD::WriteDocumentsList(data.path(), out.path(), FillCase, messages));
-    EXPECT_EQ(Entries(outputPath()), (QStringList{"TXT.rtf", "inner", "seal.png"}));
+    EXPECT_EQ(EntriesIn(outputPath()), (QStringList{"TXT.rtf", "inner", "seal.png"}));
 }
 
 TEST_F(RtfdPackageTest, AReadOnlyDestinationIsToldAndGetsNoHalfPackage) {
@@ -160,8 +155,8 @@ TEST_F(RtfdPackageTest, AReadOnlyDestinationIsToldAndGetsNoHalfPackage) {
     EXPECT_FALSE(written);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages.front().startsWith(Strings::kSaveError()));
-    EXPECT_EQ(Entries(out.path()), QStringList{kOutput});
-    EXPECT_EQ(Entries(outputPath()), QStringList{"TXT.rtf"});
+    EXPECT_EQ(EntriesIn(out.path()), QStringList{kOutput});
+    EXPECT_EQ(EntriesIn(outputPath()), QStringList{"TXT.rtf"});
     EXPECT_EQ(ReadFile(QDir(outputPath()).filePath("TXT.rtf")), QByteArray("earlier list"));
 }
 
@@ -176,7 +171,7 @@ TEST_F(RtfdPackageTest, AWriteThatFailsHalfWayLeavesTheEarlierPackageWhole) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(Entries(out.path()), QStringList{kOutput});
+    EXPECT_EQ(EntriesIn(out.path()), QStringList{kOutput});
     EXPECT_EQ(ReadFile(QDir(outputPath()).filePath("TXT.rtf")), QByteArray("earlier list"));
 }
 
@@ -189,5 +184,5 @@ TEST_F(RtfdPackageTest, APackageReplacesALinkOfItsNameWithoutTouchingWhereTheLin
     EXPECT_FALSE(QFileInfo(outputPath()).isSymLink());
     EXPECT_TRUE(QFileInfo(QDir(outputPath()).filePath("TXT.rtf")).isFile());
     EXPECT_EQ(ReadFile(QDir(elsewhere.path()).filePath("keep.txt")), QByteArray("kept"));
-    EXPECT_EQ(Entries(elsewhere.path()), QStringList{"keep.txt"});
+    EXPECT_EQ(EntriesIn(elsewhere.path()), QStringList{"keep.txt"});
 }

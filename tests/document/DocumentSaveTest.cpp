@@ -9,6 +9,7 @@
 #include "PdfOutlineFixtures.h"
 #include "QpdfCheck.h"
 #include "SpecialNodes.h"
+#include "TestFiles.h"
 
 #include "document/DocumentSave.h"
 
@@ -194,11 +195,7 @@ TEST_F(DocumentSaveTest, ATargetThatIsNoRegularFileIsRefusedAndStays) {
                       .arg(QFileInfo(target).fileName())
                       .toStdString());
         EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
-        EXPECT_EQ(
-            QDir(folder)
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .size(),
-            row.throughLink ? 2 : 1);
+        EXPECT_EQ(testsupport::EntriesIn(folder).size(), row.throughLink ? 2 : 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "QpdfCheck.h"
 #include "SixFramePages.h"
 #include "SpecialNodes.h"
+#include "TestFiles.h"
 #include "ViewerRender.h"
 
 #include "core/ExitCode.h"
@@ -418,11 +419,7 @@ TEST_F(CommandLineRun, ADestinationThatIsNoRegularFileIsRefusedAndStays) {
             << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("Saving doc done")));
         EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
-        EXPECT_EQ(
-            QDir(folder)
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .size(),
-            row.throughLink ? 2 : 1);
+        EXPECT_EQ(testsupport::EntriesIn(folder).size(), row.throughLink ? 2 : 1);
     }
 }
 

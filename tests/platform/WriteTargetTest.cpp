@@ -3,6 +3,7 @@
 // while the file is written, stays as it was.
 
 #include "SpecialNodes.h"
+#include "TestFiles.h"
 
 #include "platform/WriteTarget.h"
 
@@ -28,11 +29,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// The names in `folder`, hidden ones included: no temporary file is left.
-QStringList Names(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
+using testsupport::EntriesIn;
 
 bool WriteThrough(const QString& target, const QByteArray& bytes, QString* error = nullptr,
                   const std::function<void()>& beforeCommit = {}) {
@@ -55,7 +52,7 @@ TEST(WriteTarget, ANodeThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
             GTEST_SKIP() << "a device needs root"; // the last rows
         const QString& node = placed->node;
         const QString& target = placed->target;
-        QStringList after = Names(dir.path()) << QStringLiteral("made.pdf");
+        QStringList after = EntriesIn(dir.path()) << QStringLiteral("made.pdf");
         after.sort();
         QString error;
         EXPECT_FALSE(WriteThrough(target, "%PDF-1.4\n", &error));
@@ -65,7 +62,7 @@ TEST(WriteTarget, ANodeThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(platform::PlaceFile(made, target), error);
         EXPECT_EQ(NodeAt(node), QString::fromLatin1(NodeKindName(row.kind)));
         EXPECT_EQ(NodeAt(target), row.throughLink ? QStringLiteral("link") : NodeAt(node));
-        EXPECT_EQ(Names(dir.path()), after);
+        EXPECT_EQ(EntriesIn(dir.path()), after);
     }
 }
 
@@ -95,7 +92,7 @@ TEST(WriteTarget, ALinkToARegularFileIsWrittenThrough) {
     EXPECT_EQ(ReadAll(file), "new");
     EXPECT_EQ(QFile::permissions(file),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    EXPECT_EQ(Names(QFileInfo(file).path()), QStringList{QStringLiteral("real.pdf")});
+    EXPECT_EQ(EntriesIn(QFileInfo(file).path()), QStringList{QStringLiteral("real.pdf")});
     EXPECT_EQ(platform::WriteTargetPath(link), file);
 }
 
@@ -147,7 +144,7 @@ TEST(WriteTarget, ANodeSwappedInWhileWritingStays) {
             EXPECT_EQ(NodeAt(target), row.kept);
         else
             EXPECT_EQ(ReadAll(target), row.kept.toUtf8());
-        EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("out.pdf")});
+        EXPECT_EQ(EntriesIn(dir.path()), QStringList{QStringLiteral("out.pdf")});
     }
 }
 
@@ -169,5 +166,5 @@ TEST(WriteTarget, AFixedReplaceableIsHeldToAtTheCommit) {
     EXPECT_EQ(ReadAll(target), "found");
     EXPECT_TRUE(commitWith(files.value(QStringLiteral("out.pdf"))));
     EXPECT_EQ(ReadAll(target), "new");
-    EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("out.pdf")});
+    EXPECT_EQ(EntriesIn(dir.path()), QStringList{QStringLiteral("out.pdf")});
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -13,5 +14,8 @@ void WriteFile(const QString& path, const QByteArray& bytes = "x");
 
 // The whole content of `path`; empty when it cannot be read.
 QByteArray ReadFile(const QString& path);
+
+// The names in `folder`, hidden ones and nodes of every kind included, sorted.
+QStringList EntriesIn(const QString& folder);
 
 } // namespace testsupport

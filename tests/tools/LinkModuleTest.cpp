@@ -19,10 +19,7 @@ namespace {
 
 using testsupport::WriteFile;
 
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
+using testsupport::EntriesIn;
 
 class LinkModuleTest : public ProgramFixture {
 protected:
@@ -83,9 +80,9 @@ TEST_F(LinkModuleTest, TheOutputFolderLosesItsFilesAndLinksButNothingElse) {
                             QDir(folder).filePath("link.pdf")));
     ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(folder).filePath("linkedFolder")));
     ASSERT_TRUE(LinkModule::CleanOutputDir(app, folder, {}));
-    EXPECT_EQ(Entries(folder), QStringList{"kept"});
-    EXPECT_EQ(Entries(QDir(folder).filePath("kept")), QStringList{"inner.pdf"});
-    EXPECT_EQ(Entries(elsewhere.path()), QStringList{"target.pdf"});
+    EXPECT_EQ(EntriesIn(folder), QStringList{"kept"});
+    EXPECT_EQ(EntriesIn(QDir(folder).filePath("kept")), QStringList{"inner.pdf"});
+    EXPECT_EQ(EntriesIn(elsewhere.path()), QStringList{"target.pdf"});
     EXPECT_TRUE(app.messages.isEmpty());
     const QString log = app.AppCommandLineResult.Text();
     EXPECT_TRUE(log.contains("Corvelle : Delete files in " + QDir::toNativeSeparators(folder)));
@@ -162,10 +159,10 @@ TEST_F(LinkModuleTest, AFolderThatIsNotAnOutputFolderOfItsOwnIsRefusedAndKeepsEv
         if (c.settings)
             c.settings();
         ASSERT_TRUE(IsTestFolder(folder)) << c.name;
-        const QStringList before = Entries(folder);
+        const QStringList before = EntriesIn(folder);
         ASSERT_TRUE(before.contains("a.pdf")) << c.name;
         EXPECT_FALSE(LinkModule::CleanOutputDir(app, folder, c.runDocuments)) << c.name;
-        EXPECT_EQ(Entries(folder), before) << c.name;
+        EXPECT_EQ(EntriesIn(folder), before) << c.name;
         EXPECT_EQ(app.messages.size(), 1) << c.name;
         EXPECT_FALSE(app.AppCommandLineResult.Text().contains("Corvelle : Delete files in"))
             << c.name;
