@@ -158,6 +158,21 @@ QString PlaceWhereFree(int fromFolder, const char* from, int toFolder, const cha
     return ::renameat(fromFolder, from, toFolder, to) == 0 ? QString() : SystemWords(errno);
 }
 
+QByteArray TemporaryName() {
+    return QByteArrayLiteral(".marquillo-") +
+           QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
+}
+
+// Gives the file at `from` a second, hidden name in `folder` that nothing
+// removes: the caller's clean-up of `from` then drops only that name.
+void KeepUnderNewName(int fromFolder, const char* from, int folder) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (::linkat(fromFolder, from, folder, TemporaryName().constData(), 0) == 0 ||
+            errno != EEXIST)
+            return;
+    }
+}
+
 bool Is(int folder, const char* name, const FileIdentity& expected) {
     struct stat status = {};
     return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
@@ -176,7 +191,10 @@ QString Place(int fromFolder, const char* from, int toFolder, const char* to,
             ::unlinkat(fromFolder, from, 0);
             return {};
         }
-        ::renameat2(fromFolder, from, toFolder, to, RENAME_EXCHANGE);
+        // Back as they were; should that fail, `from` names the file that
+        // came out, which is not this program's to remove.
+        if (::renameat2(fromFolder, from, toFolder, to, RENAME_EXCHANGE) != 0)
+            KeepUnderNewName(fromFolder, from, toFolder);
         return WhatTookThePlace(toFolder, to);
     }
     if (errno == ENOENT) // the file is gone: its place is taken only while free
@@ -222,11 +240,6 @@ mode_t ModeOf(QFileDevice::Permissions permissions) {
 // A file system without unnamed files.
 bool NoUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
-QByteArray TemporaryName() {
-    return QByteArrayLiteral(".marquillo-") +
-           QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
 }
 
 // A new file of a free temporary name in `folder`, its name in `name`; -1
