@@ -1135,7 +1135,8 @@ TEST_F(BatchRunTest, TheIndexNamesEachDocumentByTheNumberOnItsFirstPage) {
 }
 
 // Two documents indexed with "Use Stamp Counter", a third added, the list's
-// Stamp, then the index again: each run's Counter column, the index window's
+// Stamp, then the index again, and again after another window's stamp: each
+// run's Counter column, the index window's
 // pieces, the text list and the merged document's outline name each
 // document by the number that run printed on its first page, whatever the
 // runs before it took.
@@ -1206,4 +1207,10 @@ TEST_F(BatchRunTest, AnIndexAfterTheListsStampNamesTheNumbersItPrints) {
     EXPECT_EQ(column(), "7 8 9");
     index("Second");
     EXPECT_EQ(printed(), "10 11 12");
+    // Another window prints 13 meanwhile.
+    wMain& other = open(writePlain(1));
+    stampPage(other, 1);
+    EXPECT_EQ(stamps(other, 0).ThePictures.back()->TheCounter, 13);
+    index("Third");
+    EXPECT_EQ(printed(), "14 15 16");
 }
