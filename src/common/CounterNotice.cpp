@@ -13,6 +13,26 @@ CounterNotice::CounterNotice() = default;
 
 CounterNotice::~CounterNotice() = default;
 
+void CounterNotice::Tell() {
+    if (held_ > 0) {
+        told_ = true;
+        return;
+    }
+    emit moved();
+}
+
+CounterNotice::Hold::Hold() {
+    ++Program().held_;
+}
+
+CounterNotice::Hold::~Hold() {
+    CounterNotice& notice = Program();
+    if (--notice.held_ > 0 || !notice.told_)
+        return;
+    notice.told_ = false;
+    emit notice.moved();
+}
+
 void CounterNotice::WatchStore(const QString& file) {
     if (file.isEmpty() || (file == watched_ && watcher_ && !watcher_->files().isEmpty()))
         return;

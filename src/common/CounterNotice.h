@@ -22,7 +22,18 @@ public:
     static CounterNotice& Program();
 
     // A counter in memory moved, or the current preset changed.
-    void Tell() { emit moved(); }
+    void Tell();
+    // While a run takes its numbers one after the other (a number a
+    // document, or a page), the fields are told once, when the last hold
+    // ends, rather than at every number: each would show and size itself
+    // again for a number that the next one replaces at once.
+    class Hold {
+    public:
+        Hold();
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
     // Also tells each write of the database file `file` (every process's),
     // from the event loop. A second call with the same file changes nothing;
     // another file replaces the one watched.
@@ -40,4 +51,6 @@ private:
     // it needs, not after it.
     QPointer<QFileSystemWatcher> watcher_;
     QString watched_;
+    int held_ = 0;
+    bool told_ = false; // while held: something moved
 };

@@ -29,6 +29,9 @@ struct IndexChoices {
     bool rtf = false;              // CBRTF: the RTF list with its header fields filled
     DocumentsList::Header header;  // TFAffaire … TFDestinataire
     QString docName;               // TFDocName as typed, without ".pdf"
+    // CBUseStampCounter: the pieces are numbered by the stamp counter, so
+    // the run names each by the number it prints on its first page.
+    bool numberedByCounter = false;
 
     // The piece list as the documents list reads it.
     std::vector<DocumentsList::Entry> Entries() const {

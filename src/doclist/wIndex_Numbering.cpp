@@ -45,13 +45,13 @@ void wIndex::ComputeLB() {
         return;
     const int count = lbTitle_->topLevelItemCount();
     if (cbUseStampCounter_->isChecked() && CallingWindow) {
-        // Each document is named by the number its first page prints, as
-        // the list's Counter column counts it from the counter field: a
-        // document stamped page by page uses a number a page.
-        const ::DocLB* list = CallingWindow->DocLB();
-        for (int row = 0; row < count && row < list->rowCount(); ++row)
-            lbTitle_->topLevelItem(row)->setText(ColNumber,
-                                                 list->item(row, ::DocLB::Counter)->text());
+        // Each document is named by the number its first page prints, from
+        // the counter field on: the run stamps every listed document again,
+        // and one stamped page by page uses a number a page.
+        const std::vector<qint64> numbers = CallingWindow->NextRunFirstNumbers();
+        for (int row = 0; row < count && static_cast<size_t>(row) < numbers.size(); ++row)
+            lbTitle_->topLevelItem(row)->setText(
+                ColNumber, QString::number(numbers[static_cast<size_t>(row)]));
         return;
     }
     const qint64 first = WholeVal(tfDocNumber_->text());

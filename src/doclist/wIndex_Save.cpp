@@ -54,6 +54,7 @@ IndexChoices wIndex::ReadChoices() const {
     choices.rtf = cbRTF_->isChecked();
     choices.header = form_->Header();
     choices.docName = tfDocName_->text();
+    choices.numberedByCounter = cbUseStampCounter_->isChecked();
     return choices;
 }
 

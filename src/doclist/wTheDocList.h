@@ -222,11 +222,17 @@ public:
     // How many the row uses: so the counter moves on from the number on
     // its first page to the next row's.
     qint64 NumbersOfRow(int row) const;
+    // The number a run that begins at `first` prints on each row's first
+    // page, in row order: a run stamps every row, whatever its status.
+    std::vector<qint64> RunFirstNumbers(qint64 first) const;
+    // Those of the next run: from the number the counter field shows.
+    std::vector<qint64> NextRunFirstNumbers() const;
     // Takes the run's numbers from the database before anything is stamped
-    // (the counter fields then show them). With `asPlanned`, numbers that
-    // another run has used meanwhile are not taken and the run must not go
-    // on: what was planned from the counter (an index) no longer holds.
-    // False, after a message, when the run must not stamp.
+    // (the counter fields then show them, and the Counter column of every
+    // row the number the run prints on its first page, which it keeps). With `asPlanned`, numbers
+    // that another run has used meanwhile are not taken and the run must not go on: what was
+    // planned from the counter (an index) no longer holds. False, after a message, when the run
+    // must not stamp.
     bool TakeRunNumbers(bool asPlanned);
     // After the run: a counter that went past the numbers taken (stamps
     // renumbered on the way) is stored too.
@@ -281,6 +287,10 @@ public:
     using ExternalLinkStep = std::function<void(const QStringList& written, WaitScope& wait)>;
     QStringList IndexDoc(const QString& folder, const QString& documentName,
                          const IndexChoices& choices, const ExternalLinkStep& externalLink = {});
+    // The index run's stamping pass over every row (with the page numbers
+    // of every page when `numberPages`): the number each row's first page
+    // prints, in row order (none without a current preset).
+    std::vector<qint64> StampForIndex(WaitScope& wait, bool numberPages);
     // Writes the documents list into `folder` in the forms chosen, as
     // outputs of the run that named `targets`; the paths written.
     QStringList SaveBordereau(const QString& folder, const QString& documentName,

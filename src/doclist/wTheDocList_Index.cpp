@@ -6,6 +6,7 @@
 // Every output name comes from outside text and goes through SafeFileName;
 // within one run no output replaces another (RunTargets).
 
+#include "common/CounterNotice.h"
 #include "common/NumberText.h"
 #include "common/ProgramState.h"
 #include "common/SafeFileName.h"
@@ -41,6 +42,19 @@ QString WithoutPdf(const QString& title) {
     return title.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? title.chopped(4) : title;
 }
 
+// The choices with, when their pieces are numbered by the stamp counter,
+// each piece named by the number the run printed on its document's first
+// page (`printed`, in row order): whatever moved the counter since the
+// pieces were numbered, the index cites the numbers on the documents.
+IndexChoices NamedAsPrinted(const IndexChoices& choices, const std::vector<qint64>& printed) {
+    IndexChoices named = choices;
+    if (!choices.numberedByCounter)
+        return named;
+    for (size_t row = 0; row < named.rows.size() && row < printed.size(); ++row)
+        named.rows[row].number = QString::number(printed[row]);
+    return named;
+}
+
 } // namespace
 
 void wTheDocList::CCFusionIndex_Action() {
@@ -74,62 +88,16 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     wait.SetHeading(Strings::kDocProcessing());
     wait.ShowWithin(this);
     UpdateTheCounter = false;
-    // Every picture of the stamping pass, composed on worker threads; the
-    // pass places them in row and page order.
-    const std::vector<std::vector<ReadyStamp>> ready = ComposeRunStamps();
-    const std::vector<std::vector<std::shared_ptr<CustomPic>>> numbers =
-        choices.numberPages ? PageNumberStamps()
-                            : std::vector<std::vector<std::shared_ptr<CustomPic>>>();
-
-    for (int row = 0; row < n; ++row) {
-        wait.Step();
-        UpdateStatus(::DocLB::BeingProcessed, row);
-        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After StampPosition "));
-        const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
-        wMain* window = WorkingWindowOfRow(row);
-        if (!window || !QFileInfo::exists(docLB_->RowTag(row))) {
-            UpdateStatus(::DocLB::Failed, row);
-        } else {
-            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After GetWorkingWindowInd: ") +
-                                         QString::number(window->WIndowIndice));
-            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : DocName : ") +
-                                         QFileInfo(window->TheSourceFile()).fileName());
-            app.WriteCommandLineDebugLog(
-                QStringLiteral("Corvelle : wIndex WorkingWindow.MacCurrentPage : ") +
-                QString::number(window->MyMacPdfCC()->MacCurrentPage));
-            StampOnePage(*window, row, ready[static_cast<size_t>(row)]);
-            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After StampOnePage: ") +
-                                         QString::number(row));
-            UpdateStatus(::DocLB::Stamped, row);
-            if (choices.numberPages) {
-                DocumentModel& doc = window->doc();
-                const int pages = doc.pageCount();
-                app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Tot Pages : ") +
-                                             QString::number(pages));
-                const std::vector<std::shared_ptr<CustomPic>>& made =
-                    numbers[static_cast<size_t>(row)];
-                for (int i = 0; i < pages && static_cast<size_t>(i) < made.size(); ++i) {
-                    // Appended, drawn over the stamps already there.
-                    doc.editStamps(i, [&](PicturesToDraw& list) {
-                        list.ThePictures.push_back(made[static_cast<size_t>(i)]);
-                    });
-                }
-            }
-            window->setDocIsModified(true);
-            window->MyMacPdfCC()->WinDisplayCanvas1->update();
-        }
-        if (!perPage && StampyModule_Shared::TheCurrentStamp)
-            DocumentStamping::AdvanceRun(app, *StampyModule_Shared::TheCurrentStamp);
-    }
-    EndRunNumbers();
+    const std::vector<qint64> printed = StampForIndex(wait, choices.numberPages);
     UpdateTFCounter();
     UpdateTheCounter = true;
+    const IndexChoices named = NamedAsPrinted(choices, printed);
 
     if (BeforeSavingRow)
         BeforeSavingRow(-1);
-    if (choices.generateDoc) {
+    if (named.generateDoc) {
         QStringList outline;
-        for (const IndexRow& row : choices.rows)
+        for (const IndexRow& row : named.rows)
             outline << GetPieceName(NumberText::LeadingInteger(row.number), QStringLiteral(" : ")) +
                            row.title;
         const QString merged = targets.Claim(
@@ -139,9 +107,9 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
             written << merged;
         app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After MergeDoc : "));
     }
-    written << SaveBordereau(folder, documentName, choices, targets);
+    written << SaveBordereau(folder, documentName, named, targets);
 
-    if (choices.generateAllFiles) {
+    if (named.generateAllFiles) {
         for (int row = 0; row < n; ++row) {
             wait.Step();
             if (BeforeSavingRow)
@@ -151,8 +119,8 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
                 UpdateStatus(::DocLB::Failed, row);
                 continue;
             }
-            const IndexRow piece = static_cast<size_t>(row) < choices.rows.size()
-                                       ? choices.rows[static_cast<size_t>(row)]
+            const IndexRow piece = static_cast<size_t>(row) < named.rows.size()
+                                       ? named.rows[static_cast<size_t>(row)]
                                        : IndexRow{};
             const QString name = SafeFileName::Name(
                 Marquillo::ComputeDocName(app, piece.number, WithoutPdf(piece.title)),
@@ -176,6 +144,64 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     wait.Close();
     SoundUtil::PlaySound(false, app);
     return written;
+}
+
+std::vector<qint64> wTheDocList::StampForIndex(WaitScope& wait, bool numberPages) {
+    ProgramState& app = state_;
+    const int n = docLB_->rowCount();
+    // Every picture of the stamping pass, composed on worker threads; the
+    // pass places them in row and page order.
+    const std::vector<std::vector<ReadyStamp>> ready = ComposeRunStamps();
+    const std::vector<std::vector<std::shared_ptr<CustomPic>>> numbers =
+        numberPages ? PageNumberStamps() : std::vector<std::vector<std::shared_ptr<CustomPic>>>();
+
+    std::vector<qint64> printed;
+    // The counter fields are told once, at the end of the pass.
+    const CounterNotice::Hold once;
+    for (int row = 0; row < n; ++row) {
+        wait.Step();
+        if (const auto& preset = StampyModule_Shared::TheCurrentStamp)
+            printed.push_back(preset->Counter);
+        UpdateStatus(::DocLB::BeingProcessed, row);
+        app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After StampPosition "));
+        const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
+        wMain* window = WorkingWindowOfRow(row);
+        if (!window || !QFileInfo::exists(docLB_->RowTag(row))) {
+            UpdateStatus(::DocLB::Failed, row);
+        } else {
+            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After GetWorkingWindowInd: ") +
+                                         QString::number(window->WIndowIndice));
+            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : DocName : ") +
+                                         QFileInfo(window->TheSourceFile()).fileName());
+            app.WriteCommandLineDebugLog(
+                QStringLiteral("Corvelle : wIndex WorkingWindow.MacCurrentPage : ") +
+                QString::number(window->MyMacPdfCC()->MacCurrentPage));
+            StampOnePage(*window, row, ready[static_cast<size_t>(row)]);
+            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : After StampOnePage: ") +
+                                         QString::number(row));
+            UpdateStatus(::DocLB::Stamped, row);
+            if (numberPages) {
+                DocumentModel& doc = window->doc();
+                const int pages = doc.pageCount();
+                app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Tot Pages : ") +
+                                             QString::number(pages));
+                const std::vector<std::shared_ptr<CustomPic>>& made =
+                    numbers[static_cast<size_t>(row)];
+                for (int i = 0; i < pages && static_cast<size_t>(i) < made.size(); ++i) {
+                    // Appended, drawn over the stamps already there.
+                    doc.editStamps(i, [&](PicturesToDraw& list) {
+                        list.ThePictures.push_back(made[static_cast<size_t>(i)]);
+                    });
+                }
+            }
+            window->setDocIsModified(true);
+            window->MyMacPdfCC()->WinDisplayCanvas1->update();
+        }
+        if (!perPage && StampyModule_Shared::TheCurrentStamp)
+            DocumentStamping::AdvanceRun(app, *StampyModule_Shared::TheCurrentStamp);
+    }
+    EndRunNumbers();
+    return printed;
 }
 
 std::vector<std::vector<std::shared_ptr<CustomPic>>> wTheDocList::PageNumberStamps() const {

@@ -2,6 +2,7 @@
 // database before the first stamp is composed, so that a command-line run or
 // another program at the same moment never prints the same exhibit numbers.
 
+#include "common/NumberText.h"
 #include "common/ProgramState.h"
 #include "doclist/DocLB.h"
 #include "doclist/wTheDocList.h"
@@ -37,6 +38,20 @@ qint64 wTheDocList::NumbersOfRow(int row) const {
     return page1 ? 1 : window->doc().pageCount();
 }
 
+std::vector<qint64> wTheDocList::RunFirstNumbers(qint64 first) const {
+    std::vector<qint64> numbers;
+    qint64 next = first;
+    for (int row = 0; row < docLB_->rowCount(); ++row) {
+        numbers.push_back(next);
+        next += NumbersOfRow(row);
+    }
+    return numbers;
+}
+
+std::vector<qint64> wTheDocList::NextRunFirstNumbers() const {
+    return RunFirstNumbers(NumberText::LeadingInteger(tfCounter_->text().trimmed()));
+}
+
 bool wTheDocList::TakeRunNumbers(bool asPlanned) {
     ProgramState& app = state_;
     const auto& preset = StampyModule_Shared::TheCurrentStamp;
@@ -48,8 +63,15 @@ bool wTheDocList::TakeRunNumbers(bool asPlanned) {
     // The field shows the counter the run starts from, or, when another run
     // took the planned numbers, the one it goes on from.
     counterField_->Show();
-    if (taken)
+    if (taken) {
+        // Every row is stamped again, stamped before or not: each shows the
+        // number this run prints on its first page, and keeps it.
+        const std::vector<qint64> numbers = RunFirstNumbers(preset->Counter);
+        for (int row = 0; row < docLB_->rowCount(); ++row)
+            docLB_->item(row, ::DocLB::Counter)
+                ->setText(QString::number(numbers[static_cast<size_t>(row)]));
         return true;
+    }
     app.ShowMessage(DocumentStamping::kNumbersNotTaken().arg(DocumentStamping::Reason(why)));
     return false;
 }

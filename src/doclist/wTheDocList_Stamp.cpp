@@ -2,6 +2,7 @@
 // order, by each row's position, offsets and flags; and the preset menu of
 // the Stamp button.
 
+#include "common/CounterNotice.h"
 #include "common/NumberText.h"
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
@@ -50,24 +51,28 @@ void wTheDocList::StampDoc(WaitScope& wait) {
     UpdateTheCounter = false;
     const int n = docLB_->rowCount();
     const std::vector<std::vector<ReadyStamp>> ready = ComposeRunStamps();
-    for (int row = 0; row < n; ++row) {
-        wait.Step();
-        UpdateStatus(::DocLB::BeingProcessed, row);
-        const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
-        wMain* window = WorkingWindowOfRow(row);
-        if (window && QFileInfo::exists(docLB_->RowTag(row))) {
-            StampOnePage(*window, row, ready[static_cast<size_t>(row)]);
-            UpdateStatus(::DocLB::Stamped, row);
-            window->setDocIsModified(true);
-        } else {
-            // The file is gone, or the row lost its window: nothing stamped.
-            UpdateStatus(::DocLB::Failed, row);
+    {
+        // The counter fields are told once, at the end of the pass.
+        const CounterNotice::Hold once;
+        for (int row = 0; row < n; ++row) {
+            wait.Step();
+            UpdateStatus(::DocLB::BeingProcessed, row);
+            const bool perPage = docLB_->CellTag(row, ::DocLB::PerPage).toBool();
+            wMain* window = WorkingWindowOfRow(row);
+            if (window && QFileInfo::exists(docLB_->RowTag(row))) {
+                StampOnePage(*window, row, ready[static_cast<size_t>(row)]);
+                UpdateStatus(::DocLB::Stamped, row);
+                window->setDocIsModified(true);
+            } else {
+                // The file is gone, or the row lost its window: nothing stamped.
+                UpdateStatus(::DocLB::Failed, row);
+            }
+            if (!perPage && StampyModule_Shared::TheCurrentStamp)
+                DocumentStamping::AdvanceRun(app, *StampyModule_Shared::TheCurrentStamp);
         }
-        if (!perPage && StampyModule_Shared::TheCurrentStamp)
-            DocumentStamping::AdvanceRun(app, *StampyModule_Shared::TheCurrentStamp);
+        wait.Close();
+        EndRunNumbers();
     }
-    wait.Close();
-    EndRunNumbers();
     SoundUtil::PlaySound(true, app);
     UpdateTFCounter();
     UpdateTheCounter = true;

@@ -73,6 +73,12 @@ int CounterField::Room() const {
 }
 
 void CounterField::Fit() {
+    if (!Seen()) {
+        unfitted_ = true;
+        return;
+    }
+    unfitted_ = false;
+    ++layouts_;
     const int width = std::clamp(Needs(font_), designWidth_, Room());
     QFont font = font_;
     // Smaller, a pixel at a time, until the number fits.
@@ -155,9 +161,13 @@ bool CounterField::Seen() const {
 bool CounterField::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &field_)
         return QObject::eventFilter(watched, event);
-    // A window shown again may show a counter another run moved meanwhile.
-    if (event->type() == QEvent::Show)
+    // A window shown again may show a counter another run moved meanwhile,
+    // and sizes the field for it.
+    if (event->type() == QEvent::Show) {
         Show();
+        if (unfitted_)
+            Fit();
+    }
     // A font the window or its theme gives is the one the field fits from.
     if (event->type() == QEvent::FontChange && !fitting_) {
         font_ = field_.font();

@@ -23,7 +23,9 @@
 // A field of a hidden window (a working window of the document list) goes by
 // what this program knows of the counter and reads the database when it is
 // shown, so that a batch over many documents reads it once, not once per
-// working window.
+// working window; nor is it sized for its number until it is shown, so that
+// a number shown in a list of hundreds of documents does not lay out each
+// document's field again.
 
 #include <QFont>
 #include <QObject>
@@ -53,8 +55,10 @@ public:
     void TakeTyped();
 
     // Sizes the field for the number it holds (also after a control of its
-    // row was shown or hidden).
+    // row was shown or hidden); a field nobody sees is sized when shown.
     void Fit();
+    // How many times the field was sized so far.
+    int Layouts() const { return layouts_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,5 +82,7 @@ private:
     QFont font_;           // the font the window gave the field
     bool fitting_ = false; // the font set is Fit's own
     bool shownOnce_ = false;
+    bool unfitted_ = false; // sized for another number while nobody saw it
+    int layouts_ = 0;
     std::optional<Typed> typed_; // what the user typed, while it is the counter
 };

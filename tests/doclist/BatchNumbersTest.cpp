@@ -5,6 +5,7 @@
 
 #include "../docwindow/DocWindowTestSupport.h"
 
+#include "common/CounterNotice.h"
 #include "doclist/DocLB.h"
 #include "doclist/IndexChoices.h"
 #include "doclist/wTheDocList.h"
@@ -13,6 +14,7 @@
 #include "platform/sql/SqlDatabase.h"
 #include "storage/DB.h"
 #include "storage/DB_Shared.h"
+#include "windowkit/CounterField.h"
 
 #include <QLineEdit>
 
@@ -107,6 +109,31 @@ TEST_F(BatchNumbers, AnIndexWhoseNumbersAnotherRunUsedIsNotStamped) {
     EXPECT_FALSE(list->IndexDoc(out.path(), "Case.pdf", choices).isEmpty());
     EXPECT_EQ(Numbers(), (std::vector<qint64>{8, 9, 10, 11, 12}));
     EXPECT_EQ(Stored(), 13);
+}
+
+// A run tells the counter fields once it has taken its numbers, not at
+// every number: a hidden working window's field is not laid out again for
+// each of them, and shows the counter that follows the run once it is shown.
+TEST_F(BatchNumbers, AHiddenWorkingWindowsFieldIsNotLaidOutAtEveryNumber) {
+    wMain& hidden = *list->WorkingWindowOfRow(0);
+    const CounterField& field = *hidden.LCounter->findChild<CounterField*>();
+    const int layouts = field.Layouts();
+    int told = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&CounterNotice::Program(), &CounterNotice::moved, [&told] { ++told; });
+    list->BStampAction(); // 5 to 9, a number a page
+    IndexChoices choices;
+    choices.rows = {{"10", "", "", "A"}, {"12", "", "", "B"}};
+    choices.txt = true;
+    list->IndexDoc(out.path(), "Case.pdf", choices); // 10 to 14
+    QObject::disconnect(counting);
+    EXPECT_EQ(Numbers(), (std::vector<qint64>{5, 10, 6, 11, 7, 12, 8, 13, 9, 14}));
+    // Each run: its numbers taken, then its end.
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(field.Layouts(), layouts);
+    hidden.show();
+    EXPECT_EQ(hidden.LCounter->text(), QStringLiteral("15"));
+    EXPECT_GT(field.Layouts(), layouts); // sized for its number once seen
 }
 
 } // namespace

@@ -43,6 +43,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <functional>
@@ -1131,4 +1132,85 @@ TEST_F(BatchRunTest, TheIndexNamesEachDocumentByTheNumberOnItsFirstPage) {
             EXPECT_EQ(outline[row].toObject()["destpageposfrom1"].toInt(), firstPages[row]);
         }
     }
+}
+
+// Two documents indexed with "Use Stamp Counter", a third added, the list's
+// Stamp, then the index again, and again after another window's stamp: each
+// run's Counter column, the index window's
+// pieces, the text list and the merged document's outline name each
+// document by the number that run printed on its first page, whatever the
+// runs before it took.
+TEST_F(BatchRunTest, AnIndexAfterTheListsStampNamesTheNumbersItPrints) {
+    preset->TheText = QStringLiteral("<Counter>");
+    KeyInput::TypeOver(*list->TFCounter(), "5");
+    app.Pref_UseStampCounter = true;
+    ::DocLB& rows = *list->DocLB();
+    const auto joined = [](const QStringList& numbers) { return numbers.join(' ').toStdString(); };
+    // The newest stamp of each document's first page: what the last run printed there.
+    const auto printed = [&] {
+        QStringList numbers;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            numbers << QString::number(
+                list->WorkingWindowOfRow(row)->doc().stamps(0)->ThePictures.back()->TheCounter);
+        return joined(numbers);
+    };
+    const auto column = [&] {
+        QStringList numbers;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            numbers << rows.item(row, ::DocLB::Counter)->text();
+        return joined(numbers);
+    };
+    // The number before " : " in each of `names`.
+    const auto numbered = [&](const QStringList& names) {
+        QStringList numbers;
+        for (const QString& name : names)
+            numbers << name.section(" : ", 0, 0).section(' ', -1);
+        return joined(numbers);
+    };
+    const auto index = [&](const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        const QTemporaryDir folder;
+        const auto written = [&](const QString& file) {
+            return QDir(folder.path()).filePath(file);
+        };
+        wIndex window(*list);
+        QStringList pieces;
+        for (int row = 0; row < window.LBTitle()->topLevelItemCount(); ++row)
+            pieces << window.LBTitle()->topLevelItem(row)->text(wIndex::ColNumber);
+        IndexChoices choices = window.ReadChoices();
+        choices.generateDoc = true;
+        choices.txt = true;
+        choices.bcp = true;
+        list->IndexDoc(folder.path(), name + ".pdf", choices);
+        EXPECT_EQ(joined(pieces), printed());
+        EXPECT_EQ(column(), printed());
+        const QString text =
+            QString::fromUtf8(ReadFile(written("Document note - " + name + ".txt")));
+        EXPECT_EQ(numbered(text.split('\r', Qt::SkipEmptyParts)), printed());
+        const QStringList rtf = RtfTemplate(ReadFile(written("Documents List.rtf")))
+                                    .PlainText()
+                                    .split('\n')
+                                    .filter(" : ");
+        EXPECT_EQ(numbered(rtf), printed());
+        QStringList titles;
+        for (const QJsonValue& entry : QpdfOutlines(written(name + ".pdf")))
+            titles << entry.toObject()["title"].toString();
+        EXPECT_EQ(numbered(titles), printed());
+    };
+
+    list->AddFiles({writePlain(1), writePlain(1)});
+    index("First");
+    EXPECT_EQ(printed(), "5 6");
+    list->AddFiles({writePlain(1)});
+    list->BStampAction();
+    EXPECT_EQ(printed(), "7 8 9");
+    EXPECT_EQ(column(), "7 8 9");
+    index("Second");
+    EXPECT_EQ(printed(), "10 11 12");
+    // Another window prints 13 meanwhile.
+    wMain& other = open(writePlain(1));
+    stampPage(other, 1);
+    EXPECT_EQ(stamps(other, 0).ThePictures.back()->TheCounter, 13);
+    index("Third");
+    EXPECT_EQ(printed(), "14 15 16");
 }
