@@ -1480,6 +1480,11 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <extracomment>&quot;%1&quot; is not an option of Marquillo (the options are --t, --d, --p, --s and --c, each followed by a blank or &quot;=&quot; and its value; --p takes none). Nothing was stamped, saved or stored.</extracomment>
         <translation>&quot;%1&quot; n&apos;est pas une option de Marquillo (les options sont --t, --d, --p, --s et --c, chacune suivie d&apos;un blanc ou de &quot;=&quot; et de sa valeur ; --p n&apos;en prend aucune). Rien n&apos;a été tamponné, enregistré ni conservé.</translation>
     </message>
+    <message>
+        <source>kBadPages</source>
+        <extracomment>The value &quot;%1&quot; of option --t names no pages: it is one page number or the first and the last page joined by &quot;-&quot; (--t 3, --t 2-4). Nothing was stamped, saved or stored.</extracomment>
+        <translation>La valeur &quot;%1&quot; de l&apos;option --t ne désigne aucune page : c&apos;est un numéro de page, ou la première et la dernière page reliées par &quot;-&quot; (--t 3, --t 2-4). Rien n&apos;a été tamponné, enregistré ni conservé.</translation>
+    </message>
 </context>
 <context>
     <name>wTheDocList</name>
