@@ -2435,4 +2435,47 @@ Veuillez réessayer plus tard.</translation>
         <translation>Objets standard</translation>
     </message>
 </context>
+<context>
+    <name>UpdateCheckFailure</name>
+    <message>
+        <source>kCheckNotMade</source>
+        <extracomment>Marquillo could not check for an update. %1</extracomment>
+        <translation>Marquillo n&apos;a pas pu rechercher de mise à jour. %1</translation>
+    </message>
+    <message>
+        <source>kStatus</source>
+        <extracomment>The update server answered %1 instead of sending the version file.</extracomment>
+        <translation>Le serveur de mise à jour a répondu %1 au lieu d&apos;envoyer le fichier de version.</translation>
+    </message>
+    <message>
+        <source>kTimedOut</source>
+        <extracomment>The update server did not answer in time.</extracomment>
+        <translation>Le serveur de mise à jour n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>kNotReached</source>
+        <extracomment>The update server could not be reached (%1).</extracomment>
+        <translation>Le serveur de mise à jour n&apos;a pas pu être joint (%1).</translation>
+    </message>
+    <message>
+        <source>kNotFetched</source>
+        <extracomment>The version file could not be fetched (%1).</extracomment>
+        <translation>Le fichier de version n&apos;a pas pu être téléchargé (%1).</translation>
+    </message>
+    <message>
+        <source>kNoNetwork</source>
+        <extracomment>The network cannot be reached.</extracomment>
+        <translation>Le réseau est inaccessible.</translation>
+    </message>
+    <message>
+        <source>kAddressRefused</source>
+        <extracomment>The address of the update server is refused: it must use https.</extracomment>
+        <translation>L&apos;adresse du serveur de mise à jour est refusée : elle doit utiliser https.</translation>
+    </message>
+    <message>
+        <source>kUnreadable</source>
+        <extracomment>The version file that the update server sent could not be read.</extracomment>
+        <translation>Le fichier de version envoyé par le serveur de mise à jour est illisible.</translation>
+    </message>
+</context>
 </TS>

@@ -4,9 +4,10 @@
 // thread of its own, compares it with the running version, fetches the
 // release notes of a newer one and hands over to the main loop, which opens
 // the update window (or, when the user asked, says that the version in use
-// is the latest). The thread only fetches and computes; everything the
-// program keeps (the module state, the last-check date, the log lines, the
-// timers) is written on the main loop from the one result it posts.
+// is the latest, or why the check could not be made). The thread only
+// fetches and computes; everything the program keeps (the module state, the
+// last-check date, the log lines, the timers) is written on the main loop
+// from the one result it posts.
 
 #include <QByteArray>
 #include <QPointer>
@@ -43,6 +44,9 @@ struct CheckResult {
     QString macAppName;
     QString winAppName;
     QByteArray notes;
+    // Why no version file could be compared (a sentence), or empty: the
+    // request refused, failed or answered with no version file.
+    QString failure;
 };
 
 // What a check is given, read on the main loop when it starts.
