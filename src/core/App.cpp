@@ -14,6 +14,7 @@
 #include "windows/StackCleaner.h"
 #include "windows/mErr.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -103,6 +104,7 @@ int App::Run() {
         if (const std::optional<ExitCode> handedOver = HandToRunningInstance()) {
             return static_cast<int>(*handedOver);
         }
+        EndWithLastWindow();
     }
     QTimer::singleShot(0, this, &App::Event_Open);
     return exec();
@@ -112,6 +114,8 @@ bool App::notify(QObject* receiver, QEvent* event) {
     // Only the exception's type is taken inside the handler; the report is
     // made once the exception is gone.
     QString type;
+    ++notifyDepth_;
+    const auto delivered = qScopeGuard([this] { --notifyDepth_; });
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -118,7 +118,13 @@ void TestForUpdate(bool withMessage) {
     thread->Input.runningVersion = RunningVersion();
     thread->Input.networkUp = !thread->Input.baseUrl.isEmpty() && NetworkUp(thread->Input.baseUrl);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    ++ChecksRunning;
     thread->start(QThread::LowPriority);
+}
+
+bool CheckUnderWay() {
+    const auto armed = [](const QPointer<QTimer>& timer) { return timer && timer->isActive(); };
+    return ChecksRunning > 0 || armed(TheTimerUpdateMsg) || armed(TheTimerUpdateWindow);
 }
 
 void T_Update::Event_Run() {
@@ -127,7 +133,11 @@ void T_Update::Event_Run() {
     const CheckResult result = Check(Input, WithMessage);
     const bool withMessage = WithMessage;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [result, withMessage] { ApplyResult(result, withMessage); },
+        QCoreApplication::instance(),
+        [result, withMessage] {
+            --ChecksRunning;
+            ApplyResult(result, withMessage);
+        },
         Qt::QueuedConnection);
 }
 

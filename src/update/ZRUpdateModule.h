@@ -32,6 +32,8 @@ inline QString FileName;               // never set: the window's own download i
 // The latest hand-over timers (App.TheTimerUpdateMsg/TheTimerUpdateWindow).
 inline QPointer<QTimer> TheTimerUpdateMsg;
 inline QPointer<QTimer> TheTimerUpdateWindow;
+// The checks started whose result the main loop has not taken yet.
+inline int ChecksRunning = 0;
 
 // What a check found, posted from its thread to the main loop.
 struct CheckResult {
@@ -58,6 +60,10 @@ struct CheckInput {
 
 // Starts one check in the background and returns at once.
 void TestForUpdate(bool withMessage);
+
+// Whether a check started is still to hand its result to the main loop, or
+// the window or message its result arms is still to come.
+bool CheckUnderWay();
 
 // The check itself, on the check's thread (tests call it directly).
 CheckResult UpdateVersion(const CheckInput& input, bool withMessage);
