@@ -1480,6 +1480,11 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <extracomment>&quot;%1&quot; is not an option of Marquillo (the options are --t, --d, --p, --s and --c, each followed by a blank or &quot;=&quot; and its value; --p takes none). Nothing was stamped, saved or stored.</extracomment>
         <translation>&quot;%1&quot; n&apos;est pas une option de Marquillo (les options sont --t, --d, --p, --s et --c, chacune suivie d&apos;un blanc ou de &quot;=&quot; et de sa valeur ; --p n&apos;en prend aucune). Rien n&apos;a été tamponné, enregistré ni conservé.</translation>
     </message>
+    <message>
+        <source>kBadPages</source>
+        <extracomment>The value &quot;%1&quot; of option --t names no pages: it is one page number or the first and the last page joined by &quot;-&quot; (--t 3, --t 2-4). Nothing was stamped, saved or stored.</extracomment>
+        <translation>La valeur &quot;%1&quot; de l&apos;option --t ne désigne aucune page : c&apos;est un numéro de page, ou la première et la dernière page reliées par &quot;-&quot; (--t 3, --t 2-4). Rien n&apos;a été tamponné, enregistré ni conservé.</translation>
+    </message>
 </context>
 <context>
     <name>wTheDocList</name>
@@ -2428,6 +2433,49 @@ Veuillez réessayer plus tard.</translation>
     <message>
         <source>Standard Objects ( BevelButton, PopMenu,...)</source>
         <translation>Objets standard</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCheckFailure</name>
+    <message>
+        <source>kCheckNotMade</source>
+        <extracomment>Marquillo could not check for an update. %1</extracomment>
+        <translation>Marquillo n&apos;a pas pu rechercher de mise à jour. %1</translation>
+    </message>
+    <message>
+        <source>kStatus</source>
+        <extracomment>The update server answered %1 instead of sending the version file.</extracomment>
+        <translation>Le serveur de mise à jour a répondu %1 au lieu d&apos;envoyer le fichier de version.</translation>
+    </message>
+    <message>
+        <source>kTimedOut</source>
+        <extracomment>The update server did not answer in time.</extracomment>
+        <translation>Le serveur de mise à jour n&apos;a pas répondu à temps.</translation>
+    </message>
+    <message>
+        <source>kNotReached</source>
+        <extracomment>The update server could not be reached (%1).</extracomment>
+        <translation>Le serveur de mise à jour n&apos;a pas pu être joint (%1).</translation>
+    </message>
+    <message>
+        <source>kNotFetched</source>
+        <extracomment>The version file could not be fetched (%1).</extracomment>
+        <translation>Le fichier de version n&apos;a pas pu être téléchargé (%1).</translation>
+    </message>
+    <message>
+        <source>kNoNetwork</source>
+        <extracomment>The network cannot be reached.</extracomment>
+        <translation>Le réseau est inaccessible.</translation>
+    </message>
+    <message>
+        <source>kAddressRefused</source>
+        <extracomment>The address of the update server is refused: it must use https.</extracomment>
+        <translation>L&apos;adresse du serveur de mise à jour est refusée : elle doit utiliser https.</translation>
+    </message>
+    <message>
+        <source>kUnreadable</source>
+        <extracomment>The version file that the update server sent could not be read.</extracomment>
+        <translation>Le fichier de version envoyé par le serveur de mise à jour est illisible.</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,8 @@
 #include "windows/StackCleaner.h"
 #include "windows/mErr.h"
 
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -103,6 +105,7 @@ int App::Run() {
         if (const std::optional<ExitCode> handedOver = HandToRunningInstance()) {
             return static_cast<int>(*handedOver);
         }
+        EndWithLastWindow();
     }
     QTimer::singleShot(0, this, &App::Event_Open);
     return exec();
@@ -112,6 +115,11 @@ bool App::notify(QObject* receiver, QEvent* event) {
     // Only the exception's type is taken inside the handler; the report is
     // made once the exception is gone.
     QString type;
+    // Only the main loop's events are counted: objects of other threads have
+    // theirs delivered here too, at the same time.
+    const bool mainThread = QThread::currentThread() == thread();
+    notifyDepth_ += mainThread ? 1 : 0;
+    const auto delivered = qScopeGuard([this, mainThread] { notifyDepth_ -= mainThread ? 1 : 0; });
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

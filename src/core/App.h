@@ -17,6 +17,7 @@
 //   App_Open.cpp         the open-document route: each document once, into
 //                        the window that OpenDocumentWindow makes
 //   App_Instance.cpp     one instance per user and data folder
+//   App_LastWindow.cpp   the end of an interface start with its last window
 //   App_Help.cpp         the help documents
 //   App_Clipboard.cpp    opening what the clipboard holds
 //   App_DocList.cpp      the document list window
@@ -195,8 +196,14 @@ public:
     // running instance took the documents, StartupFailed when it did not
     // answer.
     std::optional<ExitCode> HandToRunningInstance();
-    // Documents another start handed over.
+    // Documents another start handed over. None: the running program comes
+    // forward, with a window to show (the document list when it has none).
     void ReceiveDocuments(const QStringList& paths);
+
+    // ---- The last window (App_LastWindow.cpp) ----
+    // From now on the program ends as File > Quit does once its last window
+    // has closed (Run sets it for an interface start).
+    void EndWithLastWindow();
     // The start-up step that opens the documents handed over while the
     // program was launching.
     void OpenLaunchingItems();
@@ -332,4 +339,13 @@ private:
     std::unique_ptr<platform::InstanceServer> instanceServer_;
     std::unique_ptr<platform::FileLock> instanceLock_;
     void BringForward(QWidget* window);
+
+    // The events being delivered at this moment, one inside the other: 1 when
+    // the main loop delivers one and nothing else is under way.
+    int notifyDepth_ = 0;
+    bool endsWithLastWindow_ = false;
+    bool lastWindowCheckArmed_ = false;
+    void ArmLastWindowCheck(int delayMs = 0);
+    void QuitWithLastWindow();
+    bool WaitsBeforeTheEnd() const;
 };

@@ -30,6 +30,13 @@ QString kBadCounter() {
                       "decimal number from 0 to %2. Nothing was stamped, saved or stored.");
 }
 
+QString kBadPages() {
+    return L10n::Text("TheCommandLine", "kBadPages",
+                      "The value \"%1\" of option --t names no pages: it is one page number or "
+                      "the first and the last page joined by \"-\" (--t 3, --t 2-4). Nothing was "
+                      "stamped, saved or stored.");
+}
+
 } // namespace
 
 void App::Fail(ExitCode code) {
@@ -38,7 +45,7 @@ void App::Fail(ExitCode code) {
         status_ = code;
     }
     // Whatever failed before, such a run stores nothing it was given.
-    if (code == ExitCode::BadOption || code == ExitCode::CounterOutOfRange)
+    if (code == ExitCode::BadOption || code == ExitCode::BadValue)
         refused_ = true;
 }
 
@@ -50,6 +57,13 @@ void App::ApplyCommandLineOptions() {
         WriteCommandLineDebugLog(QStringLiteral("Corvelle : ") +
                                  kBadOption().arg(line.BadArgument));
         Fail(ExitCode::BadOption);
+        return;
+    }
+    if (!line.BadPages.isEmpty()) {
+        // Read as the pages its first number names, "1,3" would stamp page 1
+        // alone and report success.
+        WriteCommandLineDebugLog(QStringLiteral("Corvelle : ") + kBadPages().arg(line.BadPages));
+        Fail(ExitCode::BadValue);
         return;
     }
     const QString id = QString::number(line.TheNewStampId);

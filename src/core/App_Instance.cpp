@@ -9,6 +9,7 @@
 
 #include "platform/Folders.h"
 #include "platform/InstanceChannel.h"
+#include "windowkit/WindowRegistry.h"
 
 #include <QDir>
 #include <QWidget>
@@ -107,9 +108,15 @@ std::optional<ExitCode> App::HandToRunningInstance() {
 void App::ReceiveDocuments(const QStringList& paths) {
     if (paths.isEmpty()) {
         SystemLog(QStringLiteral("Corvelle : another start asked for this instance"));
-        if (QWidget* window = activeWindow()) {
+        QWidget* window = activeWindow();
+        if (!window)
+            window = WindowRegistry::instance().Head();
+        // A program with no window to show would come forward as nothing:
+        // the document list is where a start without documents begins.
+        if (window)
             BringForward(window);
-        }
+        else
+            OpenDocList();
         return;
     }
     for (const QString& path : paths) {

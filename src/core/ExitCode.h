@@ -18,4 +18,8 @@ enum class ExitCode : int {
     CounterOutOfRange = 10, // a counter, or a run's numbers, beyond CounterRange's bound
     ContentLost = 11,       // saved, but some page could not be read whole, or not at all
     BadOption = 12,         // an option argument that is no option of the program
+
+    // A value refused as it was given: a counter beyond the bound, or a value
+    // of --c or --t that is none.
+    BadValue = CounterOutOfRange,
 };

@@ -3,6 +3,8 @@
 #include "common/CounterRange.h"
 #include "common/NumberText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kOptionStart = QStringLiteral("--");
@@ -139,16 +141,24 @@ void TheCommandLine::ApplyPages(const QString& value) {
     // Only "t" alone (or followed by blanks) asks for every page; a value,
     // even one that reads as page 0, is a range of pages.
     StampEveryPage = value.trimmed().isEmpty();
+    BadPages.clear();
     if (StampEveryPage) {
         return;
     }
+    if (!IsPageRange(value))
+        BadPages = value;
     const qsizetype dash = value.indexOf(QLatin1Char('-'));
     if (dash < 0) {
-        FirstPageToStamp = LastPageToStamp = LeadingNumber(value);
+        FirstPageToStamp = LastPageToStamp = LeadingNumber(value.trimmed());
         return;
     }
-    FirstPageToStamp = LeadingNumber(value.left(dash));
-    LastPageToStamp = LeadingNumber(value.mid(dash + 1));
+    FirstPageToStamp = LeadingNumber(value.left(dash).trimmed());
+    LastPageToStamp = LeadingNumber(value.mid(dash + 1).trimmed());
+}
+
+bool TheCommandLine::IsPageRange(const QString& value) {
+    static const QRegularExpression range(QStringLiteral("^ *[0-9]+ *(- *[0-9]+ *)?$"));
+    return range.match(value).hasMatch();
 }
 
 qint64 TheCommandLine::LeadingNumber(const QString& text) {

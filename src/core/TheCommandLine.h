@@ -21,7 +21,8 @@
 //   t [a[-b]] stamp pages a to b (one number: that page; none: the first page
 //           and then every following page). A page outside the document,
 //           page 0 included, is skipped: "--t 0" names page 0, which no
-//           document has, never the whole document
+//           document has, never the whole document. Any other value ("1,3",
+//           "1;3", "abc", "2-", "-4") is refused: BadPages names it
 //   d path  save the document to that file
 //   s id    make the preset with that ID current (the decimal number the
 //           value starts with)
@@ -81,6 +82,11 @@ public:
     // "t" without a range (both page numbers are then 0): the first page and
     // every following page. A range of 0 ("t 0", "t 0-0") is a range.
     bool StampEveryPage = false;
+    // The value of the last "t" option when it is neither one page number
+    // nor first-last (ASCII digits, blanks allowed around them and the
+    // dash); empty when it is one of them, or when there is none. Such a
+    // value is never read as some other page: the run refuses it.
+    QString BadPages;
     // The command-line mode is silent: no dialog is ever shown.
     bool SilentMode = false;
     // The first option argument that is no option of the program (with the
@@ -91,6 +97,9 @@ public:
     // The leading decimal number of `text`, fraction cut off; 0 when there is
     // none or it does not fit in 64 bits.
     static qint64 LeadingNumber(const QString& text);
+    // Whether the value of "t" is one page number or first-last ("3",
+    // "2-4", "2 - 4"): nothing else names the pages a caller means.
+    static bool IsPageRange(const QString& value);
 
 private:
     // The arguments from the first option on, as the program was given them.

@@ -1,5 +1,6 @@
 #include "document/DocumentStampCommands.h"
 
+#include "common/CounterRange.h"
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
 #include "engine/Marquillo.h"
@@ -93,11 +94,31 @@ std::shared_ptr<CustomPic> MadeAfresh(const ProgramState& state, const Stampy& p
 
 } // namespace
 
+QString RenumberRefused(const DocumentModel& model, const RenumberRequest& request) {
+    const auto [first, last] = RenumberRange(model, request);
+    qint64 stamps = 0;
+    for (int page = first; page <= last; ++page)
+        stamps += std::count_if(
+            model.stamps(page)->ThePictures.begin(), model.stamps(page)->ThePictures.end(),
+            [&](const auto& stamp) { return Matches(stamp, request.presetId); });
+    if (CounterRange::PrintsFit(request.counter, 1, stamps))
+        return {};
+    QString why = CounterRange::RunRefused(request.counter, stamps) + QLatin1Char('.');
+    why[0] = why.at(0).toUpper();
+    return why;
+}
+
 RenumberResult RenumberStamps(const ProgramState& state, DocumentModel& model, Stampy& preset,
                               const RenumberRequest& request,
                               const std::function<void(int page)>& stepped) {
     RenumberResult result;
     std::tie(result.firstIndex, result.lastIndex) = RenumberRange(model, request);
+    result.nextCounter = request.counter;
+    RenumberRequest asked = request;
+    asked.presetId = preset.ID;
+    result.refused = RenumberRefused(model, asked);
+    if (!result.refused.isEmpty())
+        return result;
     qint64 running = request.counter;
     for (int page = result.firstIndex; page <= result.lastIndex; ++page) {
         // The stamps present when the page is reached, each made afresh once.

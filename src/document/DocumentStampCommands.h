@@ -45,11 +45,18 @@ struct RenumberResult {
     qint64 nextCounter = 0; // one past the last number given (the start when none)
     int firstIndex = 0;     // the range, clipped: first and last page index
     int lastIndex = -1;
+    QString refused; // why nothing was renumbered (RenumberRefused)
 };
 
 // The range of `request` clipped to the document's pages (indexes); empty
 // (last < first) when nothing of it lies in the document.
 std::pair<int, int> RenumberRange(const DocumentModel& model, const RenumberRequest& request);
+
+// Why the renumbering of `request` is refused, or an empty text: the stamps
+// of the preset on its pages, numbered one after the other from its
+// counter, would print a number past the counter's bound. Such a
+// renumbering changes no stamp at all, not even those whose numbers fit.
+QString RenumberRefused(const DocumentModel& model, const RenumberRequest& request);
 
 // Gives the stamps of `preset` (matched by its ID) on the pages of the
 // request fresh numbers: page by page, each page's matching stamps in list
@@ -62,7 +69,8 @@ std::pair<int, int> RenumberRange(const DocumentModel& model, const RenumberRequ
 // otherwise). Stamps made afresh are new objects: undo records of the old
 // ones no longer find them and are skipped. `stepped` is told of each stamp
 // made (its page index). The document is marked modified when a stamp was
-// made. Nothing is recorded for undo.
+// made. Nothing is recorded for undo. A renumbering that RenumberRefused
+// refuses changes nothing: `refused` says why.
 RenumberResult RenumberStamps(const ProgramState& state, DocumentModel& model, Stampy& preset,
                               const RenumberRequest& request,
                               const std::function<void(int page)>& stepped = {});

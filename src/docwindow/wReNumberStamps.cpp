@@ -110,7 +110,6 @@ void wReNumberStamps::PBOk_Action() {
         window->app().ShowMessage(CounterRange::Refused(TFCounter->text()));
         return;
     }
-    hide();
     DocumentModel& doc = window->doc();
     CCVavUdo& view = *window->MyMacPdfCC();
     RenumberRequest request;
@@ -118,6 +117,12 @@ void wReNumberStamps::PBOk_Action() {
     request.fromPage = WholeVal(TFFrom->text());
     request.toPage = WholeVal(TFTo->text());
     request.counter = WholeVal(TFCounter->text());
+    // Refused before any stamp changes: the dialog stays for another counter.
+    if (const QString refused = RenumberRefused(doc, request); !refused.isEmpty()) {
+        window->app().ShowMessage(refused);
+        return;
+    }
+    hide();
     const int formerPage = view.CurrentPage();
     ProgramState& app = window->app();
     app.d = QDateTime::currentDateTime();

@@ -5,6 +5,7 @@
 #include "common/Version.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/net/NetworkState.h"
+#include "update/UpdateCheckFailure.h"
 #include "update/UpdateHooks.h"
 #include "update/WUpdate2.h"
 
@@ -17,17 +18,16 @@ MQ_DEFINE_TEXT("ZRUpdateModule", kUpdate, "Update")
 
 namespace {
 
-// The body of a small file under the base address; empty when the transfer
+// A small file under the base address; its body is empty when the transfer
 // failed or the server did not answer 2xx.
-QByteArray Fetch(const QString& url, qint64 maxBytes) {
+platform::HttpResult Fetch(const QString& url, qint64 maxBytes) {
     platform::HttpRequest request;
     request.url = url;
     request.maxBytes = maxBytes;
     request.timeoutSecs = 30;
     request.connectTimeoutSecs = 30;
     request.caFile = UpdateServer::CaFile();
-    const platform::HttpResult result = platform::HttpGet(request);
-    return result.ok() ? result.body : QByteArray();
+    return platform::HttpGet(request);
 }
 
 void Log(const QString& line) {
@@ -55,20 +55,29 @@ CheckResult Check(const CheckInput& input, bool withMessage) {
     if (!platform::HttpUrlAllowed(versionUrl)) {
         result.log << QStringLiteral("Corvelle : Update address refused (https only): ") +
                           input.baseUrl;
+        result.failure = UpdateCheckFailure::AddressRefused();
         return result;
     }
-    if (!input.networkUp)
+    if (!input.networkUp) {
+        result.failure = UpdateCheckFailure::NoNetwork();
         return result;
+    }
     result.reachedRequest = true;
     result.log << QStringLiteral("Corvelle : Testing file version");
-    result.textForTask = UpdateServer::RemoveLineEndings(
-        QString::fromUtf8(Fetch(versionUrl, UpdateServer::kVersionFileMaxBytes)));
+    const platform::HttpResult fetched = Fetch(versionUrl, UpdateServer::kVersionFileMaxBytes);
+    if (!fetched.ok()) {
+        result.failure = UpdateCheckFailure::Reason(fetched);
+        return result;
+    }
+    result.textForTask = UpdateServer::RemoveLineEndings(QString::fromUtf8(fetched.body));
     const auto fields = UpdateServer::ParseVersionFile(result.textForTask);
+    result.failure = UpdateCheckFailure::Unreadable();
     if (!fields)
         return result;
     result.log << QStringLiteral("Corvelle : Got last file version");
-    if (fields->version.isEmpty())
+    if (fields->version.isEmpty() || !Version::Parse(fields->version))
         return result;
+    result.failure.clear();
     result.gotVersion = true;
     if (Version::IsNewer(fields->version, input.runningVersion)) {
         result.newer = true;
@@ -76,7 +85,8 @@ CheckResult Check(const CheckInput& input, bool withMessage) {
         result.macAppName = fields->archive;
         result.winAppName = fields->windows;
         result.notes = Fetch(input.baseUrl + UpdateServer::NotesFileName(result.versionDigits),
-                             UpdateServer::kNotesMaxBytes);
+                             UpdateServer::kNotesMaxBytes)
+                           .body;
     } else if (!withMessage) {
         result.log << QStringLiteral("Corvelle : No update needed");
     }
@@ -108,7 +118,13 @@ void TestForUpdate(bool withMessage) {
     thread->Input.runningVersion = RunningVersion();
     thread->Input.networkUp = !thread->Input.baseUrl.isEmpty() && NetworkUp(thread->Input.baseUrl);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    ++ChecksRunning;
     thread->start(QThread::LowPriority);
+}
+
+bool CheckUnderWay() {
+    const auto armed = [](const QPointer<QTimer>& timer) { return timer && timer->isActive(); };
+    return ChecksRunning > 0 || armed(TheTimerUpdateMsg) || armed(TheTimerUpdateWindow);
 }
 
 void T_Update::Event_Run() {
@@ -117,13 +133,25 @@ void T_Update::Event_Run() {
     const CheckResult result = Check(Input, WithMessage);
     const bool withMessage = WithMessage;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [result, withMessage] { ApplyResult(result, withMessage); },
+        QCoreApplication::instance(),
+        [result, withMessage] {
+            --ChecksRunning;
+            ApplyResult(result, withMessage);
+        },
         Qt::QueuedConnection);
 }
 
 void ApplyResult(const CheckResult& result, bool withMessage) {
     for (const QString& line : result.log)
         Log(line);
+    if (!result.failure.isEmpty()) {
+        Log(QStringLiteral("Corvelle : Update check not made : ") + result.failure);
+        // Only the user who asked is told; a check of its own stays silent.
+        if (withMessage) {
+            const QString text = UpdateCheckFailure::Message(result.failure);
+            Arm(TheTimerUpdateMsg, [text] { UpdateHooks::MsgBox(text); });
+        }
+    }
     if (!result.reachedRequest)
         return;
     TextForTask = result.textForTask;
@@ -138,7 +166,8 @@ void ApplyResult(const CheckResult& result, bool withMessage) {
         // check receives.
         const QString reply = result.textForTask;
         Arm(TheTimerUpdateWindow, [reply] { WUpdate2::TimerUpdateWindow_Action(reply); });
-    } else if (withMessage) {
+    } else if (withMessage && result.gotVersion) {
+        // A version file read, and no newer version in it.
         Arm(TheTimerUpdateMsg, [] { UpdateHooks::MsgBox(kLatestVersion()); });
     }
 }

@@ -4,9 +4,10 @@
 // thread of its own, compares it with the running version, fetches the
 // release notes of a newer one and hands over to the main loop, which opens
 // the update window (or, when the user asked, says that the version in use
-// is the latest). The thread only fetches and computes; everything the
-// program keeps (the module state, the last-check date, the log lines, the
-// timers) is written on the main loop from the one result it posts.
+// is the latest, or why the check could not be made). The thread only
+// fetches and computes; everything the program keeps (the module state, the
+// last-check date, the log lines, the timers) is written on the main loop
+// from the one result it posts.
 
 #include <QByteArray>
 #include <QPointer>
@@ -31,6 +32,8 @@ inline QString FileName;               // never set: the window's own download i
 // The latest hand-over timers (App.TheTimerUpdateMsg/TheTimerUpdateWindow).
 inline QPointer<QTimer> TheTimerUpdateMsg;
 inline QPointer<QTimer> TheTimerUpdateWindow;
+// The checks started whose result the main loop has not taken yet.
+inline int ChecksRunning = 0;
 
 // What a check found, posted from its thread to the main loop.
 struct CheckResult {
@@ -43,6 +46,9 @@ struct CheckResult {
     QString macAppName;
     QString winAppName;
     QByteArray notes;
+    // Why no version file could be compared (a sentence), or empty: the
+    // request refused, failed or answered with no version file.
+    QString failure;
 };
 
 // What a check is given, read on the main loop when it starts.
@@ -54,6 +60,10 @@ struct CheckInput {
 
 // Starts one check in the background and returns at once.
 void TestForUpdate(bool withMessage);
+
+// Whether a check started is still to hand its result to the main loop, or
+// the window or message its result arms is still to come.
+bool CheckUnderWay();
 
 // The check itself, on the check's thread (tests call it directly).
 CheckResult UpdateVersion(const CheckInput& input, bool withMessage);

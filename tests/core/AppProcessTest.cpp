@@ -446,6 +446,30 @@ TEST_F(Program, ACounterThatIsNoPlainNumberEndsTheRunAndWritesNothing) {
     }
 }
 
+// `--t` takes one page number or first-last: any other value ends the run
+// with the status of a value refused and a message naming it; nothing is
+// stamped, saved or stored (the counter given with it included).
+TEST_F(Program, APageValueThatIsNoRangeEndsTheRunAndWritesNothing) {
+    const QString in = QDir(home_.path()).filePath(QStringLiteral("in.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(3)));
+    const QString out = QDir(home_.path()).filePath(QStringLiteral("out.pdf"));
+    ASSERT_EQ(Start({QStringLiteral("--")}).exitCode, static_cast<int>(ExitCode::NoDocument));
+    const QStringList before = StoredCounters(DatabasePath(), kKey);
+    for (const char* value : {"1,3", "1;3", "abc", "2-x", "5-", "-4", "1-2-3"}) {
+        const QString pages = QString::fromUtf8(value);
+        SCOPED_TRACE(pages.toStdString());
+        const RunResult run = Start({in, QStringLiteral("--t"), pages, QStringLiteral("--d"), out,
+                                     QStringLiteral("--c"), QStringLiteral("40")});
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::BadValue));
+        const QString err = run.stderrLines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(err.contains(QStringLiteral("The value \"%1\" of option --t").arg(pages)))
+            << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("Stamping"))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(StoredCounters(DatabasePath(), kKey), before);
+    }
+}
+
 // An argument that starts with "--" and is no option of the program ends the
 // run with a status of its own and a message naming it: nothing is written
 // (not a file the caller never named), stamped or stored.

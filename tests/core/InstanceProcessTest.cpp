@@ -4,6 +4,7 @@
 #include "core/ExitCode.h"
 
 #include "PdfFixtures.h"
+#include "ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -197,6 +198,40 @@ TEST_F(Instances, AStartAfterAnAbruptEndTakesOver) {
     ASSERT_TRUE(WaitForLine(*next, nextErr, QStringLiteral("Corvelle : AppInit Done")));
     EXPECT_TRUE(WaitForLine(*next, nextErr, QStringLiteral("Corvelle : Doc opened")));
     EXPECT_EQ(Run({pdf_}).first, 0); // and it is now the one that takes documents
+    Quit(*next);
+}
+
+// On Linux a program without a window cannot be reached: once its last
+// window has closed, it ends as File > Quit ends it, with status 0, and a
+// later start runs on its own.
+TEST_F(Instances, TheProgramEndsWithItsLastWindow) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the window is closed by a switch of debug builds";
+#endif
+    std::unique_ptr<QProcess> program;
+    {
+        const testsupport::ScopedEnv close("MARQUILLO_TEST_CLOSE_SHOWN_DOCUMENT",
+                                           QStringLiteral("1"));
+        program = Launch({pdf_});
+    }
+    QByteArray err;
+    EXPECT_TRUE(WaitForLine(*program, err, QStringLiteral("Corvelle : Doc opened")));
+    const bool ended = program->waitForFinished(120000);
+    err += program->readAllStandardError();
+    if (!ended) {
+        program->kill();
+        program->waitForFinished();
+    }
+    ASSERT_TRUE(ended) << err.toStdString();
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_TRUE(err.contains("Corvelle : the last window closed")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Corvelle : Close ")) << err.toStdString();
+
+    const std::unique_ptr<QProcess> next = Launch({pdf_});
+    QByteArray nextErr;
+    EXPECT_TRUE(WaitForLine(*next, nextErr, QStringLiteral("Corvelle : Doc opened")));
+    EXPECT_FALSE(nextErr.contains("handed to the running Marquillo"));
     Quit(*next);
 }
 

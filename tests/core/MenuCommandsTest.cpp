@@ -459,3 +459,20 @@ TEST_F(MenuAppTest, AboutOpensOverTheFrontDocumentWindowAndGivesItBackTheFront) 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull());
 }
+
+// A later start without documents that finds the program with no window
+// shown makes it show one, the document list, rather than nothing; asked
+// again, the list comes forward, not a second one.
+TEST_F(MenuAppTest, AStartWithoutDocumentsShowsTheDocumentListWhenNoWindowIsShown) {
+    for (QWidget* window : WindowRegistry::instance().Windows())
+        window->hide();
+    ASSERT_TRUE(app->wDocList.isNull());
+    app->ReceiveDocuments({});
+    ASSERT_FALSE(app->wDocList.isNull());
+    EXPECT_TRUE(app->wDocList->isVisible());
+    const QPointer<wTheDocList> list = app->wDocList;
+    list->hide();
+    app->ReceiveDocuments({});
+    EXPECT_EQ(app->wDocList, list);
+    EXPECT_TRUE(list->isVisible());
+}

@@ -303,6 +303,42 @@ TEST(CommandArguments, TheCounterIsAPlainDecimalNumber) {
     }
 }
 
+// The value of --t is one page number or first-last; any other value is
+// named for the run to refuse, never read as the page its first number
+// names.
+TEST(CommandArguments, ThePagesAreOneNumberOrFirstLast) {
+    const struct {
+        const char* value;
+        bool range;
+    } cases[] = {
+        {"3", true},     {"2-4", true},  {"0", true},       {"0-0", true},    {"4-2", true},
+        {"2 - 4", true}, {"12 ", true},  {"1,3", false},    {"1;3", false},   {"abc", false},
+        {"2-x", false},  {"5-", false},  {"-4", false},     {"1-2-3", false}, {"1.5", false},
+        {"+2", false},   {"0x3", false}, {"ï¼", false}, // a full-width 3
+        {"1 3", false},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        TheCommandLine line(
+            {QStringLiteral("marquillo"), QStringLiteral("in.pdf"), QStringLiteral("--t"), value});
+        line.TheLaunchingCommandAnalyse();
+        EXPECT_TRUE(line.BadArgument.isEmpty()) << c.value;
+        EXPECT_TRUE(line.StampDoc) << c.value;
+        EXPECT_EQ(line.BadPages, c.range ? QString() : value) << c.value;
+    }
+    TheCommandLine spaced({QStringLiteral("marquillo"), QStringLiteral("--t"), QStringLiteral("2"),
+                           QStringLiteral("-"), QStringLiteral("4")});
+    spaced.TheLaunchingCommandAnalyse();
+    EXPECT_EQ(spaced.FirstPageToStamp, 2);
+    EXPECT_EQ(spaced.LastPageToStamp, 4);
+    // A later "t" wins, its value as well as its refusal.
+    TheCommandLine later({QStringLiteral("marquillo"), QStringLiteral("--t"), QStringLiteral("1,3"),
+                          QStringLiteral("--t"), QStringLiteral("2")});
+    later.TheLaunchingCommandAnalyse();
+    EXPECT_TRUE(later.BadPages.isEmpty());
+    EXPECT_EQ(later.FirstPageToStamp, 2);
+}
+
 TEST(CommandArguments, LinuxFormSetsEveryOption) {
     TheCommandLine line({QStringLiteral("marquillo"), QStringLiteral("doc.pdf"),
                          QStringLiteral("--t"), QStringLiteral("2-4"), QStringLiteral("--d"),

@@ -166,6 +166,36 @@ TEST_F(RenumberTest, TheProgressRunsOverThePagesAskedAndACountingPresetSetsTheCo
     EXPECT_EQ(window.LCounter->text(), QStringLiteral("5"));
 }
 
+// Three numbers from one below the bound would print a sixteen-digit number:
+// the renumbering is refused with the bound's own message before any stamp
+// changes, and the dialog stays for another counter; at the bound's last
+// number it goes through.
+TEST_F(RenumberTest, ARenumberingThatWouldPassTheBoundChangesNoStamp) {
+    wMain& window = open(writePlain(2));
+    place(window, 0, 7, 10);
+    place(window, 0, 7, 30);
+    place(window, 1, 7, 20);
+    QPointer<wReNumberStamps> dialog = new wReNumberStamps(&window);
+    dialog->show();
+    dialog->TFCounter->setText(QStringLiteral("999999999999998"));
+    dialog->PBOk_Action();
+    EXPECT_EQ(app.messages, QStringList{QStringLiteral(
+                                "3 numbers from 999999999999998 would go past 999999999999999, the "
+                                "highest number a stamp prints; no number was taken.")});
+    EXPECT_EQ(describe(window, 0), (QStringList{"7:-1@10", "7:-1@30"}));
+    EXPECT_EQ(describe(window, 1), QStringList{"7:-1@20"});
+    EXPECT_FALSE(window.DocIsModified());
+    EXPECT_EQ(preset->Counter, 5);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->TFCounter->setText(QStringLiteral("999999999999997"));
+    dialog->PBOk_Action();
+    EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }));
+    EXPECT_EQ(app.messages.size(), 1);
+    EXPECT_EQ(describe(window, 1), QStringList{"7:999999999999999@20"});
+    EXPECT_EQ(preset->Counter, 1000000000000000);
+}
+
 TEST_F(RenumberTest, WithoutAChosenPresetOkDoesNothing) {
     StampyModule_Shared::TheCurrentStamp.reset();
     wMain& window = open(writePlain(1));

@@ -5,6 +5,8 @@
 #include "LoopbackHttpServer.h"
 #include "UpdateTestSupport.h"
 #include "controls/AlertModule.h"
+#include "platform/net/HttpTransfer.h"
+#include "update/UpdateCheckFailure.h"
 #include "update/ZRUpdateModule.h"
 
 #include <QLineEdit>
@@ -12,6 +14,11 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using testsupport::LoopbackHttpServer;
 using testsupport::ScopedEnv;
@@ -26,6 +33,23 @@ ZRUpdateModule::CheckResult CheckAgainst(LoopbackHttpServer& server, const char*
                                          bool withMessage = false) {
     server.Set(kBase + QStringLiteral("MQversion.txt"), QByteArray(reply));
     return ZRUpdateModule::UpdateVersion({server.Url(kBase), running, true}, withMessage);
+}
+
+// A port of 127.0.0.1 that nobody listens on: one the system gave a socket,
+// which is closed again.
+int RefusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
 }
 
 } // namespace
@@ -178,4 +202,82 @@ TEST(UpdateCheck, AUserWhoAskedIsToldThatTheVersionIsTheLatest) {
     EXPECT_EQ(shown, QStringList{QStringLiteral("You are using the lastest version")});
     EXPECT_FALSE(hooks.log.contains(QStringLiteral("Corvelle : No update needed")));
     EXPECT_EQ(WUpdate2::existing(), nullptr);
+}
+
+// A check the user asked for that gets no version file says that the check
+// could not be made and why, never that the version is the latest; a check
+// of its own says nothing.
+TEST(UpdateCheck, ACheckThatGetsNoVersionFileSaysSoToTheUserWhoAsked) {
+    RecordingHooks hooks;
+    LoopbackHttpServer server; // answers "not found" to every path but those set
+    server.Set(QStringLiteral("/UNREADABLE/MQversion.txt"), QByteArray("<html>moved</html>"));
+    const int refused = RefusedPort();
+    ASSERT_GT(refused, 0);
+    const struct {
+        const char* name;
+        QString base;
+        const char* reason; // the start of the sentence that names it
+    } cases[] = {
+        {"refused", QStringLiteral("http://127.0.0.1:%1/CORVELLE_UPDATE/").arg(refused),
+         "The update server could not be reached ("},
+        {"not found", server.Url(kBase),
+         "The update server answered 404 instead of sending the version file."},
+        {"unreadable", server.Url(QStringLiteral("/UNREADABLE/")),
+         "The version file that the update server sent could not be read."},
+    };
+    for (const auto& c : cases) {
+        for (const bool asked : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (asked ? " asked" : " not asked"));
+            ScopedEnv base("MARQUILLO_UPDATE_BASE_URL", c.base);
+            hooks.log.clear();
+            QStringList shown;
+            AlertModule::SetResponder([&shown](int, const QString& message, const QString&) {
+                shown << message;
+                return AlertModule::kActionButton;
+            });
+            ZRUpdateModule::TestForUpdate(asked);
+            const auto ended = [&hooks] {
+                return !hooks.log.filter(QStringLiteral("Update check not made")).isEmpty();
+            };
+            EXPECT_TRUE(
+                fixtures::WaitUntil([&] { return ended() && (!asked || !shown.isEmpty()); }));
+            // A message the result armed has come once its timer ran.
+            EXPECT_TRUE(fixtures::WaitUntil([] {
+                return !ZRUpdateModule::TheTimerUpdateMsg ||
+                       !ZRUpdateModule::TheTimerUpdateMsg->isActive();
+            }));
+            AlertModule::SetResponder({});
+            if (!asked) {
+                EXPECT_TRUE(shown.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(shown.size(), 1);
+            const QString start = QStringLiteral("Marquillo could not check for an update. ");
+            EXPECT_TRUE(shown[0].startsWith(start + QLatin1String(c.reason)))
+                << shown[0].toStdString();
+            EXPECT_EQ(WUpdate2::existing(), nullptr);
+        }
+    }
+}
+
+// Each way the transfer of the version file can fail is named in its own
+// sentence (a server that never answers ends in the transfer's time-out).
+TEST(UpdateCheck, TheReasonNamesWhatTheTransferMet) {
+    const struct {
+        platform::HttpError error;
+        const char* reason;
+    } cases[] = {
+        {platform::HttpError::TimedOut, "The update server did not answer in time."},
+        {platform::HttpError::Cut,
+         "The version file that the update server sent could not be read."},
+        {platform::HttpError::TooLarge,
+         "The version file that the update server sent could not be read."},
+        {platform::HttpError::RefusedUrl,
+         "The address of the update server is refused: it must use https."},
+    };
+    for (const auto& c : cases) {
+        platform::HttpResult result;
+        result.error = c.error;
+        EXPECT_EQ(UpdateCheckFailure::Reason(result), QLatin1String(c.reason));
+    }
 }
