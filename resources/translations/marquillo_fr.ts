@@ -1826,6 +1826,14 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>Error accessing rtfd file.</source>
         <translation>Erreur d&apos;accès au fichier RTFD.</translation>
     </message>
+    <message>
+        <source>a folder that is no documents list stands at its name</source>
+        <translation>un dossier qui n’est pas une liste de documents porte déjà ce nom</translation>
+    </message>
+    <message>
+        <source>a folder came at its name after the run began</source>
+        <translation>un dossier a pris ce nom après le début de l’opération</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -2476,6 +2484,25 @@ Veuillez réessayer plus tard.</translation>
         <source>kUnreadable</source>
         <extracomment>The version file that the update server sent could not be read.</extracomment>
         <translation>Le fichier de version envoyé par le serveur de mise à jour est illisible.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::FolderTarget</name>
+    <message>
+        <source>another folder stands at its name</source>
+        <translation>un autre dossier porte déjà ce nom</translation>
+    </message>
+    <message>
+        <source>a link stands at its name</source>
+        <translation>un lien porte déjà ce nom</translation>
+    </message>
+    <message>
+        <source>a file stands at its name</source>
+        <translation>un fichier porte déjà ce nom</translation>
+    </message>
+    <message>
+        <source>a device, a pipe or a socket stands at its name</source>
+        <translation>un périphérique, un tube ou un socket porte déjà ce nom</translation>
     </message>
 </context>
 </TS>

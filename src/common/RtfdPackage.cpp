@@ -2,6 +2,7 @@
 
 #include "common/MessageSink.h"
 #include "common/Strings.h"
+#include "platform/FolderTarget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -74,31 +74,32 @@ QString MakeFreshFolder(const QString& folder, const QString& stem, QString* err
     return {};
 }
 
-// A free name beside the target for the package it replaces.
-QString AsideName(const QString& folder, const QString& stem) {
-    for (;;) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral(".%1.old-%2")
-                .arg(stem)
-                .arg(QRandomGenerator::global()->generate() & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
-            return path;
+// A folder that holds a text as packages do: what may be replaced by one.
+bool IsPackageFolder(const QString& path) {
+    const QFileInfo text(QDir(path).filePath(RtfdPackage::TextName()));
+    return text.isFile() && !text.isSymLink();
+}
+
+// The folder the package may replace at `target`: none when the name is
+// free; why not in `error` when what stands there may not be replaced.
+std::optional<std::optional<platform::FileIdentity>>
+ReplacedFolder(const QString& target, const platform::Replaceable& replaceable, QString* error) {
+    const platform::FolderTargetState found = platform::FolderTargetAt(target);
+    if (found.node == platform::NodeAtName::Nothing)
+        return std::optional<platform::FileIdentity>();
+    if (found.node != platform::NodeAtName::Folder) {
+        *error = platform::FolderTargetRefusalText(found.node);
+        return std::nullopt;
     }
-}
-
-bool Rename(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// Removes what `path` names without following it: a link or a file is
-// unlinked; only a real folder is emptied and removed.
-void RemoveEntry(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
-        QFile::remove(path);
-    else
-        QDir(path).removeRecursively();
+    if (!IsPackageFolder(target)) {
+        *error = tr("a folder that is no documents list stands at its name");
+        return std::nullopt;
+    }
+    if (replaceable.fixed && replaceable.file != found.folder) {
+        *error = tr("a folder came at its name after the run began");
+        return std::nullopt;
+    }
+    return found.folder;
 }
 
 } // namespace
@@ -141,7 +142,8 @@ std::optional<RtfdPackage> RtfdPackage::Read(const QString& path) {
     return package;
 }
 
-bool RtfdPackage::Write(const QString& target, QString* error) const {
+bool RtfdPackage::Write(const QString& target, QString* error,
+                        const platform::Replaceable& replaceable) const {
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
     const QString stem = targetInfo.fileName();
@@ -149,6 +151,11 @@ bool RtfdPackage::Write(const QString& target, QString* error) const {
         *error = tr("the folder does not exist");
         return false;
     }
+    // Judged before anything is built, and again as the package is put in
+    // place (what came meanwhile is refused then).
+    const auto replaced = ReplacedFolder(target, replaceable, error);
+    if (!replaced)
+        return false;
     const QString building = MakeFreshFolder(folder, stem, error);
     if (building.isEmpty())
         return false;
@@ -171,25 +178,14 @@ bool RtfdPackage::Write(const QString& target, QString* error) const {
         QDir(building).removeRecursively();
         return false;
     }
-    // Swap: the earlier entry of that name steps aside, the new package takes
-    // its name, and only then is the earlier one removed.
-    const QString absoluteTarget = targetInfo.absoluteFilePath();
-    const bool replacing = targetInfo.exists() || targetInfo.isSymLink();
-    const QString aside = replacing ? AsideName(folder, stem) : QString();
-    if (replacing && !Rename(absoluteTarget, aside)) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        QDir(building).removeRecursively();
+    // One step: the new package takes the name where it is free, or
+    // exchanges places with the package it replaces, which is then removed.
+    const QString why = platform::PlaceFolder(building, targetInfo.absoluteFilePath(), *replaced);
+    QDir(building).removeRecursively();
+    if (!why.isEmpty()) {
+        *error = why;
         return false;
     }
-    if (!Rename(building, absoluteTarget)) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        if (replacing)
-            Rename(aside, absoluteTarget);
-        QDir(building).removeRecursively();
-        return false;
-    }
-    if (replacing)
-        RemoveEntry(aside);
     return true;
 }
 
@@ -207,17 +203,23 @@ std::optional<RtfdPackage> OpenRTFD(const QString& dataFolder) {
     return RtfdPackage::Read(QDir(dataFolder).filePath(name));
 }
 
-bool SaveFile(const RtfdPackage& package, const QString& target, MessageSink& messages) {
+bool SaveFile(const RtfdPackage& package, const QString& target, MessageSink& messages,
+              const platform::Replaceable& replaceable) {
     QString error;
-    if (package.Write(target, &error))
+    if (package.Write(target, &error, replaceable))
         return true;
     messages.ShowMessage(Strings::kSaveError() + QLatin1Char('\n') + QFileInfo(target).fileName() +
                          QStringLiteral(": ") + error);
     return false;
 }
 
+QString DocumentsListName() {
+    return PlainName(Strings::kSplitDocResultFileRTF(), "Documents List.rtf") + QLatin1Char('d');
+}
+
 bool WriteDocumentsList(const QString& dataFolder, const QString& destinationFolder,
-                        const Filler& fill, MessageSink& messages) {
+                        const Filler& fill, MessageSink& messages,
+                        const platform::Replaceable& replaceable) {
     std::optional<RtfdPackage> package = OpenRTFD(dataFolder);
     if (!package) {
         messages.ShowMessage(ErrorAccessingRtfdFile());
@@ -225,9 +227,8 @@ bool WriteDocumentsList(const QString& dataFolder, const QString& destinationFol
     }
     if (fill)
         package->Text = fill(package->Text);
-    const QString name =
-        PlainName(Strings::kSplitDocResultFileRTF(), "Documents List.rtf") + QLatin1Char('d');
-    return SaveFile(*package, QDir(destinationFolder).filePath(name), messages);
+    return SaveFile(*package, QDir(destinationFolder).filePath(DocumentsListName()), messages,
+                    replaceable);
 }
 
 } // namespace RTFD

@@ -12,10 +12,14 @@
 // file from elsewhere into a written list.
 //
 // A package is written whole or not at all: it is built in a new hidden
-// folder beside its target and put in place by renames only once complete,
-// so that a failed write leaves no half package and an earlier package of
-// that name keeps its content until the new one replaces it (and none of its
-// files survives into the new one).
+// folder beside its target and put in place in one step only once complete
+// (platform/FolderTarget), so that a failed write leaves no half package and
+// an earlier package of that name keeps its content until the new one
+// replaces it (and none of its files survives into the new one). Only a
+// package replaces a package: a file, a link, a device, a pipe, a socket or
+// a folder that holds no TXT.rtf at the target is refused and left as it was.
+
+#include "platform/WriteTarget.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,10 +45,13 @@ public:
     // holds no readable TXT.rtf, or a file of it cannot be read whole.
     static std::optional<RtfdPackage> Read(const QString& path);
 
-    // Writes the package as `target` (a path whose folder exists). False,
-    // with the reason in `error`, when it could not be written; the target is
-    // then as it was.
-    bool Write(const QString& target, QString* error) const;
+    // Writes the package as `target` (a path whose folder exists). What it
+    // may replace: by default the package found at the target as the writing
+    // begins; a run fixes it to the package folder there when the run began
+    // (or to nothing). False, with the reason in `error`, when it could not
+    // be written; the target is then as it was.
+    bool Write(const QString& target, QString* error,
+               const platform::Replaceable& replaceable = {}) const;
 
     QByteArray Text;
     std::vector<Attachment> Attachments;
@@ -66,16 +73,22 @@ QString ErrorAccessingRtfdFile();
 // nothing when it is missing or cannot be read.
 std::optional<RtfdPackage> OpenRTFD(const QString& dataFolder);
 
-// Writes `package` as `target`; a failure is told to `messages`.
-bool SaveFile(const RtfdPackage& package, const QString& target, MessageSink& messages);
+// Writes `package` as `target` (RtfdPackage::Write); a failure is told to
+// `messages`.
+bool SaveFile(const RtfdPackage& package, const QString& target, MessageSink& messages,
+              const platform::Replaceable& replaceable = {});
+
+// The name of a documents list in package form: "Documents List.rtfd".
+QString DocumentsListName();
 
 // The package form of a documents list: reads the template package of
 // `dataFolder`, fills its text with `fill` (when given: without one the
 // template is written unfilled) and writes it as "Documents List.rtfd" in
-// `destinationFolder`. A template that cannot be read is told as
-// "Error accessing rtfd file." and nothing is written; a failed write is
-// told too. True when the package was written.
+// `destinationFolder`, replacing only what `replaceable` allows. A template
+// that cannot be read is told as "Error accessing rtfd file." and nothing is
+// written; a failed write is told too. True when the package was written.
 bool WriteDocumentsList(const QString& dataFolder, const QString& destinationFolder,
-                        const Filler& fill, MessageSink& messages);
+                        const Filler& fill, MessageSink& messages,
+                        const platform::Replaceable& replaceable = {});
 
 } // namespace RTFD

@@ -1,6 +1,7 @@
 #include "common/SafeFileName.h"
 
 #include "common/UT.h"
+#include "platform/FolderTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,11 +61,25 @@ std::optional<QPair<quint64, quint64>> FileIdentity(const QString& path) {
     return QPair<quint64, quint64>(status.st_dev, status.st_ino);
 }
 
+// A name known by its folder's device and inode, and the name in it; none
+// when the folder does not exist.
+std::optional<std::tuple<quint64, quint64, QString>> NameIdentity(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    const QFileInfo info(path);
+    const auto folder = FileIdentity(info.absolutePath());
+    if (!folder)
+        return std::nullopt;
+    return std::tuple<quint64, quint64, QString>(folder->first, folder->second, info.fileName());
+}
+
 } // namespace
 
 void RunTargets::Keep(const QString& path) {
     if (const auto identity = FileIdentity(path))
         kept_.insert(*identity);
+    if (const auto name = NameIdentity(path))
+        keptNames_.insert(*name);
 }
 
 platform::Replaceable RunTargets::Replaceable(const QString& path) const {
@@ -78,11 +93,26 @@ platform::Replaceable RunTargets::Replaceable(const QString& path) const {
     return replaceable;
 }
 
+platform::Replaceable RunTargets::ReplaceableFolder(const QString& path) const {
+    const QFileInfo info(path);
+    platform::Replaceable replaceable;
+    replaceable.fixed = true;
+    const QHash<QString, platform::FileIdentity> folders = foundFolders_.value(info.absolutePath());
+    const auto found = folders.constFind(info.fileName());
+    if (found != folders.constEnd())
+        replaceable.file = *found;
+    return replaceable;
+}
+
 bool RunTargets::free(const QString& path) const {
     if (claimed_.contains(path))
         return false;
     if (!kept_.isEmpty()) {
         if (const auto identity = FileIdentity(path); identity && kept_.contains(*identity))
+            return false;
+    }
+    if (!keptNames_.empty()) {
+        if (const auto name = NameIdentity(path); name && keptNames_.count(*name) != 0)
             return false;
     }
     const QFileInfo info(path);
@@ -95,8 +125,10 @@ void RunTargets::Begin(const QString& folder) {
     if (folder.isEmpty() || !dir.isDir())
         return;
     const QDir base(dir.absoluteFilePath());
-    if (!found_.contains(base.path()))
+    if (!found_.contains(base.path())) {
         found_.insert(base.path(), platform::FolderFiles(base.path()));
+        foundFolders_.insert(base.path(), platform::FolderSubfolders(base.path()));
+    }
 }
 
 QString RunTargets::Claim(const QString& folder, const QString& name) {

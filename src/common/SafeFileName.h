@@ -20,6 +20,9 @@
 #include <QSet>
 #include <QString>
 
+#include <set>
+#include <tuple>
+
 namespace SafeFileName {
 
 // The longest file name, in bytes of UTF-8.
@@ -56,6 +59,10 @@ public:
     // unless it is a kept file; else nothing. A file that came there since,
     // by whatever name it was reached, is never replaced.
     platform::Replaceable Replaceable(const QString& path) const;
+    // The same for a folder written whole at `path` (a package): the real
+    // folder that stood there when this run first looked at its folder;
+    // else nothing.
+    platform::Replaceable ReplaceableFolder(const QString& path) const;
 
     // Forgets a claim whose write failed.
     void Release(const QString& path) { claimed_.remove(path); }
@@ -63,7 +70,10 @@ public:
     // The file at `path` is never a target of this run: a claim that would
     // land on it, by whatever name or link it is reached (another spelling
     // on a file system that ignores case, a hard link), gets the next free
-    // name. A path that names no file keeps nothing.
+    // name. So does a claim of its name itself, known by its folder's device
+    // and inode: a file renamed over it during the run (a newer version
+    // saved meanwhile) is still never written over. A path whose folder
+    // does not exist keeps nothing.
     void Keep(const QString& path);
 
 private:
@@ -71,6 +81,10 @@ private:
 
     QSet<QString> claimed_;
     QSet<QPair<quint64, quint64>> kept_; // device and inode of each kept file
+    // Each kept name: its folder's device and inode, and the name in it.
+    std::set<std::tuple<quint64, quint64, QString>> keptNames_;
     // Per folder, its regular files when this run first claimed a path in it.
     QHash<QString, QHash<QString, platform::FileIdentity>> found_;
+    // Per folder, its real subfolders then.
+    QHash<QString, QHash<QString, platform::FileIdentity>> foundFolders_;
 };

@@ -9,17 +9,16 @@
 // own document written over itself, is replaced only once the user has
 // agreed, in one question that names them all; Cancel writes nothing.
 
-#include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
-#include "controls/AlertModule.h"
 #include "doclist/DocLB.h"
 #include "doclist/RunGuard.h"
 #include "doclist/wSaveAll.h"
 #include "doclist/wTheDocList.h"
 #include "docwindow/wMain.h"
 #include "platform/Folders.h"
+#include "windowkit/ReplaceQuestion.h"
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
 
@@ -93,34 +92,6 @@ QString TargetFor(const QString& source, const QString& suffix, const QString& p
         .filePath(SafeFileName::Name(stem + suffix, QStringLiteral(".pdf")));
 }
 
-QString ReplaceFilesText() {
-    return L10n::Text("wTheDocList", "kReplaceFiles", "These files exist already. Replace them?");
-}
-
-QString ReplaceText() {
-    return L10n::Text("wTheDocList", "kReplace", "Replace");
-}
-
-QString MoreFilesText(qsizetype count) {
-    return L10n::Text("wTheDocList", "kMoreFiles", "and %1 more").arg(count);
-}
-
-// Asks once whether `files` may be replaced; true when there are none or the
-// user agreed.
-bool ConfirmReplacing(const QStringList& files, QWidget* parent) {
-    if (files.isEmpty())
-        return true;
-    constexpr qsizetype kNamed = 12;
-    QStringList named;
-    for (const QString& file : files.mid(0, kNamed))
-        named << QDir::toNativeSeparators(file);
-    if (files.size() > kNamed)
-        named << MoreFilesText(files.size() - kNamed);
-    return AlertModule::Alert(AlertModule::Caution, ReplaceFilesText(),
-                              named.join(QLatin1Char('\n')), ReplaceText(), Strings::kCancel(),
-                              QString(), parent) == AlertModule::kActionButton;
-}
-
 } // namespace
 
 void wTheDocList::CCSave_Action() {
@@ -142,7 +113,7 @@ int wTheDocList::RunSaveAll() {
     if (!suffix)
         return 0;
     const std::vector<SaveAllTarget> targets = SaveAllTargets(*suffix);
-    if (!ConfirmReplacing(ReplacedBy(targets, suffix->isEmpty()), this))
+    if (!ReplaceQuestion::ConfirmReplacing(ReplacedBy(targets, suffix->isEmpty()), this))
         return 0;
     RunGuard guard(*this);
     WaitScope wait;

@@ -126,8 +126,13 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
         return rtf.Bytes();
     };
     if (TemplateFileName(messages) != Strings::kSplitDocResultFileRTF()) {
-        if (RTFD::WriteDocumentsList(dataFolder, folder, RTFD::Filler(fill), messages))
-            written << QDir(folder).filePath(TemplateFileName(messages));
+        // The package replaces only the package that was there when the run
+        // began.
+        targets.Begin(folder);
+        const QString path = QDir(folder).filePath(RTFD::DocumentsListName());
+        if (RTFD::WriteDocumentsList(dataFolder, folder, RTFD::Filler(fill), messages,
+                                     targets.ReplaceableFolder(path)))
+            written << path;
         return written;
     }
     QFile source(QDir(dataFolder).filePath(Strings::kBordereauDocumentRTFName()));

@@ -74,7 +74,9 @@ QString TemplateFileName(MessageSink& messages);
 // asked for: the text file `textFileName`, and "Documents List.rtf" from the
 // template of `dataFolder` (installed there first when missing), or the
 // package "Documents List.rtfd" when the template is a package, filled with
-// the list and, when `forms.rtf`, with `header` (else with empty text). Each
+// the list and, when `forms.rtf`, with `header` (else with empty text); the
+// package replaces only a package that was there when the run first looked
+// at `folder` (RunTargets::ReplaceableFolder). Each
 // form is written whole or not at all and on its own: one that fails is told
 // to `messages` and the others are still written. The paths written, claimed
 // through `targets`.

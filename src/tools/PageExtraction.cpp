@@ -20,11 +20,6 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <optional>
-#include <set>
-#include <tuple>
-
-#include <sys/stat.h>
 
 namespace PageExtraction {
 
@@ -142,59 +137,17 @@ private:
     std::deque<Pending> rows_;
 };
 
-// The names of the source and of the open documents, each known by its
-// folder's device and inode and its own name: a file renamed over one of them
-// during the run (a newer version saved meanwhile) is a file of another
-// identity, and still no row may write over it.
-class TakenNames {
-public:
-    explicit TakenNames(const QStringList& paths) {
-        for (const QString& path : paths) {
-            if (const auto name = Identity(path))
-                names_.insert(*name);
-        }
-    }
-
-    bool Holds(const QString& path) const {
-        const auto name = Identity(path);
-        return name && names_.contains(*name);
-    }
-
-private:
-    using Name = std::tuple<quint64, quint64, QString>;
-
-    static std::optional<Name> Identity(const QString& path) {
-        const QFileInfo info(path);
-        struct stat folder = {};
-        if (path.isEmpty() || ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder))
-            return std::nullopt;
-        return Name(folder.st_dev, folder.st_ino, info.fileName());
-    }
-
-    std::set<Name> names_;
-};
-
-// The first path for `name` that is neither claimed nor a taken name; a
-// taken name stays claimed, so that the next claim goes on past it.
-QString ClaimFree(RunTargets& targets, const TakenNames& taken, const QString& folder,
-                  const QString& name) {
-    QString path = targets.Claim(folder, name);
-    while (!path.isEmpty() && taken.Holds(path))
-        path = targets.Claim(folder, name);
-    return path;
-}
-
 // The path of the row's file. A name this run already used gets a new one,
 // unless the row that used it fails: the rows still in flight are settled
 // first, so that a failed row's name is free again as it would be one row
 // at a time.
-QString ClaimPath(RunTargets& targets, const TakenNames& taken, RowsInFlight& inFlight,
-                  const QString& folder, const QString& name) {
-    QString path = ClaimFree(targets, taken, folder, name);
+QString ClaimPath(RunTargets& targets, RowsInFlight& inFlight, const QString& folder,
+                  const QString& name) {
+    QString path = targets.Claim(folder, name);
     if (!path.isEmpty() && !inFlight.Empty() && QFileInfo(path).fileName() != name) {
         targets.Release(path);
         inFlight.SettleAll();
-        path = ClaimFree(targets, taken, folder, name);
+        path = targets.Claim(folder, name);
     }
     return path;
 }
@@ -241,15 +194,16 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
     // Pages that share resources are trimmed once for every row, so that no
     // file carries what only the pages outside it use.
     platform::PdfTrimUnusedResources(*opened.document);
+    // Neither the source nor an open document, nor a file that takes one of
+    // their names while the run goes, is ever written over.
     RunTargets targets;
     targets.Keep(source);
     for (const QString& document : openDocuments)
         targets.Keep(document);
-    const TakenNames taken(QStringList(openDocuments) << source);
     RowsInFlight inFlight(state, targets, result, step);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const QString path = ClaimPath(targets, taken, inFlight, folder,
-                                       OutputName(rows[i].name, static_cast<int>(i) + 1));
+        const QString path =
+            ClaimPath(targets, inFlight, folder, OutputName(rows[i].name, static_cast<int>(i) + 1));
         if (path.isEmpty()) {
             inFlight.AddFailed(path, {});
             continue;

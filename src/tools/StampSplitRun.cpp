@@ -3,6 +3,7 @@
 #include "common/General_Utilities.h"
 #include "common/MarquilloUtil.h"
 #include "common/ProgramState.h"
+#include "common/RtfdPackage.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
 #include "common/TextNumbers.h"
@@ -14,6 +15,7 @@
 #include "platform/pdf/PdfResourceTrim.h"
 #include "tools/LinkModule.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -218,6 +220,46 @@ QStringList OutputNames(const ProgramState& state, const Choices& choices) {
     return LinkModule::DistinctNames(names);
 }
 
+RunTargets BeginRun(const QString& folder, const QStringList& kept) {
+    RunTargets targets;
+    targets.Begin(folder);
+    for (const QString& file : kept)
+        targets.Keep(file);
+    return targets;
+}
+
+QStringList ReplacedFiles(ProgramState& state, const Choices& choices, const QString& folder,
+                          const RunTargets& begun) {
+    // The names claimed in the run's order, on a copy: the run claims them
+    // again as it writes.
+    RunTargets targets = begun;
+    QStringList replaced;
+    const auto claim = [&](const QString& name) {
+        const QString path = targets.Claim(folder, name);
+        if (!path.isEmpty() && targets.Replaceable(path).file)
+            replaced << path;
+    };
+    if (choices.generateAllFiles) {
+        for (const Row& row : choices.rows)
+            claim(PieceFileName(state, row));
+    }
+    if (choices.lists.txt)
+        claim(TextListFileName(choices));
+    if (choices.lists.bcp || choices.lists.rtf) {
+        if (DocumentsList::TemplateFileName(state.messages()) ==
+            Strings::kSplitDocResultFileRTF()) {
+            claim(Strings::kSplitDocResultFileRTF());
+        } else {
+            const QString package = QDir(folder).filePath(RTFD::DocumentsListName());
+            if (targets.ReplaceableFolder(package).file)
+                replaced << package;
+        }
+    }
+    if (choices.generateDoc)
+        claim(CombinedFileName(choices));
+    return replaced;
+}
+
 QStringList SaveBordereauFile(ProgramState& state, const Choices& choices, const QString& folder,
                               const QStringList& names, const QString& dataFolder,
                               RunTargets& targets) {
@@ -244,6 +286,15 @@ QStringList SaveBordereauFile(ProgramState& state, const Choices& choices, const
 Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
                 const QString& folder, const QString& dataFolder,
                 const std::function<void()>& step) {
+    QStringList kept;
+    for (const SourceDoc& source : doc.sources())
+        kept << source.path;
+    return SplitDoc(state, doc, choices, folder, dataFolder, BeginRun(folder, kept), step);
+}
+
+Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
+                const QString& folder, const QString& dataFolder, RunTargets targets,
+                const std::function<void()>& step) {
     Result result;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : SplitDoc DestiFolder is nil"));
@@ -258,7 +309,6 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
     // Every picture encoded once, at once, for all the outputs.
     const platform::PdfSharedPictures shared(pictures);
 
-    RunTargets targets;
     QStringList names;
     for (const Row& row : choices.rows) {
         const QString title = CleanTitle(row.title);
@@ -278,7 +328,14 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
             step();
     }
     Guarded(state, result, Strings::kBordereau(), [&] {
-        result.written << SaveBordereauFile(state, choices, folder, names, dataFolder, targets);
+        const QStringList lists =
+            SaveBordereauFile(state, choices, folder, names, dataFolder, targets);
+        result.written << lists;
+        // A form that could not be written (told already) is a failure of
+        // the run.
+        const int asked =
+            (choices.lists.txt ? 1 : 0) + (choices.lists.bcp || choices.lists.rtf ? 1 : 0);
+        result.failures += std::max(0, asked - static_cast<int>(lists.size()));
     });
     if (choices.generateDoc) {
         const QString path = targets.Claim(folder, CombinedFileName(choices));

@@ -21,7 +21,11 @@
 // fails is told ("Unable to save the file") and the run goes on with the
 // others. Every name comes from outside text and goes through SafeFileName,
 // every file lies directly in the chosen folder, and within one run no
-// output replaces another (" (2)").
+// output replaces another (" (2)"). The document split and the documents
+// open in windows are never written over: an output of one of their names
+// takes the next free one (" (2)") as well. An output replaces only a file
+// that was in the folder when the run began (BeginRun); the window asks
+// before that (ReplacedFiles).
 
 #include "document/DocumentsList.h"
 
@@ -88,8 +92,24 @@ QString TextListFileName(const Choices& choices);
 // write them (" (2)").
 QStringList OutputNames(const ProgramState& state, const Choices& choices);
 
-// The run, into `folder` (an existing folder). `step` is told after each
-// piece. The documents list's templates are read from `dataFolder`.
+// What a run into `folder` starts from: the files the folder holds now
+// (what the run's outputs may replace) and the files it never writes over,
+// `kept` (the document split and the documents open in windows), known by
+// their files and by their names.
+RunTargets BeginRun(const QString& folder, const QStringList& kept);
+
+// The files of `folder` that a run begun as `begun` would replace, in the
+// order it writes them: its outputs named as the run names them.
+QStringList ReplacedFiles(ProgramState& state, const Choices& choices, const QString& folder,
+                          const RunTargets& begun);
+
+// The run, into `folder` (an existing folder), begun as `targets`
+// (BeginRun). `step` is told after each piece. The documents list's
+// templates are read from `dataFolder`.
+Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
+                const QString& folder, const QString& dataFolder, RunTargets targets,
+                const std::function<void()>& step = {});
+// The same, begun as the call is made, the files of `doc` kept.
 Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
                 const QString& folder, const QString& dataFolder,
                 const std::function<void()>& step = {});

@@ -31,6 +31,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +40,7 @@
 
 struct ProgramState;
 class BevelButton;
+class RunTargets;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -164,8 +166,13 @@ public:
     // The external link's first step: the user ticks which of the run's
     // outputs to hand on (nothing when the link is off).
     void HandleExternalLink(const StampSplitRun::Choices& choices);
-    // The run into `folder`, its outputs handed to the link afterwards.
-    void SplitDoc(WaitScope& wait, const QString& folder, const StampSplitRun::Choices& choices);
+    // The run into `folder`, begun as `targets`, its outputs handed to the
+    // link afterwards.
+    void SplitDoc(WaitScope& wait, const QString& folder, const StampSplitRun::Choices& choices,
+                  RunTargets targets);
+    // The files no run of this window writes over: the document split and
+    // the files of every document window.
+    QStringList KeptDocuments() const;
     // The external link's second step: the ticked files among those this run
     // wrote (`written`) handed over, the progress window closed first.
     void DoExternalLink(const QString& folder, WaitScope& wait, const QStringList& written);

@@ -2,7 +2,12 @@
 // external link's selection and the folder dialog (so that nothing a dialog
 // sets off can change the names between the user's click and the run); the
 // run itself is StampSplitRun, on the document window's document in memory.
-// The progress window closes on every way out (WaitScope).
+// The run begins as the folder is chosen: the document split and every
+// document open in a window are kept (an output of one of their names takes a
+// free one), and the files the outputs would replace are named in one
+// question; Cancel writes nothing, and a file that comes at a name after
+// the question is never replaced. The progress window closes on every way
+// out (WaitScope).
 
 #include "common/ProgramState.h"
 #include "common/SoundUtil.h"
@@ -16,9 +21,11 @@
 #include "tools/LinkModule.h"
 #include "tools/StampSplitRun.h"
 #include "tools/wStampSplit.h"
+#include "windowkit/ReplaceQuestion.h"
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -58,11 +65,32 @@ void wStampSplit::SplittingThreadLaunch() {
         return;
     running_ = true;
     const auto done = qScopeGuard([this] { running_ = false; });
+    RunTargets targets = StampSplitRun::BeginRun(folder, KeptDocuments());
+    if (!ReplaceQuestion::ConfirmReplacing(
+            StampSplitRun::ReplacedFiles(app_, choices, folder, targets), this) ||
+        !WCaller)
+        return;
     WaitScope wait;
     wait.SetMaximum(static_cast<int>(choices.rows.size()));
     wait.SetHeading(Strings::kSavingDocument());
     wait.ShowWithin(this);
-    SplitDoc(wait, folder, choices);
+    SplitDoc(wait, folder, choices, std::move(targets));
+}
+
+QStringList wStampSplit::KeptDocuments() const {
+    QStringList kept;
+    for (const SourceDoc& source : WCaller->doc().sources())
+        kept << source.path;
+    // Every document window's file, the working windows of the document
+    // list included.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (const auto* window = qobject_cast<const wMain*>(widget)) {
+            kept << window->TheSourceFile();
+            for (const SourceDoc& source : window->doc().sources())
+                kept << source.path;
+        }
+    }
+    return kept;
 }
 
 void wStampSplit::HandleExternalLink(const StampSplitRun::Choices& choices) {
@@ -86,10 +114,11 @@ QString wStampSplit::DestinationFolder() {
 }
 
 void wStampSplit::SplitDoc(WaitScope& wait, const QString& folder,
-                           const StampSplitRun::Choices& choices) {
+                           const StampSplitRun::Choices& choices, RunTargets targets) {
     wMain& caller = *WCaller;
-    const StampSplitRun::Result result = StampSplitRun::SplitDoc(
-        app_, caller.doc(), choices, folder, platform::DataFolder(), [&wait] { wait.Step(); });
+    const StampSplitRun::Result result =
+        StampSplitRun::SplitDoc(app_, caller.doc(), choices, folder, platform::DataFolder(),
+                                std::move(targets), [&wait] { wait.Step(); });
     if (result.pageNumbersAdded) {
         // The page numbers are stamps of the document now: it differs from
         // its file.

@@ -3,10 +3,12 @@
 
 #include "FileSizeLimit.h"
 #include "RecordingSink.h"
+#include "SpecialNodes.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
 #include "common/RtfdPackage.h"
+#include "common/SafeFileName.h"
 #include "common/Strings.h"
 
 #include <QDir>
@@ -15,6 +17,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -175,14 +181,129 @@ TEST_F(RtfdPackageTest, AWriteThatFailsHalfWayLeavesTheEarlierPackageWhole) {
     EXPECT_EQ(ReadFile(QDir(outputPath()).filePath("TXT.rtf")), QByteArray("earlier list"));
 }
 
-TEST_F(RtfdPackageTest, APackageReplacesALinkOfItsNameWithoutTouchingWhereTheLinkLed) {
-    writeTemplate();
+// Only a package of the name is replaced; whatever else stands there is
+// refused, told, and left as it was, and nothing of the building is left.
+TEST_F(RtfdPackageTest, WhatStandsAtTheNameDecidesWhetherThePackageGoesThere) {
     QTemporaryDir elsewhere;
-    WriteFile(QDir(elsewhere.path()).filePath("keep.txt"), "kept");
-    ASSERT_TRUE(QFile::link(elsewhere.path(), outputPath()));
-    ASSERT_TRUE(RTFD::WriteDocumentsList(data.path(), out.path(), FillCase, messages));
-    EXPECT_FALSE(QFileInfo(outputPath()).isSymLink());
-    EXPECT_TRUE(QFileInfo(QDir(outputPath()).filePath("TXT.rtf")).isFile());
-    EXPECT_EQ(ReadFile(QDir(elsewhere.path()).filePath("keep.txt")), QByteArray("kept"));
+    const QString keptFile = QDir(elsewhere.path()).filePath("keep.txt");
+    WriteFile(keptFile, "kept");
+    struct Case {
+        const char* name;
+        std::function<bool()> make; // false: cannot be made here (a device without root)
+        bool written;
+        QString node; // what stands at the name afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [] { return true; }, true, "folder"},
+        {"an earlier package",
+         [&] {
+             WriteFile(QDir(outputPath()).filePath("TXT.rtf"), "earlier list");
+             return true;
+         },
+         true, "folder"},
+        {"a user's file",
+         [&] {
+             WriteFile(outputPath(), "the user's notes");
+             return true;
+         },
+         false, "regular file"},
+        {"a link to a folder", [&] { return QFile::link(elsewhere.path(), outputPath()); }, false,
+         "link"},
+        {"a link to a file", [&] { return QFile::link(keptFile, outputPath()); }, false, "link"},
+        {"a link that leads nowhere",
+         [&] { return QFile::link(QDir(elsewhere.path()).filePath("none"), outputPath()); }, false,
+         "link"},
+        {"a folder that is no package",
+         [&] {
+             WriteFile(QDir(outputPath()).filePath("letter.txt"), "the user's letter");
+             return true;
+         },
+         false, "folder"},
+        {"a pipe", [&] { return MakeNode(NodeKind::Pipe, outputPath()); }, false, "pipe"},
+        {"a socket", [&] { return MakeNode(NodeKind::Socket, outputPath()); }, false, "socket"},
+        {"a character device", [&] { return MakeNode(NodeKind::CharDevice, outputPath()); }, false,
+         "character device"},
+    };
+    writeTemplate();
+    for (const Case& c : cases) {
+        QFileInfo(outputPath()).isDir() && !QFileInfo(outputPath()).isSymLink()
+            ? (void)QDir(outputPath()).removeRecursively()
+            : (void)QFile::remove(outputPath());
+        messages.messages.clear();
+        if (!c.make()) {
+            EXPECT_NE(::geteuid(), 0u) << c.name << ": could not be made";
+            continue;
+        }
+        const QStringList before =
+            QFileInfo(outputPath()).isDir() && !QFileInfo(outputPath()).isSymLink()
+                ? EntriesIn(outputPath())
+                : QStringList();
+        EXPECT_EQ(RTFD::WriteDocumentsList(data.path(), out.path(), FillCase, messages), c.written)
+            << c.name;
+        EXPECT_EQ(NodeAt(outputPath()), c.node) << c.name;
+        EXPECT_EQ(EntriesIn(out.path()), QStringList{kOutput}) << c.name;
+        if (c.written) {
+            EXPECT_TRUE(messages.messages.isEmpty()) << c.name;
+            EXPECT_EQ(EntriesIn(outputPath()), (QStringList{"TXT.rtf", "inner", "seal.png"}))
+                << c.name;
+            EXPECT_TRUE(ReadFile(QDir(outputPath()).filePath("TXT.rtf")).contains("Dupont"))
+                << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.messages.size(), 1) << c.name;
+        EXPECT_TRUE(
+            messages.messages.front().startsWith(Strings::kSaveError() + "\n" + kOutput + ": "))
+            << c.name << ": " << messages.messages.front().toStdString();
+        if (c.node == "folder") {
+            EXPECT_EQ(EntriesIn(outputPath()), before) << c.name;
+        }
+        if (c.node == "regular file") {
+            EXPECT_EQ(ReadFile(outputPath()), QByteArray("the user's notes")) << c.name;
+        }
+    }
+    // Where the links led is as it was.
     EXPECT_EQ(EntriesIn(elsewhere.path()), QStringList{"keep.txt"});
+    EXPECT_EQ(ReadFile(keptFile), QByteArray("kept"));
+}
+
+// A run replaces only the package that stood at the name when it began.
+TEST_F(RtfdPackageTest, ARunReplacesOnlyThePackageThatWasThereWhenItBegan) {
+    writeTemplate();
+    const struct {
+        const char* name;
+        bool atBegin;   // a package there as the run begins
+        bool swappedIn; // another package put there after
+        bool written;
+    } cases[] = {
+        {"nothing then nothing", false, false, true},
+        {"a package kept", true, false, true},
+        {"a package that came after the run began", false, true, false},
+        {"a package swapped for another", true, true, false},
+    };
+    for (const auto& c : cases) {
+        QDir(outputPath()).removeRecursively();
+        messages.messages.clear();
+        if (c.atBegin)
+            WriteFile(QDir(outputPath()).filePath("TXT.rtf"), "earlier list");
+        RunTargets targets;
+        targets.Begin(out.path());
+        if (c.swappedIn) {
+            const QString other = QDir(out.path()).filePath("other.rtfd");
+            WriteFile(QDir(other).filePath("TXT.rtf"), "a newer list");
+            QDir(outputPath()).removeRecursively();
+            ASSERT_TRUE(QDir().rename(other, outputPath())) << c.name;
+        }
+        EXPECT_EQ(RTFD::WriteDocumentsList(data.path(), out.path(), FillCase, messages,
+                                           targets.ReplaceableFolder(outputPath())),
+                  c.written)
+            << c.name;
+        EXPECT_EQ(EntriesIn(out.path()), QStringList{kOutput}) << c.name;
+        if (c.written) {
+            EXPECT_TRUE(ReadFile(QDir(outputPath()).filePath("TXT.rtf")).contains("Dupont"))
+                << c.name;
+        } else {
+            EXPECT_EQ(messages.messages.size(), 1) << c.name;
+            EXPECT_EQ(ReadFile(QDir(outputPath()).filePath("TXT.rtf")), "a newer list") << c.name;
+        }
+    }
 }

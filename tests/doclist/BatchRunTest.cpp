@@ -1066,6 +1066,47 @@ TEST_F(BatchRunTest, AnRtfdTemplateWithoutItsTextIsToldAndTheTextListIsStillWrit
               QByteArray("Document No 1 : A\r"));
 }
 
+// The index run's list in package form replaces only the package that was
+// there when the run began: a user's file at its name, or a package put there
+// since, stays as it was, and the run says so.
+TEST_F(BatchRunTest, TheRtfdListOfAnIndexRunLeavesWhatItMayNotReplace) {
+    WriteTemplatePackage(true);
+    const QString written = QDir(out.path()).filePath("Documents List.rtfd");
+    const struct {
+        const char* name;
+        bool file;             // a user's file there as the run begins
+        bool packageAfterward; // a package put there once the run began
+    } cases[] = {{"a user's file", true, false}, {"a package put there since", false, true}};
+    for (const auto& c : cases) {
+        QFile::remove(written);
+        QDir(written).removeRecursively();
+        app.messages.clear();
+        if (c.file)
+            WriteFile(written, "the user's notes");
+        IndexChoices choices;
+        choices.rows = {{"1", "", "", "A"}};
+        choices.rtf = true;
+        RunTargets targets;
+        targets.Begin(out.path());
+        if (c.packageAfterward)
+            WriteFile(QDir(written).filePath("TXT.rtf"), "a newer list");
+        EXPECT_TRUE(list->SaveBordereau(out.path(), "Case.pdf", choices, targets).isEmpty())
+            << c.name;
+        ASSERT_EQ(app.messages.size(), 1) << c.name;
+        EXPECT_TRUE(app.messages.front().startsWith("Unable to save the file")) << c.name;
+        if (c.file) {
+            EXPECT_EQ(ReadFile(written), QByteArray("the user's notes")) << c.name;
+        } else {
+            EXPECT_EQ(ReadFile(QDir(written).filePath("TXT.rtf")), QByteArray("a newer list"))
+                << c.name;
+        }
+        EXPECT_EQ(
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Documents List.rtfd"})
+            << c.name;
+    }
+}
+
 // With "Use Stamp Counter", the index names each document by the number
 // printed on its first page: rows with "Per page" use a number a page, so
 // the numbers run on by their page counts; a preset that does not count

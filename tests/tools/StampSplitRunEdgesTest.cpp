@@ -6,6 +6,7 @@
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
 #include "ProgramFixture.h"
+#include "SpecialNodes.h"
 #include "StampInk.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
@@ -171,7 +172,8 @@ TEST_F(StampSplitRunEdgesTest, AFileThatCameAtAnOutputsNameSinceTheRunBeganStays
             }
         });
     EXPECT_EQ(result.written, QStringList{outFile("Document No 1 - A.pdf")});
-    EXPECT_EQ(result.failures, 1);
+    // The piece and the text list: each an output the run could not write.
+    EXPECT_EQ(result.failures, 2);
     for (const QString& path : came)
         EXPECT_EQ(FileBytes(path), "newer") << path.toStdString();
     EXPECT_EQ(app.messages.size(), 2) << app.messages.join('\n').toStdString();
@@ -265,4 +267,46 @@ TEST_F(StampSplitRunEdgesTest, APieceHoldsNoPictureThatOnlyOtherPagesDrawThoughE
               (std::vector<QString>{"/Im2"}));
     EXPECT_EQ(ReadPdfStructure(outFile("Document No 1 - Open.pdf")).images, 0);
     EXPECT_EQ(ReadPdfStructure(outFile("Document No 2 - Private.pdf")).images, 2);
+}
+
+// Split into its own folder under its own name, the document stays as it
+// is: the combined document takes the next free name.
+TEST_F(StampSplitRunEdgesTest, ASplitUnderItsDocumentsNameInItsFolderKeepsTheDocument) {
+    const QString source = dir.filePath(QStringLiteral("Four.pdf"));
+    const QByteArray before = FileBytes(source);
+    Choices choices;
+    choices.rows = {{"1", "1", "2", "Intro"}, {"2", "3", "4", "End"}};
+    choices.generateDoc = true;
+    choices.numberPages = true;
+    choices.docName = QStringLiteral("Four");
+    const StampSplitRun::Result result =
+        StampSplitRun::SplitDoc(app, *doc, choices, dir.path(), platform::DataFolder());
+    EXPECT_EQ(result.failures, 0);
+    EXPECT_EQ(result.written, QStringList{dir.filePath(QStringLiteral("Four (2).pdf"))});
+    EXPECT_EQ(FileBytes(source), before);
+    EXPECT_EQ(ReadPdfStructure(dir.filePath(QStringLiteral("Four (2).pdf"))).pages, 4);
+    EXPECT_EQ(ReadPdfFixtureOutline(dir.filePath(QStringLiteral("Four (2).pdf"))).size(), 2u);
+}
+
+// The list in package form goes only where its name is free or holds the
+// earlier list: anything else there is left as it was, told, and counted as
+// a failure of the run, the other outputs written all the same.
+TEST_F(StampSplitRunEdgesTest, AListPackageRefusedAtItsNameIsAFailureOfTheRun) {
+    const QString package = QDir(platform::DataFolder()).filePath("Documents List.rtfd");
+    WriteFile(QDir(package).filePath("TXT.rtf"), "{\\rtf1 _ListePieces}");
+    Choices choices;
+    choices.rows = {{"1", "1", "4", "All"}};
+    choices.lists = {true, true, false};
+    choices.docName = QStringLiteral("Case");
+    const QString written = outFile("Documents List.rtfd");
+    ASSERT_TRUE(MakeNode(NodeKind::Pipe, written));
+    const StampSplitRun::Result result = run(choices);
+    EXPECT_EQ(result.failures, 1);
+    EXPECT_EQ(result.written, QStringList{outFile("Document note - Case.txt")});
+    EXPECT_EQ(NodeAt(written), QStringLiteral("pipe"));
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages.front().startsWith(Strings::kSaveError()))
+        << app.messages.front().toStdString();
+    EXPECT_EQ(testsupport::EntriesIn(out.path()),
+              (QStringList{"Document note - Case.txt", "Documents List.rtfd"}));
 }

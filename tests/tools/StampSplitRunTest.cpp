@@ -9,6 +9,7 @@
 #include "PdfOutlineFixtures.h"
 #include "RecordingLink.h"
 #include "StampInk.h"
+#include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
 #include "controls/BevelButton.h"
@@ -426,5 +427,85 @@ TEST_F(StampSplitRunTest, TheFilesWrittenAreThePiecesListed) {
         for (int row = 0; row < split->LBTitle()->topLevelItemCount(); ++row)
             after << split->LBTitle()->topLevelItem(row)->text(wStampSplit::ColNumber);
         EXPECT_EQ(after, listed) << c.name;
+    }
+}
+
+// Into the folder of its document, under the name of its document or of
+// another document open in a window: that document stays as it is, the
+// combined document takes the next free name, and nothing is asked.
+TEST_F(StampSplitRunTest, ASplitNamedAfterItsDocumentOrAnOpenOneKeepsItAndTakesAFreeName) {
+    const QString source = writeTenPages();
+    const QString other = writePlain(2);
+    open(other);
+    wStampSplit& split = openSplit(source);
+    tick(split, {split.CBNumberPages(), split.CBGenerateDoc()});
+    setTitles(split, {"Intro", "Body", "End"});
+    split.ChooseDestinationFolder = [this] { return dir.path(); };
+    const QByteArray sourceBytes = FileBytes(source);
+    const QByteArray otherBytes = FileBytes(other);
+    const struct {
+        QString name;
+        QString written;
+    } cases[] = {
+        {QStringLiteral("Case"), QStringLiteral("Case (2).pdf")},
+        {QFileInfo(other).completeBaseName(), QFileInfo(other).completeBaseName() + " (2).pdf"},
+    };
+    for (const auto& c : cases) {
+        split.TFDocName()->setText(c.name);
+        split.bSave()->click();
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+        EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+        EXPECT_EQ(FileBytes(source), sourceBytes) << c.name.toStdString();
+        EXPECT_EQ(FileBytes(other), otherBytes) << c.name.toStdString();
+        const QString written = dir.filePath(c.written);
+        EXPECT_EQ(ReadPdfStructure(written).pages, 10) << c.name.toStdString();
+        EXPECT_EQ(ReadPdfFixtureOutline(written).size(), 3u) << c.name.toStdString();
+    }
+}
+
+// Outputs that would replace files of the chosen folder are named in one
+// question: Cancel writes nothing, Replace writes them all in place.
+TEST_F(StampSplitRunTest, TheSplitAsksOnceBeforeReplacingFilesAndCancelWritesNothing) {
+    wStampSplit& split = openSplit(writeTenPages());
+    tick(split, {split.CBGenerateAllFiles(), split.CBGenerateDoc(), split.CBTxt()});
+    setTitles(split, {"Intro", "Body", "End"});
+    split.TFDocName()->setText(QStringLiteral("All"));
+    const QStringList earlier = {"All.pdf", "Document No 1 - Intro.pdf", "Document note - All.txt"};
+    const struct {
+        const char* name;
+        int answer;
+        QStringList files;
+    } cases[] = {
+        {"Cancel", AlertModule::kCancelButton, earlier},
+        {"Replace",
+         AlertModule::kActionButton,
+         {"All.pdf", "Document No 1 - Intro.pdf", "Document No 2 - Body.pdf",
+          "Document No 3 - End.pdf", "Document note - All.txt"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        for (const QString& name : earlier)
+            testsupport::WriteFile(QDir(folder.path()).filePath(name), "earlier " + name.toUtf8());
+        split.ChooseDestinationFolder = [&folder] { return folder.path(); };
+        alerts.clear();
+        alertExplanations.clear();
+        alertAnswer = c.answer;
+        split.bSave()->click();
+        EXPECT_EQ(alerts, QStringList{"These files exist already. Replace them?"}) << c.name;
+        const QDir at(folder.path());
+        const QStringList asked = {at.filePath("Document No 1 - Intro.pdf"),
+                                   at.filePath("Document note - All.txt"), at.filePath("All.pdf")};
+        EXPECT_EQ(alertExplanations, QStringList{asked.join('\n')}) << c.name;
+        EXPECT_EQ(FilesIn(folder.path()), c.files) << c.name;
+        if (c.answer == AlertModule::kCancelButton) {
+            for (const QString& name : earlier)
+                EXPECT_EQ(FileBytes(at.filePath(name)), "earlier " + name.toUtf8()) << c.name;
+        } else {
+            EXPECT_EQ(ReadPdfStructure(at.filePath("All.pdf")).pages, 10);
+            EXPECT_EQ(ReadPdfStructure(at.filePath("Document No 1 - Intro.pdf")).pages, 2);
+            EXPECT_EQ(
+                FileBytes(at.filePath("Document note - All.txt")),
+                QByteArray("Document No 1 : Intro\rDocument No 2 : Body\rDocument No 3 : End\r"));
+        }
     }
 }
