@@ -1,0 +1,51 @@
+#include "stampeditor/BoundedTextEdit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include <algorithm>
+
+BoundedTextEdit::BoundedTextEdit(qsizetype maxLength, QWidget* parent)
+    : QTextEdit(parent), maxLength_(maxLength) {}
+
+qsizetype BoundedTextEdit::Room() const {
+    const QTextCursor cursor = textCursor();
+    const qsizetype kept = toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart());
+    return std::max<qsizetype>(0, maxLength_ - kept);
+}
+
+void BoundedTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText())
+        return;
+    QString text = source->text();
+    qsizetype keep = std::min(text.size(), Room());
+    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate())
+        --keep; // never half a character
+    text.truncate(keep);
+    if (!text.isEmpty())
+        textCursor().insertText(text);
+}
+
+// A shortcut (Ctrl or Meta held) types nothing; Return types a line end.
+void BoundedTextEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool typesText =
+        !shortcut && !typed.isEmpty() &&
+        (typed.at(0).isPrint() || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+    if (typesText && Room() < typed.size()) {
+        event->accept(); // nothing more fits
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void BoundedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().size() > Room()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// A multi-line text field that holds at most a given number of characters,
+// as a line edit with a maximum length does: a paste or a drop keeps what
+// fits of its text, and a keystroke that would pass the bound types nothing.
+// Texts the program puts in are cut by their callers.
+
+#include <QTextEdit>
+
+class BoundedTextEdit : public QTextEdit {
+public:
+    BoundedTextEdit(qsizetype maxLength, QWidget* parent = nullptr);
+
+    qsizetype MaxLength() const { return maxLength_; }
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // How many characters may still come in, in place of the selection.
+    qsizetype Room() const;
+
+    qsizetype maxLength_;
+};
