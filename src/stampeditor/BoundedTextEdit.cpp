@@ -7,8 +7,35 @@
 
 #include <algorithm>
 
+namespace {
+
+// The longest run without a blank that is wrapped at word boundaries.
+constexpr qsizetype kLongestWordRun = 1000;
+
+bool HasLongRun(const QString& text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordRun)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 BoundedTextEdit::BoundedTextEdit(qsizetype maxLength, QWidget* parent)
-    : QTextEdit(parent), maxLength_(maxLength) {}
+    : QTextEdit(parent), maxLength_(maxLength) {
+    connect(this, &QTextEdit::textChanged, this, &BoundedTextEdit::FollowText);
+}
+
+void BoundedTextEdit::FollowText() {
+    const QTextOption::WrapMode mode = HasLongRun(toPlainText())
+                                           ? QTextOption::WrapAnywhere
+                                           : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
+}
 
 qsizetype BoundedTextEdit::Room() const {
     const QTextCursor cursor = textCursor();

@@ -51,7 +51,7 @@ protected:
 TEST_F(CommandLineLongText, TenPagesAreStampedWithATextOfHundredsOfThousandsOfCharacters) {
     const QString in = File(QStringLiteral("in.pdf"));
     ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(10)));
-    for (const qsizetype length : {300000, 1000000}) {
+    for (const qsizetype length : {300000, 1000000, 3000000}) {
         SCOPED_TRACE(length);
         StoreText(QString(length, QLatin1Char('x')));
         const QString out = File(QStringLiteral("out%1.pdf").arg(length));

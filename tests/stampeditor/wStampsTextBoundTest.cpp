@@ -61,4 +61,17 @@ TEST_F(StampEditorTest, TheTextFieldHoldsTheLongestTextAPresetHolds) {
     EXPECT_TRUE(editor.TextArea1->toPlainText() == expected.chopped(1) + QLatin1Char('q'));
 }
 
+// A long run without a blank is wrapped anywhere, as Qt wraps it anyway,
+// without its scanning the run to its end for every line (seconds for a
+// stored run of tens of thousands of characters); ordinary text wraps at
+// word boundaries.
+TEST_F(StampEditorTest, TheTextFieldWrapsALongRunAnywhere) {
+    MakeLibrary(1);
+    StampyModule::TheStampies.front()->TheText = QString(50000, QLatin1Char('x'));
+    wStamps& editor = Editor();
+    EXPECT_EQ(editor.TextArea1->wordWrapMode(), QTextOption::WrapAnywhere);
+    editor.TextArea1->setPlainText(Words(50000));
+    EXPECT_EQ(editor.TextArea1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 } // namespace
