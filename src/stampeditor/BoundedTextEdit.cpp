@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -39,7 +40,10 @@ void BoundedTextEdit::FollowText() {
 
 qsizetype BoundedTextEdit::Room() const {
     const QTextCursor cursor = textCursor();
-    const qsizetype kept = toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart());
+    // The document counts one character more than its plain text: the
+    // separator that ends its last paragraph.
+    const qsizetype length = document()->characterCount() - 1;
+    const qsizetype kept = length - (cursor.selectionEnd() - cursor.selectionStart());
     return std::max<qsizetype>(0, maxLength_ - kept);
 }
 

@@ -13,9 +13,7 @@
 
 class BoundedTextEdit : public QTextEdit {
 public:
-    BoundedTextEdit(qsizetype maxLength, QWidget* parent = nullptr);
-
-    qsizetype MaxLength() const { return maxLength_; }
+    explicit BoundedTextEdit(qsizetype maxLength, QWidget* parent = nullptr);
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
