@@ -113,6 +113,11 @@
         <extracomment>the database was replaced since this run opened it</extracomment>
         <translation>la base de données a été remplacée depuis que cette exécution l&apos;a ouverte</translation>
     </message>
+    <message>
+        <source>kTextTooLong</source>
+        <extracomment>The stamp &quot;%1&quot; cannot be imported: its text holds %2 characters, more than the %3 a stamp can show.</extracomment>
+        <translation>Le tampon « %1 » ne peut pas être importé : son texte compte %2 caractères, plus que les %3 qu&apos;un tampon peut montrer.</translation>
+    </message>
 </context>
 <context>
     <name>MenuStrings</name>

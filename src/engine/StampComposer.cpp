@@ -1,5 +1,7 @@
 #include "engine/StampComposer.h"
 
+#include "model/Stampy.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -10,8 +12,10 @@ namespace Marquillo {
 
 namespace {
 
-qreal TextHeight(const QString& text, const StampRecipe& r, qreal width) {
-    return StampTextHeight(text, r.style, width, r.fullSize);
+// The text's height, exact within the canvas (of `canvasHeight` pixels) and
+// more than the canvas past it: whatever is placed below lies off it.
+qreal TextHeight(const QString& text, const StampRecipe& r, qreal width, qreal canvasHeight) {
+    return StampTextHeight(text, r.style, width, r.fullSize, canvasHeight);
 }
 
 void DrawText(QPainter& painter, const QString& text, const StampRecipe& r, qreal width, qreal x,
@@ -188,12 +192,26 @@ ComposeResult ComposeStamp(const StampRecipe& r) {
 
 namespace {
 
+// No more of a text than a stamp can show: a text stored before presets had
+// a bound draws its beginning, in the time that text takes.
+void KeepShowable(ExpandedText& expanded) {
+    qsizetype keep = Stampy::kMaxTextLength;
+    if (expanded.text.size() <= keep)
+        return;
+    if (expanded.text.at(keep - 1).isHighSurrogate())
+        --keep; // never half a character
+    expanded.text.truncate(keep);
+    expanded.picturePosition = std::min(expanded.picturePosition, keep);
+}
+
 // The text of a recipe with its tags replaced. A preset without a picture
 // drops every picture tag, whatever picture a previous preset left loaded.
 ExpandedText ExpandedRecipeText(const StampRecipe& r) {
     StampTags tags = r.tags;
     tags.pictureAvailable = r.hasPicturePath && !r.picture.isNull();
-    return ExpandTags(r.text, tags);
+    ExpandedText expanded = ExpandTags(r.text, tags);
+    KeepShowable(expanded);
+    return expanded;
 }
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
@@ -259,14 +277,14 @@ ComposeError ComposeStampInto(StampImage& target, const StampRecipe& r) {
         } else if (at == out.size()) { // picture last (or the text is only the picture)
             DrawText(painter, out, r, wrap, 0, 0, H);
             DrawAlignedPicture(painter, r.picture, r.picAlignment, 0,
-                               std::trunc(TextHeight(out, r, wrap)), W);
+                               std::trunc(TextHeight(out, r, wrap, H)), W);
         } else if (at == 0) { // picture first
             DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, 0, W);
             DrawText(painter, out, r, wrap, 0, P + 1, H);
         } else { // picture inside
             const QString before = out.left(at);
             const QString after = out.mid(at);
-            const qreal hb = std::trunc(TextHeight(before, r, wrap));
+            const qreal hb = std::trunc(TextHeight(before, r, wrap, H));
             DrawText(painter, before, r, wrap, M, 0, H);
             DrawAlignedPicture(painter, r.picture, r.picAlignment, 0, hb, W);
             DrawText(painter, after, r, wrap, 0, hb + P + 1, H);

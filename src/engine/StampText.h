@@ -13,11 +13,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTextOption>
+
+#include <limits>
 #include <memory>
 #include <vector>
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 namespace Marquillo {
 
@@ -64,9 +68,20 @@ QFont FontForStyle(const TextStyle& style);
 
 // A text laid out at a given width: paragraphs split at any line end (CR, LF
 // or CR LF), each wrapped at the width. An empty text is one empty line.
+//
+// Laying out costs time in proportion to the characters laid out, however long
+// a run without a break opportunity: a long paragraph is laid out a line at a
+// time from a stretch of text just longer than the line (a whole paragraph
+// would be scanned again to its end for every line that breaks inside a word).
+// With a height limit, the lines below the first one that passes it are not
+// laid out: nothing below the limit is drawn, and the block measures more
+// than the limit, which is all that a stamp needs to know of its height then.
 class TextBlock {
 public:
-    TextBlock(const QString& text, const TextStyle& style, qreal width);
+    static constexpr qreal kNoLimit = std::numeric_limits<qreal>::infinity();
+
+    TextBlock(const QString& text, const TextStyle& style, qreal width,
+              qreal heightLimit = kNoLimit);
     ~TextBlock();
     TextBlock(const TextBlock&) = delete;
     TextBlock& operator=(const TextBlock&) = delete;
@@ -81,9 +96,27 @@ public:
     void Draw(QPainter& painter, qreal x, qreal y, qreal heightLimit) const;
 
 private:
+    struct Line {
+        const QTextLayout* layout;
+        int index; // the line's index within its layout
+    };
+    // Lays out one paragraph; false once a line passes the height limit.
+    bool LayOutParagraph(const QString& paragraph, qreal width, qreal heightLimit);
+    // Lays out `text` whole, every line of it; false as above.
+    bool LayOutWhole(const QString& text, qreal width, qreal heightLimit);
+    // The first line of `paragraph` from `from`, laid out from a stretch
+    // long enough to decide where it ends; its length.
+    qsizetype LayOutFirstLine(const QString& paragraph, qsizetype from, qreal width,
+                              qsizetype stretch);
+    QTextLayout& NewLayout(const QString& text);
+    void PlaceLine(QTextLine& line, qreal width) const;
+    void KeepLine(const QTextLayout& layout, int index);
+
     TextStyle style_;
     QFont font_;
-    std::vector<std::unique_ptr<QTextLayout>> layouts_; // one per paragraph
+    QTextOption option_;
+    std::vector<std::unique_ptr<QTextLayout>> layouts_;
+    std::vector<Line> lines_;
     qreal lineHeight_ = 0;
     int lineCount_ = 1;
 };
@@ -91,8 +124,10 @@ private:
 // The stamp's own measure and drawing of a text block. At full size (the
 // canvas placed on pages) the block starts 10 pixels below the top it is
 // given; at 1x (the editor's preview) it starts at it, and each line measures
-// 2 pixels more.
-qreal StampTextHeight(const QString& text, const TextStyle& style, qreal width, bool fullSize);
+// 2 pixels more. With a height limit the measure is exact up to the limit and
+// more than the limit past it.
+qreal StampTextHeight(const QString& text, const TextStyle& style, qreal width, bool fullSize,
+                      qreal heightLimit = TextBlock::kNoLimit);
 void DrawStampText(QPainter& painter, const QString& text, const TextStyle& style, qreal width,
                    qreal x, qreal y, qreal heightLimit, bool fullSize);
 

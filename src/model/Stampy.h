@@ -73,6 +73,19 @@ public:
             TextSize = kFallbackTextSize;
     }
 
+    // The longest text a preset holds: more than any stamp can show. The
+    // largest stamp the size menu offers is a whole Legal US page, 612 × 1008
+    // points. Stamps are drawn at 4 pixels a point, and text at 1 point is
+    // still drawn, but its small letters are then a few pixels of grey: from
+    // about 4 points, where they are a millimetre high, on, a stamp shows
+    // characters one can read. At 4 points lines stand 4.7 points apart and
+    // characters take about 2.1 points: 214 lines of 290, some 62,000
+    // characters on the largest stamp (the narrowest letters alone, 1.1
+    // points, would fit twice as many). A longer text is refused where it
+    // comes in (the import, the editor's text field), and stamping draws no
+    // more of a text already stored.
+    static constexpr qsizetype kMaxTextLength = 100'000;
+
     // ---- Small operations used while stamping ----
     void StampyError() const {}
     QString StampyPicName() const;

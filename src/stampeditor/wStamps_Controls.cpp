@@ -6,7 +6,9 @@
 
 #include "common/PictureResources.h"
 #include "common/Strings.h"
+#include "model/Stampy.h"
 #include "stampeditor/AddRemoveButtons.h"
+#include "stampeditor/BoundedTextEdit.h"
 #include "stampeditor/CCScroll.h"
 #include "stampeditor/DateTimeButton.h"
 #include "stampeditor/FormControls.h"
@@ -218,7 +220,8 @@ void wStamps::CreateTextGroup() {
                         "TextCenter", textAlignGroup_, 2);
     TextRight = Sticky(GroupBox2, Pictures::TextAlignRight(), Strings::kAlignRight(), 446, 560,
                        "TextRight", textAlignGroup_, 3);
-    TextArea1 = Make<QTextEdit>(GroupBox2, 62, 601, 424, 155, "TextArea1");
+    TextArea1 =
+        Make<BoundedTextEdit>(GroupBox2, 62, 601, 424, 155, "TextArea1", Stampy::kMaxTextLength);
     TextArea1->setAcceptRichText(false);
     TextArea1->setTabChangesFocus(true);
     TextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -47,7 +47,7 @@ void wStamps::StampyToInterface() {
     const LoadingScope loading(loading_);
     p->RepairTextSize();
     p->CopyToAppPref(app_);
-    TextArea1->setPlainText(p->TheText);
+    TextArea1->setPlainText(p->TheText.left(Stampy::kMaxTextLength));
     TFName->setText(p->StampyName);
     TFPrefix->setText(p->CounterPrefix);
     counterField_->Show();
@@ -108,7 +108,7 @@ void wStamps::PrefLoad() {
     SelectRowOrExtra(PMFont, app_.Pref_TextFont);
     SelectRowOrExtra(PMSize, QString::number(app_.Pref_TextSize > 0 ? app_.Pref_TextSize
                                                                     : Stampy::kFallbackTextSize));
-    TextArea1->setPlainText(app_.Pref_TheText);
+    TextArea1->setPlainText(app_.Pref_TheText.left(Stampy::kMaxTextLength));
     PressTextAlignment(app_.Pref_TextAlignement);
     BTDate->SetMenuValue(int(app_.Pref_DateSetting));
     BTTime->SetMenuValue(int(app_.Pref_TimeSetting));

@@ -52,7 +52,7 @@ void wStamps::PMBalise_Change() {
                              cursor.selectionEnd() - cursor.selectionStart());
     {
         const LoadingScope loading(loading_);
-        TextArea1->setPlainText(text);
+        TextArea1->setPlainText(text.left(Stampy::kMaxTextLength));
         ApplyTextAreaStyle();
     }
     TextArea1_TextChange();

@@ -9,6 +9,7 @@
 #include "model/StampySizesModule.h"
 
 #include "common/CounterRange.h"
+#include "common/L10n.h"
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "platform/sql/SqlDatabase.h"
@@ -19,6 +20,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+QString TextTooLong(const QString& name, qsizetype length) {
+    return L10n::Text("Stampy", "kTextTooLong",
+                      "The stamp \"%1\" cannot be imported: its text holds %2 characters, more "
+                      "than the %3 a stamp can show.")
+        .arg(name)
+        .arg(length)
+        .arg(Stampy::kMaxTextLength);
+}
+
+} // namespace
+
 bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fields,
                                     const std::function<void(Stampy&)>& adjust) {
     const std::optional<StampyRecord::Imported> record = StampyRecord::Parse(fields);
@@ -28,6 +42,10 @@ bool Stampy::ImportStampyFromString(ProgramState& state, const QStringList& fiel
     }
     if (!CounterRange::Holds(record->values.Counter)) {
         state.ShowMessage(CounterRange::Refused(QString::number(record->values.Counter)));
+        return false;
+    }
+    if (record->values.TheText.size() > kMaxTextLength) {
+        state.ShowMessage(TextTooLong(record->values.StampyName, record->values.TheText.size()));
         return false;
     }
     const qint64 order = OrdreTri;

@@ -323,6 +323,40 @@ TEST_F(PresetExportTest, ACounterBeyondTheBoundIsRefusedAndLeavesNothing) {
     }
 }
 
+// A preset file's text is taken in up to the longest text a stamp shows;
+// a longer one is refused by the preset's name and leaves nothing.
+TEST_F(PresetExportTest, ATextLongerThanAStampShowsIsRefusedByName) {
+    const QStringList good = Fields(kKnownRecord);
+    const qsizetype textField = good.indexOf(QStringLiteral("PENvdW50ZXI+"));
+    ASSERT_GT(textField, 0);
+    const struct {
+        qsizetype length;
+        bool taken;
+    } cases[] = {
+        {Stampy::kMaxTextLength, true}, {Stampy::kMaxTextLength + 1, false}, {300000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString text(c.length, QLatin1Char('x'));
+        QStringList fields = good;
+        fields[textField] = QString::fromLatin1(text.toUtf8().toBase64());
+        messages().clear();
+        const QString before = Traces();
+        Stampy imported;
+        EXPECT_EQ(imported.ImportStampyFromString(app, fields), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(Stored(imported.ID).TheText, text);
+            continue;
+        }
+        EXPECT_EQ(imported.ID, 0);
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("The stamp \"Exhibit\" cannot be imported: its text "
+                                             "holds %1 characters, more than the 100000 a stamp "
+                                             "can show.")
+                                  .arg(c.length)});
+        EXPECT_EQ(Traces(), before);
+    }
+}
+
 // A database failure after the picture file was written takes the file
 // back with the rest.
 TEST_F(PresetExportTest, FailedImportRemovesItsPictureFile) {
