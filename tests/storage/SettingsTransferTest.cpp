@@ -9,6 +9,7 @@
 #include "common/CounterRange.h"
 #include "common/RecordFile.h"
 #include "platform/FolderSwap.h"
+#include "platform/SwapStage.h"
 #include "storage/DB_Prefs.h"
 
 #include <QDirIterator>
@@ -857,6 +858,85 @@ TEST_F(SettingsTransferTest, AKilledImportIsFinishedAtTheNextStart) {
         // Every move was a kill point: the exchange (or two renames), and
         // for a linked folder the two entries carried back.
         EXPECT_EQ(kills, 2 * ((f.exchange ? 1 : 2) + (f.linked ? 2 : 0))) << f.what;
+    }
+}
+
+// The identity of a path on a disk mounted again: another device number,
+// the same inode.
+QByteArray RemountedIdentity(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(static_cast<quint64>(info.st_dev) + 1) + ' ' +
+           QByteArray::number(static_cast<quint64>(info.st_ino));
+}
+
+// Killed after its exchange, into a linked data folder whose target holds
+// the user's own files, then started on the same disk mounted again under
+// another device number: where the stage's marker says where the old folder
+// went, its files go back; where it cannot (killed in the exchange's step),
+// the stage stays whole and is named. A later start on the first device
+// puts everything back. The user's files are never lost.
+TEST_F(SettingsTransferTest, AKilledImportLosesNoFileOnADiskMountedAgain) {
+    StartNew();
+    app.Pref_DocDPI = 150;
+    ASSERT_TRUE(DB::Pref_AppToDB(app));
+    CloseRun();
+    const auto entries = ExportOf(DataFolder());
+    const QByteArray old = ReadFile(DatabaseFile());
+    const QString elsewhere = QDir(home.path()).filePath("elsewhere");
+    const QString folder = QDir(elsewhere).filePath("settings");
+    const QString temporary = QDir(home.path()).filePath("tmp");
+    const struct {
+        const char* what;
+        bool exchange;
+        KillPoint point;
+        bool putBack; // by the start on the other device number
+    } cases[] = {
+        {"killed right after the exchange", true, {1, true}, false},
+        {"killed before the first entry went back", true, {2, false}, true},
+        {"killed after the first entry went back", true, {2, true}, true},
+        {"two renames, killed before the first entry went back", false, {3, false}, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::RemoveTree(DataFolder()) && platform::RemoveTree(elsewhere) &&
+                    platform::RemoveTree(temporary));
+        ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath("mine")) && QDir().mkpath(temporary));
+        WriteFile(QDir(folder).filePath("Marquillo.db"), old);
+        WriteFile(QDir(folder).filePath("notes.txt"), "the user's own");
+        WriteFile(QDir(folder).filePath("mine/inner"), "inner");
+        ASSERT_TRUE(QFile::link(folder, DataFolder()));
+        ASSERT_TRUE(ImportKilledAt(c.point, DataFolder(), entries, c.exchange, temporary))
+            << c.what;
+
+        const platform::KilledStages remounted =
+            platform::FinishKilledStages(folder, RemountedIdentity);
+        const QStringList stages =
+            QDir(elsewhere).entryList({"settings.import-*"}, QDir::Dirs | QDir::Hidden);
+        if (c.putBack) {
+            EXPECT_EQ(remounted.removed, 1) << c.what;
+            EXPECT_EQ(remounted.kept, QStringList()) << c.what;
+            EXPECT_EQ(stages, QStringList()) << c.what;
+            EXPECT_EQ(ReadFile(QDir(folder).filePath("notes.txt")), "the user's own") << c.what;
+            EXPECT_EQ(ReadFile(QDir(folder).filePath("mine/inner")), "inner") << c.what;
+        } else {
+            ASSERT_EQ(stages.size(), 1) << c.what;
+            const QString stage = QDir(elsewhere).filePath(stages.first());
+            EXPECT_EQ(remounted.removed, 0) << c.what;
+            EXPECT_EQ(remounted.kept, QStringList{stage}) << c.what;
+            EXPECT_EQ(ReadFile(QDir(stage).filePath("staged/notes.txt")), "the user's own")
+                << c.what;
+            EXPECT_EQ(ReadFile(QDir(stage).filePath("staged/mine/inner")), "inner") << c.what;
+        }
+
+        // The next start on the disk's first number.
+        StartNew();
+        ASSERT_TRUE(DB::Pref_DBToApp(app)) << c.what;
+        EXPECT_EQ(app.Pref_DocDPI, 150) << c.what;
+        CloseRun();
+        EXPECT_EQ(ReadFile(QDir(folder).filePath("notes.txt")), "the user's own") << c.what;
+        EXPECT_EQ(ReadFile(QDir(folder).filePath("mine/inner")), "inner") << c.what;
+        EXPECT_EQ(Entries(elsewhere), "settings") << c.what;
     }
 }
 
