@@ -12,6 +12,7 @@
 #include "core/AppServices.h"
 #include "core/TheCommandLine.h"
 #include "core/Veltrane.h"
+#include "platform/Folders.h"
 #include "storage/DB_Prefs.h"
 #include "windowkit/MenuBar1.h"
 
@@ -113,6 +114,12 @@ void App::StartupFailed(const QString& message, bool databaseReady) {
 void App::Event_Open() {
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : App Opening"));
     WriteCommandLineDebugLog(QStringLiteral("Corvelle : Open"));
+    for (const QString& stage : platform::KeptImportStages()) {
+        WriteCommandLineDebugLog(
+            QStringLiteral("Corvelle : an interrupted settings import left a folder that may hold "
+                           "files of the earlier data folder; it is kept as it is: ") +
+            stage);
+    }
     if (silent_) {
         // A silent run must end, whatever goes wrong: an error that would
         // leave the program running ends the run with a failure instead.

@@ -38,6 +38,11 @@ QString DataFolderLocation() {
     return folder;
 }
 
+QStringList KeptImportStages() {
+    const QString folder = DataFolderLocation();
+    return folder.isEmpty() ? QStringList() : FinishKilledStages(LinkTarget(folder)).kept;
+}
+
 QString DataFolder() {
     const QString folder = DataFolderLocation();
     return !folder.isEmpty() && MakePrivateFolder(folder) ? folder : QString();

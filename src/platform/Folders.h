@@ -4,6 +4,7 @@
 // user's application-data location, and the read-only bundle resources.
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -16,6 +17,11 @@ QString BundleIdentifier();
 // (PutBackPrevious), and what killed imports left beside it is finished
 // (FinishKilledStages).
 QString DataFolderLocation();
+
+// The stages that killed imports left beside the data folder and that a
+// start keeps, because they may hold the user's files of the earlier
+// folder while nothing says where those belong (FinishKilledStages).
+QStringList KeptImportStages();
 
 // $XDG_DATA_HOME/<bundle identifier> (by default ~/.local/share/...), created
 // on first use with owner-only permissions. Empty when it cannot be created.

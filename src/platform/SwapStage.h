@@ -5,20 +5,27 @@
 // folder, "<name>.import-XXXXXX", holding the staged folder, a working
 // folder, and a marker that makes it known as such. The marker records the
 // folder it was made for, the identity (device and inode) of the folder it
-// replaces, and whether the old folder's other entries go back into the new
-// one; it stays locked while the stage's object lives, so that no start
-// takes a live stage for a killed one.
+// replaces, whether the old folder's other entries go back into the new
+// one, and the stage's phase: staged, exchanging, exchanged (with where the
+// old folder went), carried back. It stays locked while the stage's object
+// lives, so that no start takes a live stage for a killed one.
 //
 // A program killed at any step leaves the stage for FinishKilledStages,
 // which the next start runs: entries of the old folder not yet carried back
 // are carried back, and the stage (with the old folder, once nothing of it
 // is still to carry) goes. Nothing is removed that the marker does not
-// name, and no link is followed.
+// name, and no link is followed. A stage that may hold entries of the old
+// folder while nothing says where that folder is (the disk mounted again
+// under another device number, a marker that cannot be read) is kept and
+// named.
 
 #include "platform/FileLock.h"
 #include "platform/FolderSwap.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace platform {
 
@@ -59,10 +66,23 @@ private:
     FileLock lock_;
 };
 
+// What a start did with the stages that killed swaps left.
+struct KilledStages {
+    int removed = 0;
+    // Stages kept because they may hold entries of the old folder that
+    // could not be put back: the user's to look at.
+    QStringList kept;
+};
+
+// A file or folder's identity ("device inode"); tests replace it to stand
+// for a disk mounted again under another device number.
+using PathIdentity = std::function<QByteArray(const QString& path)>;
+
 // Finishes what killed swaps left beside `folder` (no link): each stage made
 // for it that no running program holds has the old folder's entries carried
-// back when its exchange was done, and is removed with the old folder. The
-// number of stages removed.
-int FinishKilledStages(const QString& folder);
+// back when its exchange was done, and is removed with the old folder. A
+// stage killed before anything was staged in it goes. An empty `identity`
+// is the file system's own.
+KilledStages FinishKilledStages(const QString& folder, const PathIdentity& identity = {});
 
 } // namespace platform

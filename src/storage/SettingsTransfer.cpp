@@ -6,6 +6,7 @@
 #include "platform/FolderSwap.h"
 #include "platform/SwapStage.h"
 #include "platform/WriteTarget.h"
+#include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
 #include <QDir>
@@ -92,17 +93,39 @@ Export Build(const QString& folder, const QString& databaseName,
     return result;
 }
 
+namespace {
+
+// Writes the database open in `db` into the new file `copy` with `key`:
+// every page written and encrypted afresh under a salt of the copy's own.
+// The source's salt stays out of the copy, so that another rebuild of the
+// same database gives other bytes from its first one on.
+bool ExportInto(platform::SqlDatabase& db, const QString& copy, const QByteArray& key) {
+    QFile::remove(copy);
+    // The file is made private before a page is written into it; the
+    // connection attaches an empty file, never creates one.
+    if (!WritePrivateFile(copy, {}))
+        return false;
+    if (!db.SQLExecute(QStringLiteral("ATTACH DATABASE ? AS rebuilt KEY ?"), {copy, key}))
+        return false;
+    db.SQLSelect(QStringLiteral("SELECT sqlcipher_export('rebuilt')"));
+    const bool exported = !db.Error();
+    return db.SQLExecute(QStringLiteral("DETACH DATABASE rebuilt")) && exported;
+}
+
+} // namespace
+
 QString RebuiltCopy(const QString& databasePath, const QString& workFolder, const QByteArray& key,
                     bool withoutPassword) {
     const QString copy = QDir(workFolder).filePath(QFileInfo(databasePath).fileName());
-    QFile::remove(copy);
-    if (!QFile::copy(databasePath, copy) || !QFile::setPermissions(copy, kPrivateFile))
+    // The database's bytes as they are, changed here before they are
+    // written out: the database itself never changes.
+    const QString source = copy + QStringLiteral(".source");
+    QFile::remove(source);
+    if (!QFile::copy(databasePath, source) || !QFile::setPermissions(source, kPrivateFile))
         return QString();
     platform::SqlDatabase db;
     const PrefsTable::Entry* pass = PrefsTable::find(QStringLiteral("Pref_FTPPass"));
-    bool cleaned = db.Connect(copy, key);
-    // Freed space is overwritten, and the rebuild leaves no old page behind.
-    cleaned = cleaned && db.SQLExecute(QStringLiteral("PRAGMA secure_delete = ON"));
+    bool cleaned = db.Connect(source, key);
     if (cleaned && withoutPassword && pass &&
         db.HasColumn(QStringLiteral("Prefs"), QLatin1String(pass->column))) {
         cleaned =
@@ -111,8 +134,11 @@ QString RebuiltCopy(const QString& databasePath, const QString& workFolder, cons
                               QStringLiteral(" = ?"),
                           {QString()});
     }
-    cleaned = cleaned && db.SQLExecute(QStringLiteral("VACUUM"));
+    // Only the rows go over: no freed page of the source, and so no old
+    // value, reaches the copy.
+    cleaned = cleaned && ExportInto(db, copy, key);
     db.Close();
+    QFile::remove(source);
     if (!cleaned) {
         QFile::remove(copy);
         return QString();

@@ -64,10 +64,11 @@ struct Export {
 Export Build(const QString& folder, const QString& databaseName = {},
              const QString& databaseReplacement = {});
 
-// Copies the database `databasePath` into `workFolder` (private) and
-// rebuilds the copy, every page written and encrypted afresh; `withoutPassword`
-// empties the FTP password of its preferences row first, so that no page of
-// the copy keeps it. The copy's path, or empty on failure.
+// Rebuilds the database `databasePath` as a new database in `workFolder`
+// (private), every page written and encrypted afresh under a salt of its
+// own; `withoutPassword` empties the FTP password of its preferences row
+// first, so that no page of the copy keeps it. The database itself does not
+// change. The copy's path, or empty on failure.
 QString RebuiltCopy(const QString& databasePath, const QString& workFolder, const QByteArray& key,
                     bool withoutPassword);
 QString CopyWithoutPassword(const QString& databasePath, const QString& workFolder,
@@ -80,7 +81,8 @@ bool CanBeCarried(const QString& path);
 // A copy made by `makeCopy` (its path, empty on failure) that the export can
 // carry. An encrypted database's bytes look random and now and then hold
 // the separator or end with "%", which no record can carry; each rebuild
-// encrypts every page afresh, so another copy is made then, up to
+// (RebuiltCopy) gives other bytes, salt included, so another copy is made
+// then, up to
 // `attempts` in all. The last copy made when none can be carried (the
 // export leaves it out and names it); empty when one could not be made.
 QString CopyThatCanBeCarried(const std::function<QString()>& makeCopy, int attempts = 8);

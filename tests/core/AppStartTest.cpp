@@ -7,6 +7,7 @@
 #include "core/TheCommandLine.h"
 #include "engine/Marquillo.h"
 #include "model/StampyModule_Shared.h"
+#include "platform/FolderSwap.h"
 #include "platform/Folders.h"
 #include "platform/sql/SqlDatabase.h"
 #include "windowkit/MenuBar1.h"
@@ -19,6 +20,9 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -173,6 +177,35 @@ TEST(AppStart, TheCurrentPresetsPictureReachesTheEngine) {
     EXPECT_TRUE(Marquillo::ThePic.isNull());
     EXPECT_TRUE(Marquillo::ScaledThePic.isNull());
     EXPECT_TRUE(Marquillo::ScaledThePicPalette.isNull());
+}
+
+// A stage that a killed import left, which may hold the user's files of the
+// earlier data folder while its marker cannot be read, stays as it is, and
+// the start names it in its run log.
+TEST(AppStart, NamesInItsRunLogTheStageOfAKilledImportThatItKeeps) {
+    App* app = App::instance();
+    const QString stage =
+        platform::LinkTarget(platform::DataFolderLocation()) + QStringLiteral(".import-Kept01");
+    ASSERT_TRUE(QDir().mkpath(QDir(stage).filePath(QStringLiteral("staged"))));
+    const QString notes = QDir(stage).filePath(QStringLiteral("staged/notes.txt"));
+    for (const auto& [path, bytes] :
+         {std::pair{notes, QByteArray("the user's own")},
+          {QDir(stage).filePath(QStringLiteral(".swap-stage")), QByteArray("Marquillo swap st")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    app->AppCommandLineResult.Clear();
+    app->Event_Open();
+
+    const QStringList log = LogLines(app->AppCommandLineResult.Text());
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& line) {
+        return line.endsWith(stage);
+    })) << log.join('\n').toStdString();
+    QFile kept(notes);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's own");
+    EXPECT_TRUE(platform::RemoveTree(stage));
 }
 
 } // namespace

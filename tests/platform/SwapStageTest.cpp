@@ -12,6 +12,7 @@
 #include <csignal>
 #include <memory>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,12 +82,74 @@ TEST(SwapStage, AStartRemovesOnlyTheStagesOfKilledSwaps) {
             ASSERT_TRUE(QDir().rename(KilledStage(folder), target));
             ASSERT_TRUE(QFile::link(target, named));
         }
-        EXPECT_EQ(platform::FinishKilledStages(folder), c.removed ? 1 : 0) << c.what;
+        EXPECT_EQ(platform::FinishKilledStages(folder).removed, c.removed ? 1 : 0) << c.what;
         EXPECT_EQ(QFileInfo::exists(named), !c.removed) << c.what;
         EXPECT_TRUE(QFileInfo(folder).isDir()) << c.what;
         EXPECT_EQ(QFileInfo::exists(QDir(target).filePath(".swap-stage")),
                   what == "a link of that name")
             << c.what;
+    }
+}
+
+// A file or folder's identity as the stage's marker writes it.
+QByteArray IdentityOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(static_cast<quint64>(info.st_dev)) + ' ' +
+           QByteArray::number(static_cast<quint64>(info.st_ino));
+}
+
+// What a program killed while it made its stage leaves (before its marker
+// was made, while the marker was empty or cut short), and what earlier
+// versions left: a start removes a stage that holds nothing staged, and
+// keeps and names one whose staged folder may hold the user's old entries
+// while its marker does not say where they belong.
+TEST(SwapStage, AStageKilledBeforeAnythingWasStagedGoesAndOneThatMayHoldTheOldFolderStays) {
+    const struct {
+        const char* what;
+        QByteArray marker; // "-": no marker file
+        bool stagedFile;   // a file in staged/
+        bool removed;
+    } cases[] = {
+        {"killed right after the stage was made", "-", false, true},
+        {"killed while its marker was empty", "", false, true},
+        {"killed while its marker was written", "Marquillo swap st", false, true},
+        {"a marker cut short, a file staged", "Marquillo swap st", true, false},
+        {"an earlier version's marker, not yet exchanged", "v1 folder", true, true},
+        {"an earlier version's marker, the folder unknown", "v1 other", true, false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir home;
+        const QString folder = QDir(home.path()).filePath("data");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString stage = folder + ".import-Ab12Cd";
+        ASSERT_TRUE(QDir().mkdir(stage));
+        QByteArray marker = c.marker;
+        if (marker.startsWith("v1 ")) {
+            const QByteArray identity =
+                marker == "v1 folder" ? IdentityOf(folder) : QByteArray("1 2");
+            marker = "Marquillo swap stage 1\n" + QFile::encodeName(folder) + '\n' + identity +
+                     "\nreplace\n";
+        }
+        if (marker != "-")
+            WriteFile(QDir(stage).filePath(".swap-stage"), marker);
+        if (c.stagedFile) {
+            ASSERT_TRUE(QDir().mkpath(QDir(stage).filePath("staged")));
+            WriteFile(QDir(stage).filePath("staged/notes.txt"), "the user's own");
+        } else if (marker != "-") {
+            ASSERT_TRUE(QDir().mkpath(QDir(stage).filePath("staged")));
+        }
+
+        const platform::KilledStages done = platform::FinishKilledStages(folder);
+        EXPECT_EQ(done.removed, c.removed ? 1 : 0) << c.what;
+        EXPECT_EQ(done.kept, c.removed ? QStringList() : QStringList{stage}) << c.what;
+        EXPECT_EQ(QFileInfo::exists(stage), !c.removed) << c.what;
+        if (c.stagedFile && !c.removed) {
+            QFile notes(QDir(stage).filePath("staged/notes.txt"));
+            ASSERT_TRUE(notes.open(QIODevice::ReadOnly)) << c.what;
+            EXPECT_EQ(notes.readAll(), "the user's own") << c.what;
+        }
     }
 }
 

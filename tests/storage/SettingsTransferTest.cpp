@@ -9,10 +9,12 @@
 #include "common/CounterRange.h"
 #include "common/RecordFile.h"
 #include "platform/FolderSwap.h"
+#include "platform/SwapStage.h"
 #include "storage/DB_Prefs.h"
 
 #include <QDirIterator>
 #include <QImage>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,6 +43,26 @@ QByteArray Record(const QList<QByteArray>& pieces) {
     for (const QByteArray& piece : pieces)
         out += piece + "%%%";
     return out;
+}
+
+// The settings file of `folder` as the export makes it: its database as a
+// rebuilt copy that a record can carry, whatever bytes the database has.
+SettingsTransfer::Export CarriedExport(const QString& folder) {
+    QTemporaryDir work;
+    const QString copy = SettingsTransfer::CopyThatCanBeCarried([&] {
+        return SettingsTransfer::RebuiltCopy(QDir(folder).filePath("Marquillo.db"), work.path(),
+                                             DB_Shared::DatabaseKey(), false);
+    });
+    EXPECT_TRUE(SettingsTransfer::CanBeCarried(copy));
+    SettingsTransfer::Export exported = SettingsTransfer::Build(folder, "Marquillo.db", copy);
+    EXPECT_TRUE(exported.exported.contains("Marquillo.db"));
+    return exported;
+}
+
+std::vector<SettingsTransfer::Entry> ExportOf(const QString& folder) {
+    const auto entries = SettingsTransfer::Check(CarriedExport(folder).bytes);
+    EXPECT_TRUE(entries);
+    return entries.value_or(std::vector<SettingsTransfer::Entry>{});
 }
 
 class SettingsTransferTest : public StorageFixture {
@@ -82,6 +104,30 @@ protected:
         const QByteArray bytes = ReadFile(plain);
         EXPECT_TRUE(bytes.startsWith("SQLite format 3"));
         return bytes.contains(text);
+    }
+
+    // Every table of the database at `path` with its rows, the sequences
+    // included.
+    static QString ContentsOf(const QString& path) {
+        platform::SqlDatabase copy;
+        EXPECT_TRUE(copy.Connect(path, DB_Shared::DatabaseKey()));
+        QString text;
+        auto tables = copy.SQLSelect("select name, sql from sqlite_master order by name");
+        for (; !tables->AfterLastRow(); tables->MoveNext()) {
+            text += tables->StringValue(1) + ": " + tables->StringValue(2) + '\n';
+            if (tables->StringValue(2).startsWith("CREATE TABLE", Qt::CaseInsensitive)) {
+                auto rows = copy.SQLSelect(
+                    QStringLiteral("select * from %1 order by rowid")
+                        .arg(platform::SqlDatabase::QuoteIdentifier(tables->StringValue(1))));
+                for (; !rows->AfterLastRow(); rows->MoveNext()) {
+                    for (int i = 1; i <= rows->FieldCount(); ++i)
+                        text += rows->StringValue(i) + '|';
+                    text += '\n';
+                }
+            }
+        }
+        EXPECT_FALSE(copy.Error()) << copy.ErrorMessage().toStdString();
+        return text;
     }
 
     QString StoredPassword(const QString& database) {
@@ -183,6 +229,34 @@ TEST_F(SettingsTransferTest, ARebuiltCopyKeepsThePasswordWhenAsked) {
     EXPECT_EQ(StoredPassword(copy), QStringLiteral("s3cr$t"));
     // Every page written afresh: not the database's own bytes.
     EXPECT_NE(ReadFile(copy), ReadFile(DatabaseFile()));
+}
+
+// Every rebuild writes the database anew under a salt of its own (its
+// first 16 bytes), with every row and sequence as they were: a database
+// whose salt no record can carry goes out as a copy that can be carried.
+TEST_F(SettingsTransferTest, EveryRebuiltCopyHasASaltOfItsOwnAndTheSameRows) {
+    MakeFolder();
+    const QByteArray database = ReadFile(DatabaseFile());
+    const QString contents = ContentsOf(DatabaseFile());
+    ASSERT_TRUE(contents.contains("sqlite_sequence"));
+    QSet<QByteArray> salts{database.left(16)};
+    for (const bool withoutPassword : {false, true, false}) {
+        QTemporaryDir work;
+        const QString copy = SettingsTransfer::RebuiltCopy(
+            DatabaseFile(), work.path(), DB_Shared::DatabaseKey(), withoutPassword);
+        ASSERT_FALSE(copy.isEmpty());
+        salts.insert(ReadFile(copy).left(16));
+        EXPECT_EQ(Mode(copy), 0600);
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Marquillo.db"});
+        if (!withoutPassword) {
+            EXPECT_EQ(ContentsOf(copy), contents);
+        } else {
+            EXPECT_EQ(StoredPassword(copy), QString());
+        }
+    }
+    EXPECT_EQ(salts.size(), 4);
+    EXPECT_EQ(ReadFile(DatabaseFile()), database);
 }
 
 TEST_F(SettingsTransferTest, ExportWithThePasswordKeepsTheDatabaseBytes) {
@@ -292,7 +366,7 @@ TEST_F(SettingsTransferTest, AnImportFileAboveTheCapIsNotRead) {
 
 TEST_F(SettingsTransferTest, ReplaceLeavesExactlyTheEntriesPrivately) {
     MakeFolder();
-    const auto exported = SettingsTransfer::Build(DataFolder());
+    const auto exported = CarriedExport(DataFolder());
     // A name twice: the later content is what remains.
     const auto entries = SettingsTransfer::Check(exported.bytes + "empty%%%later%%%");
     ASSERT_TRUE(entries);
@@ -318,7 +392,7 @@ TEST_F(SettingsTransferTest, ReplaceLeavesExactlyTheEntriesPrivately) {
 
 TEST_F(SettingsTransferTest, ADatabaseOfAnotherKeyIsRefusedAndNothingChanges) {
     MakeFolder();
-    const auto entries = SettingsTransfer::Check(SettingsTransfer::Build(DataFolder()).bytes);
+    const auto entries = SettingsTransfer::Check(CarriedExport(DataFolder()).bytes);
     ASSERT_TRUE(entries);
     const auto before = FolderState(DataFolder());
     const auto result = SettingsTransfer::Replace(DataFolder(), *entries, "Marquillo.db", "k2");
@@ -330,7 +404,7 @@ TEST_F(SettingsTransferTest, ADatabaseOfAnotherKeyIsRefusedAndNothingChanges) {
 
 TEST_F(SettingsTransferTest, AFailedSwapLeavesTheFolderAsItWas) {
     MakeFolder();
-    const auto entries = SettingsTransfer::Check(SettingsTransfer::Build(DataFolder()).bytes);
+    const auto entries = SettingsTransfer::Check(CarriedExport(DataFolder()).bytes);
     ASSERT_TRUE(entries);
     const auto before = FolderState(DataFolder());
     const fixtures::WithoutPermissionOverride obeyPermissions;
@@ -472,13 +546,6 @@ TEST_F(SettingsTransferTest, AnImportNeverTakesACounterBack) {
             cases[i].next)
             << cases[i].what;
     }
-}
-
-// The export of the data folder as it stands, with its database's bytes.
-std::vector<SettingsTransfer::Entry> ExportOf(const QString& folder) {
-    const auto entries = SettingsTransfer::Check(SettingsTransfer::Build(folder).bytes);
-    EXPECT_TRUE(entries);
-    return entries.value_or(std::vector<SettingsTransfer::Entry>{});
 }
 
 // A counter beyond the bound in the file's database is refused, never
@@ -791,6 +858,85 @@ TEST_F(SettingsTransferTest, AKilledImportIsFinishedAtTheNextStart) {
         // Every move was a kill point: the exchange (or two renames), and
         // for a linked folder the two entries carried back.
         EXPECT_EQ(kills, 2 * ((f.exchange ? 1 : 2) + (f.linked ? 2 : 0))) << f.what;
+    }
+}
+
+// The identity of a path on a disk mounted again: another device number,
+// the same inode.
+QByteArray RemountedIdentity(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(static_cast<quint64>(info.st_dev) + 1) + ' ' +
+           QByteArray::number(static_cast<quint64>(info.st_ino));
+}
+
+// Killed after its exchange, into a linked data folder whose target holds
+// the user's own files, then started on the same disk mounted again under
+// another device number: where the stage's marker says where the old folder
+// went, its files go back; where it cannot (killed in the exchange's step),
+// the stage stays whole and is named. A later start on the first device
+// puts everything back. The user's files are never lost.
+TEST_F(SettingsTransferTest, AKilledImportLosesNoFileOnADiskMountedAgain) {
+    StartNew();
+    app.Pref_DocDPI = 150;
+    ASSERT_TRUE(DB::Pref_AppToDB(app));
+    CloseRun();
+    const auto entries = ExportOf(DataFolder());
+    const QByteArray old = ReadFile(DatabaseFile());
+    const QString elsewhere = QDir(home.path()).filePath("elsewhere");
+    const QString folder = QDir(elsewhere).filePath("settings");
+    const QString temporary = QDir(home.path()).filePath("tmp");
+    const struct {
+        const char* what;
+        bool exchange;
+        KillPoint point;
+        bool putBack; // by the start on the other device number
+    } cases[] = {
+        {"killed right after the exchange", true, {1, true}, false},
+        {"killed before the first entry went back", true, {2, false}, true},
+        {"killed after the first entry went back", true, {2, true}, true},
+        {"two renames, killed before the first entry went back", false, {3, false}, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::RemoveTree(DataFolder()) && platform::RemoveTree(elsewhere) &&
+                    platform::RemoveTree(temporary));
+        ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath("mine")) && QDir().mkpath(temporary));
+        WriteFile(QDir(folder).filePath("Marquillo.db"), old);
+        WriteFile(QDir(folder).filePath("notes.txt"), "the user's own");
+        WriteFile(QDir(folder).filePath("mine/inner"), "inner");
+        ASSERT_TRUE(QFile::link(folder, DataFolder()));
+        ASSERT_TRUE(ImportKilledAt(c.point, DataFolder(), entries, c.exchange, temporary))
+            << c.what;
+
+        const platform::KilledStages remounted =
+            platform::FinishKilledStages(folder, RemountedIdentity);
+        const QStringList stages =
+            QDir(elsewhere).entryList({"settings.import-*"}, QDir::Dirs | QDir::Hidden);
+        if (c.putBack) {
+            EXPECT_EQ(remounted.removed, 1) << c.what;
+            EXPECT_EQ(remounted.kept, QStringList()) << c.what;
+            EXPECT_EQ(stages, QStringList()) << c.what;
+            EXPECT_EQ(ReadFile(QDir(folder).filePath("notes.txt")), "the user's own") << c.what;
+            EXPECT_EQ(ReadFile(QDir(folder).filePath("mine/inner")), "inner") << c.what;
+        } else {
+            ASSERT_EQ(stages.size(), 1) << c.what;
+            const QString stage = QDir(elsewhere).filePath(stages.first());
+            EXPECT_EQ(remounted.removed, 0) << c.what;
+            EXPECT_EQ(remounted.kept, QStringList{stage}) << c.what;
+            EXPECT_EQ(ReadFile(QDir(stage).filePath("staged/notes.txt")), "the user's own")
+                << c.what;
+            EXPECT_EQ(ReadFile(QDir(stage).filePath("staged/mine/inner")), "inner") << c.what;
+        }
+
+        // The next start on the disk's first number.
+        StartNew();
+        ASSERT_TRUE(DB::Pref_DBToApp(app)) << c.what;
+        EXPECT_EQ(app.Pref_DocDPI, 150) << c.what;
+        CloseRun();
+        EXPECT_EQ(ReadFile(QDir(folder).filePath("notes.txt")), "the user's own") << c.what;
+        EXPECT_EQ(ReadFile(QDir(folder).filePath("mine/inner")), "inner") << c.what;
+        EXPECT_EQ(Entries(elsewhere), "settings") << c.what;
     }
 }
 
