@@ -11,6 +11,7 @@
 #include "../platform/PdfRawFixtures.h"
 #include "CorpusFiles.h"
 #include "PdfFixtures.h"
+#include "RecordingSink.h"
 #include "SolidStampPreset.h"
 
 #include "platform/pdf/PdfDocument.h"
@@ -91,17 +92,21 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
         QString in;
         ExitCode status;
         std::vector<QString> texts; // per page, empty when not read
+        QString message;            // shown to the user, if any
     } cases[] = {
-        {"values in /Kids", QDir(dir.path()).filePath("kids.pdf"), ExitCode::Success, {{}, {}}},
+        {"values in /Kids", QDir(dir.path()).filePath("kids.pdf"), ExitCode::Success, {{}, {}}, {}},
         {"entries marked free",
          fixture,
          ExitCode::Success,
          {"Rot 0 page 1", "Rot 90 page 2", "Rot 180 page 3", "Rot 270 page 4", "Rot -90 page 5",
-          "Rot 450 page 6"}},
+          "Rot 450 page 6"},
+         {}},
         {"a picture the resources lack",
          QDir(dir.path()).filePath("lacking.pdf"),
          ExitCode::ContentLost,
-         {{}}},
+         {{}},
+         "The content of page 1 could not be read whole; the page was saved with what could be "
+         "read, and its stamps."},
     };
     ASSERT_TRUE(pdftest::WriteBytes(cases[0].in, kids.bytes()));
     ASSERT_TRUE(pdftest::WriteBytes(cases[2].in, lacking.bytes()));
@@ -116,8 +121,14 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
             QStringLiteral("marquillo"), QStringLiteral("--t"), QStringLiteral("--d"), out});
         options->TheLaunchingCommandAnalyse();
         auto saved = std::exchange(app->AppCommandLine, std::move(options));
+        RecordingSink sink;
+        MessageSink* previous = &app->messages();
+        app->SetMessageSink(&sink);
 
         EXPECT_EQ(app->mOpenADoc(c.in, true, QString(), false), c.status);
+
+        app->SetMessageSink(previous);
+        EXPECT_EQ(sink.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
 
         const auto pages = fixtures::PdfPagesXObjectNumbers(out);
         ASSERT_EQ(pages.size(), c.texts.size());
@@ -126,8 +137,9 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
         // One number a page, 5 on: none for what is no page.
         EXPECT_EQ(preset->Counter, 5 + static_cast<int>(c.texts.size()));
         for (size_t i = 0; i < c.texts.size(); ++i) {
-            if (!c.texts[i].isEmpty())
+            if (!c.texts[i].isEmpty()) {
                 EXPECT_EQ(TextOf(out, static_cast<int>(i) + 1), c.texts[i]) << i;
+            }
         }
         app->AppCommandLine = std::move(saved);
         StampyModule::ResetModuleState();

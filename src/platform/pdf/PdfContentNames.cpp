@@ -11,7 +11,8 @@ namespace platform {
 namespace {
 
 // Collects the operands of each operator and, at Do and Tf, looks their
-// name up in the resources.
+// name up in the resources: a picture or form drawn, or text shown in a
+// font, that the resources do not hold.
 class NamesLooked : public QPDFObjectHandle::ParserCallbacks {
 public:
     explicit NamesLooked(QPDFObjectHandle resources) : resources_(resources) {}
@@ -25,28 +26,29 @@ public:
         }
         const std::string op = object.getOperatorValue();
         if (op == "Do" && !operands_.empty())
-            look("/XObject", operands_.back());
+            lacking_ = lacking_ || !held("/XObject", operands_.back());
         else if (op == "Tf" && operands_.size() >= 2)
-            look("/Font", operands_[operands_.size() - 2]);
+            fontLacked_ = !held("/Font", operands_[operands_.size() - 2]);
+        else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"")
+            lacking_ = lacking_ || fontLacked_; // a font chosen draws only when text is shown
         operands_.clear();
     }
 
     void handleEOF() override {}
 
 private:
-    void look(const char* kind, QPDFObjectHandle name) {
+    // Whether the resources hold `name` (a name operand) as a `kind`.
+    bool held(const char* kind, QPDFObjectHandle name) {
         if (!name.isName())
-            return;
+            return true; // no name: the content's own fault, not the resources'
         QPDFObjectHandle named =
             resources_.isDictionary() ? resources_.getKey(kind) : QPDFObjectHandle::newNull();
-        QPDFObjectHandle held =
-            named.isDictionary() ? named.getKey(name.getName()) : QPDFObjectHandle::newNull();
-        if (held.isNull())
-            lacking_ = true;
+        return named.isDictionary() && !named.getKey(name.getName()).isNull();
     }
 
     QPDFObjectHandle resources_;
     std::vector<QPDFObjectHandle> operands_;
+    bool fontLacked_ = false; // the font chosen last is not held
     bool lacking_ = false;
 };
 
