@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -86,6 +87,8 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
     lacking.add(pdftest::RawPdf::Page(2, "/Contents 4 0 R"));
     lacking.add(pdftest::RawPdf::StreamObject({}, "q 100 0 0 100 0 0 cm /IMG1 Do Q"));
     const QString fixture = corpus::Fixture(QStringLiteral("free-xref-pages.pdf"));
+    if (!QFileInfo(fixture).dir().exists())
+        GTEST_SKIP() << "no fixtures beside the corpus (MARQUILLO_CORPUS)";
     ASSERT_TRUE(QFile::exists(fixture)) << fixture.toStdString();
     const struct {
         const char* name;

@@ -13,6 +13,7 @@
 #include "platform/pdf/PdfPage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -63,8 +64,9 @@ TEST(PdfPageTreeDamage, KidsThatReferToNoObjectAreLeftOut) {
 // its text, stamped and written.
 TEST(PdfPageTreeDamage, PagesWhoseEntriesAreMarkedFreeAreReadFromTheFile) {
     const QString in = corpus::Fixture(QStringLiteral("free-xref-pages.pdf"));
-    ASSERT_TRUE(QFile::exists(in))
-        << "no fixture at " << in.toStdString() << " (MARQUILLO_CORPUS is set by scripts/test-env)";
+    if (!QFileInfo(in).dir().exists())
+        GTEST_SKIP() << "no fixtures beside the corpus (MARQUILLO_CORPUS)";
+    ASSERT_TRUE(QFile::exists(in)) << in.toStdString();
     const char* const texts[] = {"Rot 0 page 1",   "Rot 90 page 2",  "Rot 180 page 3",
                                  "Rot 270 page 4", "Rot -90 page 5", "Rot 450 page 6"};
     platform::PdfOpenResult opened = platform::PdfDocument::open(in);
@@ -90,6 +92,12 @@ TEST(PdfPageTreeDamage, PagesWhoseEntriesAreMarkedFreeAreReadFromTheFile) {
     const std::unique_ptr<platform::PdfDocument> back = pdftest::OpenOk(out);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->pageCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QImage page = back->page(i)->render(1.0);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(pdftest::SquaresShown(page, 6), std::vector<int>{i});
+    }
 }
 
 // Three pages (bars 10, 11, 12) whose table marks free: the page tree's
