@@ -8,11 +8,19 @@
 #include "docwindow/wMain.h"
 #include "model/StampyModule.h"
 
+#include "../platform/PdfRawFixtures.h"
+#include "CorpusFiles.h"
 #include "PdfFixtures.h"
+#include "RecordingSink.h"
 #include "SolidStampPreset.h"
+
+#include "platform/pdf/PdfDocument.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +55,98 @@ TEST(AppCommandLineRun, StampsAndSavesWithoutMakingAWindow) {
     EXPECT_EQ(preset->Counter, 8); // 5, 6 and 7 printed
     app->AppCommandLine = std::move(saved);
     StampyModule::ResetModuleState();
+}
+
+// The text poppler reads from page `page` (from 1) of `path`.
+QString TextOf(const QString& path, int page) {
+    QProcess pdftotext;
+    const QString number = QString::number(page);
+    pdftotext.start(QStringLiteral("pdftotext"), {"-f", number, "-l", number, path, "-"});
+    if (!pdftotext.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+// Page trees other readers read past their damage give a number to every
+// page they show, and to no other; a page whose content draws a picture its
+// resources lack is saved, named, and the run does not end as a success.
+TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
+    App* app = App::instance();
+    ASSERT_NE(app, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    pdftest::RawPdf kids;
+    kids.add("<< /Type /Catalog /Pages 2 0 R >>");
+    kids.add("<< /Type /Pages /Kids [3 0 R 42 /Foo (str) null 4 0 R] /Count 2 >>");
+    kids.add(pdftest::RawPdf::Page(2, "/Contents 5 0 R"));
+    kids.add(pdftest::RawPdf::Page(2, "/Contents 5 0 R"));
+    kids.add(pdftest::RawPdf::StreamObject({}, "0 0 1 rg 0 0 100 200 re f"));
+    pdftest::RawPdf lacking;
+    lacking.add("<< /Type /Catalog /Pages 2 0 R >>");
+    lacking.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    lacking.add(pdftest::RawPdf::Page(2, "/Contents 4 0 R"));
+    lacking.add(pdftest::RawPdf::StreamObject({}, "q 100 0 0 100 0 0 cm /IMG1 Do Q"));
+    const QString fixture = corpus::Fixture(QStringLiteral("free-xref-pages.pdf"));
+    if (!QFileInfo(fixture).dir().exists())
+        GTEST_SKIP() << "no fixtures beside the corpus (MARQUILLO_CORPUS)";
+    ASSERT_TRUE(QFile::exists(fixture)) << fixture.toStdString();
+    const struct {
+        const char* name;
+        QString in;
+        ExitCode status;
+        std::vector<QString> texts; // per page, empty when not read
+        QString message;            // shown to the user, if any
+    } cases[] = {
+        {"values in /Kids", QDir(dir.path()).filePath("kids.pdf"), ExitCode::Success, {{}, {}}, {}},
+        {"entries marked free",
+         fixture,
+         ExitCode::Success,
+         {"Rot 0 page 1", "Rot 90 page 2", "Rot 180 page 3", "Rot 270 page 4", "Rot -90 page 5",
+          "Rot 450 page 6"},
+         {}},
+        {"a picture the resources lack",
+         QDir(dir.path()).filePath("lacking.pdf"),
+         ExitCode::ContentLost,
+         {{}},
+         "The content of page 1 could not be read whole; the page was saved with what could be "
+         "read, and its stamps."},
+    };
+    ASSERT_TRUE(pdftest::WriteBytes(cases[0].in, kids.bytes()));
+    ASSERT_TRUE(pdftest::WriteBytes(cases[2].in, lacking.bytes()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = QDir(dir.path()).filePath(QStringLiteral("out.pdf"));
+        QFile::remove(out);
+        StampyModule::ResetModuleState();
+        const auto preset = fixtures::MakeSolidStampPreset(*app, QStringLiteral("cl"));
+        app->Pref_IncrementAuto = true;
+        auto options = std::make_unique<TheCommandLine>(QStringList{
+            QStringLiteral("marquillo"), QStringLiteral("--t"), QStringLiteral("--d"), out});
+        options->TheLaunchingCommandAnalyse();
+        auto saved = std::exchange(app->AppCommandLine, std::move(options));
+        RecordingSink sink;
+        MessageSink* previous = &app->messages();
+        app->SetMessageSink(&sink);
+
+        EXPECT_EQ(app->mOpenADoc(c.in, true, QString(), false), c.status);
+
+        app->SetMessageSink(previous);
+        EXPECT_EQ(sink.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+
+        const auto pages = fixtures::PdfPagesXObjectNumbers(out);
+        ASSERT_EQ(pages.size(), c.texts.size());
+        for (const auto& page : pages)
+            EXPECT_FALSE(page.empty()); // its stamp
+        // One number a page, 5 on: none for what is no page.
+        EXPECT_EQ(preset->Counter, 5 + static_cast<int>(c.texts.size()));
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            if (!c.texts[i].isEmpty()) {
+                EXPECT_EQ(TextOf(out, static_cast<int>(i) + 1), c.texts[i]) << i;
+            }
+        }
+        app->AppCommandLine = std::move(saved);
+        StampyModule::ResetModuleState();
+    }
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <vector>
 
 using namespace platform;
 
@@ -52,12 +54,38 @@ std::vector<QByteArray> CorpusSources() {
     return sources;
 }
 
-// The pages qpdf counts in `bytes`; -1 when it cannot read them.
+// Takes out of every /Kids under `node` the values written there that refer
+// to no object (a number, a name, a string, null, a dictionary that is no
+// page): poppler and mupdf skip them, where this qpdf would make each a page.
+void LeaveOutValuesThatNameNoPage(QPDFObjectHandle node, std::set<QPDFObjGen>& met) {
+    if (!node.isDictionary() || (node.isIndirect() && !met.insert(node.getObjGen()).second))
+        return;
+    QPDFObjectHandle kids = node.getKey("/Kids");
+    if (!kids.isArray())
+        return;
+    std::vector<QPDFObjectHandle> kept;
+    for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+        const bool page =
+            kid.isIndirect() ||
+            (kid.isDictionary() && (kid.getKey("/Type").isNameAndEquals("/Page") ||
+                                    kid.getKey("/Type").isNameAndEquals("/Pages") ||
+                                    kid.getKey("/Kids").isArray() || kid.hasKey("/Contents")));
+        if (page)
+            kept.push_back(kid);
+        LeaveOutValuesThatNameNoPage(kid, met);
+    }
+    kids.setArrayFromVector(kept);
+}
+
+// The pages qpdf counts in `bytes`, less the values of a page tree that
+// name no page; -1 when it cannot read them.
 int QpdfPageCount(const QByteArray& bytes) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processMemoryFile("input", bytes.constData(), static_cast<size_t>(bytes.size()));
+        std::set<QPDFObjGen> met;
+        LeaveOutValuesThatNameNoPage(pdf.getRoot().getKey("/Pages"), met);
         return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
     } catch (const std::exception&) {
         return -1;

@@ -18,6 +18,11 @@ QString Folder() {
     return root.isEmpty() ? QString() : QDir(root).filePath("pdf");
 }
 
+QString Fixture(const QString& name) {
+    const QString root = Root();
+    return root.isEmpty() ? QString() : QDir(root).filePath(QStringLiteral("../fixtures/") + name);
+}
+
 std::vector<std::string> Files() {
     const QString folder = Folder();
     std::vector<std::string> files;

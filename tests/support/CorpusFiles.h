@@ -17,6 +17,9 @@ namespace corpus {
 QString Root();
 // Its pdf/ folder; empty when none is set.
 QString Folder();
+// The small damaged file `name` of the fixtures folder beside the corpus;
+// empty when no corpus is set.
+QString Fixture(const QString& name);
 // The PDF file names, in name order; one empty name when the corpus is
 // missing, so that one test says so.
 std::vector<std::string> Files();

@@ -5,6 +5,8 @@
 
 #include "platform/pdf/PdfRepair.h"
 
+#include "platform/pdf/PdfContentNames.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/FileInputSource.hh>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -30,6 +33,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 // More fields or outline entries than any real document has.
 constexpr int kMaxNodes = 200000;
+// More pages than a node lost with them is believed to have held.
+constexpr long long kMaxStandIns = 10000;
 
 const char* const kInheritable[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
 
@@ -284,7 +289,7 @@ public:
             rebuild();
         for (size_t i = 0; i < pages_.size(); ++i) {
             plainResources(pages_[i].first);
-            if (refersToUnread(pages_[i].first.getKey("/Contents")))
+            if (refersToUnread(pages_[i].first.getKey("/Contents")) || namesWhatItLacks(pages_[i]))
                 count_.unreadContents.push_back(static_cast<int>(i));
             soundContents(pages_[i].first);
         }
@@ -316,7 +321,24 @@ private:
         return true;
     }
 
-    void walk(QPDFObjectHandle node, Inherited inherited, int depth) {
+    // A value written in /Kids itself (a number, a name, a string, null, a
+    // dictionary that says it is no page) refers to no object: it names no
+    // page, and no reader counts it as one.
+    static bool namesNoPage(QPDFObjectHandle entry) {
+        if (entry.isIndirect())
+            return false;
+        if (!entry.isDictionary())
+            return true;
+        QPDFObjectHandle type = entry.getKey("/Type");
+        return !type.isNameAndEquals("/Page") && !type.isNameAndEquals("/Pages") &&
+               !entry.getKey("/Kids").isArray() && !entry.hasKey("/Contents");
+    }
+
+    void walk(QPDFObjectHandle node, Inherited inherited, int depth, int standsFor = 1) {
+        if (depth > 0 && namesNoPage(node))
+            return note(QStringLiteral("the page tree lists a value that names no page (%1); it "
+                                       "is left out")
+                            .arg(QString::fromStdString(node.getTypeName())));
         if (depth > 0 && !pageOrNode(node))
             return note(QStringLiteral("the page tree lists object %1, which is not a page; it "
                                        "is left out")
@@ -326,7 +348,7 @@ private:
         // name) is a page to every reader. The root lost says nothing of how
         // many pages there were: the pages are then looked for in the file.
         if (!node.isDictionary() && depth > 0)
-            return keepUnreadablePage(std::move(inherited));
+            return keepUnreadablePage(inherited, standsFor);
         if (!node.isDictionary())
             return note(QStringLiteral("the page tree's root is not a page-tree node"));
         if (node.isIndirect() && ancestors_.count(node.getObjGen()))
@@ -355,8 +377,9 @@ private:
         }
         if (node.isIndirect())
             ancestors_.insert(node.getObjGen());
+        const int lost = pagesOfTheUnreadable(node, kids);
         for (QPDFObjectHandle& kid : kids.getArrayAsVector())
-            walk(kid, inherited, depth + 1);
+            walk(kid, inherited, depth + 1, lost);
         if (node.isIndirect())
             ancestors_.erase(node.getObjGen());
     }
@@ -393,13 +416,47 @@ private:
     // lost with its object stream, not a dictionary): every reader counts it, so an empty page
     // of the inherited size stands in its place, and the pages after it keep
     // their numbers.
-    void keepUnreadablePage(Inherited inherited) {
-        QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
-        blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        count_.standIns.push_back(static_cast<int>(pages_.size()));
-        pages_.emplace_back(pdf_.makeIndirectObject(blank), std::move(inherited));
-        note(QStringLiteral("page %1 could not be read; an empty page stands in its place")
-                 .arg(pages_.size()));
+    void keepUnreadablePage(const Inherited& inherited, int pages) {
+        for (int i = 0; i < pages; ++i) {
+            QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
+            blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+            count_.standIns.push_back(static_cast<int>(pages_.size()));
+            pages_.emplace_back(pdf_.makeIndirectObject(blank), inherited);
+            note(QStringLiteral("page %1 could not be read; an empty page stands in its place")
+                     .arg(pages_.size()));
+        }
+    }
+
+    // How many pages the one entry of `kids` that cannot be read held, as
+    // the counts of `node` and of the entries read tell it: a node lost
+    // with its pages leaves an empty page for each of them, so that every
+    // page lost is named and the pages after keep their numbers. 1 when
+    // the counts tell nothing sure (none, or several entries unread).
+    static int pagesOfTheUnreadable(QPDFObjectHandle node, QPDFObjectHandle kids) {
+        QPDFObjectHandle count = node.getKey("/Count");
+        if (!count.isInteger())
+            return 1;
+        long long known = 0;
+        int unreadable = 0;
+        for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+            if (namesNoPage(kid))
+                continue;
+            QPDFObjectHandle dict = kid.isStream() ? kid.getDict() : kid;
+            if (!dict.isDictionary()) {
+                ++unreadable;
+                continue;
+            }
+            if (dict.getKey("/Type").isNameAndEquals("/Page") || !dict.getKey("/Kids").isArray()) {
+                ++known;
+                continue;
+            }
+            QPDFObjectHandle below = dict.getKey("/Count");
+            if (!below.isInteger() || below.getIntValue() < 0 || below.getIntValue() > kMaxNodes)
+                return 1;
+            known += below.getIntValue();
+        }
+        const long long lost = count.getIntValue() - known;
+        return unreadable == 1 && lost > 1 && lost <= kMaxStandIns ? static_cast<int>(lost) : 1;
     }
 
     // Every page object of the file, in object order, for a tree that leads
@@ -447,6 +504,39 @@ private:
         QPDFObjectHandle resources = plainDictionary(pdf_, page.getKey("/Resources"), repairs_);
         if (resources.isDictionary())
             plainDictionary(pdf_, resources.getKey("/XObject"), repairs_);
+    }
+
+    // The resources of a page: its own, else the nearest node's.
+    static QPDFObjectHandle resourcesOf(const std::pair<QPDFObjectHandle, Inherited>& page) {
+        QPDFObjectHandle own = page.first;
+        if (own.hasKey("/Resources"))
+            return own.getKey("/Resources");
+        for (auto it = page.second.rbegin(); it != page.second.rend(); ++it) {
+            if (std::strcmp(it->first, "/Resources") == 0)
+                return it->second;
+        }
+        return QPDFObjectHandle::newNull();
+    }
+
+    // Whether the resources of `page`, as read, may lack what its content
+    // draws: they are lost, or hold fonts or pictures none of which could
+    // be read (qpdf shows no entry whose object it cannot read). Only then
+    // is the content parsed to see whether it draws one of them, so that
+    // sound pages cost nothing more to open.
+    static bool resourcesInDoubt(QPDFObjectHandle resources) {
+        if (!resources.isDictionary() || resources.getKeys().empty())
+            return true;
+        for (const char* kind : {"/Font", "/XObject"}) {
+            QPDFObjectHandle named = resources.getKey(kind);
+            if (named.isDictionary() && named.getKeys().empty())
+                return true;
+        }
+        return false;
+    }
+
+    static bool namesWhatItLacks(const std::pair<QPDFObjectHandle, Inherited>& page) {
+        const QPDFObjectHandle resources = resourcesOf(page);
+        return resourcesInDoubt(resources) && PdfContentNamesWhatItLacks(page.first, resources);
     }
 
     // A reference to an object that the file does not hold where its table
@@ -625,13 +715,141 @@ std::vector<QPDFObjGen> objectsAtOffsetZero(QPDF& pdf) {
     return misplaced;
 }
 
+// The objects that the pages are made of (the page tree's nodes, the pages,
+// their content and the fonts and pictures their resources name) that qpdf
+// reads as null though other readers find them:
+// - unlisted: the cross-reference table does not list them (marked free, or
+//   past its end). Poppler, asked for such an object, rebuilds the table by
+//   scanning the file, and finds it when its body is still there.
+// - damaged: the table gives their place in the file, but qpdf gives up on
+//   reading them (a stream written inside a dictionary, say).
+class UnreadPageObjects {
+public:
+    explicit UnreadPageObjects(QPDF& pdf) {
+        for (const auto& [og, entry] : pdf.getXRefTable()) {
+            if (entry.getType() == 1 && entry.getOffset() > 0)
+                offsets_[og] = entry.getOffset();
+            else
+                listed_.insert(og);
+        }
+        look(pdf.getRoot().getKey("/Pages"), 0);
+    }
+
+    const std::vector<QPDFObjGen>& unlisted() const { return unlisted_; }
+    // By object, its offset in the file.
+    const std::vector<std::pair<QPDFObjGen, qint64>>& damaged() const { return damaged_; }
+
+private:
+    // Whether `object` is one to read further: not met before, not too deep,
+    // and read (an unlisted one is noted).
+    bool readable(QPDFObjectHandle object, int depth) {
+        if (depth > kMaxDepth || static_cast<int>(met_.size()) > kMaxNodes)
+            return false;
+        if (!object.isIndirect())
+            return true;
+        if (!met_.insert(object.getObjGen()).second)
+            return false;
+        if (!object.isNull())
+            return true;
+        const QPDFObjGen og = object.getObjGen();
+        if (const auto at = offsets_.find(og); at != offsets_.end())
+            damaged_.emplace_back(og, at->second);
+        else if (!listed_.count(og))
+            unlisted_.push_back(og);
+        return false;
+    }
+
+    void look(QPDFObjectHandle node, int depth) {
+        if (!readable(node, depth))
+            return;
+        QPDFObjectHandle dict = node.isStream() ? node.getDict() : node;
+        if (!dict.isDictionary())
+            return;
+        QPDFObjectHandle kids = dict.getKey("/Kids");
+        if (kids.isArray()) {
+            for (QPDFObjectHandle& kid : kids.getArrayAsVector())
+                look(kid, depth + 1);
+        }
+        QPDFObjectHandle contents = dict.getKey("/Contents");
+        if (readable(contents, depth) && contents.isArray()) {
+            for (QPDFObjectHandle& part : contents.getArrayAsVector())
+                readable(part, depth);
+        }
+        QPDFObjectHandle resources = dict.getKey("/Resources");
+        if (readable(resources, depth) && resources.isDictionary()) {
+            for (const char* kind : {"/Font", "/XObject"}) {
+                QPDFObjectHandle named = resources.getKey(kind);
+                if (readable(named, depth) && named.isDictionary()) {
+                    for (auto entry : named.ditems())
+                        readable(entry.second, depth);
+                }
+            }
+        }
+    }
+
+    std::set<QPDFObjGen> listed_;
+    std::map<QPDFObjGen, qint64> offsets_;
+    std::set<QPDFObjGen> met_;
+    std::vector<QPDFObjGen> unlisted_;
+    std::vector<std::pair<QPDFObjGen, qint64>> damaged_;
+};
+
+// The object at `offset` of `bytes` read again as other readers read it: a
+// stream written inside a dictionary (which no writer may do) is passed
+// over, keyword, data and all, and the keys after it are kept. Null when
+// that reads nothing either.
+QPDFObjectHandle readLeniently(QPDF& pdf, const QByteArray& bytes, const QPDFObjGen& og,
+                               qint64 offset) {
+    const qsizetype end = bytes.indexOf("endobj", offset);
+    if (offset >= bytes.size() || end < 0)
+        return QPDFObjectHandle::newNull();
+    QByteArray body = bytes.mid(offset, end - offset);
+    const qsizetype header = body.indexOf("obj");
+    if (header < 0)
+        return QPDFObjectHandle::newNull();
+    body.remove(0, header + 3);
+    static const QRegularExpression inner(QStringLiteral("\\bstream\\r?\\n.*?\\bendstream\\b"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QString text = QString::fromLatin1(body).remove(inner);
+    try {
+        QPDFObjectHandle object = QPDFObjectHandle::parse(&pdf, text.toLatin1().toStdString(),
+                                                          "object " + std::to_string(og.getObj()));
+        return object.isDictionary() ? object : QPDFObjectHandle::newNull();
+    } catch (const std::exception&) {
+        return QPDFObjectHandle::newNull();
+    }
+}
+
+// Reads again the damaged objects the pages are made of; how many read.
+// Each object read may lead to more (a node read leads to its pages), so
+// the pages are looked at again until none is found, a few times at most.
+int readDamagedObjects(QPDF& pdf, const QByteArray& bytes) {
+    int read = 0;
+    for (int round = 0; round < 8; ++round) {
+        int now = 0;
+        const UnreadPageObjects unread(pdf);
+        for (const auto& [og, offset] : unread.damaged()) {
+            QPDFObjectHandle object = readLeniently(pdf, bytes, og, offset);
+            if (object.isNull())
+                continue;
+            pdf.replaceObject(og, object);
+            ++now;
+        }
+        if (now == 0)
+            break;
+        read += now;
+    }
+    return read;
+}
+
 // A reader of `bytes` whose cross-reference table is rebuilt by scanning
 // the file for its objects, as qpdf does when it finds no table: the last
 // "startxref" is made unreadable in a copy in memory. Null when that does
-// not read, or does not find every object of `wanted`.
+// not read, when it does not find every object of `every`, or, when `every`
+// is empty, any object of `some`.
 std::unique_ptr<QPDF> openRebuilt(const QString& path, QByteArray bytes,
-                                  const std::string& password,
-                                  const std::vector<QPDFObjGen>& wanted) {
+                                  const std::string& password, const std::vector<QPDFObjGen>& every,
+                                  const std::vector<QPDFObjGen>& some) {
     const qsizetype at = bytes.lastIndexOf("startxref");
     if (at < 0)
         return nullptr;
@@ -645,22 +863,36 @@ std::unique_ptr<QPDF> openRebuilt(const QString& path, QByteArray bytes,
             readObjectStreams(*pdf, bytes);
         if (!findCatalogue(*pdf))
             return nullptr;
-        for (const QPDFObjGen& og : wanted) {
-            if (pdf->getObject(og).isNull())
-                return nullptr;
-        }
+        const auto read = [&pdf](const QPDFObjGen& og) { return !pdf->getObject(og).isNull(); };
+        if (!std::all_of(every.begin(), every.end(), read))
+            return nullptr;
+        if (every.empty() && std::none_of(some.begin(), some.end(), read))
+            return nullptr;
     } catch (const std::exception&) {
         return nullptr;
     }
     return pdf;
 }
 
+// `pdf` with the damaged objects its pages are made of read again.
+std::unique_ptr<QPDF> withDamagedObjectsRead(std::unique_ptr<QPDF> pdf, const QByteArray& bytes,
+                                             QStringList& repairs) {
+    if (const int read = readDamagedObjects(*pdf, bytes); read > 0)
+        repairs << QStringLiteral("%1 objects of the pages that could not be read as written "
+                                  "were read again, passing over what no object may hold")
+                       .arg(read);
+    return pdf;
+}
+
 // `pdf`, or a reader of the same file with its table rebuilt when the table
-// puts objects at offset 0 and scanning finds them.
+// puts objects at offset 0, or leaves out objects the pages are made of,
+// and scanning finds them.
 std::unique_ptr<QPDF> withObjectsFound(std::unique_ptr<QPDF> pdf, const PdfInput& input,
                                        const std::string& password, QStringList& repairs) {
     const std::vector<QPDFObjGen> misplaced = objectsAtOffsetZero(*pdf);
-    if (misplaced.empty())
+    const UnreadPageObjects unread(*pdf);
+    const std::vector<QPDFObjGen>& unlisted = unread.unlisted();
+    if (misplaced.empty() && unlisted.empty() && unread.damaged().empty())
         return pdf;
     // A file too large to be read whole is read now through the descriptor
     // opened, as far as the size it had then: never by its name again.
@@ -669,13 +901,21 @@ std::unique_ptr<QPDF> withObjectsFound(std::unique_ptr<QPDF> pdf, const PdfInput
                                  : ReadOpenedFile(*input.file, input.file->size()).bytes;
     if (bytes.isEmpty())
         return pdf;
-    std::unique_ptr<QPDF> rebuilt = openRebuilt(input.path, bytes, password, misplaced);
+    std::unique_ptr<QPDF> rebuilt =
+        misplaced.empty() && unlisted.empty()
+            ? nullptr
+            : openRebuilt(input.path, bytes, password, misplaced, unlisted);
     if (!rebuilt)
-        return pdf;
-    repairs << QStringLiteral("cross-reference table rebuilt by scanning the file: it put %1 "
-                              "objects at offset 0")
-                   .arg(misplaced.size());
-    return rebuilt;
+        return withDamagedObjectsRead(std::move(pdf), bytes, repairs);
+    if (!misplaced.empty())
+        repairs << QStringLiteral("cross-reference table rebuilt by scanning the file: it put %1 "
+                                  "objects at offset 0")
+                       .arg(misplaced.size());
+    if (!unlisted.empty())
+        repairs << QStringLiteral("cross-reference table rebuilt by scanning the file: it left "
+                                  "out %1 objects of the pages")
+                       .arg(unlisted.size());
+    return withDamagedObjectsRead(std::move(rebuilt), bytes, repairs);
 }
 
 // A reader of `input`, with the trailer rebuilt when qpdf finds none.

@@ -16,7 +16,10 @@
 //   object listed that is neither a page nor a node (a page's content
 //   stream, a font, the catalogue: by its /Type, or a stream that does not
 //   say it is one) is left out, and stays what it is to whatever else uses
-//   it.
+//   it. A value written in /Kids itself (a number, a name, a string, null, a
+//   dictionary that is no page) refers to no object and is left out too. A
+//   node that cannot be read, whose pages the counts of the tree tell, leaves
+//   an empty page for each of them.
 // - Form-field tree: a field listed twice (at any depth) or a loop makes
 //   readers walk it an exponential number of times: each field is kept once;
 //   a tree deeper or larger than any real form is dropped.
@@ -30,6 +33,14 @@
 //   objects of the object streams found in the file are read (a table
 //   rebuilt by scanning finds only the objects outside them); the catalogue
 //   is looked for among those too.
+// - Objects the pages are made of that qpdf reads as null while the file
+//   holds them: marked free in the cross-reference table (or past its end),
+//   the table is rebuilt by scanning the file, as poppler does; given up on
+//   (a stream written inside a dictionary), they are read again past what
+//   no object may hold.
+// - A page whose content draws a picture or font that its resources, as
+//   read, lack or hold as an object that cannot be read is counted among the
+//   pages whose content was not read whole.
 
 #include "platform/RegularFile.h"
 
@@ -92,7 +103,8 @@ struct PdfPageTreeCount {
     // stand in for them.
     std::vector<int> standIns;
     // The pages (from 0) whose content refers to an object that could not
-    // be read: they show what remains of it.
+    // be read, or draws a picture or font their resources lack: they show
+    // what remains of it.
     std::vector<int> unreadContents;
 };
 
