@@ -60,6 +60,16 @@ std::optional<QPair<quint64, quint64>> FileIdentity(const QString& path) {
     return QPair<quint64, quint64>(status.st_dev, status.st_ino);
 }
 
+// The absolute path of the folder `folder` names. A ".." in it is left to
+// the system, which resolves the folder before it (a link there leads to
+// that folder's parent), never dropped with the name before it.
+QString AbsoluteFolder(const QString& folder) {
+    const QFileInfo dir(folder);
+    const bool climbs = folder.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    const QString resolved = climbs ? dir.canonicalFilePath() : QString();
+    return resolved.isEmpty() ? dir.absoluteFilePath() : resolved;
+}
+
 } // namespace
 
 void RunTargets::Keep(const QString& path) {
@@ -94,7 +104,7 @@ void RunTargets::Begin(const QString& folder) {
     const QFileInfo dir(folder);
     if (folder.isEmpty() || !dir.isDir())
         return;
-    const QDir base(dir.absoluteFilePath());
+    const QDir base(AbsoluteFolder(folder));
     if (!found_.contains(base.path()))
         found_.insert(base.path(), platform::FolderFiles(base.path()));
 }
@@ -103,7 +113,7 @@ QString RunTargets::Claim(const QString& folder, const QString& name) {
     const QFileInfo dir(folder);
     if (folder.isEmpty() || !dir.isDir())
         return {};
-    const QDir base(dir.absoluteFilePath());
+    const QDir base(AbsoluteFolder(folder));
     Begin(base.path());
     const QString safe = name.contains(QLatin1Char('/')) ? QFileInfo(name).fileName() : name;
     QString path = base.filePath(safe);
