@@ -1750,6 +1750,14 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>it is too large, or it grows while it is read</source>
         <translation>il est trop volumineux, ou il grandit pendant sa lecture</translation>
     </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>il est en lecture seule</translation>
+    </message>
+    <message>
+        <source>it is one of the program&apos;s own files</source>
+        <translation>c&apos;est l&apos;un des fichiers du programme</translation>
+    </message>
 </context>
 <context>
     <name>ErrWin</name>

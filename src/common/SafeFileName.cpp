@@ -61,13 +61,23 @@ std::optional<QPair<quint64, quint64>> FileIdentity(const QString& path) {
     return QPair<quint64, quint64>(status.st_dev, status.st_ino);
 }
 
+// The absolute path of the folder `folder` names. A ".." in it is left to
+// the system, which resolves the folder before it (a link there leads to
+// that folder's parent), never dropped with the name before it.
+QString AbsoluteFolder(const QString& folder) {
+    const QFileInfo dir(folder);
+    const bool climbs = folder.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    const QString resolved = climbs ? dir.canonicalFilePath() : QString();
+    return resolved.isEmpty() ? dir.absoluteFilePath() : resolved;
+}
+
 // A name known by its folder's device and inode, and the name in it; none
 // when the folder does not exist.
 std::optional<std::tuple<quint64, quint64, QString>> NameIdentity(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
     const QFileInfo info(path);
-    const auto folder = FileIdentity(info.absolutePath());
+    const auto folder = FileIdentity(AbsoluteFolder(info.path()));
     if (!folder)
         return std::nullopt;
     return std::tuple<quint64, quint64, QString>(folder->first, folder->second, info.fileName());
@@ -124,7 +134,7 @@ void RunTargets::Begin(const QString& folder) {
     const QFileInfo dir(folder);
     if (folder.isEmpty() || !dir.isDir())
         return;
-    const QDir base(dir.absoluteFilePath());
+    const QDir base(AbsoluteFolder(folder));
     if (!found_.contains(base.path())) {
         found_.insert(base.path(), platform::FolderFiles(base.path()));
         foundFolders_.insert(base.path(), platform::FolderSubfolders(base.path()));
@@ -135,7 +145,7 @@ QString RunTargets::Claim(const QString& folder, const QString& name) {
     const QFileInfo dir(folder);
     if (folder.isEmpty() || !dir.isDir())
         return {};
-    const QDir base(dir.absoluteFilePath());
+    const QDir base(AbsoluteFolder(folder));
     Begin(base.path());
     const QString safe = name.contains(QLatin1Char('/')) ? QFileInfo(name).fileName() : name;
     QString path = base.filePath(safe);

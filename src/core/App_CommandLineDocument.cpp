@@ -23,6 +23,8 @@
 #include "engine/Marquillo.h"
 #include "model/Stampy.h"
 #include "model/StampyModule_Shared.h"
+#include "platform/Folders.h"
+#include "platform/WriteTarget.h"
 
 #include <QDateTime>
 #include <QPrinterInfo>
@@ -191,6 +193,13 @@ bool TellStandInPages(AppPrefs& app, const DocumentModel& doc) {
     return true;
 }
 
+// The `--d` path is the user's: the program's own files are never a target.
+platform::Replaceable UsersTarget() {
+    platform::Replaceable replaceable;
+    replaceable.programFolder = platform::DataFolderPathOnly();
+    return replaceable;
+}
+
 } // namespace
 
 ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
@@ -200,6 +209,14 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
     if (options.DestinationGiven && options.TheDestiPath.trimmed().isEmpty()) {
         // Asked to save, told nowhere: stamping would only use up numbers.
         Log(app, QStringLiteral("no path follows option d; nothing stamped or saved"));
+        return ExitCode::SaveFailed;
+    }
+    // A target that can never be written is told before any number is taken.
+    if (const platform::FileRefusal refusal =
+            platform::WriteTargetRefusal(options.TheDestiPath, UsersTarget());
+        !options.TheDestiPath.isEmpty() && refusal != platform::FileRefusal::None) {
+        Log(app, QStringLiteral("unable to save the file ") + options.TheDestiPath + ": " +
+                     platform::FileRefusalText(refusal) + "; nothing stamped or saved");
         return ExitCode::SaveFailed;
     }
     const std::unique_ptr<DocumentModel> doc = OpenForTheRun(app, document);
@@ -240,7 +257,9 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
     if (!options.TheDestiPath.isEmpty()) {
         // The same save job as the interface's, never with a filter: a silent
         // run uses none of the choices made in a save panel.
-        const DocumentSaveResult written = DocumentSave(*doc, options.TheDestiPath).run();
+        DocumentSave save(*doc, options.TheDestiPath);
+        save.replaceOnly(UsersTarget());
+        const DocumentSaveResult written = save.run();
         if (!written.ok) {
             Log(app, QStringLiteral("Saving doc failed : ") + written.message);
             return ExitCode::SaveFailed;

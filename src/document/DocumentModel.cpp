@@ -39,6 +39,8 @@ QString refusalOf(const QString& path) {
         return tr("“%1” is not a file.").arg(name);
     case platform::FileRefusal::NotReadable:
     case platform::FileRefusal::TooLarge:
+    case platform::FileRefusal::ReadOnly: // write refusals: never met in reading
+    case platform::FileRefusal::ProgramFile:
         return tr("The file “%1” cannot be read.").arg(name);
     case platform::FileRefusal::None:
         break;

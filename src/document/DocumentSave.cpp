@@ -19,11 +19,11 @@ QString unableToSave(const QString& path, const QString& why) {
 }
 
 // Why `target` cannot be written at all; empty when it may be.
-QString targetProblem(const QString& target) {
+QString targetProblem(const QString& target, const platform::Replaceable& replaceable) {
     const QFileInfo info(target);
     if (target.isEmpty() || info.fileName().isEmpty())
         return tr("no file name was given.");
-    const platform::FileRefusal refusal = platform::WriteTargetRefusal(target);
+    const platform::FileRefusal refusal = platform::WriteTargetRefusal(target, replaceable);
     if (refusal == platform::FileRefusal::Folder)
         return tr("a folder has that name.");
     if (refusal != platform::FileRefusal::None)
@@ -91,7 +91,7 @@ DocumentSave::DocumentSave(DocumentModel& model, QString target,
 
 DocumentSaveResult DocumentSave::run() {
     report(0, tr("Saving Document..."));
-    if (const QString problem = targetProblem(target_); !problem.isEmpty()) {
+    if (const QString problem = targetProblem(target_, replaceable_); !problem.isEmpty()) {
         DocumentSaveResult result;
         result.message = unableToSave(target_, problem);
         model_.log(QStringLiteral("Save refused: ") + result.message);

@@ -12,6 +12,7 @@
 #include "document/DocumentSave.h"
 #include "pageview/CCVavUdo.h"
 #include "pageview/WinDisplayCanvas.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -191,7 +192,10 @@ bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFi
         return false;
     }
     DocumentSave save(*doc_, target, filter);
-    save.replaceOnly(replaceable);
+    // The user's target: never one of the program's own files.
+    platform::Replaceable usersTarget = replaceable;
+    usersTarget.programFolder = platform::DataFolderPathOnly();
+    save.replaceOnly(usersTarget);
     if (progress)
         save.setProgress([&progress](int percent, const QString&) { progress(percent); });
     const DocumentSaveResult written = save.run();

@@ -22,11 +22,15 @@ bool MakePrivateFolder(const QString& path) {
                                            QFileDevice::ExeOwner);
 }
 
-QString DataFolderLocation() {
+QString DataFolderPathOnly() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
+    return base.isEmpty() ? QString() : QDir(base).filePath(BundleIdentifier());
+}
+
+QString DataFolderLocation() {
+    const QString folder = DataFolderPathOnly();
+    if (folder.isEmpty())
         return QString();
-    const QString folder = QDir(base).filePath(BundleIdentifier());
     // A settings import killed half-way through its swap left the folder
     // aside: it goes back before anything would make a fresh one, so that
     // no preset, preference or counter is lost. Inside a link's target when

@@ -23,6 +23,10 @@ QString DataFolderLocation();
 // folder while nothing says where those belong (FinishKilledStages).
 QStringList KeptImportStages();
 
+// The same place, named only: nothing is put back or finished. For a check
+// that a path leads there.
+QString DataFolderPathOnly();
+
 // $XDG_DATA_HOME/<bundle identifier> (by default ~/.local/share/...), created
 // on first use with owner-only permissions. Empty when it cannot be created.
 QString DataFolder();

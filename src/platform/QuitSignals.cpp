@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,8 +20,28 @@ int signalPipe[2] = {-1, -1};
 // Set once, before the handlers are installed.
 volatile std::sig_atomic_t endAtOnce = 0;
 
+// The temporary files being written under a name, read by the signal
+// handler: an entry is Armed only once its folder and name are complete.
+enum EntryState : int { Free, Filling, Armed };
+struct RemovedEntry {
+    std::atomic<int> state{Free};
+    int folder = -1;
+    char name[64] = {};
+};
+constexpr int kRemovedEntries = 32;
+RemovedEntry removed[kRemovedEntries];
+
+// Safe in a signal handler: atomics and unlinkat only.
+void removeArmed() {
+    for (RemovedEntry& entry : removed) {
+        if (entry.state.load() == Armed)
+            ::unlinkat(entry.folder, entry.name, 0);
+    }
+}
+
 void onSignal(int sig) {
     if (endAtOnce) {
+        removeArmed();
         // The default action, taken once this handler returns: the process
         // ends as killed by `sig`.
         ::signal(sig, SIG_DFL);
@@ -35,6 +59,9 @@ void QuitOnTerminationSignals(OnQuitSignal response) {
         return;
     }
     endAtOnce = response == OnQuitSignal::EndAtOnce ? 1 : 0;
+    // The interface ends after its event loop: a file still being written
+    // then (on another thread) goes with the process.
+    std::atexit(removeArmed);
     auto* notifier =
         new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
@@ -51,6 +78,27 @@ void QuitOnTerminationSignals(OnQuitSignal response) {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         ::sigaction(sig, &action, nullptr);
     }
+}
+
+int RemoveOnQuit(int folder, const char* name) {
+    if (std::strlen(name) >= sizeof(RemovedEntry::name))
+        return -1;
+    for (int index = 0; index < kRemovedEntries; ++index) {
+        RemovedEntry& entry = removed[index];
+        int expected = Free;
+        if (!entry.state.compare_exchange_strong(expected, Filling))
+            continue;
+        entry.folder = folder;
+        std::strcpy(entry.name, name);
+        entry.state.store(Armed);
+        return index;
+    }
+    return -1;
+}
+
+void KeepOnQuit(int entry) {
+    if (entry >= 0 && entry < kRemovedEntries)
+        removed[entry].state.store(Free);
 }
 
 } // namespace platform

@@ -95,6 +95,10 @@ QString FileRefusalText(FileRefusal refusal) {
         return tr("permission denied");
     case FileRefusal::TooLarge:
         return tr("it is too large, or it grows while it is read");
+    case FileRefusal::ReadOnly:
+        return tr("it is read-only");
+    case FileRefusal::ProgramFile:
+        return tr("it is one of the program's own files");
     case FileRefusal::None:
         break;
     }

@@ -29,6 +29,8 @@ enum class FileRefusal {
     NotRegular,  // a pipe, a device, a socket
     NotReadable, // a regular file this user may not read, or a read that failed
     TooLarge,    // it holds more than its reader may read (or grows while read)
+    ReadOnly,    // a write target: a file marked read-only, or this user may not write
+    ProgramFile, // a write target: one of the program's own files
 };
 
 // Why `path` (followed through its links) cannot be read as a file, judged by
@@ -42,7 +44,8 @@ inline bool IsReadableRegularFile(const QString& path) {
 
 // The refusal in words, to follow "cannot be read: ": "it does not exist",
 // "it is a folder", "it is not a regular file", "permission denied", "it is
-// too large, or it grows while it is read"; empty for None.
+// too large, or it grows while it is read", "it is read-only", "it is one of
+// the program's own files"; empty for None.
 QString FileRefusalText(FileRefusal refusal);
 
 // A regular file opened once for reading. Its descriptor is closed with it.

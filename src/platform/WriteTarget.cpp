@@ -1,5 +1,7 @@
 #include "platform/WriteTarget.h"
 
+#include "platform/QuitSignals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -52,72 +54,160 @@ private:
 // What a target's name leads to, with its folder held open.
 struct Resolved {
     std::unique_ptr<Descriptor> folder;
-    QByteArray folderPath;
     QByteArray name;
     int error = 0; // errno when the folder cannot be opened
     FileRefusal refusal = FileRefusal::None;
     std::optional<struct stat> status; // none: nothing there
 };
 
-QByteArray CleanPath(const QByteArray& path) {
-    return QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
+// A path cut before its last name; trailing slashes dropped.
+struct LastName {
+    QByteArray folder;
+    QByteArray name;
+};
+
+LastName SplitLastName(QByteArray path) {
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArrayLiteral("."), path};
+    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
 }
 
-// `path` followed through its links to the last name, which is no link.
-QByteArray FollowLinks(const QString& path, int* error) {
-    QByteArray at = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    for (int links = 0;; ++links) {
-        struct stat status = {};
-        if (::lstat(at.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return at;
-        if (links == kMaxLinks) {
-            *error = ELOOP;
-            return at;
-        }
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(at.constData(), target.data(), target.size());
-        if (length < 0 || length >= target.size()) {
-            *error = length < 0 ? errno : ENAMETOOLONG;
-            return at;
-        }
-        target.truncate(length);
-        if (!target.startsWith('/'))
-            target = at.left(at.lastIndexOf('/') + 1) + target;
-        at = CleanPath(target);
-    }
+bool NamesAFolder(const QByteArray& name) {
+    return name.isEmpty() || name == "/" || name == "." || name == "..";
 }
 
-Resolved Resolve(const QString& path) {
-    Resolved resolved;
-    const QByteArray at = FollowLinks(path, &resolved.error);
-    if (resolved.error != 0)
-        return resolved;
-    const qsizetype slash = at.lastIndexOf('/');
-    resolved.folderPath = slash == 0 ? QByteArray("/") : at.left(slash);
-    resolved.name = at.mid(slash + 1);
-    if (resolved.name.isEmpty()) { // the root
-        resolved.refusal = FileRefusal::Folder;
-        return resolved;
+// The text of the link `name` in `folder`; empty (with errno) when unreadable.
+QByteArray LinkText(int folder, const QByteArray& name) {
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(folder, name.constData(), text.data(), text.size());
+    if (length <= 0 || length >= text.size()) {
+        if (length >= 0)
+            errno = ENAMETOOLONG;
+        return {};
     }
-    resolved.folder = std::make_unique<Descriptor>(
-        ::open(resolved.folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (resolved.folder->get() < 0) {
-        resolved.error = errno;
-        return resolved;
-    }
-    struct stat status = {};
-    if (::fstatat(resolved.folder->get(), resolved.name.constData(), &status,
-                  AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT)
-            resolved.error = errno;
-        return resolved;
-    }
+    text.truncate(length);
+    return text;
+}
+
+// A file marked read-only, or one this user may not write: the mode is
+// looked at too, since the system lets the superuser write any file.
+bool IsReadOnly(int folder, const QByteArray& name, const struct stat& status) {
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0 &&
+           (errno == EACCES || errno == EPERM);
+}
+
+void Judge(Resolved& resolved, const struct stat& status) {
     if (S_ISDIR(status.st_mode))
         resolved.refusal = FileRefusal::Folder;
     else if (!S_ISREG(status.st_mode)) // a link here was put here since it was followed
         resolved.refusal = FileRefusal::NotRegular;
+    else if (IsReadOnly(resolved.folder->get(), resolved.name, status))
+        resolved.refusal = FileRefusal::ReadOnly;
     resolved.status = status;
+}
+
+// `path` followed as the system follows it: the folder before each last name
+// opened by the system (from the folder of the link whose text it is), and
+// the last name looked at in that folder, followed while it is a link.
+Resolved Resolve(const QString& path) {
+    Resolved resolved;
+    QByteArray at = QFile::encodeName(path);
+    if (at.isEmpty()) {
+        resolved.error = ENOENT;
+        return resolved;
+    }
+    auto from = std::make_unique<Descriptor>(AT_FDCWD);
+    for (int links = 0;; ++links) {
+        const LastName last = SplitLastName(at);
+        if (NamesAFolder(last.name)) {
+            resolved.refusal = FileRefusal::Folder;
+            return resolved;
+        }
+        resolved.folder = std::make_unique<Descriptor>(
+            ::openat(from->get(), last.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        resolved.name = last.name;
+        if (resolved.folder->get() < 0) {
+            resolved.error = errno;
+            return resolved;
+        }
+        struct stat status = {};
+        if (::fstatat(resolved.folder->get(), last.name.constData(), &status,
+                      AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                resolved.error = errno;
+            return resolved;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            Judge(resolved, status);
+            return resolved;
+        }
+        if (links == kMaxLinks) {
+            resolved.error = ELOOP;
+            return resolved;
+        }
+        at = LinkText(resolved.folder->get(), last.name);
+        if (at.isEmpty()) {
+            resolved.error = errno;
+            return resolved;
+        }
+        // A relative text is read from the link's own folder.
+        from = std::move(resolved.folder);
+    }
+}
+
+FileIdentity IdentityOfFolder(int folder) {
+    struct stat status = {};
+    return folder >= 0 && ::fstat(folder, &status) == 0 ? IdentityOf(status) : FileIdentity{};
+}
+
+// Whether the folder held as `folder` is `programFolder` or lies inside it,
+// told by the identities of the real folders up to the root.
+bool LiesIn(int folder, const QString& programFolder) {
+    if (programFolder.isEmpty())
+        return false;
+    const Descriptor program(
+        ::open(QFile::encodeName(programFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (program.get() < 0)
+        return false;
+    const FileIdentity wanted = IdentityOfFolder(program.get());
+    auto at = std::make_unique<Descriptor>(::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    FileIdentity seen = IdentityOfFolder(at->get());
+    for (int depth = 0; at->get() >= 0 && depth < 4096; ++depth) {
+        if (seen == wanted)
+            return true;
+        auto parent = std::make_unique<Descriptor>(
+            ::openat(at->get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const FileIdentity above = IdentityOfFolder(parent->get());
+        if (parent->get() < 0 || above == seen) // the root
+            return false;
+        at = std::move(parent);
+        seen = above;
+    }
+    return false;
+}
+
+Resolved Resolve(const QString& path, const Replaceable& replaceable) {
+    Resolved resolved = Resolve(path);
+    if (resolved.error == 0 && resolved.folder && resolved.folder->get() >= 0 &&
+        LiesIn(resolved.folder->get(), replaceable.programFolder))
+        resolved.refusal = FileRefusal::ProgramFile;
     return resolved;
+}
+
+// The real path of the folder held as `folder`; empty when unknown.
+QByteArray FolderPath(int folder) {
+    QByteArray path(PATH_MAX, '\0');
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t length = ::readlink(self.constData(), path.data(), path.size());
+    if (length <= 0 || length >= path.size())
+        return {};
+    path.truncate(length);
+    return path;
 }
 
 // Why the node at `name` in `folder` may not be replaced, in words.
@@ -160,7 +250,8 @@ QString PlaceWhereFree(int fromFolder, const char* from, int toFolder, const cha
 
 QByteArray TemporaryName() {
     return QByteArrayLiteral(".marquillo-") +
-           QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".part";
+           QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
+           ".part";
 }
 
 // Gives the file at `from` a second, hidden name in `folder` that nothing
@@ -179,12 +270,80 @@ bool Is(int folder, const char* name, const FileIdentity& expected) {
            IdentityOf(status) == expected;
 }
 
+// For tests: the one-step exchange taken as refused, as some file systems
+// (FUSE, network shares) refuse it.
+bool ExchangeRefused() {
+    return qEnvironmentVariableIsSet("MARQUILLO_TEST_NO_EXCHANGE");
+}
+
+void Call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+// What stands at `name` in `folder` renamed to a hidden name of ours, which
+// `aside` receives: 0, or the errno (ENOENT: nothing is there).
+int TakeAside(int folder, const char* name, QByteArray* aside) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        *aside = TemporaryName();
+        aside->replace(".part", ".old");
+        if (::renameat2(folder, name, folder, aside->constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno == EEXIST)
+            continue;
+        if (!CannotRenameSo(errno))
+            return errno;
+        // A name of ours that is free: nothing else makes such names.
+        struct stat status = {};
+        if (::fstatat(folder, aside->constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
+        return ::renameat(folder, name, folder, aside->constData()) == 0 ? 0 : errno;
+    }
+    return EEXIST;
+}
+
+// Without the one-step exchange: what stands at `to` is taken aside first,
+// in one rename, and judged there, where nothing else can come in its place;
+// only then does the new file take the name, where it is free. What was
+// taken aside goes back to its name when it is not the file expected, or
+// when the name was taken meanwhile; should that name not be free, it keeps
+// its hidden name, never removed.
+QString PlaceAside(int fromFolder, const char* from, int toFolder, const char* to,
+                   const FileIdentity& expected, const std::function<void()>& beforeNaming) {
+    QByteArray aside;
+    const int taken = TakeAside(toFolder, to, &aside);
+    if (taken == ENOENT) { // the file is gone: its place is taken only while free
+        Call(beforeNaming);
+        return PlaceWhereFree(fromFolder, from, toFolder, to);
+    }
+    if (taken != 0)
+        return SystemWords(taken);
+    if (!Is(toFolder, aside.constData(), expected)) {
+        const QString why = WhatTookThePlace(toFolder, aside.constData());
+        PlaceWhereFree(toFolder, aside.constData(), toFolder, to);
+        return why;
+    }
+    Call(beforeNaming);
+    const QString why = PlaceWhereFree(fromFolder, from, toFolder, to);
+    if (why.isEmpty())
+        ::unlinkat(toFolder, aside.constData(), 0);
+    else
+        PlaceWhereFree(toFolder, aside.constData(), toFolder, to);
+    return why;
+}
+
 // `from` put in the place of `to`, which must be `expected` (a regular file)
 // or, when none is expected, free.
 QString Place(int fromFolder, const char* from, int toFolder, const char* to,
-              const std::optional<FileIdentity>& expected) {
-    if (!expected)
+              const std::optional<FileIdentity>& expected,
+              const std::function<void()>& beforeNaming = {}) {
+    if (!expected) {
+        Call(beforeNaming);
         return PlaceWhereFree(fromFolder, from, toFolder, to);
+    }
+    if (ExchangeRefused())
+        return PlaceAside(fromFolder, from, toFolder, to, *expected, beforeNaming);
+    Call(beforeNaming);
     if (::renameat2(fromFolder, from, toFolder, to, RENAME_EXCHANGE) == 0) {
         // What came out is what was at the target at that very moment.
         if (Is(fromFolder, from, *expected)) {
@@ -201,14 +360,7 @@ QString Place(int fromFolder, const char* from, int toFolder, const char* to,
         return PlaceWhereFree(fromFolder, from, toFolder, to);
     if (!CannotRenameSo(errno))
         return SystemWords(errno);
-    // A file system that cannot exchange: judged just before the rename.
-    struct stat status = {};
-    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? PlaceWhereFree(fromFolder, from, toFolder, to)
-                               : SystemWords(errno);
-    if (!Is(toFolder, to, *expected))
-        return WhatTookThePlace(toFolder, to);
-    return ::renameat(fromFolder, from, toFolder, to) == 0 ? QString() : SystemWords(errno);
+    return PlaceAside(fromFolder, from, toFolder, to, *expected, {});
 }
 
 std::optional<FileIdentity> FoundIdentity(const Resolved& resolved) {
@@ -235,6 +387,12 @@ mode_t ModeOf(QFileDevice::Permissions permissions) {
     for (const auto& [permission, bit] : kBits)
         mode |= permissions.testFlag(permission) ? bit : 0;
     return mode;
+}
+
+// For tests: unnamed files taken as refused, as on FUSE, vfat, exFAT and
+// network file systems.
+bool UnnamedRefused() {
+    return qEnvironmentVariableIsSet("MARQUILLO_TEST_NO_UNNAMED_FILES");
 }
 
 // A file system without unnamed files.
@@ -288,9 +446,18 @@ FileRefusal WriteTargetRefusal(const QString& path) {
     return Resolve(path).refusal;
 }
 
+FileRefusal WriteTargetRefusal(const QString& path, const Replaceable& replaceable) {
+    return Resolve(path, replaceable).refusal;
+}
+
 QString WriteTargetPath(const QString& path) {
-    int error = 0;
-    return QFile::decodeName(FollowLinks(path, &error));
+    const Resolved resolved = Resolve(path);
+    const QByteArray folder = resolved.folder && resolved.folder->get() >= 0
+                                  ? FolderPath(resolved.folder->get())
+                                  : QByteArray();
+    if (folder.isEmpty())
+        return QFileInfo(path).absoluteFilePath();
+    return QFile::decodeName(folder == "/" ? folder + resolved.name : folder + '/' + resolved.name);
 }
 
 QString TargetSwappedText() {
@@ -314,7 +481,7 @@ bool TargetFile::fail(const QString& why) {
 bool TargetFile::open(OpenMode mode) {
     if (isOpen() || (mode & (ReadOnly | Append)) || !(mode & WriteOnly))
         return fail(SystemWords(EINVAL));
-    Resolved target = Resolve(path_);
+    Resolved target = Resolve(path_, replaceable_);
     if (target.error != 0 || target.refusal != FileRefusal::None)
         return fail(RefusalWords(target));
     if (folder_ >= 0) // an earlier open that failed
@@ -324,13 +491,17 @@ bool TargetFile::open(OpenMode mode) {
     found_ = FoundIdentity(target);
     // Made as any new file is (0666 less the umask), and unnamed until it is
     // complete: a run killed meanwhile leaves nothing beside the target.
-    descriptor_ = ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (descriptor_ < 0 && !NoUnnamedFiles(errno))
+    const bool unnamedRefused = UnnamedRefused();
+    descriptor_ =
+        unnamedRefused ? -1 : ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (descriptor_ < 0 && !unnamedRefused && !NoUnnamedFiles(errno))
         return fail(SystemWords(errno));
     if (descriptor_ < 0) {
         descriptor_ = NewNamedFile(folder_, 0666, &temporary_);
         if (descriptor_ < 0)
             return fail(SystemWords(errno));
+        // A quit signal meanwhile takes the named file with it.
+        removedOnQuit_ = RemoveOnQuit(folder_, temporary_.constData());
     }
     if (target.status)
         ::fchmod(descriptor_, target.status->st_mode & 07777);
@@ -378,6 +549,7 @@ qint64 TargetFile::writeData(const char* data, qint64 length) {
 }
 
 void TargetFile::removeTemporary() {
+    KeepOnQuit(std::exchange(removedOnQuit_, -1));
     if (!temporary_.isEmpty())
         ::unlinkat(folder_, temporary_.constData(), 0);
     temporary_.clear();
@@ -393,6 +565,10 @@ bool TargetFile::commit() {
         cancelWriting();
         return fail(SystemWords(error));
     }
+    if (LiesIn(folder_, replaceable_.programFolder)) {
+        cancelWriting();
+        return fail(FileRefusalText(FileRefusal::ProgramFile));
+    }
     const std::optional<FileIdentity> expected = replaceable_.fixed ? replaceable_.file : found_;
     if (temporary_.isEmpty()) {
         // An unnamed file takes a free target's name directly (a link never
@@ -405,8 +581,10 @@ bool TargetFile::commit() {
     ::close(descriptor_);
     descriptor_ = -1;
     QIODevice::close();
+    // Complete: from here on, a quit leaves it to the rename.
+    KeepOnQuit(std::exchange(removedOnQuit_, -1));
     const QString why =
-        Place(folder_, temporary_.constData(), folder_, name_.constData(), expected);
+        Place(folder_, temporary_.constData(), folder_, name_.constData(), expected, beforeNaming_);
     if (!why.isEmpty()) {
         removeTemporary();
         return fail(why);
@@ -445,7 +623,7 @@ void TargetFile::cancelWriting() {
 }
 
 QString PlaceFile(const QString& file, const QString& target, const Replaceable& replaceable) {
-    const Resolved resolved = Resolve(target);
+    const Resolved resolved = Resolve(target, replaceable);
     if (resolved.error != 0 || resolved.refusal != FileRefusal::None)
         return RefusalWords(resolved);
     const std::optional<FileIdentity> expected =

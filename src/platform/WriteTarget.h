@@ -6,6 +6,12 @@
 // a link to a regular file is written through (the new file goes beside the
 // file it leads to and replaces that file, leaving the link).
 //
+// A name is followed as the system follows it: each folder on the way and
+// each link's text are resolved against the real folders (a ".." after a
+// linked folder leads to that folder's parent), never by dropping "x/.."
+// from the text. A file marked read-only is refused, as is, for a write that
+// names the program's own folder, any target inside it.
+//
 // A file is written to a temporary file beside its target (unnamed where the
 // file system can) and put in place only once complete (TargetFile, in the
 // manner of QSaveFile). The target is
@@ -13,9 +19,11 @@
 // nothing was, the new file takes the name only while it is still free (a
 // rename that never replaces); where a file was, the two are exchanged in one
 // step and the one taken out must be the file that was there, else the
-// exchange is undone. Nothing swapped in meanwhile (a device, a pipe, a newer
-// file) is ever replaced. The folder is held open from the start, so that a
-// folder on the way switched for a link leads nowhere else.
+// exchange is undone; where the file system cannot exchange, the file there
+// is first taken aside under a hidden name, compared, and the new file given
+// the free name, or the file taken aside put back. Nothing swapped in meanwhile (a device, a pipe,
+// a newer file) is ever replaced. The folder is held open from the start, so that a folder on the
+// way switched for a link leads nowhere else.
 
 #include "platform/RegularFile.h"
 
@@ -24,7 +32,9 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -40,8 +50,15 @@ struct FileIdentity {
 // held when the run began: nothing (the new file never replaces one), or
 // that one file.
 struct Replaceable {
+    Replaceable() = default;
+    Replaceable(bool isFixed, std::optional<FileIdentity> only, QString ownFolder = {})
+        : fixed(isFixed), file(only), programFolder(std::move(ownFolder)) {}
+
     bool fixed = false;
     std::optional<FileIdentity> file; // when fixed; none: nothing may be replaced
+    // The program's own folder (its data folder), when the target is the
+    // user's choice: nothing inside it, the database first, is ever written.
+    QString programFolder;
 };
 
 // The regular files of `folder` (not followed through links) by name: what
@@ -51,6 +68,9 @@ QHash<QString, FileIdentity> FolderFiles(const QString& folder);
 // Why `path` (followed through its links) cannot be a target: Folder,
 // NotRegular, or None for a regular file or nothing at all.
 FileRefusal WriteTargetRefusal(const QString& path);
+// The same, also refusing ProgramFile: a target inside the replaceable's
+// program folder.
+FileRefusal WriteTargetRefusal(const QString& path, const Replaceable& replaceable);
 
 // The path a write to `path` replaces: the file its links lead to, or
 // `path` itself (absolute) when it is no link.
@@ -82,6 +102,10 @@ public:
     // Everything written out to the disk so far; false on a write error.
     bool flush();
 
+    // For tests: called in the step that puts the file in its place, just
+    // before the new file takes the target's name.
+    void setBeforeNamingForTests(std::function<void()> hook) { beforeNaming_ = std::move(hook); }
+
     // Syncs the file and puts it in the target's place. False when it could
     // not, the target then as it was and the temporary file removed.
     bool commit();
@@ -105,6 +129,8 @@ private:
     Replaceable replaceable_;
     std::optional<FileIdentity> found_; // the target when opened
     bool failed_ = false;
+    std::function<void()> beforeNaming_;
+    int removedOnQuit_ = -1; // the temporary file's entry among those a quit removes
 };
 
 // Puts the complete file `file` (on the target's file system) in the place

@@ -7,6 +7,7 @@
 #include "common/ProgramState.h"
 #include "model/StampyModule.h"
 #include "model/StampyModule_Shared.h"
+#include "platform/Folders.h"
 #include "platform/WriteTarget.h"
 #include "stampeditor/StampEditorHooks.h"
 
@@ -42,6 +43,8 @@ void wStamps::BExport_Action() {
     if (!path)
         return;
     platform::TargetFile file(*path);
+    // The file is the user's choice: never one of the program's own.
+    file.replaceOnly(platform::Replaceable(false, std::nullopt, platform::DataFolderPathOnly()));
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         app_.ShowMessage(CannotWrite(*path));

@@ -77,3 +77,27 @@ TEST(SafeFileNameTest, ANumberedNameAtTheLimitGivesUpTheEndOfItsStem) {
         EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
     }
 }
+
+// A folder named through a linked folder and ".." is the one the system
+// names (the parent of the folder the link leads to): the run's paths and
+// what they may replace are those of that folder.
+TEST(SafeFileNameTest, AFolderThroughALinkAndDotDotIsTheOneTheSystemNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(QFileInfo(dir.path()).canonicalFilePath());
+    ASSERT_TRUE(root.mkpath("lk/real/deep"));
+    ASSERT_TRUE(QFile::link("real/deep", root.filePath("lk/sublink")));
+    for (const char* name : {"lk/x.pdf", "lk/real/x.pdf"}) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    RunTargets run;
+    const QString folder = root.filePath("lk/sublink/..");
+    run.Begin(folder);
+    const QString claimed = run.Claim(folder, "x.pdf");
+    EXPECT_EQ(claimed, root.filePath("lk/real/x.pdf"));
+    const platform::Replaceable replaceable = run.Replaceable(claimed);
+    ASSERT_TRUE(replaceable.file.has_value());
+    const auto files = platform::FolderFiles(root.filePath("lk/real"));
+    EXPECT_EQ(*replaceable.file, files.value("x.pdf"));
+}

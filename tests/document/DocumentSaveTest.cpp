@@ -199,6 +199,41 @@ TEST_F(DocumentSaveTest, ATargetThatIsNoRegularFileIsRefusedAndStays) {
     }
 }
 
+// What the save panel and Save All are told: a file marked read-only, or one
+// of the program's own files, is refused by its name and stays as it was.
+TEST_F(DocumentSaveTest, AReadOnlyFileOrAProgramFileIsRefusedByName) {
+    auto model = openPages(2);
+    ASSERT_TRUE(model);
+    const QString readOnly = dir.filePath(QStringLiteral("exhibit.pdf"));
+    testsupport::WriteFile(readOnly, "finished");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadOther));
+    const QString program = dir.filePath(QStringLiteral("data"));
+    const QString database = program + QStringLiteral("/Marquillo.db");
+    testsupport::WriteFile(database, "database");
+    const struct {
+        QString target;
+        const char* why;
+    } rows[] = {
+        {readOnly, "it is read-only"},
+        {database, "it is one of the program's own files"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const QByteArray before = contents(row.target);
+        DocumentSave job(*model, row.target);
+        platform::Replaceable usersTarget;
+        usersTarget.programFolder = program;
+        job.replaceOnly(usersTarget);
+        const DocumentSaveResult result = job.run();
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message.toStdString(),
+                  QStringLiteral("Unable to save the file “%1”: %2.")
+                      .arg(QFileInfo(row.target).fileName(), QLatin1String(row.why))
+                      .toStdString());
+        EXPECT_EQ(contents(row.target), before);
+    }
+}
+
 TEST_F(DocumentSaveTest, ProgressRisesToTheEnd) {
     auto model = openPages(5);
     ASSERT_TRUE(model);

@@ -423,6 +423,47 @@ TEST_F(CommandLineRun, ADestinationThatIsNoRegularFileIsRefusedAndStays) {
     }
 }
 
+// A destination marked read-only, or one that leads to the program's own
+// files (its database), is refused with status 6 before anything is
+// stamped, and stays as it was; the program goes on working.
+TEST_F(CommandLineRun, AReadOnlyDestinationOrTheProgramsOwnFileIsRefusedAndStays) {
+    const QString in = WriteMixed(2);
+    const QString readOnly = File(QStringLiteral("exhibit.pdf"));
+    testsupport::WriteFile(readOnly, "the finished exhibit");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(DatabasePath(), File(QStringLiteral("db-link.pdf"))));
+    const struct {
+        const char* what;
+        QString target;
+        QString file; // what must keep its bytes
+        const char* why;
+    } rows[] = {
+        {"a read-only file", readOnly, readOnly, "it is read-only"},
+        {"the database", DatabasePath(), DatabasePath(), "it is one of the program's own files"},
+        {"a link to the database", File(QStringLiteral("db-link.pdf")), DatabasePath(),
+         "it is one of the program's own files"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const qint64 counter = StoredCounter();
+        const QByteArray before = testsupport::ReadFile(row.file);
+        const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), row.target});
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(row.why))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(row.target)) << run.err.toStdString();
+        // The database stores the run's log; it is never a PDF.
+        if (row.file == DatabasePath()) {
+            EXPECT_FALSE(testsupport::ReadFile(row.file).startsWith("%PDF"));
+        } else {
+            EXPECT_EQ(testsupport::ReadFile(row.file), before);
+        }
+        EXPECT_EQ(StoredCounter(), counter); // nothing stamped
+    }
+    const RunResult later =
+        Start({in, QStringLiteral("--t"), QStringLiteral("--d"), File(QStringLiteral("out.pdf"))});
+    EXPECT_EQ(later.exitCode, 0) << later.err.toStdString();
+}
+
 TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {
     fixtures::PdfFixture locked = fixtures::PdfFixtureOfPages(2);
     locked.userPassword = QStringLiteral("secret");

@@ -3,12 +3,14 @@
 #include "DocWindowTestSupport.h"
 #include "FileSizeLimit.h"
 #include "KeyInput.h"
+#include "TestFiles.h"
 
 #include "common/CounterRange.h"
 #include "controls/CC1Button.h"
 #include "controls/CC3Button.h"
 #include "document/DocumentModel.h"
 #include "pageview/MyPDFView.h"
+#include "platform/Folders.h"
 #include "windowkit/MenuBar1.h"
 
 #include <QAction>
@@ -89,6 +91,41 @@ TEST_F(DocWindowTest, AReadOnlyDocumentRefusesToBeSavedOverButSavesACopy) {
     EXPECT_TRUE(window.SaveFileMac(copy));
     EXPECT_EQ(fixtures::ReadPdfStructure(copy).images, 1);
     EXPECT_FALSE(window.DocIsModified());
+}
+
+// What the save panel and Save All save through: a file marked read-only,
+// or a file of the program's data folder, is refused with a message that
+// names it, and nothing is written there.
+TEST_F(DocWindowTest, ASaveRefusesAReadOnlyFileOrAFileOfTheDataFolderByName) {
+    wMain& window = open(writePlain(2));
+    stampPage(window, 1);
+    const QString readOnly = dir.filePath(QStringLiteral("exhibit.pdf"));
+    testsupport::WriteFile(readOnly, "finished");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadOther));
+    const QString data = platform::DataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    const struct {
+        QString target;
+        const char* why;
+    } rows[] = {
+        {readOnly, "it is read-only"},
+        {QDir(data).filePath(QStringLiteral("exhibits.pdf")),
+         "it is one of the program's own files"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        app.messages.clear();
+        const QStringList before = testsupport::EntriesIn(QFileInfo(row.target).path());
+        EXPECT_FALSE(window.SaveFileMac(row.target));
+        ASSERT_EQ(app.messages.size(), 1);
+        EXPECT_TRUE(app.messages[0].contains(QFileInfo(row.target).fileName()))
+            << app.messages[0].toStdString();
+        EXPECT_TRUE(app.messages[0].contains(QLatin1String(row.why)))
+            << app.messages[0].toStdString();
+        EXPECT_EQ(testsupport::EntriesIn(QFileInfo(row.target).path()), before);
+        EXPECT_TRUE(window.DocIsModified());
+    }
+    EXPECT_EQ(testsupport::ReadFile(readOnly), "finished");
 }
 
 TEST_F(DocWindowTest, ADocumentThatCannotBeSavedIsSaidSoBeforeItIsStamped) {

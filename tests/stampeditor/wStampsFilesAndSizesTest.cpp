@@ -134,6 +134,18 @@ TEST_F(StampEditorFilesTest, ExportIsRefusedForATextThatTheFileCannotCarry) {
     EXPECT_EQ(app.messages.size(), 1);
 }
 
+// A preset exported to the program's own database leaves it as it was.
+TEST_F(StampEditorFilesTest, ExportIsRefusedOverTheProgramsDatabase) {
+    MakeLibrary(1);
+    const QString database = QDir(platform::DataFolder()).filePath(QStringLiteral("Marquillo.db"));
+    ASSERT_TRUE(QFile::exists(database));
+    const QByteArray before = ReadFile(database);
+    nextSavePath = database;
+    Editor().BExport_Action();
+    EXPECT_EQ(ReadFile(database), before);
+    EXPECT_EQ(app.messages.size(), 1);
+}
+
 TEST_F(StampEditorFilesTest, LegacyImportRefreshesTheEditorInPlace) {
     MakeLibrary(1);
     auto source = MakePreset(QStringLiteral("Legacy"), 5);

@@ -9,8 +9,10 @@
 #include "QpdfCheck.h"
 #include "ScopedEnv.h"
 #include "SpecialNodes.h"
+#include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
+#include "platform/Folders.h"
 #include "platform/WriteTarget.h"
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PageExtraction.h"
@@ -333,6 +335,22 @@ TEST_F(PageExtractionTest, ANodeThatIsNoRegularFileAtARowsNameStays) {
 
 // Names cut at the file system's limit that end up equal: the second still
 // gets its number, at the cost of the end of its stem, and is written.
+// A folder of the program's own (its data folder) is never written into:
+// each row fails with the reason, and nothing new stands there.
+TEST_F(PageExtractionTest, TheProgramsDataFolderIsNeverWrittenInto) {
+    const QString data = platform::DataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    const QStringList before = testsupport::EntriesIn(data);
+    const PageExtraction::Result result =
+        PageExtraction::Run(app, source, kPassword, {{"Report", "1", "2"}}, data);
+    EXPECT_EQ(result.failures, 1);
+    EXPECT_TRUE(result.written.isEmpty());
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains("it is one of the program's own files"))
+        << app.messages[0].toStdString();
+    EXPECT_EQ(testsupport::EntriesIn(data), before);
+}
+
 TEST_F(PageExtractionTest, TwoNamesEqualAfterTheLimitAreBothWritten) {
     const QString longName(300, QChar(0x00E9));
     const PageExtraction::Result result = PageExtraction::Run(
