@@ -211,18 +211,19 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         Log(app, QStringLiteral("no path follows option d; nothing stamped or saved"));
         return ExitCode::SaveFailed;
     }
-    // A target that can never be written is told before any number is taken.
+    const std::unique_ptr<DocumentModel> doc = OpenForTheRun(app, document);
+    if (!doc) {
+        Log(app, QStringLiteral("unable to open ") + path);
+        return ExitCode::DocumentUnreadable;
+    }
+    // A target that can never be written is told before any number is taken
+    // (after the document, whose failure comes first).
     if (const platform::FileRefusal refusal =
             platform::WriteTargetRefusal(options.TheDestiPath, UsersTarget());
         !options.TheDestiPath.isEmpty() && refusal != platform::FileRefusal::None) {
         Log(app, QStringLiteral("unable to save the file ") + options.TheDestiPath + ": " +
                      platform::FileRefusalText(refusal) + "; nothing stamped or saved");
         return ExitCode::SaveFailed;
-    }
-    const std::unique_ptr<DocumentModel> doc = OpenForTheRun(app, document);
-    if (!doc) {
-        Log(app, QStringLiteral("unable to open ") + path);
-        return ExitCode::DocumentUnreadable;
     }
     // Named before anything is stamped, also when the run fails later.
     bool lostContent = TellStandInPages(app, *doc);

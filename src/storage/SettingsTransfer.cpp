@@ -166,8 +166,12 @@ QString CopyThatCanBeCarried(const std::function<QString()>& makeCopy, int attem
     return copy;
 }
 
-std::optional<QString> Write(const QString& target, const QByteArray& bytes) {
+std::optional<QString> Write(const QString& target, const QByteArray& bytes,
+                             const QString& programFolder) {
     platform::TargetFile file(target);
+    platform::Replaceable replaceable;
+    replaceable.programFolder = programFolder;
+    file.replaceOnly(replaceable);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     file.setPermissions(kPrivateFile);

@@ -89,7 +89,11 @@ QString CopyThatCanBeCarried(const std::function<QString()>& makeCopy, int attem
 
 // Writes `bytes` to `target` through a temporary file beside it, readable
 // by the user alone. An error text on failure (the target is untouched).
-std::optional<QString> Write(const QString& target, const QByteArray& bytes);
+// A target that leads into `programFolder` (the data folder the running
+// program uses, when given) is refused: the export never replaces the
+// database it was made from, nor another file of the program's.
+std::optional<QString> Write(const QString& target, const QByteArray& bytes,
+                             const QString& programFolder = QString());
 
 // ---- Import ----
 

@@ -150,7 +150,8 @@ void wPalette::BExport_Action() {
     }
     if (!result.leftOut.isEmpty())
         state_.ShowMessage(kExportLeftOut() + QLatin1Char('\n') + result.leftOut.join('\n'));
-    if (const std::optional<QString> error = SettingsTransfer::Write(*target, result.bytes))
+    if (const std::optional<QString> error =
+            SettingsTransfer::Write(*target, result.bytes, platform::DataFolderPathOnly()))
         state_.ShowMessage(kExportFailed() + *error);
 }
 

@@ -300,6 +300,22 @@ TEST_F(SettingsTransferTest, TheExportFileIsPrivateAndReplacesTheTargetWhole) {
     EXPECT_EQ(Mode(target), 0600);
 }
 
+// The export never replaces the database it was made from, nor another file
+// of the program's data folder, also when named through a link.
+TEST_F(SettingsTransferTest, AnExportIntoTheProgramsFolderIsRefusedAndChangesNothing) {
+    const QString database = QDir(DataFolder()).filePath("Marquillo.db");
+    WriteFile(database, "the database");
+    const QString link = QDir(home.path()).filePath("settings.txt");
+    ASSERT_TRUE(QFile::link(database, link));
+    for (const QString& target : {database, link, QDir(DataFolder()).filePath("new.txt")}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(SettingsTransfer::Write(target, "Marquillo%%%Version 2.1%%%", DataFolder()),
+                  QStringLiteral("it is one of the program's own files"));
+    }
+    EXPECT_EQ(ReadFile(database), "the database");
+    EXPECT_FALSE(QFileInfo::exists(QDir(DataFolder()).filePath("new.txt")));
+}
+
 // An export target that is no regular file, directly or through a link, is
 // refused and stays as it was.
 TEST_F(SettingsTransferTest, AnExportTargetThatIsNoRegularFileIsRefusedAndStays) {
