@@ -1,7 +1,7 @@
 // The first start on a fresh data folder, stopped as a kill would stop it:
 // at any moment it leaves either no database or a whole one, and the next
 // start ends with the same database as a start never stopped. A database
-// file of no bytes, which holds nothing, is made again.
+// file that holds nothing is made again; one that holds data never is.
 
 #include "StorageFixture.h"
 #include "TestFiles.h"
@@ -91,17 +91,40 @@ TEST_F(FirstStartTest, AKillAtAnyStepLeavesNoDatabaseOrAWholeOneAndTheNextStartE
     EXPECT_EQ(kills, 2 + 23 + 2);
 }
 
-// A database file of no bytes holds no data: the start makes the database in
-// its place. A file that holds bytes but cannot be read with the key stays
-// as it was and ends the start.
-TEST_F(FirstStartTest, AnEmptyFileIsMadeAgainAndAnUnreadableOneIsKept) {
+// The bytes of a database under the key in which `statements` ran.
+QByteArray DatabaseAfter(const QString& path, const QStringList& statements) {
+    {
+        platform::SqlDatabase made;
+        EXPECT_TRUE(made.CreateDatabaseFile(path, DB_Shared::DatabaseKey()));
+        for (const QString& statement : statements)
+            EXPECT_TRUE(made.SQLExecute(statement)) << made.ErrorMessage().toStdString();
+    }
+    const QByteArray bytes = testsupport::ReadFile(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+// A database file of no bytes, or a database without a single table, holds
+// no data: the start makes the database in its place. A file that holds
+// bytes but cannot be read with the key, or a database that holds tables of
+// another program, stays as it was and ends the start.
+TEST_F(FirstStartTest, AnEmptyDatabaseIsMadeAgainAndOneThatHoldsDataIsKept) {
+    const QString scratch = QDir(home.path()).filePath(QStringLiteral("scratch.db"));
     const struct {
         const char* what;
         QByteArray bytes;
         DB::StartResult result;
     } cases[] = {
         {"no bytes", QByteArray(), DB::StartResult::Ready},
+        {"no table",
+         DatabaseAfter(scratch,
+                       {QStringLiteral("create table T (a)"), QStringLiteral("drop table T")}),
+         DB::StartResult::Ready},
         {"bytes of no database", QByteArray(4096, 'x'), DB::StartResult::OpenFailed},
+        {"another program's table",
+         DatabaseAfter(scratch, {QStringLiteral("create table T (a)"),
+                                 QStringLiteral("insert into T values (1)")}),
+         DB::StartResult::UpgradeFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
