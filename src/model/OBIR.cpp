@@ -95,6 +95,7 @@ std::vector<QStringList> MissingPresets(ProgramState& state, const QString& fold
     return missing;
 }
 
+// Adds the presets whose names the library still lacks.
 int AddPresets(ProgramState& state, const std::vector<QStringList>& records) {
     qint64 nextOrder =
         StampyModule::TheStampies.empty() ? 0 : StampyModule::TheStampies.back()->OrdreTri + 1;
@@ -119,7 +120,8 @@ int AddPresets(ProgramState& state, const std::vector<QStringList>& records) {
 } // namespace
 
 int ImportStampies(ProgramState& state, const QString& folder) {
-    if (MissingPresets(state, folder).empty() || !state.ZRDB || !state.ZRDB->IsConnected())
+    const std::vector<QStringList> missing = MissingPresets(state, folder);
+    if (missing.empty() || !state.ZRDB || !state.ZRDB->IsConnected())
         return 0;
     // Starts at the same moment each find the shipped presets missing: one
     // at a time adds them, holding the database's lock, after reading the
@@ -131,7 +133,7 @@ int ImportStampies(ProgramState& state, const QString& folder) {
                    platform::FileLock::Mode::Exclusive, kLockWaitMs))
         return 0;
     StampyModule_Shared::LoadAllStampiesFromTable(state);
-    return AddPresets(state, MissingPresets(state, folder));
+    return AddPresets(state, missing);
 }
 
 } // namespace OBIR
