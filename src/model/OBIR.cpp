@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -125,15 +126,26 @@ int ImportStampies(ProgramState& state, const QString& folder) {
         return 0;
     // Starts at the same moment each find the shipped presets missing: one
     // at a time adds them, holding the database's lock, after reading the
-    // library again, so that the library holds each once. The lock is not
-    // the database's own write lock, which the other runs need meanwhile for
-    // their numbers.
+    // library again, so that the library holds each once. That lock is not
+    // the database's own: the others read and take their numbers meanwhile.
     platform::FileLock lock;
     if (!lock.Lock(platform::DatabaseLockPath(state.ZRDB->DatabaseFile()),
                    platform::FileLock::Mode::Exclusive, kLockWaitMs))
         return 0;
     StampyModule_Shared::LoadAllStampiesFromTable(state);
-    return AddPresets(state, missing);
+    if (std::all_of(missing.begin(), missing.end(),
+                    [](const QStringList& record) { return InLibrary(RecordName(record)); }))
+        return 0;
+    // All in one transaction: the others, reading their library, wait for
+    // one commit rather than one per preset.
+    platform::SqlTransaction transaction(*state.ZRDB);
+    if (!transaction.IsOpen())
+        return 0;
+    const int added = AddPresets(state, missing);
+    if (transaction.Commit())
+        return added;
+    StampyModule_Shared::LoadAllStampiesFromTable(state);
+    return 0;
 }
 
 } // namespace OBIR
