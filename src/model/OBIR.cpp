@@ -96,10 +96,13 @@ std::vector<QStringList> MissingPresets(ProgramState& state, const QString& fold
     return missing;
 }
 
-// Adds the presets whose names the library still lacks.
-int AddPresets(ProgramState& state, const std::vector<QStringList>& records) {
-    qint64 nextOrder =
-        StampyModule::TheStampies.empty() ? 0 : StampyModule::TheStampies.back()->OrdreTri + 1;
+// The place after the library as this start knows it.
+qint64 NextOrder() {
+    return StampyModule::TheStampies.empty() ? 0 : StampyModule::TheStampies.back()->OrdreTri + 1;
+}
+
+// Adds the presets whose names the library still lacks, from `nextOrder` on.
+int AddPresets(ProgramState& state, const std::vector<QStringList>& records, qint64 nextOrder) {
     int added = 0;
     for (const QStringList& record : records) {
         if (InLibrary(RecordName(record)))
@@ -124,6 +127,7 @@ int ImportStampies(ProgramState& state, const QString& folder) {
     const std::vector<QStringList> missing = MissingPresets(state, folder);
     if (missing.empty() || !state.ZRDB || !state.ZRDB->IsConnected())
         return 0;
+    const qint64 nextOrder = NextOrder();
     // Starts at the same moment each find the shipped presets missing: one
     // at a time adds them, holding the database's lock, after reading the
     // library again, so that the library holds each once. That lock is not
@@ -141,7 +145,7 @@ int ImportStampies(ProgramState& state, const QString& folder) {
     platform::SqlTransaction transaction(*state.ZRDB);
     if (!transaction.IsOpen())
         return 0;
-    const int added = AddPresets(state, missing);
+    const int added = AddPresets(state, missing, nextOrder);
     if (transaction.Commit())
         return added;
     StampyModule_Shared::LoadAllStampiesFromTable(state);
