@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QSet>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -137,19 +136,10 @@ int ImportStampies(ProgramState& state, const QString& folder) {
                    platform::FileLock::Mode::Exclusive, kLockWaitMs))
         return 0;
     StampyModule_Shared::LoadAllStampiesFromTable(state);
-    if (std::all_of(missing.begin(), missing.end(),
-                    [](const QStringList& record) { return InLibrary(RecordName(record)); }))
-        return 0;
-    // All in one transaction: the others, reading their library, wait for
-    // one commit rather than one per preset.
-    platform::SqlTransaction transaction(*state.ZRDB);
-    if (!transaction.IsOpen())
-        return 0;
-    const int added = AddPresets(state, missing, nextOrder);
-    if (transaction.Commit())
-        return added;
-    StampyModule_Shared::LoadAllStampiesFromTable(state);
-    return 0;
+    // One transaction per preset, as each import makes: one for them all
+    // would hold more than the database keeps in memory, and its pictures
+    // would then lock out the others' reading until it ends.
+    return AddPresets(state, missing, nextOrder);
 }
 
 } // namespace OBIR
