@@ -2518,4 +2518,11 @@ Veuillez réessayer plus tard.</translation>
         <translation>un périphérique, un tube ou un socket porte déjà ce nom</translation>
     </message>
 </context>
+<context>
+    <name>DB</name>
+    <message>
+        <source>Another start of Marquillo is making it: start Marquillo again once that start has ended.</source>
+        <translation>Un autre démarrage de Marquillo est en train de la créer : démarrez Marquillo à nouveau une fois ce démarrage terminé.</translation>
+    </message>
+</context>
 </TS>

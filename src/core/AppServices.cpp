@@ -38,15 +38,8 @@ bool ThenLoadPicture(bool madeCurrent) {
 } // namespace
 
 bool OpenOrCreateDatabase() {
-    switch (DB_Shared::OpenZRDataBase(CurrentApp())) {
-    case DB_Shared::OpenResult::Opened:
-        return Connected();
-    case DB_Shared::OpenResult::Missing:
-        return DB::DefineDatabase(CurrentApp()) && Connected();
-    case DB_Shared::OpenResult::Failed:
-        return false; // the file is left as it is
-    }
-    return false;
+    // A file that cannot be read is left as it is.
+    return DB::OpenOrCreateDatabase(CurrentApp()) == DB::StartResult::Ready && Connected();
 }
 
 bool UpgradeDatabase() {

@@ -5,10 +5,15 @@
 
 #include "common/ProgramState.h"
 #include "common/Strings.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
+#include "platform/sql/SqlDatabase.h"
 
 #include <QDir>
 #include <QSet>
+
+#include <optional>
+#include <vector>
 
 namespace OBIR {
 
@@ -70,30 +75,71 @@ QString StampiesFolder() {
     return QDir(platform::ResourcesFolder()).filePath(QStringLiteral("Stampies"));
 }
 
-int ImportStampies(ProgramState& state, const QString& folder) {
-    qint64 nextOrder =
-        StampyModule::TheStampies.empty() ? 0 : StampyModule::TheStampies.back()->OrdreTri + 1;
-    int added = 0;
+namespace {
+
+// How long an import waits for another start that adds the same presets.
+constexpr int kLockWaitMs = 60000;
+
+// The shipped presets of `folder` whose names the library lacks.
+std::vector<QStringList> MissingPresets(ProgramState& state, const QString& folder) {
+    std::vector<QStringList> missing;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& entry : entries) {
         if (!IsTextFile(entry))
             continue;
-        const std::optional<QStringList> record =
+        std::optional<QStringList> record =
             StampyModule::ReadPresetFile(state.messages(), entry.absoluteFilePath());
-        if (!record || InLibrary(RecordName(*record)))
+        if (record && !InLibrary(RecordName(*record)))
+            missing.push_back(std::move(*record));
+    }
+    return missing;
+}
+
+// The place after the library as this start knows it.
+qint64 NextOrder() {
+    return StampyModule::TheStampies.empty() ? 0 : StampyModule::TheStampies.back()->OrdreTri + 1;
+}
+
+// Adds the presets whose names the library still lacks, from `nextOrder` on.
+int AddPresets(ProgramState& state, const std::vector<QStringList>& records, qint64 nextOrder) {
+    int added = 0;
+    for (const QStringList& record : records) {
+        if (InLibrary(RecordName(record)))
             continue;
         Stampy preset;
         preset.OrdreTri = nextOrder;
         const auto localTags = [](Stampy& values) {
             values.TheText = WithInterfaceTags(values.TheText);
         };
-        if (!preset.ImportStampyFromString(state, *record, localTags))
+        if (!preset.ImportStampyFromString(state, record, localTags))
             continue;
         ++nextOrder;
         ++added;
         StampyModule_Shared::LoadAllStampiesFromTable(state);
     }
     return added;
+}
+
+} // namespace
+
+int ImportStampies(ProgramState& state, const QString& folder) {
+    const std::vector<QStringList> missing = MissingPresets(state, folder);
+    if (missing.empty() || !state.ZRDB || !state.ZRDB->IsConnected())
+        return 0;
+    const qint64 nextOrder = NextOrder();
+    // Starts at the same moment each find the shipped presets missing: one
+    // at a time adds them, holding the database's lock, after reading the
+    // library again, so that the library holds each once. That lock is not
+    // the database's own: the others read and take their numbers meanwhile.
+    platform::FileLock lock;
+    if (!lock.Lock(platform::DatabaseLockPath(state.ZRDB->DatabaseFile()),
+                   platform::FileLock::Mode::Exclusive, kLockWaitMs))
+        return 0;
+    StampyModule_Shared::LoadAllStampiesFromTable(state);
+    // One transaction per preset, as each import makes: one for them all
+    // would hold more than the database keeps in memory, and its pictures
+    // would then lock out the others' reading until it ends.
+    return AddPresets(state, missing, nextOrder);
 }
 
 } // namespace OBIR

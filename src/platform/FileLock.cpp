@@ -46,4 +46,8 @@ QString InstanceLockPath(const QString& dataFolder) {
     return QDir(dataFolder).filePath(QStringLiteral("marquillo.lock"));
 }
 
+QString DatabaseLockPath(const QString& databaseFile) {
+    return databaseFile + QStringLiteral(".lock");
+}
+
 } // namespace platform

@@ -32,4 +32,9 @@ private:
 // The instance lock's file in the data folder.
 QString InstanceLockPath(const QString& dataFolder);
 
+// The lock's file beside the database that a start holds, exclusively, while
+// it makes the database or adds its first presets, so that starts at the same
+// moment do it one after the other and never twice.
+QString DatabaseLockPath(const QString& databaseFile);
+
 } // namespace platform

@@ -4,13 +4,18 @@
 
 #include "common/ProgramState.h"
 #include "common/Strings.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
+#include "platform/PlaceFile.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstring>
 
 namespace DB {
 
@@ -37,9 +42,11 @@ const char* const kCreationStatements[] = {
     "insert into ThePics VALUES('1','')",
 };
 
-void ShowCreationError(MessageSink& messages) {
+// The creation's message, with the detail of its cause when there is one.
+void ShowCreationError(MessageSink& messages, const QString& detail = {}) {
     messages.ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
-                         Strings::kDateBaseCreationError());
+                         Strings::kDateBaseCreationError() +
+                         (detail.isEmpty() ? QString() : QStringLiteral("\n") + detail));
 }
 
 // Creates the tables and first rows, then puts the localized sample text and
@@ -67,31 +74,174 @@ bool MakeFolder(const QString& path) {
 
 } // namespace
 
-bool DefineDatabase(ProgramState& state) {
+// A new database is built under a name of its own and takes its real name
+// only when it is whole, so that a start killed at any moment leaves either
+// no database or a whole one. One start at a time builds it, holding the
+// creation lock; the others wait for it and then open what it made. The
+// building name is fixed: a start that holds the lock knows that a file
+// there is what a start killed while building left, and removes it.
+namespace {
+
+constexpr int kCreationWaitMs = 60000;
+
+QString BuildingPath(const QString& database) {
+    const QFileInfo info(database);
+    return QDir(info.absolutePath())
+        .filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".building"));
+}
+
+// What stands at the database's name. A file of no bytes, or a database
+// without a single table (what a start killed while it created the file in
+// place left), holds no data at all: it is made again. Anything else is
+// opened, and left as it is when it cannot be.
+enum class Found { Nothing, Empty, Something };
+
+bool HoldsNoTable(platform::SqlDatabase& db) {
+    auto rows = db.SQLSelect(QStringLiteral("select count(*) from sqlite_master"));
+    return !db.Error() && rows->RowCount() > 0 && rows->IntegerValue(1) == 0;
+}
+
+bool NothingAt(const QString& path) {
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
+// Opens what stands there to tell: for the holder of the creation lock.
+Found WhatStandsAt(const QString& path) {
+    const QFileInfo info(path);
+    if (NothingAt(path))
+        return Found::Nothing;
+    if (info.isSymLink() || !info.isFile())
+        return Found::Something;
+    if (info.size() == 0)
+        return Found::Empty;
+    platform::SqlDatabase probe;
+    return probe.Connect(path, DB_Shared::DatabaseKey()) && HoldsNoTable(probe) ? Found::Empty
+                                                                                : Found::Something;
+}
+
+void RemoveBuilding(const QString& building) {
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
+}
+
+// Builds the database at `building`: its first rows and, when asked, every
+// upgrade step. The connection is closed at the end; nothing is left of a
+// failed build.
+bool Build(ProgramState& state, const QString& building, bool upgrade, const CreationHook& hook) {
+    RemoveBuilding(building);
+    platform::SqlDatabase& db = *state.ZRDB;
+    if (!db.CreateDatabaseFile(building, DB_Shared::DatabaseKey())) {
+        ShowCreationError(state.messages(), db.ErrorMessage());
+        return false;
+    }
+    QFile::setPermissions(building, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (hook)
+        hook(QStringLiteral("created"));
+    bool built = FillNewDatabase(db);
+    if (!built)
+        ShowCreationError(state.messages(), db.ErrorMessage());
+    else if (hook)
+        hook(QStringLiteral("filled"));
+    // The steps report their own failure.
+    built = built && (!upgrade || UpdateAll(state, hook));
+    db.Close();
+    if (!built)
+        RemoveBuilding(building);
+    return built;
+}
+
+// Gives the built file the database's name: where the name is free, or
+// where it holds a database that holds nothing. Whatever else took the name meanwhile
+// is kept, and the built file goes. Connected to it when it is in place.
+bool PutInPlace(ProgramState& state, const QString& building, const QString& path, Found found) {
+    if (found == Found::Empty && WhatStandsAt(path) != Found::Empty) {
+        RemoveBuilding(building);
+        return true;
+    }
+    const int error = platform::PlaceFile(building, path, found == Found::Empty);
+    if (error == EEXIST) {
+        RemoveBuilding(building);
+        return true;
+    }
+    if (error != 0) {
+        RemoveBuilding(building);
+        ShowCreationError(state.messages(), QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    if (state.ZRDB->Connect(path, DB_Shared::DatabaseKey()))
+        return true;
+    DB_Shared::DisplayDatabaseError(*state.ZRDB, state.messages(), false);
+    return false;
+}
+
+// Makes the database unless one stands at its name (then true, unconnected).
+bool MakeDatabase(ProgramState& state, bool upgrade, const CreationHook& hook) {
     state.ZRDB = std::make_unique<platform::SqlDatabase>();
     if (DB_Shared::DataFolderPath().isEmpty()) {
         ShowCreationError(state.messages());
         return false;
     }
     const QString path = DB_Shared::DBPath();
-    if (QFileInfo::exists(path))
+    platform::FileLock lock;
+    if (!lock.Lock(platform::DatabaseLockPath(path), platform::FileLock::Mode::Exclusive,
+                   kCreationWaitMs)) {
+        ShowCreationError(state.messages(),
+                          QCoreApplication::translate(
+                              "DB", "Another start of Marquillo is making it: start Marquillo "
+                                    "again once that start has ended."));
+        return false;
+    }
+    const Found found = WhatStandsAt(path);
+    if (found == Found::Something)
         return true;
-    platform::SqlDatabase& db = *state.ZRDB;
-    if (!db.CreateDatabaseFile(path, DB_Shared::DatabaseKey())) {
-        ShowCreationError(state.messages());
+    const QString building = BuildingPath(path);
+    if (!Build(state, building, upgrade, hook))
         return false;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!FillNewDatabase(db)) {
-        // A half-made file would open as a valid database at the next start.
-        const QString message = db.ErrorMessage();
-        db.Close();
-        QFile::remove(path);
-        state.ShowMessage(Strings::kDatabaseError() + QStringLiteral("\n\n") +
-                          Strings::kDateBaseCreationError() + QStringLiteral("\n") + message);
+    if (hook)
+        hook(QStringLiteral("built"));
+    if (!PutInPlace(state, building, path, found))
         return false;
-    }
+    if (hook)
+        hook(QStringLiteral("in place"));
     return true;
+}
+
+} // namespace
+
+bool DefineDatabase(ProgramState& state) {
+    return MakeDatabase(state, false, {});
+}
+
+StartResult OpenOrCreateDatabase(ProgramState& state, const CreationHook& hook) {
+    // Twice: a database removed between the look and the opening is made.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (NothingAt(DB_Shared::DBPath())) {
+            if (!MakeDatabase(state, true, hook))
+                return StartResult::CreateFailed;
+            if (state.ZRDB->IsConnected())
+                return StartResult::Ready;
+            // Another start made it meanwhile: it is opened as an existing one.
+        }
+        switch (DB_Shared::OpenZRDataBase(state)) {
+        case DB_Shared::OpenResult::Opened:
+            if (!HoldsNoTable(*state.ZRDB))
+                return StartResult::Ready;
+            // A database that holds nothing is made again in its place.
+            state.ZRDB->Close();
+            if (!MakeDatabase(state, true, hook))
+                return StartResult::CreateFailed;
+            if (state.ZRDB->IsConnected())
+                return StartResult::Ready;
+            break;
+        case DB_Shared::OpenResult::Failed:
+            return StartResult::OpenFailed;
+        case DB_Shared::OpenResult::Missing:
+            break;
+        }
+    }
+    ShowCreationError(state.messages());
+    return StartResult::CreateFailed;
 }
 
 bool DefineSubFolders(ProgramState& state) {
@@ -138,22 +288,10 @@ bool UpdateVersionNumber(platform::SqlDatabase& db, MessageSink& messages, qint6
     return ok;
 }
 
-StartResult StartDatabase(ProgramState& state) {
-    switch (DB_Shared::OpenZRDataBase(state)) {
-    case DB_Shared::OpenResult::Failed:
-        return StartResult::OpenFailed;
-    case DB_Shared::OpenResult::Missing:
-        if (!DefineDatabase(state))
-            return StartResult::CreateFailed;
-        if (!state.ZRDB->IsConnected()) {
-            // The file appeared meanwhile: open it as an existing one.
-            if (DB_Shared::OpenZRDataBase(state) != DB_Shared::OpenResult::Opened)
-                return StartResult::OpenFailed;
-        }
-        break;
-    case DB_Shared::OpenResult::Opened:
-        break;
-    }
+StartResult StartDatabase(ProgramState& state, const CreationHook& hook) {
+    const StartResult opened = OpenOrCreateDatabase(state, hook);
+    if (opened != StartResult::Ready)
+        return opened;
     if (!UpdateAll(state))
         return StartResult::UpgradeFailed;
     if (!DefineSubFolders(state)) {

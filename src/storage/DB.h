@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class MessageSink;
@@ -37,10 +38,17 @@ constexpr qint64 kCurrentVersion = 450;
 
 // ---- Creation, folders, version ----
 
-// Creates the data folder when missing and, when there is no database file,
-// the encrypted file with its four tables and first rows, in one transaction.
-// False (after the message) when it cannot be created; a half-made file is
-// removed. An existing file is left untouched (true, unconnected).
+// Told the name of each step of the making of a new database as it is done
+// ("created", "filled", each upgrade step's number, "built", "in place"),
+// so that a test can stop a start there as a kill would.
+using CreationHook = std::function<void(const QString& step)>;
+
+// Creates the data folder when missing and, when there is no database file
+// (or only a file of no bytes), the encrypted file with its four tables and
+// first rows, connected. The file is built under a name of its own and takes
+// the database's name only when whole; one start at a time builds it, the
+// others wait. False (after the message) when it cannot be created; nothing
+// is left of it then. An existing file is left untouched (true, unconnected).
 bool DefineDatabase(ProgramState& state);
 // Creates "Bk" and "Bk/Temp" (private to the user) and records them in the
 // application state. False when they cannot be made.
@@ -55,9 +63,14 @@ bool UpdateVersionNumber(platform::SqlDatabase& db, MessageSink& messages, qint6
 // (its message has been shown) and leaves an existing file as it was.
 enum class StartResult { Ready, OpenFailed, CreateFailed, UpgradeFailed };
 
+// Opens the database or, when there is none (or only a file of no bytes),
+// makes it at the current version, as DefineDatabase makes its first rows:
+// whole or not at all, by one start at a time. Connected when Ready.
+StartResult OpenOrCreateDatabase(ProgramState& state, const CreationHook& hook = {});
+
 // Opens the database, or creates it when it is missing, brings it to the
 // current version and makes the subfolders.
-StartResult StartDatabase(ProgramState& state);
+StartResult StartDatabase(ProgramState& state, const CreationHook& hook = {});
 
 // ---- Upgrade steps, each a no-op at or above its number ----
 // True when the step has nothing to do or has been done and recorded.
@@ -84,8 +97,9 @@ bool Update300(ProgramState& state);
 bool Update310(ProgramState& state);
 bool Update400(ProgramState& state);
 bool Update450(ProgramState& state);
-// Runs every step in ascending order; stops at the first that fails.
-bool UpdateAll(ProgramState& state);
+// Runs every step in ascending order; stops at the first that fails. The
+// hook hears each step's number once it is done.
+bool UpdateAll(ProgramState& state, const CreationHook& hook = {});
 
 // ---- Picture store ----
 constexpr qint64 kPictureUpdateFailed = -110;

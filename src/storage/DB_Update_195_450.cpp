@@ -126,13 +126,18 @@ bool Update450(ProgramState& state) {
         state, 450, {QStringLiteral("alter table Prefs add column NoCheckForOffice BOOLEAN")}, {});
 }
 
-bool UpdateAll(ProgramState& state) {
-    for (bool (*step)(ProgramState&) :
-         {Update081, Update090, Update091, Update095, Update098, Update102, Update110, Update120,
-          Update140, Update150, Update160, Update170, Update180, Update190, Update195, Update210,
-          Update220, Update230, Update240, Update300, Update310, Update400, Update450}) {
+bool UpdateAll(ProgramState& state, const CreationHook& hook) {
+    const std::pair<int, bool (*)(ProgramState&)> steps[] = {
+        {81, Update081},  {90, Update090},  {91, Update091},  {95, Update095},  {98, Update098},
+        {102, Update102}, {110, Update110}, {120, Update120}, {140, Update140}, {150, Update150},
+        {160, Update160}, {170, Update170}, {180, Update180}, {190, Update190}, {195, Update195},
+        {210, Update210}, {220, Update220}, {230, Update230}, {240, Update240}, {300, Update300},
+        {310, Update310}, {400, Update400}, {450, Update450}};
+    for (const auto& [number, step] : steps) {
         if (!step(state))
             return false;
+        if (hook)
+            hook(QString::number(number));
     }
     return true;
 }

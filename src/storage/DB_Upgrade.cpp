@@ -33,6 +33,13 @@ bool RunStep(ProgramState& state, qint64 number, const StepBody& body) {
     platform::SqlTransaction transaction(step.db);
     if (!transaction.IsOpen())
         return Fail(step);
+    // Another start may have done the step while this one waited for the
+    // write lock: read once more under the lock, so that no step runs twice.
+    const std::optional<qint64> locked = GetCurrentVersion(step.db, step.messages);
+    if (!locked)
+        return false;
+    if (*locked >= number)
+        return transaction.Commit() || Fail(step);
     if (!body(step))
         return false;
     if (!UpdateVersionNumber(step.db, step.messages, number))
