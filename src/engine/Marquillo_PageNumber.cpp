@@ -3,6 +3,7 @@
 #include "common/ProgramState.h"
 #include "model/CustomPic.h"
 #include "model/PicturesToDraw.h"
+#include "platform/GlyphOffset.h"
 #include "platform/pdf/PdfPage.h"
 
 #include <QFontMetricsF>
@@ -59,6 +60,7 @@ PageNumberStamp MakePageNumberStamp(const Prefs& prefs, const QString& label, qi
         painter.setFont(big);
         painter.setPen(prefs.Pref_NumberPageFontColor);
         const qreal lineHeight = QFontMetricsF(big).height();
+        platform::ClearGlyphOffsets(big, label);
         painter.drawText(QPointF(5, lineHeight + 4), label);
     }
     out.picture.transparent = 1;

@@ -1,6 +1,7 @@
 #include "engine/StampComposer.h"
 
 #include "model/Stampy.h"
+#include "platform/GlyphOffset.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -85,6 +86,7 @@ qreal DrawDiagonalText(QPainter& painter, const QString& text, const TextStyle& 
     // Centred across the diagonal: the baseline half the text's height
     // below it, less the descent.
     const qreal baseline = (metrics.ascent() - metrics.descent()) / 2;
+    platform::ClearGlyphOffsets(font, line);
     painter.drawText(QPointF(left, baseline), line);
     painter.restore();
     return drawn.pixelSize;

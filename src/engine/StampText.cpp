@@ -1,5 +1,7 @@
 #include "engine/StampText.h"
 
+#include "platform/GlyphOffset.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -202,6 +204,7 @@ void TextBlock::Draw(QPainter& painter, qreal x, qreal y, qreal heightLimit) con
         // Only lines that fit entirely within the height limit are drawn.
         if (line.position().y() + lineHeight_ > heightLimit)
             break;
+        platform::ClearGlyphOffsets(line.glyphRuns());
         line.draw(&painter, QPointF(x, y));
     }
     painter.restore();
