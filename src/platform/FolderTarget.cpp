@@ -21,14 +21,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("platform::FolderTarget", text);
 }
 
-QString SystemWords(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-FileIdentity IdentityOf(const struct stat& status) {
-    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino)};
-}
-
 NodeAtName NodeOf(mode_t mode) {
     if (S_ISDIR(mode))
         return NodeAtName::Folder;
@@ -36,22 +28,6 @@ NodeAtName NodeOf(mode_t mode) {
         return NodeAtName::Link;
     return S_ISREG(mode) ? NodeAtName::RegularFile : NodeAtName::Other;
 }
-
-// A descriptor closed with the object.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool IsFolder(int folder, const char* name, const FileIdentity& expected) {
     struct stat status = {};

@@ -23,33 +23,8 @@ QString tr(const char* text) {
     return QCoreApplication::translate("platform::WriteTarget", text);
 }
 
-QString SystemWords(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Links followed to find the file a name leads to, as the system allows.
 constexpr int kMaxLinks = 40;
-
-FileIdentity IdentityOf(const struct stat& status) {
-    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino)};
-}
-
-// A descriptor closed with the object.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // What a target's name leads to, with its folder held open.
 struct Resolved {

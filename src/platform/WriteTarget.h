@@ -27,6 +27,8 @@
 
 #include "platform/RegularFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
@@ -37,13 +39,6 @@
 #include <utility>
 
 namespace platform {
-
-// What a name leads to: its device and inode.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
 
 // What a write may replace. By default the file its target led to when the
 // writing began; a run that names its outputs fixes it to what the target
