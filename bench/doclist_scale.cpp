@@ -9,6 +9,7 @@
 // that the time per page stays about the same whatever the size (the
 // largest size's within twice the smallest's).
 
+#include "DocListBench.h"
 #include "Target.h"
 #include "core/App.h"
 #include "doclist/DocLB.h"
@@ -59,24 +60,6 @@ bool WriteDocument(const QString& path, int number) {
                 QString("Document %1, page %2, line %3.").arg(number).arg(page + 1).arg(line + 1));
     }
     return painter.end();
-}
-
-void SetUpPreset(AppPrefs& app) {
-    auto preset = std::make_shared<Stampy>();
-    preset->ID = 1;
-    preset->StampyName = "Exhibit";
-    preset->Counter = 1;
-    preset->CounterAutoIncrement = true;
-    preset->TheText = "EXHIBIT <Counter>";
-    preset->TextFont = "DejaVu Sans";
-    preset->TextSize = 14;
-    preset->FinalPicSize = "bench";
-    StampySizesModule::CustomSizesArray.push_back(
-        std::make_shared<CustomSize>(QStringLiteral("bench"), 162, 59));
-    StampyModule::TheStampies.push_back(preset);
-    StampyModule_Shared::TheCurrentStamp = preset;
-    preset->CopyToAppPref(app);
-    Marquillo::SetTamponSize(app);
 }
 
 qint64 Counter() {
@@ -154,7 +137,7 @@ int main(int argc, char** argv) {
         app.TabPositionInit();
     app.Pref_SoundsOn = false;
     BatchTiming::SetPausesTaken(false);
-    SetUpPreset(app);
+    bench::SetUpPreset(app);
 
     const int most = *std::max_element(sizes.begin(), sizes.end());
     QStringList files;

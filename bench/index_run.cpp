@@ -6,6 +6,7 @@
 // is `qpdf --empty --pages <the 100 files> -- out.pdf`. Also the same run
 // with every page stamped and page numbers on, and the peak resident memory.
 
+#include "DocListBench.h"
 #include "Target.h"
 #include "core/App.h"
 #include "doclist/DocLB.h"
@@ -79,24 +80,6 @@ double Reference(const QStringList& files, const QString& out) {
     return clock.nsecsElapsed() / 1e9;
 }
 
-void SetUpPreset(AppPrefs& app) {
-    auto preset = std::make_shared<Stampy>();
-    preset->ID = 1;
-    preset->StampyName = "Exhibit";
-    preset->Counter = 1;
-    preset->CounterAutoIncrement = true;
-    preset->TheText = "EXHIBIT <Counter>";
-    preset->TextFont = "DejaVu Sans";
-    preset->TextSize = 14;
-    preset->FinalPicSize = "bench";
-    StampySizesModule::CustomSizesArray.push_back(
-        std::make_shared<CustomSize>(QStringLiteral("bench"), 162, 59));
-    StampyModule::TheStampies.push_back(preset);
-    StampyModule_Shared::TheCurrentStamp = preset;
-    preset->CopyToAppPref(app);
-    Marquillo::SetTamponSize(app);
-}
-
 struct Outcome {
     double listed = 0;
     double run = 0;
@@ -143,7 +126,7 @@ int main(int argc, char** argv) {
         app.TabPositionInit();
     app.Pref_SoundsOn = false;
     BatchTiming::SetPausesTaken(false);
-    SetUpPreset(app);
+    bench::SetUpPreset(app);
 
     QStringList files;
     for (int i = 0; i < kDocuments; ++i) {

@@ -2,6 +2,7 @@
 // opens the document model, stamps, saves and leaves the counter after the
 // numbers it printed.
 
+#include "ViewerText.h"
 #include "core/App.h"
 
 #include "core/TheCommandLine.h"
@@ -55,16 +56,6 @@ TEST(AppCommandLineRun, StampsAndSavesWithoutMakingAWindow) {
     EXPECT_EQ(preset->Counter, 8); // 5, 6 and 7 printed
     app->AppCommandLine = std::move(saved);
     StampyModule::ResetModuleState();
-}
-
-// The text poppler reads from page `page` (from 1) of `path`.
-QString TextOf(const QString& path, int page) {
-    QProcess pdftotext;
-    const QString number = QString::number(page);
-    pdftotext.start(QStringLiteral("pdftotext"), {"-f", number, "-l", number, path, "-"});
-    if (!pdftotext.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
 }
 
 // Page trees other readers read past their damage give a number to every
@@ -141,7 +132,9 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
         EXPECT_EQ(preset->Counter, 5 + static_cast<int>(c.texts.size()));
         for (size_t i = 0; i < c.texts.size(); ++i) {
             if (!c.texts[i].isEmpty()) {
-                EXPECT_EQ(TextOf(out, static_cast<int>(i) + 1), c.texts[i]) << i;
+                EXPECT_EQ(fixtures::ViewerText(out, static_cast<int>(i) + 1).simplified(),
+                          c.texts[i])
+                    << i;
             }
         }
         app->AppCommandLine = std::move(saved);

@@ -8,6 +8,7 @@
 #include "PdfCountedPages.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
+#include "ViewerText.h"
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
@@ -22,16 +23,6 @@
 using pdftest::RawPdf;
 
 namespace {
-
-// The text poppler reads from page `page` (from 1) of `path`.
-QString TextOf(const QString& path, int page) {
-    QProcess pdftotext;
-    const QString number = QString::number(page);
-    pdftotext.start(QStringLiteral("pdftotext"), {"-f", number, "-l", number, path, "-"});
-    if (!pdftotext.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
-}
 
 // `bytes` with the cross-reference entries of `objects` marked free, their
 // bodies left in the file. The entries are 20 bytes each, after
@@ -86,7 +77,7 @@ TEST(PdfPageTreeDamage, PagesWhoseEntriesAreMarkedFreeAreReadFromTheFile) {
     EXPECT_TRUE(written.lostPages.empty());
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(TextOf(out, i + 1), QString::fromLatin1(texts[i]));
+        EXPECT_EQ(fixtures::ViewerText(out, i + 1).simplified(), QString::fromLatin1(texts[i]));
     }
     // Each page carries its own stamp, none another's.
     const std::unique_ptr<platform::PdfDocument> back = pdftest::OpenOk(out);

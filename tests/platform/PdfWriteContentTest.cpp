@@ -7,6 +7,7 @@
 
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
+#include "ViewerText.h"
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
@@ -196,16 +197,6 @@ TEST(PdfWriteContent, TheStampKeepsItsColoursOnAPageWithDefaultColourSpaces) {
     }
 }
 
-// The text poppler reads from page `page` (from 1) of `path`.
-QString TextOf(const QString& path, int page = 1) {
-    QProcess pdftotext;
-    const QString number = QString::number(page);
-    pdftotext.start("pdftotext", {"-f", number, "-l", number, path, "-"});
-    if (!pdftotext.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
 const QByteArray kHello = "BT /F1 24 Tf 20 100 Td (Hello) Tj ET";
 
 // A page saying "Hello": catalogue 1, page tree 2, page 3, content 4, font 5.
@@ -250,8 +241,9 @@ TEST(PdfWriteContent, ContentOtherReadersRecoverIsKeptOrTheWriteNamesIt) {
         const QString name = QString("hello-%1").arg(n++);
         const Written written = WriteAndRender(dir, name, c.bytes, RedStamp());
         ASSERT_TRUE(written.result.ok);
-        EXPECT_TRUE(TextOf(dir.filePath(name + "-in.pdf")).contains("Hello")); // poppler's own
-        EXPECT_EQ(TextOf(dir.filePath(name + "-out.pdf")).contains("Hello"), c.kept);
+        EXPECT_TRUE(fixtures::ViewerText(dir.filePath(name + "-in.pdf"))
+                        .contains("Hello")); // poppler's own
+        EXPECT_EQ(fixtures::ViewerText(dir.filePath(name + "-out.pdf")).contains("Hello"), c.kept);
         EXPECT_TRUE(written.result.lostPages.empty());
         EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
     }
@@ -319,7 +311,7 @@ TEST(PdfWriteContent, APageTreeThatListsAnotherObjectKeepsEveryPageWithItsConten
             SCOPED_TRACE(i);
             const QImage image = back->page(i)->render(1.0);
             EXPECT_TRUE(pdftest::Near(image.pixel(150, 90), Qt::red, 8));
-            EXPECT_EQ(TextOf(out, i + 1).trimmed(), c.texts[i]);
+            EXPECT_EQ(fixtures::ViewerText(out, i + 1).trimmed(), c.texts[i]);
         }
     }
 }
