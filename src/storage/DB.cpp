@@ -6,7 +6,7 @@
 #include "common/Strings.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
-#include "platform/PlaceFile.h"
+#include "platform/RenameWhole.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
@@ -159,7 +159,7 @@ bool PutInPlace(ProgramState& state, const QString& building, const QString& pat
         RemoveBuilding(building);
         return true;
     }
-    const int error = platform::PlaceFile(building, path, found == Found::Empty);
+    const int error = platform::RenameWhole(building, path, found == Found::Empty);
     if (error == EEXIST) {
         RemoveBuilding(building);
         return true;

@@ -1,4 +1,4 @@
-#include "platform/PlaceFile.h"
+#include "platform/RenameWhole.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ void SyncFolderOf(const QString& path) {
 
 } // namespace
 
-int PlaceFile(const QString& from, const QString& to, bool replace) {
+int RenameWhole(const QString& from, const QString& to, bool replace) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     const int error = replace ? (::rename(source.constData(), target.constData()) == 0 ? 0 : errno)

@@ -12,6 +12,6 @@ namespace platform {
 // what stands at `to` is never replaced: EEXIST then, and `from` keeps its
 // name. The folder is synced afterwards, so that the new name survives a
 // crash of the system. 0, or the system's error number.
-int PlaceFile(const QString& from, const QString& to, bool replace);
+int RenameWhole(const QString& from, const QString& to, bool replace);
 
 } // namespace platform
