@@ -4,7 +4,9 @@
 #include "common/ProgramState.h"
 #include "common/Strings.h"
 #include "engine/Marquillo.h"
+#include "platform/Folders.h"
 #include "platform/PictureFile.h"
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFromPictures.h"
 
 #include <QCoreApplication>
@@ -37,6 +39,15 @@ platform::PdfWriteOptions OptionsFor(const QString& destination) {
     return options;
 }
 
+// Why the user's `destination` may not be written: a device, a read-only
+// file, a file of the program's data folder; empty when it may be.
+QString UsersTargetRefused(const QString& destination) {
+    platform::Replaceable usersTarget;
+    usersTarget.programFolder = platform::DataFolderPathOnly();
+    const platform::FileRefusal refusal = platform::WriteTargetRefusal(destination, usersTarget);
+    return refusal == platform::FileRefusal::None ? QString() : platform::FileRefusalText(refusal);
+}
+
 } // namespace
 
 QSize StoredSize(const QString& path) {
@@ -62,6 +73,12 @@ QString StoppedMessage(const QString& name) {
 
 Result Write(ProgramState& state, const QStringList& files, const QString& destination,
              const std::optional<platform::PdfFilter>& filter, const std::function<void()>& step) {
+    Result result;
+    // The user's target, filtered or not: never one of the program's own files.
+    if (const QString refused = UsersTargetRefused(destination); !refused.isEmpty()) {
+        Tell(state, Strings::kSaveError() + QLatin1Char('\n') + refused);
+        return result;
+    }
     QStringList existing;
     for (const QString& file : files) {
         if (QFileInfo::exists(file))
@@ -69,7 +86,6 @@ Result Write(ProgramState& state, const QStringList& files, const QString& desti
         else if (step)
             step();
     }
-    Result result;
     if (existing.isEmpty()) {
         Tell(state, Strings::kSaveError() + QLatin1Char('\n') + tr("No listed picture is left."));
         result.stopped = true;

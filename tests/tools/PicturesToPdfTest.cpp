@@ -7,6 +7,7 @@
 #include "QpdfCheck.h"
 
 #include "common/L10n.h"
+#include "platform/Folders.h"
 #include "platform/pdf/PdfDocument.h"
 #include "tools/PicturesToPdf.h"
 
@@ -232,6 +233,29 @@ TEST_F(PicturesToPdfTest, AnUnreadablePictureSaysThatNothingWasWritten) {
     EXPECT_EQ(L10n::Text("PicturesToPdf", "kNothingWritten", "", "FR"),
               QString::fromUtf8("Rien n'a été enregistré : le PDF n'est créé que si toutes les "
                                 "images peuvent être lues."));
+}
+
+// The converter's output is the user's target: the program's database (or
+// another file of its data folder) is never written over, filtered or not.
+TEST_F(PicturesToPdfTest, TheProgramsDatabaseIsNeverTheOutput) {
+    const QString folder = platform::DataFolderPathOnly();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString database = QDir(folder).filePath("Marquillo.db");
+    {
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the database");
+    }
+    const QStringList files = {Picture("first.png", {40, 30}, "PNG")};
+
+    const PicturesToPdf::Result result = PicturesToPdf::Write(app, files, database);
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains("one of the program's own files"))
+        << app.messages[0].toStdString();
+    QFile kept(database);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the database"));
 }
 
 // A picture whose file ends before the picture does would be padded with
