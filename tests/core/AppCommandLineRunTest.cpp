@@ -28,6 +28,23 @@
 
 namespace {
 
+// A fresh preset library whose current preset stamps a solid picture,
+// counting on from 5.
+std::shared_ptr<Stampy> StampingPreset(App& app) {
+    StampyModule::ResetModuleState();
+    const auto preset = fixtures::MakeSolidStampPreset(app, QStringLiteral("cl"));
+    app.Pref_IncrementAuto = true;
+    return preset;
+}
+
+// The options of `marquillo … --t --d out`: every page stamped, saved to `out`.
+std::unique_ptr<TheCommandLine> StampEveryPageInto(const QString& out) {
+    auto options = std::make_unique<TheCommandLine>(QStringList{
+        QStringLiteral("marquillo"), QStringLiteral("--t"), QStringLiteral("--d"), out});
+    options->TheLaunchingCommandAnalyse();
+    return options;
+}
+
 TEST(AppCommandLineRun, StampsAndSavesWithoutMakingAWindow) {
     App* app = App::instance();
     ASSERT_NE(app, nullptr);
@@ -36,13 +53,8 @@ TEST(AppCommandLineRun, StampsAndSavesWithoutMakingAWindow) {
     const QString in = QDir(dir.path()).filePath(QStringLiteral("in.pdf"));
     const QString out = QDir(dir.path()).filePath(QStringLiteral("out.pdf"));
     ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(3, 300, 200)));
-    StampyModule::ResetModuleState();
-    const auto preset = fixtures::MakeSolidStampPreset(*app, QStringLiteral("cl"));
-    app->Pref_IncrementAuto = true;
-    auto options = std::make_unique<TheCommandLine>(QStringList{
-        QStringLiteral("marquillo"), QStringLiteral("--t"), QStringLiteral("--d"), out});
-    options->TheLaunchingCommandAnalyse();
-    auto saved = std::exchange(app->AppCommandLine, std::move(options));
+    const auto preset = StampingPreset(*app);
+    auto saved = std::exchange(app->AppCommandLine, StampEveryPageInto(out));
     const int windows = wMain::Made();
     const qsizetype topLevel = QApplication::topLevelWidgets().size();
 
@@ -108,13 +120,8 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
         SCOPED_TRACE(c.name);
         const QString out = QDir(dir.path()).filePath(QStringLiteral("out.pdf"));
         QFile::remove(out);
-        StampyModule::ResetModuleState();
-        const auto preset = fixtures::MakeSolidStampPreset(*app, QStringLiteral("cl"));
-        app->Pref_IncrementAuto = true;
-        auto options = std::make_unique<TheCommandLine>(QStringList{
-            QStringLiteral("marquillo"), QStringLiteral("--t"), QStringLiteral("--d"), out});
-        options->TheLaunchingCommandAnalyse();
-        auto saved = std::exchange(app->AppCommandLine, std::move(options));
+        const auto preset = StampingPreset(*app);
+        auto saved = std::exchange(app->AppCommandLine, StampEveryPageInto(out));
         RecordingSink sink;
         MessageSink* previous = &app->messages();
         app->SetMessageSink(&sink);

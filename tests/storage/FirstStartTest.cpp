@@ -3,6 +3,7 @@
 // start ends with the same database as a start never stopped. A database
 // file that holds nothing is made again; one that holds data never is.
 
+#include "KilledChild.h"
 #include "StorageFixture.h"
 #include "TestFiles.h"
 
@@ -52,14 +53,7 @@ bool FirstStartKilledAfter(int step) {
             std::fprintf(stderr, "the start failed: %s\n", qPrintable(state.messages.join('\n')));
         ::_exit(result == DB::StartResult::Ready ? 0 : 1);
     }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFSIGNALED(status)) {
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
-        return true;
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return false;
+    return fixtures::EndedByKill(child);
 }
 
 TEST_F(FirstStartTest, AKillAtAnyStepLeavesNoDatabaseOrAWholeOneAndTheNextStartEndsIt) {

@@ -2,6 +2,7 @@
 // leaves out, and how an import replaces the folder or leaves it untouched.
 
 #include "storage/SettingsTransfer.h"
+#include "KilledChild.h"
 #include "SpecialNodes.h"
 #include "StorageFixture.h"
 #include "TestFiles.h"
@@ -778,14 +779,7 @@ bool ImportKilledAt(const KillPoint& point, const QString& dataFolder,
             std::fprintf(stderr, "the import ended: %s\n", qPrintable(result.detail));
         ::_exit(result.outcome == SettingsTransfer::Outcome::Replaced ? 0 : 1);
     }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFSIGNALED(status)) {
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
-        return true;
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return false;
+    return fixtures::EndedByKill(child);
 }
 
 // The names in `folder`, one text to read in a failure.
