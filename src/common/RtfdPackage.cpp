@@ -151,6 +151,11 @@ bool RtfdPackage::Write(const QString& target, QString* error,
         *error = tr("the folder does not exist");
         return false;
     }
+    // Nothing is built inside the program's own folder.
+    if (platform::WriteTargetRefusal(target, replaceable) == platform::FileRefusal::ProgramFile) {
+        *error = platform::FileRefusalText(platform::FileRefusal::ProgramFile);
+        return false;
+    }
     // Judged before anything is built, and again as the package is put in
     // place (what came meanwhile is refused then).
     const auto replaced = ReplacedFolder(target, replaceable, error);

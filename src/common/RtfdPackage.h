@@ -48,8 +48,9 @@ public:
     // Writes the package as `target` (a path whose folder exists). What it
     // may replace: by default the package found at the target as the writing
     // begins; a run fixes it to the package folder there when the run began
-    // (or to nothing). False, with the reason in `error`, when it could not
-    // be written; the target is then as it was.
+    // (or to nothing). Nothing is written inside the replaceable's program
+    // folder. False, with the reason in `error`, when it could not be
+    // written; the target is then as it was.
     bool Write(const QString& target, QString* error,
                const platform::Replaceable& replaceable = {}) const;
 

@@ -2,6 +2,7 @@
 
 #include "common/UT.h"
 #include "platform/FolderTarget.h"
+#include "platform/Folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,26 +93,40 @@ void RunTargets::Keep(const QString& path) {
         keptNames_.insert(*name);
 }
 
+RunTargets::RunTargets() : programFolder_(platform::DataFolderPathOnly()) {}
+
+platform::Replaceable RunTargets::ChosenFile() {
+    return {false, std::nullopt, platform::DataFolderPathOnly()};
+}
+
+bool RunTargets::programFile(const QString& path) const {
+    return !path.isEmpty() &&
+           platform::WriteTargetRefusal(path, {false, std::nullopt, programFolder_}) ==
+               platform::FileRefusal::ProgramFile;
+}
+
+platform::Replaceable
+RunTargets::replaceable(const QString& path,
+                        const std::optional<platform::FileIdentity>& found) const {
+    // A file of the program's folder is never one the run replaces: no
+    // question before the run names it, and the gate refuses the write.
+    return {true, programFile(path) ? std::nullopt : found, programFolder_};
+}
+
 platform::Replaceable RunTargets::Replaceable(const QString& path) const {
     const QFileInfo info(path);
-    platform::Replaceable replaceable;
-    replaceable.fixed = true;
     const QHash<QString, platform::FileIdentity> files = found_.value(info.absolutePath());
     const auto found = files.constFind(info.fileName());
     if (found != files.constEnd() && !kept_.contains({found->device, found->inode}))
-        replaceable.file = *found;
-    return replaceable;
+        return replaceable(path, *found);
+    return replaceable(path, std::nullopt);
 }
 
 platform::Replaceable RunTargets::ReplaceableFolder(const QString& path) const {
     const QFileInfo info(path);
-    platform::Replaceable replaceable;
-    replaceable.fixed = true;
     const QHash<QString, platform::FileIdentity> folders = foundFolders_.value(info.absolutePath());
     const auto found = folders.constFind(info.fileName());
-    if (found != folders.constEnd())
-        replaceable.file = *found;
-    return replaceable;
+    return replaceable(path, found != folders.constEnd() ? std::optional(*found) : std::nullopt);
 }
 
 bool RunTargets::free(const QString& path) const {

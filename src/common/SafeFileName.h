@@ -12,6 +12,13 @@
 // as is a file that must stay as it is (the document a run reads, a document
 // open in a window). A claimed file never replaces a file that came after
 // the run first named a file in its folder (Replaceable).
+//
+// Nor is anything ever written into the program's own folder (its data
+// folder, where the database and the documents-list template are), however
+// a path leads there (a link to it, "x/.." after a link into it): every
+// Replaceable a run hands out names that folder, so that the write gate
+// refuses such an output with its reason, and none of its files counts as
+// one a run would replace, so that no question before a run names one.
 
 #include "platform/WriteTarget.h"
 
@@ -20,6 +27,7 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -41,6 +49,14 @@ bool IsSafePart(const QString& part);
 
 class RunTargets {
 public:
+    // A run whose outputs stay out of the program's own folder.
+    RunTargets();
+
+    // What a file the user chose by name (a save panel's answer) may
+    // replace: the file there as the writing begins, never one of the
+    // program's own files.
+    static platform::Replaceable ChosenFile();
+
     // The path in `folder` at which to write the file `name` (already made
     // by SafeFileName::Name): `name` itself unless this run wrote it already
     // or a link or folder stands there, else the first free "stem (n).ext",
@@ -56,8 +72,10 @@ public:
 
     // What the file written at the claimed `path` may replace: the regular
     // file that was there when this run first claimed a path in its folder,
-    // unless it is a kept file; else nothing. A file that came there since,
-    // by whatever name it was reached, is never replaced.
+    // unless it is a kept file or lies in the program's own folder; else
+    // nothing. A file that came there since, by whatever name it was
+    // reached, is never replaced. It names the program's folder: a write
+    // into it is refused.
     platform::Replaceable Replaceable(const QString& path) const;
     // The same for a folder written whole at `path` (a package): the real
     // folder that stood there when this run first looked at its folder;
@@ -78,6 +96,14 @@ public:
 
 private:
     bool free(const QString& path) const;
+    // Whether `path`, as the system resolves it, lies in the program's folder.
+    bool programFile(const QString& path) const;
+    // What a target of this run may replace at `path`: `found` (fixed),
+    // unless the path lies in the program's folder.
+    platform::Replaceable replaceable(const QString& path,
+                                      const std::optional<platform::FileIdentity>& found) const;
+
+    QString programFolder_; // the program's own folder, never written into
 
     QSet<QString> claimed_;
     QSet<QPair<quint64, quint64>> kept_; // device and inode of each kept file

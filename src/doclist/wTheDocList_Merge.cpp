@@ -4,6 +4,7 @@
 // titles, files and modified marks stay as they are.
 
 #include "common/ProgramState.h"
+#include "common/SafeFileName.h"
 #include "common/SoundUtil.h"
 #include "common/Strings.h"
 #include "doclist/DocLB.h"
@@ -15,6 +16,7 @@
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfFilter.h"
 #include "platform/pdf/PdfFromPictures.h"
+#include "platform/pdf/PdfWrittenFile.h"
 #include "tools/LinkModule.h"
 #include "windowkit/NSPAnelModule.h"
 #include "windowkit/WaitScope.h"
@@ -49,6 +51,14 @@ platform::PdfAssemblyResult AssembleFiltered(const std::vector<platform::PdfAsse
                                              const platform::PdfAssemblyOptions& options,
                                              const platform::PdfFilter& filter) {
     platform::PdfAssemblyResult result;
+    // The files made on the way lie beside the target: none in the
+    // program's own folder.
+    if (platform::WriteTargetRefusal(target, options.replaceable) ==
+        platform::FileRefusal::ProgramFile) {
+        result.message = platform::PdfSaveFailure(
+            target, platform::FileRefusalText(platform::FileRefusal::ProgramFile));
+        return result;
+    }
     const platform::PdfFilterResult written =
         platform::PdfWriteFiltered(target, filter, [&](const QString& file) {
             result = platform::PdfAssemble(parts, file, options);
@@ -80,7 +90,7 @@ void wTheDocList::CCFusion_Action() {
     wait.SetMaximum(docLB_->rowCount());
     wait.SetHeading(Strings::kSavingDocument());
     wait.ShowWithin(this);
-    MergeDoc(wait, chosen->file, false, false, chosen->filter);
+    MergeDoc(wait, chosen->file, false, false, chosen->filter, {}, RunTargets::ChosenFile());
 }
 
 // The pages are taken from the working window's document as it stands, with

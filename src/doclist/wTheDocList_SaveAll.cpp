@@ -159,7 +159,9 @@ QStringList wTheDocList::ReplacedBy(const std::vector<SaveAllTarget>& targets,
                                     bool replacing) const {
     QStringList replaced;
     for (const SaveAllTarget& target : targets) {
-        if (target.path.isEmpty() || !QFileInfo::exists(target.path))
+        // Only a file the run may replace is named: never one of the
+        // program's own.
+        if (target.path.isEmpty() || !target.replaceable.file)
             continue;
         // "Replace documents" writes each row over its own file: what the
         // user chose.

@@ -23,12 +23,19 @@ namespace {
 constexpr const char* kMacRoman = "macintosh";
 
 // Writes `bytes` to `path` completely or not at all, replacing only what
-// the run may replace there.
-bool WriteWhole(const QString& path, const QByteArray& bytes, const RunTargets& targets) {
+// the run may replace there; when it cannot, why not is told to `messages`
+// under `name`.
+bool WriteWhole(const QString& path, const QString& name, const QByteArray& bytes,
+                const RunTargets& targets, MessageSink& messages) {
     platform::TargetFile file(path);
     file.replaceOnly(targets.Replaceable(path));
-    return !path.isEmpty() && file.open(QIODevice::WriteOnly) &&
-           file.write(bytes) == bytes.size() && file.commit();
+    if (!path.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+        file.commit())
+        return true;
+    const QString why = path.isEmpty() ? QString() : file.errorString();
+    messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + name +
+                         (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+    return false;
 }
 
 } // namespace
@@ -109,10 +116,8 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
     QStringList written;
     if (forms.txt) {
         const QString path = targets.Claim(folder, textFileName);
-        if (WriteWhole(path, text, targets))
+        if (WriteWhole(path, textFileName, text, targets, messages))
             written << path;
-        else
-            messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + textFileName);
     }
     if (!forms.bcp && !forms.rtf)
         return written;
@@ -142,11 +147,8 @@ QStringList Write(const QString& folder, const QString& textFileName, const QByt
     }
     const QByteArray bytes = source.readAll();
     const QString path = targets.Claim(folder, Strings::kSplitDocResultFileRTF());
-    if (WriteWhole(path, fill(bytes), targets))
+    if (WriteWhole(path, Strings::kSplitDocResultFileRTF(), fill(bytes), targets, messages))
         written << path;
-    else
-        messages.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
-                             Strings::kSplitDocResultFileRTF());
     return written;
 }
 

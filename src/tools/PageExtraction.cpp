@@ -6,7 +6,6 @@
 #include "common/Strings.h"
 #include "common/TextNumbers.h"
 #include "engine/Marquillo.h"
-#include "platform/Folders.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfResourceTrim.h"
@@ -210,11 +209,8 @@ Result Run(ProgramState& state, const QString& source, const QString& password,
             continue;
         }
         std::unique_ptr<platform::PdfWrittenFile> written;
-        // The folder is the user's choice: never the program's own.
-        platform::Replaceable replaceable = targets.Replaceable(path);
-        replaceable.programFolder = platform::DataFolderPathOnly();
         const platform::PdfAssemblyResult assembled =
-            WriteRow(*opened.document, rows[i], path, replaceable, written);
+            WriteRow(*opened.document, rows[i], path, targets.Replaceable(path), written);
         if (assembled.ok)
             inFlight.AddWritten(path, std::move(written));
         else

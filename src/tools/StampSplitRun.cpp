@@ -317,6 +317,8 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
         if (choices.generateAllFiles) {
             const QString path = targets.Claim(folder, PieceFileName(state, row));
             Guarded(state, result, path, [&] {
+                if (path.isEmpty())
+                    TellFailure(state, PieceFileName(state, row));
                 if (path.isEmpty() ||
                     !WritePiece(state, doc, shared, row, path, targets.Replaceable(path), result)) {
                     targets.Release(path);
@@ -340,9 +342,13 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
     if (choices.generateDoc) {
         const QString path = targets.Claim(folder, CombinedFileName(choices));
         Guarded(state, result, path, [&] {
-            if (!path.isEmpty())
+            if (!path.isEmpty()) {
                 WriteCombined(state, doc, shared, choices, names, path, targets.Replaceable(path),
                               result);
+            } else { // the folder went during the run
+                TellFailure(state, CombinedFileName(choices));
+                ++result.failures;
+            }
         });
     }
     return result;

@@ -12,6 +12,7 @@
 #include "StampInk.h"
 #include "TestFiles.h"
 
+#include "common/BordereauTemplate.h"
 #include "common/RtfTemplate.h"
 #include "common/SafeFileName.h"
 #include "common/Strings.h"
@@ -25,6 +26,7 @@
 #include "doclist/wTheDocList.h"
 #include "document/DocumentModel.h"
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFilter.h"
 #include "windowkit/GestionMenuFenetre.h"
@@ -1254,4 +1256,80 @@ TEST_F(BatchRunTest, AnIndexAfterTheListsStampNamesTheNumbersItPrints) {
     EXPECT_EQ(stamps(other, 0).ThePictures.back()->TheCounter, 13);
     index("Third");
     EXPECT_EQ(printed(), "14 15 16");
+}
+
+// Merge and index aimed at the program's own folder, itself or through a
+// link, with the list as RTF or as a package: every output (the merged
+// document, the pieces, the text list, the list from the template) is
+// refused with the reason, and nothing there changes.
+TEST_F(BatchRunTest, MergeAndIndexWritesNothingIntoTheProgramsOwnFolder) {
+    const QString data = platform::DataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    RecordingSink installing;
+    ASSERT_TRUE(BordereauTemplate::Install(false, installing));
+    const QString link = dir.filePath("Data link");
+    ASSERT_TRUE(QFile::link(data, link));
+    const struct {
+        const char* name;
+        QString folder;
+        bool package; // the template in package form
+    } cases[] = {{"the data folder, the RTF list", data, false},
+                 {"a link to it, the list as a package", link, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.package)
+            WriteTemplatePackage(true);
+        ListABC();
+        const auto before = testsupport::TreeIn(data);
+        app.messages.clear();
+        IndexChoices choices = Choices();
+        choices.generateAllFiles = true;
+        choices.rtf = true;
+        EXPECT_TRUE(list->IndexDoc(c.folder, "Case.pdf", choices).isEmpty());
+        EXPECT_EQ(app.messages.size(), 6) << app.messages.join('\n').toStdString();
+        for (const QString& message : app.messages)
+            EXPECT_TRUE(
+                message.contains(platform::FileRefusalText(platform::FileRefusal::ProgramFile)))
+                << message.toStdString();
+        EXPECT_TRUE(testsupport::TreeIn(data) == before);
+        list->RemoveAllDoc();
+    }
+}
+
+// The merge's save panel answered with a file of the program's own folder,
+// and save-all beside a document listed from it: no question names a file
+// of that folder, each write is refused with the reason, nothing there
+// changes.
+TEST_F(BatchRunTest, TheMergeAndSaveAllNeverWriteIntoTheProgramsOwnFolder) {
+    const QString data = platform::DataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    const QString listed = QDir(data).filePath("Kept.pdf");
+    ASSERT_TRUE(QFile::copy(writePlain(1), listed));
+    WriteFile(QDir(data).filePath("Kept_.pdf"), "earlier");
+    list->AddFiles({listed});
+    list->BStampAction();
+    ASSERT_EQ(list->DocLB()->StatusOf(0), ::DocLB::Stamped);
+    const auto before = testsupport::TreeIn(data);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {{"the merge's panel",
+                  [&] {
+                      AnswerPanel({1, QDir(data).filePath("Merged.pdf"), kSaveFilterNone});
+                      list->CCFusion_Action();
+                  }},
+                 {"save-all", [&] { EXPECT_EQ(list->RunSaveAll(), 1); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        app.messages.clear();
+        c.run();
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+        EXPECT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
+        for (const QString& message : app.messages)
+            EXPECT_TRUE(
+                message.contains(platform::FileRefusalText(platform::FileRefusal::ProgramFile)))
+                << message.toStdString();
+        EXPECT_TRUE(testsupport::TreeIn(data) == before);
+    }
 }

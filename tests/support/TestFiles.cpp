@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,6 +24,24 @@ QByteArray ReadFile(const QString& path) {
 QStringList EntriesIn(const QString& folder) {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::map<QString, QByteArray> TreeIn(const QString& folder) {
+    std::map<QString, QByteArray> tree;
+    QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        walk.next();
+        const QFileInfo entry = walk.fileInfo();
+        const QString path = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            tree[path] = "link to " + QFile::encodeName(entry.symLinkTarget());
+        else if (entry.isDir())
+            tree[path] = "folder";
+        else
+            tree[path] = ReadFile(entry.filePath());
+    }
+    return tree;
 }
 
 } // namespace testsupport

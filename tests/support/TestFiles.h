@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 namespace testsupport {
 
 // Writes `bytes` to `path`, making the folders it needs; the test fails
@@ -17,5 +19,10 @@ QByteArray ReadFile(const QString& path);
 
 // The names in `folder`, hidden ones and nodes of every kind included, sorted.
 QStringList EntriesIn(const QString& folder);
+
+// Everything under `folder`, not followed through links: each entry's path
+// in it, with a file's bytes, "folder" for a folder, "link to <text>" for a
+// link; what a test compares to show that nothing there changed.
+std::map<QString, QByteArray> TreeIn(const QString& folder);
 
 } // namespace testsupport

@@ -6,14 +6,17 @@
 #include "PdfFixtures.h"
 #include "PdfOutlineFixtures.h"
 #include "ProgramFixture.h"
+#include "RecordingSink.h"
 #include "SpecialNodes.h"
 #include "StampInk.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
+#include "common/BordereauTemplate.h"
 #include "common/Strings.h"
 #include "document/DocumentModel.h"
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 #include "tools/StampSplitRun.h"
 
 #include <QDir>
@@ -179,6 +182,26 @@ TEST_F(StampSplitRunEdgesTest, AFileThatCameAtAnOutputsNameSinceTheRunBeganStays
     EXPECT_EQ(app.messages.size(), 2) << app.messages.join('\n').toStdString();
 }
 
+// The folder gone while the run writes into it (a disk taken out): every
+// later output is told and counted as a failure of the run.
+TEST_F(StampSplitRunEdgesTest, EveryOutputAfterItsFolderWentIsToldAndCounted) {
+    Choices choices;
+    choices.rows = {{"1", "1", "2", "A"}, {"2", "3", "4", "B"}};
+    choices.generateAllFiles = true;
+    choices.generateDoc = true;
+    choices.docName = QStringLiteral("Case");
+    bool first = true;
+    const StampSplitRun::Result result =
+        StampSplitRun::SplitDoc(app, *doc, choices, out.path(), platform::DataFolder(), [&] {
+            if (std::exchange(first, false))
+                QDir(out.path()).removeRecursively();
+        });
+    EXPECT_EQ(result.written, QStringList{outFile("Document No 1 - A.pdf")});
+    EXPECT_EQ(result.failures, 2);
+    EXPECT_EQ(app.messages, (QStringList{Strings::kSaveError() + "\nDocument No 2 - B.pdf",
+                                         Strings::kSaveError() + "\nCase.pdf"}));
+}
+
 TEST_F(StampSplitRunEdgesTest, AnEmptyListGivesTheWholeDocumentAndAnEmptyTextList) {
     Choices choices;
     choices.generateDoc = true;
@@ -309,4 +332,56 @@ TEST_F(StampSplitRunEdgesTest, AListPackageRefusedAtItsNameIsAFailureOfTheRun) {
         << app.messages.front().toStdString();
     EXPECT_EQ(testsupport::EntriesIn(out.path()),
               (QStringList{"Document note - Case.txt", "Documents List.rtfd"}));
+}
+
+// Every output of a split aimed at the program's own folder, whatever path
+// leads there, fails with the reason and counts as a failure of the run:
+// nothing there changes, the documents-list template (plain or package)
+// first of all.
+TEST_F(StampSplitRunEdgesTest, NoOutputIsWrittenIntoTheProgramsOwnFolder) {
+    const QString data = platform::DataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    RecordingSink installing;
+    ASSERT_TRUE(BordereauTemplate::Install(false, installing));
+    ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("Inner")));
+    ASSERT_TRUE(QFile::link(data, dir.filePath(QStringLiteral("Data link"))));
+    ASSERT_TRUE(QFile::link(QDir(data).filePath(QStringLiteral("Inner")),
+                            dir.filePath(QStringLiteral("Inner link"))));
+    const struct {
+        const char* name;
+        QString folder;
+        bool package; // the template in package form
+    } cases[] = {
+        {"the data folder", data, false},
+        {"a link to it", dir.filePath(QStringLiteral("Data link")), false},
+        {"the parent of a link into it", dir.filePath(QStringLiteral("Inner link/..")), true},
+        {"a folder inside it", QDir(data).filePath(QStringLiteral("Inner")), true},
+    };
+    Choices choices;
+    choices.rows = {{"1", "1", "2", "A"}, {"2", "3", "4", "B"}};
+    choices.generateAllFiles = true;
+    choices.generateDoc = true;
+    choices.lists = {true, true, true};
+    choices.header.affaire = QStringLiteral("Dupont");
+    choices.docName = QStringLiteral("Case");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.package)
+            WriteFile(QDir(data).filePath(QStringLiteral("Documents List.rtfd/TXT.rtf")),
+                      "{\\rtf1 _NomDossier _ListePieces}");
+        const auto before = testsupport::TreeIn(data);
+        app.messages.clear();
+        const StampSplitRun::Result result =
+            StampSplitRun::SplitDoc(app, *doc, choices, c.folder, data);
+        EXPECT_TRUE(result.written.isEmpty()) << result.written.join('\n').toStdString();
+        // Two pieces, the text list, the list from the template, the combined
+        // document.
+        EXPECT_EQ(result.failures, 5);
+        EXPECT_EQ(app.messages.size(), 5) << app.messages.join('\n').toStdString();
+        for (const QString& message : app.messages)
+            EXPECT_TRUE(
+                message.contains(platform::FileRefusalText(platform::FileRefusal::ProgramFile)))
+                << message.toStdString();
+        EXPECT_TRUE(testsupport::TreeIn(data) == before);
+    }
 }

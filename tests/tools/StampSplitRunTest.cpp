@@ -12,7 +12,10 @@
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
 
+#include "common/BordereauTemplate.h"
 #include "controls/BevelButton.h"
+#include "platform/Folders.h"
+#include "platform/RegularFile.h"
 #include "tools/LinkModule.h"
 #include "tools/wStampSplit.h"
 
@@ -507,5 +510,42 @@ TEST_F(StampSplitRunTest, TheSplitAsksOnceBeforeReplacingFilesAndCancelWritesNot
                 FileBytes(at.filePath("Document note - All.txt")),
                 QByteArray("Document No 1 : Intro\rDocument No 2 : Body\rDocument No 3 : End\r"));
         }
+    }
+}
+
+// The program's own folder chosen in the folder dialog, itself or through a
+// link: the question before replacing names none of its files (the
+// documents-list template is one), every output is refused with the reason,
+// and nothing there changes.
+TEST_F(StampSplitRunTest, TheProgramsOwnFolderChosenIsNeitherAskedAboutNorWrittenInto) {
+    const QString data = platform::DataFolder();
+    ASSERT_FALSE(data.isEmpty());
+    RecordingSink installing;
+    ASSERT_TRUE(BordereauTemplate::Install(false, installing));
+    // Files at the names of two outputs, as an earlier run would have left.
+    testsupport::WriteFile(QDir(data).filePath("All.pdf"), "earlier");
+    testsupport::WriteFile(QDir(data).filePath("Document note - All.txt"), "earlier");
+    const QString link = dir.filePath("Data link");
+    ASSERT_TRUE(QFile::link(data, link));
+    wStampSplit& split = openSplit(writeTenPages());
+    tick(split, {split.CBGenerateAllFiles(), split.CBGenerateDoc(), split.CBTxt(), split.CBRTF()});
+    setTitles(split, {"Intro", "Body", "End"});
+    split.TFDocName()->setText(QStringLiteral("All"));
+    for (const QString& chosen : {data, link}) {
+        SCOPED_TRACE(chosen.toStdString());
+        const auto before = testsupport::TreeIn(data);
+        alerts.clear();
+        app.messages.clear();
+        split.ChooseDestinationFolder = [&chosen] { return chosen; };
+        split.bSave()->click();
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+        // Three pieces, the text list, the list from the template, the
+        // combined document.
+        EXPECT_EQ(app.messages.size(), 6) << app.messages.join('\n').toStdString();
+        for (const QString& message : app.messages)
+            EXPECT_TRUE(
+                message.contains(platform::FileRefusalText(platform::FileRefusal::ProgramFile)))
+                << message.toStdString();
+        EXPECT_TRUE(testsupport::TreeIn(data) == before);
     }
 }

@@ -101,7 +101,8 @@ struct PdfAssemblyOptions {
     // the user gave for the source.
     bool keepProtection = true;
     // What the output may replace: a run that names its outputs fixes it to
-    // what the target held when the run began (RunTargets::Replaceable).
+    // what the target held when the run began, and to nothing inside the
+    // program's own folder, which it names (RunTargets::Replaceable).
     Replaceable replaceable;
 };
 
