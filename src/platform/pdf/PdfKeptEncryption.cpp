@@ -96,7 +96,12 @@ Rewrite rewriteOf(QPDF& source, const std::string& password) {
 } // namespace
 
 QString PdfEncryptionNotKept(QPDF& source, const std::string& password) {
-    return rewriteOf(source, password).refusal;
+    try {
+        return rewriteOf(source, password).refusal;
+    } catch (const std::exception& e) {
+        // An encryption dictionary qpdf cannot read: the write would fail too.
+        return QString::fromUtf8(e.what());
+    }
 }
 
 void PdfKeepEncryption(QPDFWriter& writer, QPDF& out, QPDF& source, const std::string& password) {

@@ -24,7 +24,7 @@ namespace platform {
 
 // Why the encryption of `source`, opened with `password`, cannot be written
 // again as it is, in words for the user; empty when it can, or when the file
-// is not encrypted.
+// is not encrypted. Never throws.
 QString PdfEncryptionNotKept(QPDF& source, const std::string& password);
 
 // Sets `writer`, which writes `out`, to encrypt it as `source` (opened with
