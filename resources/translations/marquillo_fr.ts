@@ -2525,4 +2525,15 @@ Veuillez réessayer plus tard.</translation>
         <translation>Un autre démarrage de Marquillo est en train de la créer : démarrez Marquillo à nouveau une fois ce démarrage terminé.</translation>
     </message>
 </context>
+<context>
+    <name>platform::PdfKeptEncryption</name>
+    <message>
+        <source>the document&apos;s encryption, RC4 under a crypt filter, cannot be written again by this program</source>
+        <translation>le chiffrement du document, RC4 sous un filtre de chiffrement, ne peut pas être écrit à nouveau par ce programme</translation>
+    </message>
+    <message>
+        <source>the document&apos;s encryption, RC4 under a crypt filter, cannot be written again by this program without the document&apos;s owner password</source>
+        <translation>le chiffrement du document, RC4 sous un filtre de chiffrement, ne peut pas être écrit à nouveau par ce programme sans le mot de passe propriétaire du document</translation>
+    </message>
+</context>
 </TS>

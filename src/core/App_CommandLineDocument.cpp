@@ -225,6 +225,14 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
                      platform::FileRefusalText(refusal) + "; nothing stamped or saved");
         return ExitCode::SaveFailed;
     }
+    // So is a document whose encryption its copy could not keep.
+    if (!options.TheDestiPath.isEmpty()) {
+        if (const QString why = doc->pdf().encryptionNotKept(); !why.isEmpty()) {
+            Log(app, QStringLiteral("unable to save the file ") + options.TheDestiPath + ": " +
+                         why + "; nothing stamped or saved");
+            return ExitCode::SaveFailed;
+        }
+    }
     // Named before anything is stamped, also when the run fails later.
     bool lostContent = TellStandInPages(app, *doc);
     if (options.StampDoc) {

@@ -33,6 +33,17 @@ QString targetProblem(const QString& target, const platform::Replaceable& replac
     return {};
 }
 
+// Why the save cannot be made at all, told before anything is written: its
+// target, or the encryption of the document's file, which every save keeps.
+QString saveProblem(const DocumentModel& model, const QString& target,
+                    const platform::Replaceable& replaceable) {
+    if (QString problem = targetProblem(target, replaceable); !problem.isEmpty())
+        return problem;
+    if (const QString why = model.pdf().encryptionNotKept(); !why.isEmpty())
+        return why + QLatin1Char('.');
+    return {};
+}
+
 // A new empty file beside the file `target` leads to, for a step before the
 // rename; the file goes away with the object unless it was renamed.
 std::unique_ptr<QTemporaryFile> siblingTemporary(const QString& target, const char* role) {
@@ -91,7 +102,7 @@ DocumentSave::DocumentSave(DocumentModel& model, QString target,
 
 DocumentSaveResult DocumentSave::run() {
     report(0, tr("Saving Document..."));
-    if (const QString problem = targetProblem(target_, replaceable_); !problem.isEmpty()) {
+    if (const QString problem = saveProblem(model_, target_, replaceable_); !problem.isEmpty()) {
         DocumentSaveResult result;
         result.message = unableToSave(target_, problem);
         model_.log(QStringLiteral("Save refused: ") + result.message);

@@ -476,6 +476,40 @@ TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {
     EXPECT_FALSE(run.err.contains(QStringLiteral("Stamping done")));
 }
 
+// RC4 under the crypt-filter handler is written again only from both
+// passwords: with the owner password unknown (a run opens with none), the run
+// refuses before it takes a number, and writes nothing.
+TEST_F(CommandLineRun, Rc4UnderACryptFilterIsKeptOrNothingIsSaved) {
+    const struct {
+        const char* name;
+        QString owner;
+        ExitCode status;
+    } cases[] = {{"an owner password", QStringLiteral("owner"), ExitCode::SaveFailed},
+                 {"no password at all", QString(), ExitCode::Success}};
+    const QString plain = File(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(plain, fixtures::PdfFixtureOfPages(2)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = File(QStringLiteral("rc4-v4.pdf"));
+        const QString out = File(QStringLiteral("rc4-v4-out.pdf"));
+        QFile::remove(in);
+        QFile::remove(out);
+        ASSERT_TRUE(fixtures::QpdfEncryptRc4UnderV4(plain, in, QString(), c.owner));
+        const qint64 counter = StoredCounter();
+        const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+        EXPECT_EQ(run.exitCode, static_cast<int>(c.status)) << run.err.toStdString();
+        if (c.status == ExitCode::Success) {
+            EXPECT_EQ(fixtures::QpdfShowEncryption(out).toStdString(),
+                      fixtures::QpdfShowEncryption(in).toStdString());
+            continue;
+        }
+        EXPECT_TRUE(run.err.contains(QStringLiteral("RC4 under a crypt filter")))
+            << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(StoredCounter(), counter); // no number taken
+    }
+}
+
 TEST_F(CommandLineRun, PrintingIsReportedAsNotDoneAfterTheSave) {
     const QString in = WriteMixed(2);
     const QString out = File(QStringLiteral("printed.pdf"));

@@ -1,9 +1,13 @@
 #pragma once
 
-// `qpdf --check`, an outside judge of whether a written PDF is sound.
+// `qpdf --check`, an outside judge of whether a written PDF is sound, and
+// the qpdf command line's other reports and encryption.
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 namespace fixtures {
 
@@ -31,6 +35,21 @@ inline QString QpdfShowEncryption(const QString& path, const QString& password =
     qpdf.waitForFinished(60000);
     return QString::fromUtf8(qpdf.readAllStandardOutput() + qpdf.readAllStandardError())
         .replace(path, QString());
+}
+
+// `plain` encrypted by `qpdf --encrypt` with RC4 under the crypt-filter
+// handler (V4), 128-bit, with `options` (permissions, cleartext metadata);
+// false (with a test failure) when qpdf refuses.
+inline bool QpdfEncryptRc4UnderV4(const QString& plain, const QString& out, const QString& user,
+                                  const QString& owner, const QStringList& options = {}) {
+    QProcess qpdf;
+    qpdf.start("qpdf", QStringList{"--allow-weak-crypto", "--encrypt", user, owner, "128",
+                                   "--force-V4", "--use-aes=n"} +
+                           options + QStringList{"--", plain, out});
+    const bool done = qpdf.waitForFinished(60000) && qpdf.exitStatus() == QProcess::NormalExit &&
+                      qpdf.exitCode() == 0;
+    EXPECT_TRUE(done) << qpdf.readAllStandardError().toStdString();
+    return done;
 }
 
 } // namespace fixtures

@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfAssembly.h"
 
+#include "platform/pdf/PdfKeptEncryption.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPageWriter.h"
@@ -203,6 +204,16 @@ PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& part
         result.outlinePages.assign(options.outline.size(), -1);
         return result;
     }
+    PdfSource* protection = options.keepProtection ? protectionOf(taken.pages) : nullptr;
+    if (protection) {
+        // Told before any page is copied: the write would fail at its end.
+        if (const QString why = PdfEncryptionNotKept(protection->qpdf(), protection->password());
+            !why.isEmpty()) {
+            result.message = PdfSaveFailure(path, why);
+            result.outlinePages.assign(options.outline.size(), -1);
+            return result;
+        }
+    }
     try {
         PdfPageWriter writer(taken.pages, taken.pictures, *taken.pages.front()->source(), true);
         if (options.shared && Consecutive(parts))
@@ -218,11 +229,9 @@ PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& part
         PdfWriteOptions writeOptions;
         writeOptions.staticId = options.staticId;
         writeOptions.info = options.info;
-        const PdfWriteResult unfinished = PdfWriteUnfinished(
-            writer.output(), path, writeOptions, writer.minimumVersion(),
-            {expectedPages(parts), options.keepProtection ? protectionOf(taken.pages) : nullptr,
-             options.replaceable},
-            written);
+        const PdfWriteResult unfinished =
+            PdfWriteUnfinished(writer.output(), path, writeOptions, writer.minimumVersion(),
+                               {expectedPages(parts), protection, options.replaceable}, written);
         result.ok = unfinished.ok;
         result.message = unfinished.message;
         result.warnings = unfinished.warnings;

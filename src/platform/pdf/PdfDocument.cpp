@@ -1,6 +1,7 @@
 #include "platform/pdf/PdfDocument.h"
 
 #include "platform/RegularFile.h"
+#include "platform/pdf/PdfKeptEncryption.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfSource.h"
 
@@ -112,6 +113,11 @@ PdfDocument::~PdfDocument() {
 
 bool PdfDocument::isEncrypted() const {
     return source_->isEncrypted();
+}
+
+QString PdfDocument::encryptionNotKept() const {
+    return source_->isEncrypted() ? PdfEncryptionNotKept(source_->qpdf(), source_->password())
+                                  : QString();
 }
 
 PdfDocumentInfo PdfDocument::info() const {

@@ -165,6 +165,10 @@ public:
     QString filePath() const { return filePath_; }
     // True when the file is encrypted (even when no password was needed).
     bool isEncrypted() const;
+    // Why the encryption of the file cannot be written again as it is, in
+    // words for the user (PdfKeptEncryption.h): every write that keeps it
+    // then fails. Empty when it can, or when the file is not encrypted.
+    QString encryptionNotKept() const;
     // Information of the file it was opened from.
     PdfDocumentInfo info() const;
     // PDF version of the file, e.g. 1 and 7.

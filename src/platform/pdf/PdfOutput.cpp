@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfOutput.h"
 
+#include "platform/pdf/PdfKeptEncryption.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfPictureEncoder.h"
 #include "platform/pdf/PdfSharedValues.h"
@@ -262,7 +263,7 @@ PdfWriteResult PdfWriteUnfinished(QPDF& pdf, const QString& path, const PdfWrite
         PdfSource* protection = required.protection;
         const bool encrypt = options.keepEncryption && protection && protection->isEncrypted();
         if (encrypt) // the same method, passwords and permissions as the source
-            writer.copyEncryptionParameters(protection->qpdf());
+            PdfKeepEncryption(writer, pdf, protection->qpdf(), protection->password());
         else if (options.staticId) // an encrypted file's ID is part of its key
             writer.setStaticID(true);
         writer.write();
