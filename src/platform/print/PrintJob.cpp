@@ -28,7 +28,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultWaitMs = 30000;
-constexpr double kCheckSeconds = 0.25;
+constexpr std::chrono::milliseconds kCheck(250);
 constexpr qint64 kPartBytes = 64 * 1024;
 
 // A host and port libcups connects to.
@@ -63,7 +63,8 @@ public:
             timedOut_ = Clock::now() - start >= wait_;
             return;
         }
-        httpSetTimeout(http_, kCheckSeconds, &Connection::StillWaiting, this);
+        httpSetTimeout(http_, std::chrono::duration<double>(kCheck).count(),
+                       &Connection::StillWaiting, this);
     }
     ~Connection() {
         if (http_)
@@ -73,8 +74,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     http_t* http() const { return http_; }
-    // A new step begins: its wait starts now.
-    void Begin() { deadline_ = Clock::now() + wait_; }
+    // A new step begins: its wait starts now. libcups checks back a
+    // quarter of a second late at most, so the step gives up that much
+    // before the end of its wait.
+    void Begin() { deadline_ = Clock::now() + std::max(wait_ - kCheck, kCheck); }
     bool TimedOut() const { return timedOut_; }
     // What the connection's failure, or the last step's, was: a silence or
     // the print system's words.
