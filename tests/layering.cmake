@@ -1,5 +1,5 @@
 # The layers of src/, checked on every include:
-# - library headers (poppler, qpdf, sqlite3, curl, openssl) only in platform/;
+# - library headers (poppler, qpdf, sqlite3, curl, openssl, cups) only in platform/;
 # - the headless folders, in this order, include only folders before them (or
 #   themselves) and no widget header: platform < common < model < storage <
 #   engine < document;
@@ -117,7 +117,7 @@ foreach(f ${files})
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line ${includes})
         set(broken "")
-        if(NOT folder STREQUAL "platform" AND line MATCHES "(poppler|qpdf/|sqlite3|sqlcipher|curl/|openssl/)")
+        if(NOT folder STREQUAL "platform" AND line MATCHES "(poppler|qpdf/|sqlite3|sqlcipher|curl/|openssl/|cups/)")
             set(broken "library headers stay in platform")
         endif()
         if(from LESS 10 AND

@@ -1908,6 +1908,14 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>No printer is set up: nothing was printed.</source>
         <translation>Aucune imprimante n&apos;est configurée : rien n&apos;a été imprimé.</translation>
     </message>
+    <message>
+        <source>The print system did not answer: nothing was printed.</source>
+        <translation>Le système d&apos;impression n&apos;a pas répondu : rien n&apos;a été imprimé.</translation>
+    </message>
+    <message>
+        <source>The print system did not take the job: nothing was printed (%1).</source>
+        <translation>Le système d&apos;impression n&apos;a pas accepté la tâche : rien n&apos;a été imprimé (%1).</translation>
+    </message>
 </context>
 <context>
     <name>CCVavUdo</name>

@@ -27,7 +27,6 @@
 #include "platform/WriteTarget.h"
 
 #include <QDateTime>
-#include <QPrinterInfo>
 
 #include <numeric>
 #include <optional>
@@ -285,10 +284,9 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         }
     }
     if (options.PrintDoc) {
-        // The default printer, with its own settings: a silent run asks
+        // The default printer, with its own paper: a silent run asks
         // nothing.
-        const DocumentPrintResult printed =
-            DocumentPrintOnPrinter(*doc, QPrinterInfo::defaultPrinter(), app.TempFolder);
+        const DocumentPrintResult printed = DocumentPrintOnPrinter(*doc, app.TempFolder);
         if (!printed.ok) {
             Log(app, QStringLiteral("Printing doc failed : ") + printed.message);
             return ExitCode::PrintFailed;

@@ -37,6 +37,7 @@
 #include "docwindow/StampGroups.h"
 #include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFilter.h"
+#include "platform/print/PrintJob.h"
 #include "windowkit/AppHost.h"
 
 #include <QImage>
@@ -262,14 +263,17 @@ public:
     void PrintTheDoc();
     // Prints the PDF `file` (a print copy of this window); with the page
     // setup and print dialogs when `withDialogs`, else on the default
-    // printer. False when nothing was printed.
+    // printer. False when nothing was printed, or the print system did not
+    // take the job (what it said is shown).
     bool PrintMac(const QString& file, bool withDialogs);
     void PrintTheDocMac(const QString& file);
     // The page setup and print dialogs: true when the user accepted. Tests
-    // answer them (and print to a file) in place of the user.
+    // answer them (and print to a file) in place of the user, and name the
+    // print server of their own that a print on a printer goes to.
     struct PrintDialogs {
         std::function<bool(QPrinter& printer, QWidget* parent)> PageSetup;
         std::function<bool(QPrinter& printer, QWidget* parent, int pageCount)> Print;
+        platform::PrintServer Server;
     };
     static PrintDialogs& PrintHooks();
 

@@ -9,7 +9,10 @@
 // - the toolbar's Print button (PrintTheDocMac): the print dialog, then every
 //   page fitted to the paper, the job named "PDF Print" and the copy's name.
 // A page turns on the paper only when its orientation differs from the
-// paper's. The dialogs go through PrintHooks, so that tests print to a file.
+// paper's. A printer's sheets go to the print system as one job, printed
+// only once it took the whole job; what it said otherwise is shown. The
+// dialogs go through PrintHooks, so that tests print to a file or to a
+// print server of their own.
 
 #include "common/ProgramState.h"
 #include "document/DocumentModel.h"
@@ -151,7 +154,8 @@ bool wMain::printPages(const QString& file, QPrinter& printer) {
         options.fromPage = printer.fromPage();
         options.toPage = printer.toPage();
     }
-    const DocumentPrintResult printed = DocumentPrintFile(file, printer, options);
+    const DocumentPrintResult printed =
+        DocumentPrintFileOn(file, printer, options, app_.TempFolder, PrintHooks().Server);
     if (!printed.ok)
         app_.ShowMessage(printed.message);
     return printed.ok && printed.pagesPrinted > 0;

@@ -1,18 +1,26 @@
 // Printing: the pages with their stamps drawn onto a PDF writer standing in
 // for a printer, turned only when their orientation differs from the
-// paper's; the print copy deleted afterwards; the document untouched.
+// paper's; the print copy deleted afterwards; the document untouched. On a
+// print server of the test's own: the sheets on the printer's paper, the
+// print dialog's settings as the job's options, and a print the print
+// system did not take said as such, with nothing left behind.
 
 #include "DocumentTestSupport.h"
+#include "IppStandIn.h"
+#include "ScopedEnv.h"
+#include "TestFiles.h"
 
 #include "document/DocumentPrint.h"
 
 #include <QDir>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinterInfo>
+#include <QPrinter>
 
 using namespace doctest;
 using namespace fixtures;
+using testsupport::IppStandIn;
+using Behaviour = testsupport::IppStandIn::Behaviour;
 
 namespace {
 
@@ -164,10 +172,129 @@ TEST_F(DocumentPrintTest, AFileThatIsNoPdfIsNamedInTheMessage) {
 
 TEST_F(DocumentPrintTest, WithoutAPrinterTheStatusSaysSo) {
     auto model = mixedModel();
-    const DocumentPrintResult result = DocumentPrintOnPrinter(*model, QPrinterInfo(), tempFolder());
+    platform::PrintServer none;
+    none.address = dir.filePath("no-print-server.sock");
+    const DocumentPrintResult result = DocumentPrintOnPrinter(*model, tempFolder(), none);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, "No printer is set up: nothing was printed.");
     EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// The print system's default destination prints the sheets on its own
+// paper, inside its margins, as one job named after the document.
+TEST_F(DocumentPrintTest, TheDefaultPrinterTakesTheSheetsOnItsOwnPaper) {
+    const testsupport::ScopedEnv printer("PRINTER"); // the user's choice stays out
+    const testsupport::ScopedEnv lpdest("LPDEST");
+    auto model = mixedModel();
+    const IppStandIn server;
+    const DocumentPrintResult result =
+        DocumentPrintOnPrinter(*model, tempFolder(), {server.Address()});
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.pagesPrinted, 3);
+    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_EQ(server.Jobs().size(), 1u);
+    std::map<QByteArray, QByteArray> job = server.Jobs()[0];
+    EXPECT_EQ(job["job-name"], "mixed.pdf");
+    EXPECT_EQ(job["media"], "iso_a5_148x210mm");
+    ASSERT_EQ(server.Documents().size(), 1u);
+    const QString sheets = dir.filePath("sheets.pdf");
+    testsupport::WriteFile(sheets, server.Documents()[0]);
+    auto printed = openModel(sheets);
+    ASSERT_TRUE(printed);
+    ASSERT_EQ(printed->pageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(printed->page(i)->mediaWidth(), 420) << i; // A5
+        EXPECT_EQ(printed->page(i)->mediaHeight(), 595) << i;
+    }
+    // The upright page's red half fills the width left of the centre but
+    // none of the quarter-inch margin.
+    const QImage first = printed->page(0)->render(1.0);
+    auto redIn = [&first](int x) {
+        int red = 0;
+        for (int y = 0; y < first.height(); ++y)
+            red += qRed(first.pixel(x, y)) > 200 && qGreen(first.pixel(x, y)) < 60;
+        return red;
+    };
+    EXPECT_EQ(redIn(10), 0);
+    EXPECT_GT(redIn(40), first.height() / 2);
+}
+
+// A print the print system does not take is no print: the message says
+// what the print system answered, or that it did not, and neither the
+// print copy nor the spool stays behind.
+TEST_F(DocumentPrintTest, APrintThePrintSystemDidNotTakeSaysWhy) {
+    const testsupport::ScopedEnv printer("PRINTER");
+    const testsupport::ScopedEnv lpdest("LPDEST");
+    auto model = mixedModel();
+    const struct {
+        const char* what;
+        Behaviour behaviour;
+        int waitMs;
+        const char* message;
+    } rows[] = {
+        {"refused", Behaviour::NotAccepting, 30000,
+         "The print system did not take the job: nothing was printed (Queue \"Office\" is out of "
+         "service)."},
+        {"silent", Behaviour::Silent, 500, "The print system did not answer: nothing was printed."},
+        {"no default printer", Behaviour::NoDefault, 30000,
+         "No printer is set up: nothing was printed."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const IppStandIn server(row.behaviour);
+        const DocumentPrintResult result =
+            DocumentPrintOnPrinter(*model, tempFolder(), {server.Address(), row.waitMs});
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message.toStdString(), row.message);
+        EXPECT_TRUE(server.Documents().empty());
+        EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// What the print dialog set reaches the print system as Qt's own CUPS
+// printing handed it over: paper, copies and collation, sides, orientation.
+TEST(DocumentPrintRules, ThePrintDialogsSettingsBecomeTheJobsOptions) {
+    using Options = std::vector<std::pair<QString, QString>>;
+    const struct {
+        int copies;
+        bool collate;
+        QPageLayout::Orientation orientation;
+        QPageSize::PageSizeId paper;
+        Options options;
+    } rows[] = {
+        {1, true, QPageLayout::Portrait, QPageSize::A4, {{"media", "A4"}, {"sides", "one-sided"}}},
+        {3,
+         true,
+         QPageLayout::Landscape,
+         QPageSize::Letter,
+         {{"media", "Letter"},
+          {"copies", "3"},
+          {"Collate", "True"},
+          {"sides", "one-sided"},
+          {"landscape", ""}}},
+        {2,
+         false,
+         QPageLayout::Portrait,
+         QPageSize::A5,
+         {{"media", "A5"}, {"copies", "2"}, {"sides", "one-sided"}}},
+    };
+    for (const auto& row : rows) {
+        // A printer writing a file stands in for the dialog's printer: it
+        // keeps the same settings (and no duplex).
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setDocName(QStringLiteral("Report.pdf"));
+        printer.setCopyCount(row.copies);
+        printer.setCollateCopies(row.collate);
+        printer.setPageSize(QPageSize(row.paper));
+        printer.setPageOrientation(row.orientation);
+        const DocumentPrintJob job = DocumentPrintJobFor(printer);
+        EXPECT_EQ(job.options, row.options) << row.copies;
+        EXPECT_EQ(job.title, QStringLiteral("Report.pdf"));
+        EXPECT_EQ(job.layout.orientation(), row.orientation);
+        EXPECT_EQ(job.resolution, printer.resolution());
+        EXPECT_TRUE(job.queue.isEmpty()); // no printer of the print system
+    }
 }
 
 TEST(DocumentPrintRules, TurnOnlyAcrossOrientations) {

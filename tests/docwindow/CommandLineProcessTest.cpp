@@ -3,6 +3,7 @@
 // happened, without a window or a dialog.
 
 #include "../platform/PdfRawFixtures.h"
+#include "IppStandIn.h"
 #include "PdfFixtures.h"
 #include "ProgramProcess.h"
 #include "QpdfCheck.h"
@@ -12,6 +13,7 @@
 #include "ViewerRender.h"
 
 #include "core/ExitCode.h"
+#include "platform/pdf/PdfDocument.h"
 #include "platform/sql/RowSet.h"
 #include "platform/sql/SqlDatabase.h"
 
@@ -58,11 +60,19 @@ protected:
     // its CUPS server is a socket in the test's own folder that nothing
     // answers, and no setting of the user names a printer.
     RunResult StartWithoutPrinters(const QStringList& arguments) const {
+        return StartWithPrintServer(arguments, File(QStringLiteral("no-printers.sock")));
+    }
+    // A run whose printing system is the print server at `server` alone,
+    // which may stay silent `waitSeconds` (0: the program's own bound).
+    RunResult StartWithPrintServer(const QStringList& arguments, const QString& server,
+                                   int waitSeconds = 0) const {
         QProcessEnvironment env = programtest::Environment(home_.path(), kKey);
-        env.insert(QStringLiteral("CUPS_SERVER"), File(QStringLiteral("no-printers.sock")));
+        env.insert(QStringLiteral("CUPS_SERVER"), server);
         env.insert(QStringLiteral("HOME"), home_.path());
         env.remove(QStringLiteral("PRINTER"));
         env.remove(QStringLiteral("LPDEST"));
+        if (waitSeconds > 0)
+            env.insert(QStringLiteral("MARQUILLO_PRINT_WAIT"), QString::number(waitSeconds));
         return StartIn(arguments, env);
     }
     RunResult StartIn(const QStringList& arguments, const QProcessEnvironment& env) const {
@@ -518,6 +528,48 @@ TEST_F(CommandLineRun, PrintingIsReportedAsNotDoneAfterTheSave) {
     EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::PrintFailed));
     EXPECT_FALSE(run.err.contains(QStringLiteral("Printing done")));
     EXPECT_EQ(fixtures::QpdfCheckFailure(out).toStdString(), "");
+}
+
+// The default queue of the print server takes the job, or refuses it, or
+// the server never answers: only a job taken is a print done, and the run
+// says what the print system answered.
+TEST_F(CommandLineRun, APrintIsDoneOnlyWhenThePrintSystemTookTheJob) {
+    using Behaviour = testsupport::IppStandIn::Behaviour;
+    const struct {
+        const char* what;
+        Behaviour behaviour;
+        int waitSeconds;
+        ExitCode exit;
+        const char* said;
+    } rows[] = {
+        {"taken", Behaviour::Accepting, 0, ExitCode::Success, "Printing done"},
+        {"refused", Behaviour::NotAccepting, 0, ExitCode::PrintFailed,
+         testsupport::IppStandIn::kRefusal},
+        {"silent", Behaviour::Silent, 1, ExitCode::PrintFailed,
+         "The print system did not answer: nothing was printed."},
+    };
+    const QString in = WriteMixed(2);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testsupport::IppStandIn server(row.behaviour);
+        const RunResult run = StartWithPrintServer(
+            {in, QStringLiteral("--t"), QStringLiteral("--p")}, server.Address(), row.waitSeconds);
+        EXPECT_EQ(run.exitCode, static_cast<int>(row.exit)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(row.said))) << run.err.toStdString();
+        const std::vector<QByteArray> documents = server.Documents();
+        if (row.exit != ExitCode::Success) {
+            EXPECT_FALSE(run.err.contains(QStringLiteral("Printing done")));
+            EXPECT_TRUE(documents.empty());
+            continue;
+        }
+        // The job holds every page.
+        ASSERT_EQ(documents.size(), 1u);
+        const QString printed = File(QStringLiteral("printed.pdf"));
+        testsupport::WriteFile(printed, documents[0]);
+        const platform::PdfOpenResult opened = platform::PdfDocument::open(printed);
+        ASSERT_TRUE(opened.ok());
+        EXPECT_EQ(opened.document->pageCount(), 2);
+    }
 }
 
 // Where this machine has a default printer, a run really prints on it.

@@ -1,9 +1,14 @@
 // Printing a document window on both roads, with the dialogs answered by
 // the test and the printer writing a PDF file: the pages of the range with
 // their stamps, the orientation the page setup starts in, the print copy
-// deleted once printed, and the messages when no copy can be written.
+// deleted once printed, and the messages when no copy can be written. On a
+// print server of the test's own: the job taken, or refused in the print
+// system's words.
 
 #include "DocWindowTestSupport.h"
+#include "IppStandIn.h"
+#include "ScopedEnv.h"
+#include "TestFiles.h"
 
 #include "controls/CC1Button.h"
 #include "core/App.h"
@@ -28,8 +33,10 @@ protected:
             return acceptSetUp;
         };
         wMain::PrintHooks().Print = [this](QPrinter& printer, QWidget*, int pages) {
+            // A printer of no print system, which prints on the default
+            // destination, stands in for a printer of the test's server.
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(output);
+            printer.setOutputFileName(toPrintServer ? QString() : output);
             if (range.first > 0) {
                 printer.setPrintRange(QPrinter::PageRange);
                 printer.setFromTo(range.first, range.second);
@@ -53,6 +60,7 @@ protected:
     }
 
     QString output;
+    bool toPrintServer = false;
     bool acceptSetUp = true;
     bool acceptPrint = true;
     std::pair<int, int> range{0, 0};
@@ -134,6 +142,37 @@ TEST_F(PrintWindowTest, ThePrintButtonNamesTheJobAfterTheCopyAndPrintsEveryPage)
     EXPECT_EQ(printedPages(), 3);
     EXPECT_TRUE(setUpOrientations.isEmpty()); // no page setup on this road
     EXPECT_TRUE(copiesLeft().isEmpty());
+}
+
+// File > Print on a printer: the job holds the range's pages when the
+// print system takes it; when it refuses it, the window says so in the
+// print system's words. Neither the copy nor the spool stays behind.
+TEST_F(PrintWindowTest, APrintOnAPrinterIsDoneOnlyWhenThePrintSystemTookIt) {
+    const testsupport::ScopedEnv printer("PRINTER"); // the user's choice stays out
+    const testsupport::ScopedEnv lpdest("LPDEST");
+    using Behaviour = testsupport::IppStandIn::Behaviour;
+    wMain& window = open(writePlain(3));
+    toPrintServer = true;
+    range = {2, 3};
+    for (const Behaviour behaviour : {Behaviour::Accepting, Behaviour::NotAccepting}) {
+        const bool taken = behaviour == Behaviour::Accepting;
+        SCOPED_TRACE(taken ? "taken" : "refused");
+        app.messages.clear();
+        const testsupport::IppStandIn server(behaviour);
+        wMain::PrintHooks().Server = {server.Address()};
+        EXPECT_TRUE(window._MenuPrint_Action());
+        EXPECT_EQ(app.messages.isEmpty(), taken) << app.messages.join('\n').toStdString();
+        if (!taken) {
+            EXPECT_TRUE(app.messages.value(0).contains(testsupport::IppStandIn::kRefusal))
+                << app.messages.value(0).toStdString();
+            EXPECT_TRUE(server.Documents().empty());
+        } else {
+            ASSERT_EQ(server.Documents().size(), 1u);
+            testsupport::WriteFile(output, server.Documents()[0]);
+            EXPECT_EQ(printedPages(), 2);
+        }
+        EXPECT_TRUE(QDir(app.TempFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST_F(PrintWindowTest, ACopyThatCannotBeWrittenIsSaidAndNothingIsPrinted) {

@@ -1,0 +1,72 @@
+#pragma once
+
+// A print server of the test's own on 127.0.0.1, speaking as much IPP as a
+// print job needs: the default destination and its attributes, a job's
+// creation, its document, its cancellation. It stands for one queue,
+// "Office", on A5 paper, and behaves as the test sets it: taking jobs,
+// refusing them, cutting a document's transfer off, or accepting
+// connections and never answering. It records each job created and each
+// document taken. One connection at a time, on a thread of its own; the
+// destructor stops it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class IppStandIn {
+public:
+    enum class Behaviour {
+        Accepting,    // takes every job for its queue
+        NotAccepting, // answers server-error-not-accepting-jobs to a job's creation
+        CutsTransfer, // closes the connection halfway through a document
+        Silent,       // accepts connections, reads nothing, answers nothing
+        NoDefault,    // has no default destination
+    };
+    // What it says when it refuses a job, in its status message.
+    static constexpr const char* kRefusal = "Queue \"Office\" is out of service";
+    // Its paper, A5, and the margins its printer cannot print on, in
+    // hundredths of a millimetre.
+    static constexpr int kPaperWidth = 14800, kPaperLength = 21000, kMargin = 635;
+
+    explicit IppStandIn(Behaviour behaviour = Behaviour::Accepting);
+    ~IppStandIn();
+    IppStandIn(const IppStandIn&) = delete;
+    IppStandIn& operator=(const IppStandIn&) = delete;
+
+    // "127.0.0.1:<port>", as CUPS_SERVER names a server.
+    QString Address() const;
+
+    // The operation attributes and job attributes of each job created, by
+    // name, each value as text (integers in decimal, booleans as
+    // "true"/"false", several values joined by ",").
+    std::vector<std::map<QByteArray, QByteArray>> Jobs() const;
+    // The documents taken whole, in order.
+    std::vector<QByteArray> Documents() const;
+    // The numbers of the jobs cancelled, in order.
+    std::vector<int> Cancelled() const;
+
+private:
+    void Serve();
+    void Converse(int client);
+
+    const Behaviour behaviour_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> client_{-1};
+    mutable std::mutex mutex_;
+    std::vector<std::map<QByteArray, QByteArray>> jobs_;
+    std::vector<QByteArray> documents_;
+    std::vector<int> cancelled_;
+    std::vector<int> held_; // the connections a silent server keeps
+    std::thread thread_;
+};
+
+} // namespace testsupport
