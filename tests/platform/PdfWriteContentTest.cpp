@@ -3,8 +3,10 @@
 // array or a dictionary, operators short of operands, content that does not
 // decode, a page tree that lists a content stream, objects the
 // cross-reference table puts at offset 0, default colour spaces in the
-// page's resources. Every output is rendered by poppler.
+// page's resources. Content that cannot be kept whole is named. Every output
+// is rendered by poppler.
 
+#include "CorpusFiles.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 #include "ViewerText.h"
@@ -14,6 +16,9 @@
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -89,7 +94,7 @@ TEST(PdfWriteContent, EveryDamagedContentShowsItsStampAndWhatCanBeRead) {
         {"an unterminated array", {{{}, kBlueHalf + "[ (x)"}}, true, {}},
         {"an unterminated dictionary", {{{}, kBlueHalf + "<< /A 1"}}, true, {}},
         {"an unterminated hexadecimal string", {{{}, kBlueHalf + "<4142"}}, true, {}},
-        {"a stream that does not decode", {{flate, kBlueHalf + "q Q"}}, false, {}},
+        {"a stream that does not decode", {{flate, kBlueHalf + "q Q"}}, false, {0}},
         {"a deflated stream cut short",
          {{flate, qCompress(kBlueHalf + QByteArray("0 0 1 rg ").repeated(400)).mid(4).left(45)}},
          true,
@@ -314,6 +319,34 @@ TEST(PdfWriteContent, APageTreeThatListsAnotherObjectKeepsEveryPageWithItsConten
             EXPECT_EQ(fixtures::ViewerText(out, i + 1).trimmed(), c.texts[i]);
         }
     }
+}
+
+// The fixture's second page has one content stream, whose deflated data no
+// reader decodes: the page is written with its stamp and named, and the pages
+// around it keep their text.
+TEST(PdfWriteContent, APageWhoseOnlyContentStreamDoesNotDecodeIsNamed) {
+    const QString in = corpus::Fixture(QStringLiteral("only-content-stream-undecodable.pdf"));
+    if (in.isEmpty() || !QFileInfo(in).dir().exists())
+        GTEST_SKIP() << "no fixtures beside the corpus (MARQUILLO_CORPUS)";
+    ASSERT_TRUE(QFile::exists(in)) << in.toStdString();
+    auto doc = pdftest::OpenOk(in);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 3);
+    platform::PdfPagePictures pictures(3);
+    for (auto& page : pictures)
+        page = RedStamp().front();
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.pdf");
+    const platform::PdfWriteResult written = doc->write(out, pictures, {});
+    ASSERT_TRUE(written.ok) << written.message.toStdString();
+    EXPECT_EQ(written.lostPages, std::vector<int>{1});
+    auto back = pdftest::OpenOk(out);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->pageCount(), 3);
+    EXPECT_TRUE(fixtures::ViewerText(out, 1).contains("Line 20 of page 1"));
+    EXPECT_TRUE(fixtures::ViewerText(out, 3).contains("Line 20 of page 3"));
+    const QImage second = back->page(1)->render(1.0);
+    EXPECT_TRUE(pdftest::Near(second.pixel(150, 90), Qt::red, 8));
 }
 
 } // namespace

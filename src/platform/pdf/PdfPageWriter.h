@@ -350,9 +350,9 @@ private:
 
     // The page's content as a form drawn with the page's resources. Content
     // that decodes is kept as it reads; a single stream that does not is kept
-    // as stored, for readers to decode what they can. Content of several
-    // streams of which one does not decode is kept as far as it reads, and
-    // the page is named among those whose content was not kept whole.
+    // as stored, for readers to decode what they can. Either way, content
+    // that does not decode whole is named among the pages whose content was
+    // not kept whole.
     QPDFObjectHandle contentForm(QPDFPageObjectHelper& page, const PdfPage& source,
                                  QPDFObjectHandle resources, size_t pageIndex) {
         std::vector<QPDFObjectHandle> streams = page.getPageContents();
@@ -373,9 +373,9 @@ private:
             form = streams.front().copyStream();
         } else {
             form = QPDFObjectHandle::newStream(&out_, text);
-            if (!whole)
-                lostPages_.push_back(static_cast<int>(pageIndex));
         }
+        if (!whole)
+            lostPages_.push_back(static_cast<int>(pageIndex));
         PdfMakeForm(form, source.mediaBox(),
                     resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary(),
                     values_);
