@@ -3,8 +3,9 @@
 // array or a dictionary, operators short of operands, content that does not
 // decode, a page tree that lists a content stream, objects the
 // cross-reference table puts at offset 0, default colour spaces in the
-// page's resources. Content that cannot be kept whole is named. Every output
-// is rendered by poppler.
+// page's resources. Content that cannot be kept whole, or draws what the
+// page's resources do not hold, is named. Every output is rendered by
+// poppler.
 
 #include "CorpusFiles.h"
 #include "PdfRawFixtures.h"
@@ -347,6 +348,65 @@ TEST(PdfWriteContent, APageWhoseOnlyContentStreamDoesNotDecodeIsNamed) {
     EXPECT_TRUE(fixtures::ViewerText(out, 3).contains("Line 20 of page 3"));
     const QImage second = back->page(1)->render(1.0);
     EXPECT_TRUE(pdftest::Near(second.pixel(150, 90), Qt::red, 8));
+}
+
+// Every name the content draws is looked up in the page's resources: a page
+// is named when one is absent, refers to no object, or is no object of the
+// kind drawn. Catalogue 1, page tree 2, page 3, content 4, then a font 5, a
+// picture 6, a graphics state 7, a picture's dictionary without data 8 and a
+// shading 9.
+TEST(PdfWriteContent, APageDrawingANameItsResourcesDoNotHoldIsNamed) {
+    const struct {
+        const char* name;
+        QByteArray resources;
+        QByteArray content;
+        bool named;
+    } cases[] = {
+        {"text in a font that refers to no object", "/Font << /F1 5 0 R /F2 99 0 R >>",
+         "BT /F2 24 Tf 20 100 Td (Hello) Tj ET", true},
+        {"text in a font the resources lack", "/Font << /F1 5 0 R >>",
+         "BT /F2 24 Tf 20 100 Td (Hello) Tj ET", true},
+        {"a font the resources lack chosen, no text shown in it", "/Font << /F1 5 0 R >>",
+         "BT /F2 24 Tf /F1 24 Tf 20 100 Td (Hello) Tj ET", false},
+        {"a picture that is no stream", "/XObject << /IMG1 8 0 R >>", "q /IMG1 Do Q", true},
+        {"a picture the resources lack beside one they hold", "/XObject << /IMG1 6 0 R >>",
+         "q /IMG1 Do Q q /IMG2 Do Q", true},
+        {"a graphics state the resources lack", "/Font << /F1 5 0 R >>", "/GS1 gs", true},
+        {"a shading the resources lack", "/Font << /F1 5 0 R >>", "/Sh1 sh", true},
+        {"a colour space the resources lack", "/Font << /F1 5 0 R >>", "/CS1 cs 1 sc", true},
+        {"device colour spaces and marked content", "/Font << /F1 5 0 R >>",
+         "/DeviceRGB cs 0 0 1 sc /DeviceGray CS 0 SC /Span << /MCID 0 >> BDC EMC /OC /MC0 BDC EMC",
+         false},
+        {"everything drawn held",
+         "/Font << /F1 5 0 R >> /XObject << /IMG1 6 0 R >> /ExtGState << /GS1 7 0 R >> "
+         "/Shading << /Sh1 9 0 R >> /ColorSpace << /CS1 /DeviceRGB >>",
+         "/GS1 gs /CS1 cs 0 0 1 sc q 100 0 0 200 0 0 cm /IMG1 Do Q /Sh1 sh "
+         "BT /F1 24 Tf 20 100 Td (Hello) Tj ET",
+         false},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add(RawPdf::Page(2, "/Contents 4 0 R /Resources << " + c.resources + " >>"));
+        pdf.add(RawPdf::StreamObject({}, c.content));
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        pdf.add(RawPdf::StreamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 "
+                                     "/ColorSpace /DeviceRGB /BitsPerComponent 8",
+                                     QByteArray("\x00\x00\xff", 3)));
+        pdf.add("<< /Type /ExtGState /CA 1 >>");
+        pdf.add("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                "/BitsPerComponent 8 /Length 3 >>");
+        pdf.add("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << "
+                "/FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 1] /N 1 >> >>");
+        const Written written =
+            WriteAndRender(dir, QString("names-%1").arg(n++), pdf.bytes(), RedStamp());
+        EXPECT_EQ(written.result.lostPages, c.named ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
+    }
 }
 
 } // namespace
