@@ -3,9 +3,9 @@
 // array or a dictionary, operators short of operands, content that does not
 // decode, a page tree that lists a content stream, objects the
 // cross-reference table puts at offset 0, default colour spaces in the
-// page's resources. Content that cannot be kept whole, or draws what the
-// page's resources do not hold, is named. Every output is rendered by
-// poppler.
+// page's resources, a picture written inside the resources. Content that
+// cannot be kept whole, or draws what the page's resources do not hold, is
+// named. Every output is rendered by poppler.
 
 #include "CorpusFiles.h"
 #include "PdfRawFixtures.h"
@@ -406,6 +406,60 @@ TEST(PdfWriteContent, APageDrawingANameItsResourcesDoNotHoldIsNamed) {
             WriteAndRender(dir, QString("names-%1").arg(n++), pdf.bytes(), RedStamp());
         EXPECT_EQ(written.result.lostPages, c.named ? std::vector<int>{0} : std::vector<int>{});
         EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
+    }
+}
+
+// A picture written whole inside the /XObject resources of the page tree's
+// node, where a reference to a stream object belongs (poppler reads and
+// draws it): the written page holds it as a stream with its data and draws
+// it. When its data cannot be found where its length says, the page is
+// named instead.
+TEST(PdfWriteContent, APictureWrittenInsideTheResourcesIsKeptOrThePageNamed) {
+    const QByteArray blue("\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\xff", 12);
+    const QByteArray image = "/Type /XObject /Subtype /Image /Width 2 /Height 2 "
+                             "/ColorSpace /DeviceRGB /BitsPerComponent 8 ";
+    const QByteArray hex = blue.toHex().toUpper() + ">";
+    const struct {
+        const char* name;
+        QByteArray stream; // written in the node's /XObject under /IMG1
+        bool kept;
+    } cases[] = {
+        {"hexadecimal", RawPdf::StreamObject(image + "/Filter /ASCIIHexDecode", hex), true},
+        {"deflated", RawPdf::StreamObject(image + "/Filter /FlateDecode", qCompress(blue).mid(4)),
+         true},
+        // Read as tokens, these bytes make qpdf give up on the node.
+        {"samples as they are", RawPdf::StreamObject(image, blue), true},
+        {"a length short of its data",
+         "<< " + image + "/Filter /ASCIIHexDecode /Length 9 >>\nstream\n" + hex + "\nendstream",
+         false},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 /Resources << /XObject << /IMG1 " +
+                c.stream + " >> >> >>");
+        pdf.add(RawPdf::Page(2, "/Contents 4 0 R"));
+        pdf.add(RawPdf::StreamObject({}, "q 100 0 0 200 0 0 cm /IMG1 Do Q"));
+        const QString name = QString("inside-%1").arg(n++);
+        const Written written = WriteAndRender(dir, name, pdf.bytes(), RedStamp());
+        ASSERT_FALSE(written.image.isNull());
+        EXPECT_EQ(written.result.lostPages, c.kept ? std::vector<int>{} : std::vector<int>{0});
+        EXPECT_EQ(pdftest::Near(written.image.pixel(50, 100), Qt::blue, 8), c.kept)
+            << pdftest::Describe(written.image.pixel(50, 100));
+        EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
+        QPDF out;
+        out.processFile(dir.filePath(name + "-out.pdf").toLocal8Bit().constData());
+        QPDFObjectHandle kept = QPDFPageObjectHelper(out.getAllPages().front())
+                                    .getAttribute("/Resources", false)
+                                    .getKey("/XObject")
+                                    .getKey("/IMG1");
+        EXPECT_EQ(kept.isStream(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(kept.getStreamData()->getSize(), static_cast<size_t>(blue.size()));
+        }
     }
 }
 
