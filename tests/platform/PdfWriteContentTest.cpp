@@ -411,9 +411,9 @@ TEST(PdfWriteContent, APageDrawingANameItsResourcesDoNotHoldIsNamed) {
 
 // A picture written whole inside the /XObject resources of the page tree's
 // node, where a reference to a stream object belongs (poppler reads and
-// draws it): the written page holds it as a stream with its data and draws
-// it. When its data cannot be found where its length says, the page is
-// named instead.
+// draws it): the page shows it, and the written page holds it as a stream
+// with its data and draws it. When its data cannot be found where its length
+// says, the page is named instead.
 TEST(PdfWriteContent, APictureWrittenInsideTheResourcesIsKeptOrThePageNamed) {
     const QByteArray blue("\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\xff", 12);
     const QByteArray image = "/Type /XObject /Subtype /Image /Width 2 /Height 2 "
@@ -450,6 +450,10 @@ TEST(PdfWriteContent, APictureWrittenInsideTheResourcesIsKeptOrThePageNamed) {
         EXPECT_EQ(pdftest::Near(written.image.pixel(50, 100), Qt::blue, 8), c.kept)
             << pdftest::Describe(written.image.pixel(50, 100));
         EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
+        // The page is shown as it is written.
+        auto shown = pdftest::OpenOk(dir.filePath(name + "-in.pdf"));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(pdftest::Near(shown->page(0)->render(1.0).pixel(50, 100), Qt::blue, 8), c.kept);
         QPDF out;
         out.processFile(dir.filePath(name + "-out.pdf").toLocal8Bit().constData());
         QPDFObjectHandle kept = QPDFPageObjectHelper(out.getAllPages().front())
