@@ -3,8 +3,11 @@
 // array or a dictionary, operators short of operands, content that does not
 // decode, a page tree that lists a content stream, objects the
 // cross-reference table puts at offset 0, default colour spaces in the
-// page's resources. Every output is rendered by poppler.
+// page's resources, a picture written inside the resources. Content that
+// cannot be kept whole, or draws what the page's resources do not hold, is
+// named. Every output is rendered by poppler.
 
+#include "CorpusFiles.h"
 #include "PdfRawFixtures.h"
 #include "PdfTestSupport.h"
 #include "ViewerText.h"
@@ -14,6 +17,9 @@
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -89,7 +95,7 @@ TEST(PdfWriteContent, EveryDamagedContentShowsItsStampAndWhatCanBeRead) {
         {"an unterminated array", {{{}, kBlueHalf + "[ (x)"}}, true, {}},
         {"an unterminated dictionary", {{{}, kBlueHalf + "<< /A 1"}}, true, {}},
         {"an unterminated hexadecimal string", {{{}, kBlueHalf + "<4142"}}, true, {}},
-        {"a stream that does not decode", {{flate, kBlueHalf + "q Q"}}, false, {}},
+        {"a stream that does not decode", {{flate, kBlueHalf + "q Q"}}, false, {0}},
         {"a deflated stream cut short",
          {{flate, qCompress(kBlueHalf + QByteArray("0 0 1 rg ").repeated(400)).mid(4).left(45)}},
          true,
@@ -312,6 +318,151 @@ TEST(PdfWriteContent, APageTreeThatListsAnotherObjectKeepsEveryPageWithItsConten
             const QImage image = back->page(i)->render(1.0);
             EXPECT_TRUE(pdftest::Near(image.pixel(150, 90), Qt::red, 8));
             EXPECT_EQ(fixtures::ViewerText(out, i + 1).trimmed(), c.texts[i]);
+        }
+    }
+}
+
+// The fixture's second page has one content stream, whose deflated data no
+// reader decodes: the page is written with its stamp and named, and the pages
+// around it keep their text.
+TEST(PdfWriteContent, APageWhoseOnlyContentStreamDoesNotDecodeIsNamed) {
+    const QString in = corpus::Fixture(QStringLiteral("only-content-stream-undecodable.pdf"));
+    if (in.isEmpty() || !QFileInfo(in).dir().exists())
+        GTEST_SKIP() << "no fixtures beside the corpus (MARQUILLO_CORPUS)";
+    ASSERT_TRUE(QFile::exists(in)) << in.toStdString();
+    auto doc = pdftest::OpenOk(in);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 3);
+    platform::PdfPagePictures pictures(3);
+    for (auto& page : pictures)
+        page = RedStamp().front();
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.pdf");
+    const platform::PdfWriteResult written = doc->write(out, pictures, {});
+    ASSERT_TRUE(written.ok) << written.message.toStdString();
+    EXPECT_EQ(written.lostPages, std::vector<int>{1});
+    auto back = pdftest::OpenOk(out);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->pageCount(), 3);
+    EXPECT_TRUE(fixtures::ViewerText(out, 1).contains("Line 20 of page 1"));
+    EXPECT_TRUE(fixtures::ViewerText(out, 3).contains("Line 20 of page 3"));
+    const QImage second = back->page(1)->render(1.0);
+    EXPECT_TRUE(pdftest::Near(second.pixel(150, 90), Qt::red, 8));
+}
+
+// Every name the content draws is looked up in the page's resources: a page
+// is named when one is absent, refers to no object, or is no object of the
+// kind drawn. Catalogue 1, page tree 2, page 3, content 4, then a font 5, a
+// picture 6, a graphics state 7, a picture's dictionary without data 8 and a
+// shading 9.
+TEST(PdfWriteContent, APageDrawingANameItsResourcesDoNotHoldIsNamed) {
+    const struct {
+        const char* name;
+        QByteArray resources;
+        QByteArray content;
+        bool named;
+    } cases[] = {
+        {"text in a font that refers to no object", "/Font << /F1 5 0 R /F2 99 0 R >>",
+         "BT /F2 24 Tf 20 100 Td (Hello) Tj ET", true},
+        {"text in a font the resources lack", "/Font << /F1 5 0 R >>",
+         "BT /F2 24 Tf 20 100 Td (Hello) Tj ET", true},
+        {"a font the resources lack chosen, no text shown in it", "/Font << /F1 5 0 R >>",
+         "BT /F2 24 Tf /F1 24 Tf 20 100 Td (Hello) Tj ET", false},
+        {"a picture that is no stream", "/XObject << /IMG1 8 0 R >>", "q /IMG1 Do Q", true},
+        {"a picture the resources lack beside one they hold", "/XObject << /IMG1 6 0 R >>",
+         "q /IMG1 Do Q q /IMG2 Do Q", true},
+        {"a graphics state the resources lack", "/Font << /F1 5 0 R >>", "/GS1 gs", true},
+        {"a shading the resources lack", "/Font << /F1 5 0 R >>", "/Sh1 sh", true},
+        {"a colour space the resources lack", "/Font << /F1 5 0 R >>", "/CS1 cs 1 sc", true},
+        {"device colour spaces and marked content", "/Font << /F1 5 0 R >>",
+         "/DeviceRGB cs 0 0 1 sc /DeviceGray CS 0 SC /Span << /MCID 0 >> BDC EMC /OC /MC0 BDC EMC",
+         false},
+        {"everything drawn held",
+         "/Font << /F1 5 0 R >> /XObject << /IMG1 6 0 R >> /ExtGState << /GS1 7 0 R >> "
+         "/Shading << /Sh1 9 0 R >> /ColorSpace << /CS1 /DeviceRGB >>",
+         "/GS1 gs /CS1 cs 0 0 1 sc q 100 0 0 200 0 0 cm /IMG1 Do Q /Sh1 sh "
+         "BT /F1 24 Tf 20 100 Td (Hello) Tj ET",
+         false},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.add(RawPdf::Page(2, "/Contents 4 0 R /Resources << " + c.resources + " >>"));
+        pdf.add(RawPdf::StreamObject({}, c.content));
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        pdf.add(RawPdf::StreamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 "
+                                     "/ColorSpace /DeviceRGB /BitsPerComponent 8",
+                                     QByteArray("\x00\x00\xff", 3)));
+        pdf.add("<< /Type /ExtGState /CA 1 >>");
+        pdf.add("<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                "/BitsPerComponent 8 /Length 3 >>");
+        pdf.add("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << "
+                "/FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 1] /N 1 >> >>");
+        const Written written =
+            WriteAndRender(dir, QString("names-%1").arg(n++), pdf.bytes(), RedStamp());
+        EXPECT_EQ(written.result.lostPages, c.named ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
+    }
+}
+
+// A picture written whole inside the /XObject resources of the page tree's
+// node, where a reference to a stream object belongs (poppler reads and
+// draws it): the page shows it, and the written page holds it as a stream
+// with its data and draws it. When its data cannot be found where its length
+// says, the page is named instead.
+TEST(PdfWriteContent, APictureWrittenInsideTheResourcesIsKeptOrThePageNamed) {
+    const QByteArray blue("\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\xff", 12);
+    const QByteArray image = "/Type /XObject /Subtype /Image /Width 2 /Height 2 "
+                             "/ColorSpace /DeviceRGB /BitsPerComponent 8 ";
+    const QByteArray hex = blue.toHex().toUpper() + ">";
+    const struct {
+        const char* name;
+        QByteArray stream; // written in the node's /XObject under /IMG1
+        bool kept;
+    } cases[] = {
+        {"hexadecimal", RawPdf::StreamObject(image + "/Filter /ASCIIHexDecode", hex), true},
+        {"deflated", RawPdf::StreamObject(image + "/Filter /FlateDecode", qCompress(blue).mid(4)),
+         true},
+        // Read as tokens, these bytes make qpdf give up on the node.
+        {"samples as they are", RawPdf::StreamObject(image, blue), true},
+        {"a length short of its data",
+         "<< " + image + "/Filter /ASCIIHexDecode /Length 9 >>\nstream\n" + hex + "\nendstream",
+         false},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPdf pdf;
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 /Resources << /XObject << /IMG1 " +
+                c.stream + " >> >> >>");
+        pdf.add(RawPdf::Page(2, "/Contents 4 0 R"));
+        pdf.add(RawPdf::StreamObject({}, "q 100 0 0 200 0 0 cm /IMG1 Do Q"));
+        const QString name = QString("inside-%1").arg(n++);
+        const Written written = WriteAndRender(dir, name, pdf.bytes(), RedStamp());
+        ASSERT_FALSE(written.image.isNull());
+        EXPECT_EQ(written.result.lostPages, c.kept ? std::vector<int>{} : std::vector<int>{0});
+        EXPECT_EQ(pdftest::Near(written.image.pixel(50, 100), Qt::blue, 8), c.kept)
+            << pdftest::Describe(written.image.pixel(50, 100));
+        EXPECT_TRUE(pdftest::Near(written.image.pixel(150, 90), Qt::red, 8));
+        // The page is shown as it is written.
+        auto shown = pdftest::OpenOk(dir.filePath(name + "-in.pdf"));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(pdftest::Near(shown->page(0)->render(1.0).pixel(50, 100), Qt::blue, 8), c.kept);
+        QPDF out;
+        out.processFile(dir.filePath(name + "-out.pdf").toLocal8Bit().constData());
+        QPDFObjectHandle kept = QPDFPageObjectHelper(out.getAllPages().front())
+                                    .getAttribute("/Resources", false)
+                                    .getKey("/XObject")
+                                    .getKey("/IMG1");
+        EXPECT_EQ(kept.isStream(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(kept.getStreamData()->getSize(), static_cast<size_t>(blue.size()));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -76,11 +77,43 @@ const Operator* findOperator(const std::string& word) {
 
 constexpr uint32_t kSave = keyOf("q"), kRestore = keyOf("Q"), kBeginImage = keyOf("BI"),
                    kImageData = keyOf("ID"), kEndImage = keyOf("EI"),
-                   kBeginCompatibility = keyOf("BX"), kEndCompatibility = keyOf("EX");
+                   kBeginCompatibility = keyOf("BX"), kEndCompatibility = keyOf("EX"),
+                   kFont = keyOf("Tf");
+
+// The kind of resource that an operator's first operand names, if any.
+std::optional<PdfResourceKind> namedKind(uint32_t key) {
+    switch (key) {
+    case keyOf("Do"):
+        return PdfResourceKind::XObject;
+    case keyOf("Tf"):
+        return PdfResourceKind::Font;
+    case keyOf("gs"):
+        return PdfResourceKind::ExtGState;
+    case keyOf("sh"):
+        return PdfResourceKind::Shading;
+    case keyOf("cs"):
+    case keyOf("CS"):
+        return PdfResourceKind::ColorSpace;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whether the operator shows text, in the font chosen last.
+constexpr bool showsText(uint32_t key) {
+    return key == keyOf("Tj") || key == keyOf("TJ") || key == keyOf("'") || key == keyOf("\"");
+}
+
+// Colour spaces that readers know by their name alone.
+bool isDeviceSpace(const std::string& name) {
+    return name == "/DeviceGray" || name == "/DeviceRGB" || name == "/DeviceCMYK" ||
+           name == "/Pattern";
+}
 
 // Reads a page's content token by token, as qpdf's content filter does:
-// follows the depth of the graphics-state stack, and whether every operator
-// has the operands it takes and the content ends between two objects.
+// follows the depth of the graphics-state stack, whether every operator
+// has the operands it takes and the content ends between two objects, and
+// the resources its operators name.
 class ContentReader {
 public:
     void handleToken(const QPDFTokenizer::Token& token) {
@@ -99,6 +132,9 @@ public:
         case QPDFTokenizer::tt_word:
             word(token.getValue());
             break;
+        case QPDFTokenizer::tt_name:
+            operand(&token);
+            break;
         case QPDFTokenizer::tt_inline_image:
             break; // read after its ID, before its EI
         case QPDFTokenizer::tt_bad:
@@ -116,17 +152,26 @@ public:
         }
     }
     void endUnread() { unread_ = true; }
-    PdfStateBalance balance() const {
+    PdfStateBalance balance() {
         const bool ended = open_ == 0 && operands_ == 0 && image_ == Image::None;
-        return {lowest_, depth_, !unread_ && sound_ && ended};
+        std::sort(drawn_.begin(), drawn_.end());
+        drawn_.erase(std::unique(drawn_.begin(), drawn_.end()), drawn_.end());
+        return {lowest_, depth_, !unread_ && sound_ && ended, std::move(drawn_)};
     }
 
 private:
     enum class Image { None, Entries, Data };
 
-    void operand() {
-        if (open_ == 0 && image_ == Image::None)
-            ++operands_;
+    // An operand of the next operator; `name` when it is a name, kept when it
+    // is the first.
+    void operand(const QPDFTokenizer::Token* name = nullptr) {
+        if (open_ != 0 || image_ != Image::None)
+            return;
+        if (operands_++ == 0) {
+            named_ = name != nullptr;
+            if (named_)
+                firstName_ = name->getValue();
+        }
     }
 
     void unknown() {
@@ -150,6 +195,8 @@ private:
             return;
         if (operands_ < found->least || operands_ > found->most)
             sound_ = false;
+        else
+            noteDrawn(found->key);
         if (found->key == kBeginCompatibility)
             ++compatibility_;
         else if (found->key == kEndCompatibility)
@@ -173,6 +220,31 @@ private:
         return true;
     }
 
+    // Notes the resource that the operator `key`, with the operands it
+    // takes, draws by name. A font chosen draws only once text is shown in
+    // it.
+    void noteDrawn(uint32_t key) {
+        if (showsText(key) && !font_.empty()) {
+            note(PdfResourceKind::Font, font_);
+            font_.clear(); // noted once until another is chosen
+            return;
+        }
+        const std::optional<PdfResourceKind> kind = namedKind(key);
+        if (!kind || !named_)
+            return;
+        if (key == kFont)
+            font_ = firstName_;
+        else if (*kind != PdfResourceKind::ColorSpace || !isDeviceSpace(firstName_))
+            note(*kind, firstName_);
+    }
+
+    void note(PdfResourceKind kind, const std::string& name) {
+        // Content mostly draws the same name again and again (a font chosen
+        // for every line): those repeats are not kept.
+        if (drawn_.empty() || drawn_.back().kind != kind || drawn_.back().name != name)
+            drawn_.push_back({kind, name});
+    }
+
     int depth_ = 0;
     int lowest_ = 0;
     int open_ = 0;          // arrays and dictionaries begun and not ended
@@ -181,6 +253,10 @@ private:
     Image image_ = Image::None;
     bool sound_ = true;
     bool unread_ = false;
+    bool named_ = false;    // the first operand since the last operator is a name
+    std::string firstName_; // that name
+    std::string font_;      // the font chosen last, until text is shown in it
+    std::vector<PdfDrawnName> drawn_;
 };
 
 } // namespace
@@ -211,7 +287,7 @@ PdfStateBalance PdfContentStateBalance(const std::string& content) {
     return counter.balance();
 }
 
-std::pair<std::string, std::string> PdfIsolatingOperators(PdfStateBalance balance) {
+std::pair<std::string, std::string> PdfIsolatingOperators(const PdfStateBalance& balance) {
     // Enough saves before the content that its extra restores never reach
     // the page's initial state, and after it as many restores as leave the
     // stack where it started: whatever the content does or leaves on (a

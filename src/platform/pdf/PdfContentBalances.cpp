@@ -180,11 +180,11 @@ std::vector<PdfStateBalance> PdfContentBalances::take() {
         }
         return balances;
     }
-    const QList<std::optional<PdfStateBalance>> found = found_.results();
+    QList<std::optional<PdfStateBalance>> found = found_.results();
     for (size_t k = 0; k < started_.size(); ++k) {
         const size_t i = started_[k];
-        const std::optional<PdfStateBalance>& balance = found[static_cast<qsizetype>(k)];
-        balances[i] = balance ? *balance : balanceReadHere(*pages_[i]);
+        std::optional<PdfStateBalance>& balance = found[static_cast<qsizetype>(k)];
+        balances[i] = balance ? std::move(*balance) : balanceReadHere(*pages_[i]);
     }
     return balances;
 }

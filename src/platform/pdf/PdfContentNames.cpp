@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -9,6 +10,48 @@
 namespace platform {
 
 namespace {
+
+const char* keyOf(PdfResourceKind kind) {
+    switch (kind) {
+    case PdfResourceKind::XObject:
+        return "/XObject";
+    case PdfResourceKind::Font:
+        return "/Font";
+    case PdfResourceKind::ExtGState:
+        return "/ExtGState";
+    case PdfResourceKind::Shading:
+        return "/Shading";
+    case PdfResourceKind::ColorSpace:
+        return "/ColorSpace";
+    }
+    return "";
+}
+
+// Whether `object`, named in the resources, is what `kind` draws: a stream
+// for a picture or form, a dictionary for a font or a graphics state, either
+// for a shading, a name or an array for a colour space. A reference to no
+// object reads as null, and is none of them.
+bool isOfKind(QPDFObjectHandle object, PdfResourceKind kind) {
+    switch (kind) {
+    case PdfResourceKind::XObject:
+        return object.isStream();
+    case PdfResourceKind::Font:
+    case PdfResourceKind::ExtGState:
+        return object.isDictionary();
+    case PdfResourceKind::Shading:
+        return object.isDictionary() || object.isStream();
+    case PdfResourceKind::ColorSpace:
+        return object.isName() || object.isArray();
+    }
+    return false;
+}
+
+// Whether the resources hold `name` as a `kind`.
+bool holds(QPDFObjectHandle resources, PdfResourceKind kind, const std::string& name) {
+    QPDFObjectHandle named =
+        resources.isDictionary() ? resources.getKey(keyOf(kind)) : QPDFObjectHandle::newNull();
+    return named.isDictionary() && isOfKind(named.getKey(name), kind);
+}
 
 // Collects the operands of each operator and, at Do and Tf, looks their
 // name up in the resources: a picture or form drawn, or text shown in a
@@ -26,9 +69,9 @@ public:
         }
         const std::string op = object.getOperatorValue();
         if (op == "Do" && !operands_.empty())
-            lacking_ = lacking_ || !held("/XObject", operands_.back());
+            lacking_ = lacking_ || !held(PdfResourceKind::XObject, operands_.back());
         else if (op == "Tf" && operands_.size() >= 2)
-            fontLacked_ = !held("/Font", operands_[operands_.size() - 2]);
+            fontLacked_ = !held(PdfResourceKind::Font, operands_[operands_.size() - 2]);
         else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"")
             lacking_ = lacking_ || fontLacked_; // a font chosen draws only when text is shown
         operands_.clear();
@@ -38,12 +81,10 @@ public:
 
 private:
     // Whether the resources hold `name` (a name operand) as a `kind`.
-    bool held(const char* kind, QPDFObjectHandle name) {
+    bool held(PdfResourceKind kind, QPDFObjectHandle name) {
         if (!name.isName())
             return true; // no name: the content's own fault, not the resources'
-        QPDFObjectHandle named =
-            resources_.isDictionary() ? resources_.getKey(kind) : QPDFObjectHandle::newNull();
-        return named.isDictionary() && !named.getKey(name.getName()).isNull();
+        return holds(resources_, kind, name.getName());
     }
 
     QPDFObjectHandle resources_;
@@ -64,6 +105,12 @@ bool PdfContentNamesWhatItLacks(QPDFObjectHandle page, QPDFObjectHandle resource
         return false;
     }
     return names.lacking();
+}
+
+bool PdfResourcesLack(QPDFObjectHandle resources, const std::vector<PdfDrawnName>& drawn) {
+    return std::any_of(drawn.begin(), drawn.end(), [&](const PdfDrawnName& name) {
+        return !holds(resources, name.kind, name.name);
+    });
 }
 
 } // namespace platform

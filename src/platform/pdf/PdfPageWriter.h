@@ -20,6 +20,7 @@
 //   written pages (PdfDocumentStructure.h).
 
 #include "platform/pdf/PdfContentBalances.h"
+#include "platform/pdf/PdfContentNames.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfDocumentStructure.h"
 #include "platform/pdf/PdfLibrary.h"
@@ -156,7 +157,8 @@ public:
                     i < pictures_.size() ? &pictures_[i] : nullptr;
                 if (list && !list->empty())
                     drawPictures(page, *pages_[i], *list, pictureIndex, balances[i - start], i);
-                if (PdfContentUnread(*pages_[i]))
+                if (PdfContentUnread(*pages_[i]) ||
+                    drawsWhatItLacks(*pages_[i], balances[i - start]))
                     lostPages_.push_back(static_cast<int>(i));
                 if (list)
                     pictureIndex += list->size();
@@ -277,7 +279,7 @@ private:
 
     void drawPictures(QPDFPageObjectHelper& page, const PdfPage& source,
                       const std::vector<PdfPicture>& list, size_t firstIndex,
-                      PdfStateBalance balance, size_t pageIndex) {
+                      const PdfStateBalance& balance, size_t pageIndex) {
         QPDFObjectHandle dict = page.getObjectHandle();
         const QPDFObjectHandle ownResources = dict.getKey("/Resources");
         // Content that ends inside an object, cannot be decoded or does not
@@ -348,11 +350,21 @@ private:
         return ops;
     }
 
+    // Whether the page's content, as tokenised for its balance, draws a name
+    // that the page's resources as read (inherited ones included) do not
+    // hold as what it draws.
+    static bool drawsWhatItLacks(const PdfPage& source, const PdfStateBalance& balance) {
+        if (balance.drawn.empty())
+            return false;
+        QPDFPageObjectHelper page = source.source()->pageObject(source.sourceIndex());
+        return PdfResourcesLack(page.getAttribute("/Resources", false), balance.drawn);
+    }
+
     // The page's content as a form drawn with the page's resources. Content
     // that decodes is kept as it reads; a single stream that does not is kept
-    // as stored, for readers to decode what they can. Content of several
-    // streams of which one does not decode is kept as far as it reads, and
-    // the page is named among those whose content was not kept whole.
+    // as stored, for readers to decode what they can. Either way, content
+    // that does not decode whole is named among the pages whose content was
+    // not kept whole.
     QPDFObjectHandle contentForm(QPDFPageObjectHelper& page, const PdfPage& source,
                                  QPDFObjectHandle resources, size_t pageIndex) {
         std::vector<QPDFObjectHandle> streams = page.getPageContents();
@@ -373,9 +385,9 @@ private:
             form = streams.front().copyStream();
         } else {
             form = QPDFObjectHandle::newStream(&out_, text);
-            if (!whole)
-                lostPages_.push_back(static_cast<int>(pageIndex));
         }
+        if (!whole)
+            lostPages_.push_back(static_cast<int>(pageIndex));
         PdfMakeForm(form, source.mediaBox(),
                     resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary(),
                     values_);

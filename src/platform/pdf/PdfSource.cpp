@@ -2,6 +2,7 @@
 
 #include "platform/pdf/PdfDisplay.h"
 #include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfNestedStreams.h"
 #include "platform/pdf/PdfRepair.h"
 
 #include <qpdf/QPDFExc.hh>
@@ -93,6 +94,7 @@ std::unique_ptr<QPDF> openReader(const PdfInput& input, const std::string& passw
                                  PdfPageTreeCount* tree = nullptr) {
     std::unique_ptr<QPDF> reader = PdfOpenRepaired(input, password, repairs, bytesRead);
     repairs << PdfRepairStructure(*reader, tree);
+    repairs << PdfKeepNestedStreams(*reader, input);
     return reader;
 }
 
@@ -320,6 +322,7 @@ void PdfSource::prepareRendering(const PdfInput& input, const std::string& passw
             QStringList repairs; // the same as the first reader's, already noted
             std::unique_ptr<QPDF> reader = PdfOpenRepairedBytes(path, bytes, password, repairs);
             repairs << PdfRepairStructure(*reader);
+            PdfKeepNestedStreams(*reader, PdfInput{path, nullptr, bytes, true});
             return reader;
         };
         display_ =
