@@ -6,6 +6,7 @@
 #include "CorpusFiles.h"
 #include "PdfCountedPages.h"
 #include "PdfRawFixtures.h"
+#include "PdfShownPagesFixtures.h"
 #include "PdfTestSupport.h"
 #include "ViewerText.h"
 
@@ -38,22 +39,26 @@ std::string ContentOf(const QString& path, int index) {
     return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
-// Opens `in`, stamps each page and writes it to `out`: the write must hold
-// every page, none of them short of content.
-void WriteStamped(const QString& in, const QString& out, int pages) {
+// Opens `in`, stamps each of its `pages` pages and writes it to `out`, none
+// of them short of its own content; the write's pages that other readers
+// show and that could not be read.
+std::vector<int> WriteStamped(const QString& in, const QString& out, int pages) {
     platform::PdfOpenResult opened = platform::PdfDocument::open(in);
-    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+    EXPECT_TRUE(opened.ok()) << opened.message.toStdString();
+    if (!opened.ok())
+        return {};
     platform::PdfDocument& doc = *opened.document;
-    ASSERT_EQ(doc.pageCount(), pages);
+    EXPECT_EQ(doc.pageCount(), pages);
     EXPECT_TRUE(doc.standInPages().empty());
-    platform::PdfPagePictures pictures(static_cast<size_t>(pages));
-    for (int i = 0; i < pages; ++i)
+    platform::PdfPagePictures pictures(static_cast<size_t>(doc.pageCount()));
+    for (int i = 0; i < doc.pageCount(); ++i)
         pictures[static_cast<size_t>(i)].push_back(pdftest::OwnSquare(i));
     platform::PdfWriteOptions options;
     options.staticId = true;
     const platform::PdfWriteResult written = doc.write(out, pictures, options);
-    ASSERT_TRUE(written.ok) << written.message.toStdString();
+    EXPECT_TRUE(written.ok) << written.message.toStdString();
     EXPECT_TRUE(written.lostPages.empty());
+    return written.missingPages;
 }
 
 // The fixtures beside the corpus: a linearized file whose /Prev points into
@@ -84,7 +89,7 @@ TEST(PdfPageCheck, EveryPageTheFixturesListIsWrittenWithItsContent) {
         ASSERT_TRUE(QFile::exists(in)) << in.toStdString();
         const QString out = dir.filePath(QStringLiteral("out.pdf"));
         const int pages = static_cast<int>(c.shown.size());
-        WriteStamped(in, out, pages);
+        EXPECT_TRUE(WriteStamped(in, out, pages).empty());
         const std::unique_ptr<platform::PdfDocument> back = pdftest::OpenOk(out);
         ASSERT_TRUE(back);
         ASSERT_EQ(back->pageCount(), pages);
@@ -95,6 +100,38 @@ TEST(PdfPageCheck, EveryPageTheFixturesListIsWrittenWithItsContent) {
                       QString::fromLatin1(c.shown[at]));
             EXPECT_NE(ContentOf(out, i).find(c.content[at]), std::string::npos);
         }
+    }
+}
+
+// A page poppler shows that the page tree does not give: one below the
+// depth the tree is walked to is found in the file and written at its
+// place; one whose object qpdf reads as another body cannot be, and the
+// write names it.
+TEST(PdfPageCheck, APagePopplerShowsIsWrittenOrNamed) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::vector<const char*> written; // each page's text
+        std::vector<int> missing;
+    } cases[] = {
+        {"below the walk", pdftest::PageBelowTheWalk(), {"Page A", "Page B", "Page C"}, {}},
+        {"read as another body", pdftest::PageReadAsAnotherBody(), {"Page A", "Page C"}, {1}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath(QStringLiteral("in.pdf"));
+        const QString out = dir.filePath(QStringLiteral("out.pdf"));
+        ASSERT_TRUE(pdftest::WriteBytes(in, c.bytes));
+        ASSERT_EQ(fixtures::ViewerText(in, 2).simplified(), QStringLiteral("Page B"));
+        const int pages = static_cast<int>(c.written.size());
+        EXPECT_EQ(WriteStamped(in, out, pages), c.missing);
+        const std::unique_ptr<platform::PdfDocument> back = pdftest::OpenOk(out);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->pageCount(), pages);
+        for (int i = 0; i < pages; ++i)
+            EXPECT_EQ(fixtures::ViewerText(out, i + 1).simplified(),
+                      QString::fromLatin1(c.written[static_cast<size_t>(i)]));
     }
 }
 
