@@ -51,8 +51,11 @@ std::vector<int> WriteStamped(const QString& in, const QString& out, int pages) 
     EXPECT_EQ(doc.pageCount(), pages);
     EXPECT_TRUE(doc.standInPages().empty());
     platform::PdfPagePictures pictures(static_cast<size_t>(doc.pageCount()));
-    for (int i = 0; i < doc.pageCount(); ++i)
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        // Shown as it is written.
+        EXPECT_FALSE(doc.page(i)->render(0.25).isNull()) << "page " << i;
         pictures[static_cast<size_t>(i)].push_back(pdftest::OwnSquare(i));
+    }
     platform::PdfWriteOptions options;
     options.staticId = true;
     const platform::PdfWriteResult written = doc.write(out, pictures, options);
@@ -96,8 +99,7 @@ TEST(PdfPageCheck, EveryPageTheFixturesListIsWrittenWithItsContent) {
         for (int i = 0; i < pages; ++i) {
             SCOPED_TRACE(i);
             const auto at = static_cast<size_t>(i);
-            EXPECT_EQ(fixtures::ViewerText(out, i + 1).simplified(),
-                      QString::fromLatin1(c.shown[at]));
+            EXPECT_EQ(fixtures::ViewerText(out, i + 1).simplified().toStdString(), c.shown[at]);
             EXPECT_NE(ContentOf(out, i).find(c.content[at]), std::string::npos);
         }
     }
@@ -105,17 +107,27 @@ TEST(PdfPageCheck, EveryPageTheFixturesListIsWrittenWithItsContent) {
 
 // A page poppler shows that the page tree does not give: one below the
 // depth the tree is walked to is found in the file and written at its
-// place; one whose object qpdf reads as another body cannot be, and the
-// write names it.
+// place, also among pages that show the same; one whose object qpdf reads
+// as another body cannot be, and the write names it.
 TEST(PdfPageCheck, APagePopplerShowsIsWrittenOrNamed) {
     const struct {
         const char* name;
         QByteArray bytes;
+        int hidden;                       // the page poppler shows and the tree does not give
         std::vector<const char*> written; // each page's text
         std::vector<int> missing;
     } cases[] = {
-        {"below the walk", pdftest::PageBelowTheWalk(), {"Page A", "Page B", "Page C"}, {}},
-        {"read as another body", pdftest::PageReadAsAnotherBody(), {"Page A", "Page C"}, {1}},
+        {"below the walk",
+         pdftest::PageBelowTheWalk({"Page A", "Page B", "Page C"}, 1),
+         1,
+         {"Page A", "Page B", "Page C"},
+         {}},
+        {"below the walk, among pages that show the same",
+         pdftest::PageBelowTheWalk({"Odd", "Even", "Odd", "Even", "Odd", "Even"}, 2),
+         2,
+         {"Odd", "Even", "Odd", "Even", "Odd", "Even"},
+         {}},
+        {"read as another body", pdftest::PageReadAsAnotherBody(), 1, {"Page A", "Page C"}, {1}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
@@ -123,15 +135,15 @@ TEST(PdfPageCheck, APagePopplerShowsIsWrittenOrNamed) {
         const QString in = dir.filePath(QStringLiteral("in.pdf"));
         const QString out = dir.filePath(QStringLiteral("out.pdf"));
         ASSERT_TRUE(pdftest::WriteBytes(in, c.bytes));
-        ASSERT_EQ(fixtures::ViewerText(in, 2).simplified(), QStringLiteral("Page B"));
+        ASSERT_FALSE(fixtures::ViewerText(in, c.hidden + 1).simplified().isEmpty());
         const int pages = static_cast<int>(c.written.size());
         EXPECT_EQ(WriteStamped(in, out, pages), c.missing);
         const std::unique_ptr<platform::PdfDocument> back = pdftest::OpenOk(out);
         ASSERT_TRUE(back);
         ASSERT_EQ(back->pageCount(), pages);
         for (int i = 0; i < pages; ++i)
-            EXPECT_EQ(fixtures::ViewerText(out, i + 1).simplified(),
-                      QString::fromLatin1(c.written[static_cast<size_t>(i)]));
+            EXPECT_EQ(fixtures::ViewerText(out, i + 1).simplified().toStdString(),
+                      c.written[static_cast<size_t>(i)]);
     }
 }
 

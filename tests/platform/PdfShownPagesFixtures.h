@@ -1,42 +1,46 @@
 #pragma once
 
 // Files in which poppler shows a page that the page tree, as qpdf reads and
-// the program repairs it, does not give: pages "Page A", "Page B" and
-// "Page C", the second one hidden.
+// the program repairs it, does not give.
 
 #include "PdfRawFixtures.h"
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace pdftest {
 
-// A page whose content writes `text` in Helvetica (font object 4).
+// A page content that writes `text` in the font its page names F1.
 inline QByteArray TextContent(const QByteArray& text) {
     return RawPdf::StreamObject({}, "BT /F1 24 Tf 20 100 Td (" + text + ") Tj ET");
 }
 
-// Page B lies 70 nodes deep, below the depth the page tree is walked to,
-// in the file all the same.
-inline QByteArray PageBelowTheWalk() {
+// Pages that write `texts`, page `hidden` 70 nodes deep, below the depth
+// the page tree is walked to, in the file all the same.
+inline QByteArray PageBelowTheWalk(const std::vector<QByteArray>& texts, int hidden) {
     constexpr int depth = 70;
+    const int count = static_cast<int>(texts.size());
+    const int chain = 4 + 2 * count; // the first of the nodes above the hidden page
+    QByteArray kids;
+    for (int i = 0; i < count; ++i)
+        kids += QByteArray::number(i == hidden ? chain : 4 + 2 * i) + " 0 R ";
     RawPdf pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.add("<< /Type /Pages /Kids [5 0 R 9 0 R 6 0 R] /Count 3 /MediaBox [0 0 200 200] "
-            "/Resources << /Font << /F1 4 0 R >> >> >>");
-    pdf.add(TextContent("Page B"));
+    pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) +
+            " /MediaBox [0 0 200 200] /Resources << /Font << /F1 3 0 R >> >> >>");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    pdf.add("<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>"); // 5: page A
-    pdf.add("<< /Type /Page /Parent 2 0 R /Contents 8 0 R >>"); // 6: page C
-    pdf.add(TextContent("Page A"));
-    pdf.add(TextContent("Page C"));
-    // Nodes 9 … 9 + depth - 1, each the only kid of the one before; page B
-    // last.
-    for (int node = 9; node < 9 + depth; ++node) {
-        const int parent = node == 9 ? 2 : node - 1;
-        pdf.add("<< /Type /Pages /Parent " + QByteArray::number(parent) + " 0 R /Kids [" +
-                QByteArray::number(node + 1) + " 0 R] /Count 1 >>");
+    for (int i = 0; i < count; ++i) {
+        const int parent = i == hidden ? chain + depth - 1 : 2;
+        pdf.add("<< /Type /Page /Parent " + QByteArray::number(parent) + " 0 R /Contents " +
+                QByteArray::number(5 + 2 * i) + " 0 R >>");
+        pdf.add(TextContent(texts[static_cast<size_t>(i)]));
     }
-    pdf.add("<< /Type /Page /Parent " + QByteArray::number(8 + depth) + " 0 R /Contents 3 0 R >>");
+    for (int node = chain; node < chain + depth; ++node) {
+        const int kid = node == chain + depth - 1 ? 4 + 2 * hidden : node + 1;
+        pdf.add("<< /Type /Pages /Parent " + QByteArray::number(node == chain ? 2 : node - 1) +
+                " 0 R /Kids [" + QByteArray::number(kid) + " 0 R] /Count 1 >>");
+    }
     return pdf.bytes();
 }
 

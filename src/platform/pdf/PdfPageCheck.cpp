@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -28,7 +29,8 @@ constexpr int kCheckTimeLimitMs = 60000;
 constexpr size_t kMaxExtraPages = 1000;
 // Page objects outside the tree looked at for the pages poppler shows.
 constexpr size_t kMaxLoosePages = 1000;
-// How far past the last page matched a page read is looked for.
+// How far past the last page matched a page read is looked for, when there
+// are too many to match otherwise.
 constexpr size_t kMatchWindow = 64;
 // Deeper than any tree a program writes (the walk of the repair stops
 // sooner).
@@ -258,40 +260,163 @@ PagesCopy copyOfPages(QPDF& pdf, size_t read) {
     return copy;
 }
 
-// Matches each page poppler shows with text to the pages read, in order:
-// the first page read, at most some pages past the last one matched, that
-// shows every word of it. A page with no match whose place a page already
-// named takes is that page; another is looked for among the loose pages.
+// Two lists of pages, each page by the words it shows, and a list of the
+// pairs (a page of each) that show the same, in order, as many as there
+// can be.
+class CommonPages {
+public:
+    using Pairs = std::vector<std::pair<size_t, size_t>>;
+
+    CommonPages(const std::vector<const QStringList*>& a, const std::vector<const QStringList*>& b)
+        : a_(a), b_(b), hashA_(hashes(a)), hashB_(hashes(b)) {}
+
+    // The common start and end, then what lies between them.
+    Pairs pairs() const {
+        Pairs pairs;
+        size_t start = 0;
+        while (start < a_.size() && start < b_.size() && same(start, start)) {
+            pairs.emplace_back(start, start);
+            ++start;
+        }
+        size_t endA = a_.size(), endB = b_.size();
+        Pairs tail;
+        while (endA > start && endB > start && same(endA - 1, endB - 1))
+            tail.emplace_back(--endA, --endB);
+        if (endA > start && endB > start) {
+            if ((endA - start) * (endB - start) <= kMaxTableCells)
+                longestBetween(start, endA, start, endB, pairs);
+            else
+                firstBetween(start, endA, start, endB, pairs);
+        }
+        pairs.insert(pairs.end(), tail.rbegin(), tail.rend());
+        return pairs;
+    }
+
+private:
+    // Larger middles than this (pages of one list times pages of the other)
+    // are matched page by page, not through a table.
+    static constexpr size_t kMaxTableCells = 4'000'000;
+
+    static std::vector<size_t> hashes(const std::vector<const QStringList*>& pages) {
+        std::vector<size_t> hashes;
+        for (const QStringList* words : pages)
+            hashes.push_back(qHash(*words));
+        return hashes;
+    }
+
+    bool same(size_t i, size_t j) const { return hashA_[i] == hashB_[j] && *a_[i] == *b_[j]; }
+
+    // A longest common part of a_[a0, a1) and b_[b0, b1), through the table
+    // of the longest common part of every two ends.
+    void longestBetween(size_t a0, size_t a1, size_t b0, size_t b1, Pairs& pairs) const {
+        const size_t m = a1 - a0, n = b1 - b0;
+        std::vector<uint32_t> longest((m + 1) * (n + 1), 0);
+        const auto at = [n](size_t i, size_t j) { return i * (n + 1) + j; };
+        for (size_t i = m; i-- > 0;) {
+            for (size_t j = n; j-- > 0;) {
+                longest[at(i, j)] = same(a0 + i, b0 + j)
+                                        ? longest[at(i + 1, j + 1)] + 1
+                                        : std::max(longest[at(i + 1, j)], longest[at(i, j + 1)]);
+            }
+        }
+        for (size_t i = 0, j = 0; i < m && j < n;) {
+            if (same(a0 + i, b0 + j)) {
+                pairs.emplace_back(a0 + i++, b0 + j++);
+            } else if (longest[at(i + 1, j)] >= longest[at(i, j + 1)]) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+
+    // Each page of a_[a0, a1) with the first of b_[b0, b1), not far past the
+    // last one taken, that shows the same.
+    void firstBetween(size_t a0, size_t a1, size_t b0, size_t b1, Pairs& pairs) const {
+        size_t next = b0;
+        for (size_t i = a0; i < a1; ++i) {
+            const size_t end = std::min(b1, next + kMatchWindow);
+            for (size_t j = next; j < end; ++j) {
+                if (same(i, j)) {
+                    pairs.emplace_back(i, j);
+                    next = j + 1;
+                    break;
+                }
+            }
+        }
+    }
+
+    const std::vector<const QStringList*>& a_;
+    const std::vector<const QStringList*>& b_;
+    std::vector<size_t> hashA_, hashB_;
+};
+
+// Judges each page poppler shows with text (`source`) by the pages read
+// (the first pages of `copy`): a page read that shows the same text is it.
+// Between two pages so matched, a page read left over is one poppler shows
+// in part (it shows every word poppler shows), or one already named; else
+// a loose page that shows every word of it is found for it, and failing
+// that it is missing.
 PdfPageCheck match(const ShownPages& source, const ShownPages& copy, const PagesCopy& pages,
                    const std::set<int>& named) {
+    std::vector<size_t> shown, read; // the pages with text, of each
+    std::vector<const QStringList*> shownWords, readWords;
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i].shown && !source[i].words.isEmpty()) {
+            shown.push_back(i);
+            shownWords.push_back(&source[i].words);
+        }
+    }
+    for (size_t j = 0; j < pages.read; ++j) {
+        if (!copy[j].words.isEmpty()) {
+            read.push_back(j);
+            readWords.push_back(&copy[j].words);
+        }
+    }
+    // By page poppler shows with text, the page read that is it.
+    std::vector<std::optional<size_t>> matched(shown.size());
+    std::vector<bool> taken(pages.read, false);
+    for (const auto& [i, j] : CommonPages(shownWords, readWords).pairs()) {
+        matched[i] = read[j];
+        taken[read[j]] = true;
+    }
     PdfPageCheck check;
     std::vector<bool> used(pages.loose.size(), false);
-    size_t next = 0; // the first page read not matched yet
-    for (size_t i = 0; i < source.size(); ++i) {
-        const ShownPage& shown = source[i];
-        if (!shown.shown || shown.words.isEmpty())
-            continue;
-        const size_t end = std::min(pages.read, next + kMatchWindow);
-        size_t at = next;
-        while (at < end && !shows(copy[at].words, shown.words))
-            ++at;
-        if (at < end) {
-            next = at + 1;
+    size_t after = 0; // the first page read past the last one matched
+    for (size_t k = 0; k < shown.size(); ++k) {
+        if (matched[k]) {
+            after = *matched[k] + 1;
             continue;
         }
-        if (next < pages.read && named.count(static_cast<int>(next))) {
-            ++next;
-            continue;
+        size_t before = pages.read; // the next page read matched
+        for (size_t next = k + 1; next < shown.size(); ++next) {
+            if (matched[next]) {
+                before = *matched[next];
+                break;
+            }
         }
+        const QStringList& words = source[shown[k]].words;
+        const auto leftOver = [&](const auto& fits) {
+            for (size_t j = after; j < before; ++j) {
+                if (!taken[j] && fits(j)) {
+                    taken[j] = true;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (leftOver([&](size_t j) { return shows(copy[j].words, words); }) ||
+            leftOver([&](size_t j) { return named.count(static_cast<int>(j)) > 0; }))
+            continue;
         size_t loose = 0;
         while (loose < pages.loose.size() &&
-               (used[loose] || !shows(copy[pages.read + loose].words, shown.words)))
+               (used[loose] || !shows(copy[pages.read + loose].words, words)))
             ++loose;
         if (loose < pages.loose.size()) {
             used[loose] = true;
-            check.found.emplace_back(static_cast<int>(next), pages.loose[loose]);
+            check.found.emplace_back(static_cast<int>(after), pages.loose[loose]);
         } else {
-            check.missing.push_back(static_cast<int>(i));
+            check.missing.push_back(static_cast<int>(shown[k]));
         }
     }
     return check;
@@ -306,9 +431,14 @@ PdfPageCheck PdfCheckPages(const QByteArray& bytes, const std::string& password,
     const size_t limit = std::max(2 * read.size(), read.size() + kMaxExtraPages);
     const std::optional<ShownPages> shown =
         PopplerReading(bytes, secret, limit, false).wait(deadline());
-    if (!shown || agree(*shown, read))
+    const auto showsAny = [](const ShownPages& pages) {
+        return std::any_of(pages.begin(), pages.end(), [](const ShownPage& p) { return p.shown; });
+    };
+    if (!shown || !showsAny(*shown) || agree(*shown, read))
         return {};
     // The readers disagree: the texts tell which page is which.
+    qCDebug(lcPdf) << "Poppler shows" << shown->size() << "pages," << read.size()
+                   << "were read: their texts are compared";
     PagesCopy copy;
     try {
         const std::unique_ptr<QPDF> reader = openReader();

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTimeZone>
@@ -213,12 +214,16 @@ void PdfSource::checkPagesShown(const PdfInput& input, const std::string& passwo
     std::vector<QSizeF> sizes;
     for (const PageGeometry& g : geometry_)
         sizes.push_back(PdfDisplayedSize(g.displayBox, g.rotation));
+    QElapsedTimer clock;
+    clock.start();
     std::vector<int> named = tree_.standIns;
     named.insert(named.end(), tree_.unreadContents.begin(), tree_.unreadContents.end());
     const PdfPageCheck check = PdfCheckPages(bytes, password, sizes, named, [&] {
         QStringList repairs; // the same as the first reader's, already noted
         return openReader(input, password, repairs);
     });
+    qCDebug(lcPdf) << "The pages of" << PdfDisplayName(path_) << "were judged by poppler in"
+                   << clock.elapsed() << "ms";
     missingPages_ = check.missing;
     for (int page : missingPages_)
         qCWarning(lcPdf) << "Page" << page + 1 << "of" << PdfDisplayName(path_)
