@@ -1727,6 +1727,14 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>None</source>
         <translation>Aucun</translation>
     </message>
+    <message>
+        <source>Page %1 of the document, as other readers show it, could not be read; the file was saved without what it shows.</source>
+        <translation>La page %1 du document, telle que d&apos;autres lecteurs l&apos;affichent, n&apos;a pas pu être lue ; le fichier a été enregistré sans ce qu&apos;elle montre.</translation>
+    </message>
+    <message>
+        <source>Pages %1 of the document, as other readers show them, could not be read; the file was saved without what they show.</source>
+        <translation>Les pages %1 du document, telles que d&apos;autres lecteurs les affichent, n&apos;ont pas pu être lues ; le fichier a été enregistré sans ce qu&apos;elles montrent.</translation>
+    </message>
 </context>
 <context>
     <name>platform::RegularFile</name>

@@ -276,8 +276,10 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         Log(app, QStringLiteral("Saving doc done"));
         // The file holds every page, but not every page as the source shows
         // it: the run says which, and does not end as a success.
-        if (!written.lostPages.empty()) {
-            const QString lost = DocumentLostPagesMessage(written.lostPages);
+        for (const QString& lost : {DocumentLostPagesMessage(written.lostPages),
+                                    DocumentMissingPagesMessage(written.missingPages)}) {
+            if (lost.isEmpty())
+                continue;
             Log(app, lost);
             app.ShowMessage(lost);
             lostContent = true;

@@ -64,6 +64,7 @@ DocumentSaveResult savedAs(const platform::PdfWriteResult& written, const QStrin
     result.message = written.message;
     result.warnings = written.warnings;
     result.lostPages = written.lostPages;
+    result.missingPages = written.missingPages;
     return result;
 }
 
@@ -79,6 +80,19 @@ QString DocumentLostPagesMessage(const std::vector<int>& pages) {
             .arg(numbers[0]);
     return tr("The content of pages %1 could not be read whole; the pages were "
               "saved with what could be read, and their stamps.")
+        .arg(numbers.join(QStringLiteral(", ")));
+}
+
+QString DocumentMissingPagesMessage(const std::vector<int>& pages) {
+    const QStringList numbers = PageNumbersShown(pages);
+    if (numbers.isEmpty())
+        return {};
+    if (numbers.size() == 1)
+        return tr("Page %1 of the document, as other readers show it, could not be read; the "
+                  "file was saved without what it shows.")
+            .arg(numbers[0]);
+    return tr("Pages %1 of the document, as other readers show them, could not be read; the "
+              "file was saved without what they show.")
         .arg(numbers.join(QStringLiteral(", ")));
 }
 
@@ -157,8 +171,13 @@ DocumentSaveResult DocumentSave::writeFiltered() {
         return result;
     }
     report(95, tr("Saving Document..."));
-    if (protect)
-        return protectedFromFiltered(filtered->fileName());
+    if (protect) {
+        // The pages not read whole are those of the stamped copy.
+        DocumentSaveResult placed = protectedFromFiltered(filtered->fileName());
+        placed.lostPages = result.lostPages;
+        placed.missingPages = result.missingPages;
+        return placed;
+    }
     // The file replacing the target keeps the target's permissions, as an
     // unfiltered save does; a new file gets the usual ones.
     const QFileInfo old(target_);

@@ -35,10 +35,15 @@ struct DocumentSaveResult {
     // The pages saved (from 0) whose own content could not be read, in whole
     // or in part: each holds what could be read, and its stamps.
     std::vector<int> lostPages;
+    // The pages of the document's file (from 0, as other readers number
+    // them) that other readers show and that could not be read: the file
+    // saved lacks what they show.
+    std::vector<int> missingPages;
 };
 
 // The user's words for those pages; empty when there are none.
 QString DocumentLostPagesMessage(const std::vector<int>& pages);
+QString DocumentMissingPagesMessage(const std::vector<int>& pages);
 
 // Progress of a save: `percent` from 0 to 100 and what is being done, for
 // the progress window. Called on the thread that runs the save.

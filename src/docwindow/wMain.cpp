@@ -205,6 +205,9 @@ bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFi
     }
     if (const QString lost = DocumentLostPagesMessage(written.lostPages); !lost.isEmpty())
         app_.ShowMessage(lost);
+    if (const QString missing = DocumentMissingPagesMessage(written.missingPages);
+        !missing.isEmpty())
+        app_.ShowMessage(missing);
     setDocIsModified(false);
     return true;
 }

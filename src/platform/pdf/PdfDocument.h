@@ -145,6 +145,10 @@ struct PdfWriteResult {
     // The pages written (from 0) whose own content could not be read, in
     // whole or in part: each shows what could be read, and its pictures.
     std::vector<int> lostPages;
+    // The pages of the file the document was opened from (from 0, as other
+    // readers number them) that other readers show and that could not be
+    // read (PdfSource::missingPages): the file written lacks what they show.
+    std::vector<int> missingPages;
 };
 
 class PdfDocument {

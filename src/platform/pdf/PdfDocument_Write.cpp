@@ -7,6 +7,7 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
 #include "platform/pdf/PdfPageWriter.h"
+#include "platform/pdf/PdfSource.h"
 #include "platform/pdf/PdfWrittenFile.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
             PdfWriteUnfinished(writer->output(), path, options, writer->minimumVersion(),
                                {expectedPageCount(), source_.get(), options.replaceable}, written);
         result.lostPages = writer->lostPages();
+        result.missingPages = source_->missingPages();
         const qint64 serialised = clock.elapsed();
         // The new document is freed before the file is read back, while the
         // file goes to the disk: a long document's objects are the largest

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -364,8 +365,10 @@ private:
             count_.complete = false;
             return note(QStringLiteral("the page tree repeats its entries beyond any document"));
         }
+        // An entry without /Kids is a page whatever its /Type says, as every
+        // reader takes it; only the root, which no node lists, is not.
         if (!kids.isArray() || type.isNameAndEquals("/Page")) {
-            if (!type.isNameAndEquals("/Pages"))
+            if (depth > 0 || !type.isNameAndEquals("/Pages"))
                 pages_.emplace_back(repeated ? copyOfPage(node) : node, std::move(inherited));
             return;
         }
@@ -723,8 +726,19 @@ std::vector<QPDFObjGen> objectsAtOffsetZero(QPDF& pdf) {
 //   scanning the file, and finds it when its body is still there.
 // - damaged: the table gives their place in the file, but qpdf gives up on
 //   reading them (a stream written inside a dictionary, say).
+// - misread: qpdf holds a cross-reference stream under their number. It
+//   reads each such stream where a /Prev or startxref says and keeps it under
+//   the number its header gives; an offset that points into the header of
+//   another object ("17 0 obj" read from its second digit, "7 0 obj") makes
+//   the stream pass for an object the table places elsewhere, and no page,
+//   node, content or resource is ever a cross-reference stream. Other readers
+//   read the object where the table places it.
 class UnreadPageObjects {
 public:
+    static bool isCrossReference(QPDFObjectHandle object) {
+        return object.isStream() && object.getDict().getKey("/Type").isNameAndEquals("/XRef");
+    }
+
     explicit UnreadPageObjects(QPDF& pdf) {
         for (const auto& [og, entry] : pdf.getXRefTable()) {
             if (entry.getType() == 1 && entry.getOffset() > 0)
@@ -738,6 +752,7 @@ public:
     const std::vector<QPDFObjGen>& unlisted() const { return unlisted_; }
     // By object, its offset in the file.
     const std::vector<std::pair<QPDFObjGen, qint64>>& damaged() const { return damaged_; }
+    const std::vector<std::pair<QPDFObjGen, qint64>>& misread() const { return misread_; }
 
 private:
     // Whether `object` is one to read further: not met before, not too deep,
@@ -749,9 +764,14 @@ private:
             return true;
         if (!met_.insert(object.getObjGen()).second)
             return false;
+        const QPDFObjGen og = object.getObjGen();
+        if (isCrossReference(object)) {
+            if (const auto at = offsets_.find(og); at != offsets_.end())
+                misread_.emplace_back(og, at->second);
+            return false;
+        }
         if (!object.isNull())
             return true;
-        const QPDFObjGen og = object.getObjGen();
         if (const auto at = offsets_.find(og); at != offsets_.end())
             damaged_.emplace_back(og, at->second);
         else if (!listed_.count(og))
@@ -792,6 +812,7 @@ private:
     std::set<QPDFObjGen> met_;
     std::vector<QPDFObjGen> unlisted_;
     std::vector<std::pair<QPDFObjGen, qint64>> damaged_;
+    std::vector<std::pair<QPDFObjGen, qint64>> misread_;
 };
 
 // The object at `offset` of `bytes` read again as other readers read it: a
@@ -820,24 +841,61 @@ QPDFObjectHandle readLeniently(QPDF& pdf, const QByteArray& bytes, const QPDFObj
     }
 }
 
-// Reads again the damaged objects the pages are made of; how many read.
-// Each object read may lead to more (a node read leads to its pages), so
-// the pages are looked at again until none is found, a few times at most.
-int readDamagedObjects(QPDF& pdf, const QByteArray& bytes) {
-    int read = 0;
+// The dictionary that `bytes` hold at `offset` under the header of `og`, as
+// the cross-reference table places it; null when another object, a stream
+// or nothing readable is there.
+QPDFObjectHandle readAtItsPlace(QPDF& pdf, const QByteArray& bytes, const QPDFObjGen& og,
+                                qint64 offset) {
+    while (offset < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[offset])))
+        ++offset;
+    const QRegularExpressionMatch header = objectHeader().match(
+        QString::fromLatin1(bytes.mid(offset, 40)), 0, QRegularExpression::NormalMatch,
+        QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!header.hasMatch() || header.captured(1).toInt() != og.getObj() ||
+        header.captured(2).toInt() != og.getGen())
+        return QPDFObjectHandle::newNull();
+    const qsizetype start = offset + header.capturedEnd(0);
+    const qsizetype end = bytes.indexOf("endobj", start);
+    if (end < 0)
+        return QPDFObjectHandle::newNull();
+    try {
+        QPDFObjectHandle object =
+            QPDFObjectHandle::parse(&pdf, bytes.mid(start, end - start).toStdString(),
+                                    "object " + std::to_string(og.getObj()));
+        return object.isDictionary() ? object : QPDFObjectHandle::newNull();
+    } catch (const std::exception&) {
+        return QPDFObjectHandle::newNull(); // a stream, or what no reader reads
+    }
+}
+
+struct ObjectsReadAgain {
+    int damaged = 0;
+    int misread = 0;
+};
+
+// Reads again the damaged and misread objects the pages are made of; how
+// many read. Each object read may lead to more (a node read leads to its
+// pages), so the pages are looked at again until none is found, a few times
+// at most.
+ObjectsReadAgain readDamagedObjects(QPDF& pdf, const QByteArray& bytes) {
+    ObjectsReadAgain read;
+    const auto replace = [&pdf](const QPDFObjGen& og, QPDFObjectHandle object) {
+        if (object.isNull())
+            return 0;
+        pdf.replaceObject(og, object);
+        return 1;
+    };
     for (int round = 0; round < 8; ++round) {
-        int now = 0;
+        ObjectsReadAgain now;
         const UnreadPageObjects unread(pdf);
-        for (const auto& [og, offset] : unread.damaged()) {
-            QPDFObjectHandle object = readLeniently(pdf, bytes, og, offset);
-            if (object.isNull())
-                continue;
-            pdf.replaceObject(og, object);
-            ++now;
-        }
-        if (now == 0)
+        for (const auto& [og, offset] : unread.damaged())
+            now.damaged += replace(og, readLeniently(pdf, bytes, og, offset));
+        for (const auto& [og, offset] : unread.misread())
+            now.misread += replace(og, readAtItsPlace(pdf, bytes, og, offset));
+        if (now.damaged + now.misread == 0)
             break;
-        read += now;
+        read.damaged += now.damaged;
+        read.misread += now.misread;
     }
     return read;
 }
@@ -877,10 +935,15 @@ std::unique_ptr<QPDF> openRebuilt(const QString& path, QByteArray bytes,
 // `pdf` with the damaged objects its pages are made of read again.
 std::unique_ptr<QPDF> withDamagedObjectsRead(std::unique_ptr<QPDF> pdf, const QByteArray& bytes,
                                              QStringList& repairs) {
-    if (const int read = readDamagedObjects(*pdf, bytes); read > 0)
+    const ObjectsReadAgain read = readDamagedObjects(*pdf, bytes);
+    if (read.damaged > 0)
         repairs << QStringLiteral("%1 objects of the pages that could not be read as written "
                                   "were read again, passing over what no object may hold")
-                       .arg(read);
+                       .arg(read.damaged);
+    if (read.misread > 0)
+        repairs << QStringLiteral("%1 objects of the pages that were read as a cross-reference "
+                                  "stream were read again where the table places them")
+                       .arg(read.misread);
     return pdf;
 }
 
@@ -892,7 +955,8 @@ std::unique_ptr<QPDF> withObjectsFound(std::unique_ptr<QPDF> pdf, const PdfInput
     const std::vector<QPDFObjGen> misplaced = objectsAtOffsetZero(*pdf);
     const UnreadPageObjects unread(*pdf);
     const std::vector<QPDFObjGen>& unlisted = unread.unlisted();
-    if (misplaced.empty() && unlisted.empty() && unread.damaged().empty())
+    if (misplaced.empty() && unlisted.empty() && unread.damaged().empty() &&
+        unread.misread().empty())
         return pdf;
     // A file too large to be read whole is read now through the descriptor
     // opened, as far as the size it had then: never by its name again.

@@ -11,7 +11,8 @@
 //   reachable, from every page object in the file), inherited attributes
 //   moved onto the pages. A page (or a node) listed twice is kept at every
 //   entry, as other readers count it: the second entry becomes a page of its
-//   own that shares the first one's content and resources. An entry whose
+//   own that shares the first one's content and resources. An entry without
+//   /Kids is a page, whatever its /Type says. An entry whose
 //   object cannot be read becomes an empty page of its inherited size. An
 //   object listed that is neither a page nor a node (a page's content
 //   stream, a font, the catalogue: by its /Type, or a stream that does not
@@ -37,7 +38,10 @@
 //   holds them: marked free in the cross-reference table (or past its end),
 //   the table is rebuilt by scanning the file, as poppler does; given up on
 //   (a stream written inside a dictionary), they are read again past what
-//   no object may hold.
+//   no object may hold; held as a cross-reference stream (one read where an
+//   offset points into another object's header, and taken for the object
+//   that header seems to name), they are read again where the table places
+//   them.
 // - A page whose content draws a picture or font that its resources, as
 //   read, lack or hold as an object that cannot be read is counted among the
 //   pages whose content was not read whole.

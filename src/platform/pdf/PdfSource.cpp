@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTimeZone>
@@ -141,6 +142,10 @@ PdfSource::Opened PdfSource::open(const QString& path, std::shared_ptr<const Ope
             opened.detail = lost;
             return opened;
         }
+        source->checkPagesShown(input, unlocking);
+        // Inherited boxes, resources and rotation move onto each page, so
+        // that a page copied into another file keeps them.
+        QPDFPageDocumentHelper(*source->qpdf_).pushInheritedAttributesToPage();
         source->readOptional();
         source->collectWarnings(*source->qpdf_);
         source->prepareRendering(input, unlocking);
@@ -197,11 +202,72 @@ QString PdfSource::lostPages() const {
     return {};
 }
 
+// A file that needed repair (qpdf warned, or a repair here ran) is read by
+// a second reader too, poppler, and every page it shows with content must
+// be a page read: one found in the file takes its place, one not found is
+// named. A sound file costs nothing more.
+void PdfSource::checkPagesShown(const PdfInput& input, const std::string& password) {
+    if (warnings_.isEmpty() && !qpdf_->anyWarnings())
+        return;
+    const QByteArray bytes =
+        input.whole ? input.bytes : ReadOpenedFile(*input.file, input.file->size()).bytes;
+    if (bytes.isEmpty())
+        return;
+    std::vector<QSizeF> sizes;
+    for (const PageGeometry& g : geometry_)
+        sizes.push_back(PdfDisplayedSize(g.displayBox, g.rotation));
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> named = tree_.standIns;
+    named.insert(named.end(), tree_.unreadContents.begin(), tree_.unreadContents.end());
+    const PdfPageCheck check = PdfCheckPages(bytes, password, sizes, named, [&] {
+        QStringList repairs; // the same as the first reader's, already noted
+        return openReader(input, password, repairs);
+    });
+    qCDebug(lcPdf) << "The pages of" << PdfDisplayName(path_) << "were judged by poppler in"
+                   << clock.elapsed() << "ms";
+    missingPages_ = check.missing;
+    for (int page : missingPages_)
+        qCWarning(lcPdf) << "Page" << page + 1 << "of" << PdfDisplayName(path_)
+                         << "as other readers show it could not be read";
+    keepFoundPages(check.found);
+}
+
+// Puts the pages found into the reader and reads the pages again; the pages
+// named as not read whole keep their names.
+void PdfSource::keepFoundPages(const std::vector<std::pair<int, QPDFObjGen>>& found) {
+    if (found.empty())
+        return;
+    PdfInsertFoundPages(*qpdf_, found);
+    foundPages_ = found;
+    const auto shifted = [&found](std::vector<int>& pages) {
+        for (int& page : pages)
+            page += static_cast<int>(std::count_if(
+                found.begin(), found.end(), [page](const auto& f) { return f.first <= page; }));
+    };
+    shifted(tree_.standIns);
+    shifted(tree_.unreadContents);
+    tree_.entries += static_cast<int>(found.size());
+    pages_.clear();
+    geometry_.clear();
+    oddPages_ = false;
+    readPages();
+    noteRepairs({QStringLiteral("%1 pages that other readers show and the page tree does not "
+                                "lead to were found in the file")
+                     .arg(found.size())});
+}
+
+// `reader`, another reader of the file repaired alike, with the pages found
+// put in as in the first: so that it holds the same pages.
+std::unique_ptr<QPDF> PdfSource::readAgain(std::unique_ptr<QPDF> reader) const {
+    PdfInsertFoundPages(*reader, foundPages_);
+    return reader;
+}
+
+// Each page's geometry is read as it inherits it; the attributes move onto
+// the pages once the pages are settled (see open()).
 void PdfSource::readPages() {
     QPDFPageDocumentHelper pages(*qpdf_);
-    // Inherited boxes, resources and rotation move onto each page, so that a
-    // page copied into another file keeps them.
-    pages.pushInheritedAttributesToPage();
     pages_ = pages.getAllPages();
     geometry_.reserve(pages_.size());
     const PdfRect letter{0, 0, 612, 792}; // what viewers assume for a missing media box
@@ -318,11 +384,12 @@ void PdfSource::prepareRendering(const PdfInput& input, const std::string& passw
     if (!bytes.isEmpty()) {
         // A working copy's reader is opened when the document is first shown,
         // from the bytes read now, so that it shows the file as opened.
-        auto opener = [path = path_, bytes, password] {
+        auto opener = [path = path_, bytes, password, found = foundPages_] {
             QStringList repairs; // the same as the first reader's, already noted
             std::unique_ptr<QPDF> reader = PdfOpenRepairedBytes(path, bytes, password, repairs);
             repairs << PdfRepairStructure(*reader);
             PdfKeepNestedStreams(*reader, PdfInput{path, nullptr, bytes, true});
+            PdfInsertFoundPages(*reader, found);
             return reader;
         };
         display_ =
@@ -345,7 +412,8 @@ void PdfSource::prepareRendering(const PdfInput& input, const std::string& passw
         // the one that is written.
     }
     QStringList repairs; // the same as the first reader's, already noted
-    auto reader = std::make_shared<std::unique_ptr<QPDF>>(openReader(input, password, repairs));
+    auto reader =
+        std::make_shared<std::unique_ptr<QPDF>>(readAgain(openReader(input, password, repairs)));
     display_ = PdfDisplay::ofWorkingCopy(
         name, [reader] { return std::move(*reader); }, std::move(pages));
 }

@@ -21,6 +21,7 @@
 
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfGeometry.h"
+#include "platform/pdf/PdfPageCheck.h"
 #include "platform/pdf/PdfPageLabels.h"
 #include "platform/pdf/PdfRender.h"
 #include "platform/pdf/PdfRepair.h"
@@ -37,6 +38,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -83,6 +85,10 @@ public:
     // The pages (from 0) whose content refers to an object that could not be
     // read: each shows what remains of its content.
     const std::vector<int>& unreadContentPages() const { return tree_.unreadContents; }
+    // The pages (from 0, as poppler numbers them) that poppler shows with
+    // content and that could not be read: no page read shows what they show
+    // (PdfPageCheck.h). Empty for a file that needed no repair.
+    const std::vector<int>& missingPages() const { return missingPages_; }
     const PageGeometry& geometry(int index) const { return geometry_.at(index); }
     const std::vector<PdfPageLabelRange>& labelRanges() const { return labelRanges_; }
     const PdfDocumentInfo& info() const { return info_; }
@@ -110,6 +116,9 @@ private:
     void noteRepairs(const QStringList& repairs);
     void readPages();
     QString lostPages() const;
+    void checkPagesShown(const PdfInput& input, const std::string& password);
+    void keepFoundPages(const std::vector<std::pair<int, QPDFObjGen>>& found);
+    std::unique_ptr<QPDF> readAgain(std::unique_ptr<QPDF> reader) const;
     void readOptional();
     void readLabels();
     void readInfo();
@@ -124,6 +133,10 @@ private:
     QByteArray fileBytes_; // the file as the reader read it, until the display has it
     std::vector<QPDFPageObjectHelper> pages_;
     PdfPageTreeCount tree_; // the page tree as the file lists it
+    // Pages found for others that poppler shows (PdfPageCheck::found), put
+    // into every reader of the file.
+    std::vector<std::pair<int, QPDFObjGen>> foundPages_;
+    std::vector<int> missingPages_;
     std::vector<PageGeometry> geometry_;
     std::vector<PdfPageLabelRange> labelRanges_;
     PdfDocumentInfo info_;
