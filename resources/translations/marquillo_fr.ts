@@ -1832,14 +1832,6 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
 <context>
     <name>RTFD</name>
     <message>
-        <source>no temporary folder could be made</source>
-        <translation>aucun dossier temporaire n&apos;a pu être créé</translation>
-    </message>
-    <message>
-        <source>the folder does not exist</source>
-        <translation>le dossier n&apos;existe pas</translation>
-    </message>
-    <message>
         <source>the folder “%1” could not be made</source>
         <translation>le dossier « %1 » n&apos;a pas pu être créé</translation>
     </message>
@@ -2383,13 +2375,6 @@ Veuillez réessayer plus tard.</translation>
     </message>
 </context>
 <context>
-    <name>platform::WriteTarget</name>
-    <message>
-        <source>another file took its place while it was written</source>
-        <translation>un autre fichier a pris sa place pendant son écriture</translation>
-    </message>
-</context>
-<context>
     <name>wReglages</name>
     <message>
         <source>Tabs</source>
@@ -2516,7 +2501,18 @@ Veuillez réessayer plus tard.</translation>
     </message>
 </context>
 <context>
-    <name>platform::FolderTarget</name>
+    <name>DB</name>
+    <message>
+        <source>Another start of Marquillo is making it: start Marquillo again once that start has ended.</source>
+        <translation>Un autre démarrage de Marquillo est en train de la créer : démarrez Marquillo à nouveau une fois ce démarrage terminé.</translation>
+    </message>
+</context>
+<context>
+    <name>platform::Placement</name>
+    <message>
+        <source>another file took its place while it was written</source>
+        <translation>un autre fichier a pris sa place pendant son écriture</translation>
+    </message>
     <message>
         <source>another folder stands at its name</source>
         <translation>un autre dossier porte déjà ce nom</translation>
@@ -2533,12 +2529,17 @@ Veuillez réessayer plus tard.</translation>
         <source>a device, a pipe or a socket stands at its name</source>
         <translation>un périphérique, un tube ou un socket porte déjà ce nom</translation>
     </message>
-</context>
-<context>
-    <name>DB</name>
     <message>
-        <source>Another start of Marquillo is making it: start Marquillo again once that start has ended.</source>
-        <translation>Un autre démarrage de Marquillo est en train de la créer : démarrez Marquillo à nouveau une fois ce démarrage terminé.</translation>
+        <source>%1; the new one stands at its name all the same, and what came there is now “%2” beside it</source>
+        <translation>%1 ; le nouveau porte tout de même ce nom, et ce qui y est arrivé s&apos;appelle maintenant « %2 », à côté</translation>
+    </message>
+    <message>
+        <source>%1; the new one stands at its name all the same</source>
+        <translation>%1 ; le nouveau porte tout de même ce nom</translation>
+    </message>
+    <message>
+        <source>%1; what stood at its name is now “%2” beside it</source>
+        <translation>%1 ; ce qui portait ce nom s&apos;appelle maintenant « %2 », à côté</translation>
     </message>
 </context>
 <context>

@@ -9,12 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -54,44 +50,26 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error) {
     return true;
 }
 
-// A new, empty folder beside the target, named after it, made by this call
-// alone (mkdir fails on an existing name); empty when none could be made.
-QString MakeFreshFolder(const QString& folder, const QString& stem, QString* error) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral(".%1.tmp-%2")
-                .arg(stem)
-                .arg(QRandomGenerator::global()->generate() & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
-        // The folder takes the user's usual permissions (0777 less the umask).
-        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
-            return path;
-        if (errno != EEXIST) {
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-            return {};
-        }
-    }
-    *error = tr("no temporary folder could be made");
-    return {};
-}
-
 // A folder that holds a text as packages do: what may be replaced by one.
 bool IsPackageFolder(const QString& path) {
     const QFileInfo text(QDir(path).filePath(RtfdPackage::TextName()));
     return text.isFile() && !text.isSymLink();
 }
 
-// The folder the package may replace at `target`: none when the name is
-// free; why not in `error` when what stands there may not be replaced.
+// The folder the package may replace at the gate's target: none when the
+// name is free; why not in `error` when what stands there may not be
+// replaced.
 std::optional<std::optional<platform::FileIdentity>>
-ReplacedFolder(const QString& target, const platform::Replaceable& replaceable, QString* error) {
-    const platform::FolderTargetState found = platform::FolderTargetAt(target);
+ReplacedFolder(const platform::FolderTarget& target, const platform::Replaceable& replaceable,
+               QString* error) {
+    const platform::FolderTargetState& found = target.found();
     if (found.node == platform::NodeAtName::Nothing)
         return std::optional<platform::FileIdentity>();
     if (found.node != platform::NodeAtName::Folder) {
-        *error = platform::FolderTargetRefusalText(found.node);
+        *error = platform::StandingText(platform::EntryKind::Folder, found.node);
         return std::nullopt;
     }
-    if (!IsPackageFolder(target)) {
+    if (!IsPackageFolder(target.path())) {
         *error = tr("a folder that is no documents list stands at its name");
         return std::nullopt;
     }
@@ -144,51 +122,42 @@ std::optional<RtfdPackage> RtfdPackage::Read(const QString& path) {
 
 bool RtfdPackage::Write(const QString& target, QString* error,
                         const platform::Replaceable& replaceable) const {
-    const QFileInfo targetInfo(target);
-    const QString folder = targetInfo.absolutePath();
-    const QString stem = targetInfo.fileName();
-    if (!QFileInfo(folder).isDir()) {
-        *error = tr("the folder does not exist");
-        return false;
-    }
-    // Nothing is built inside the program's own folder.
+    // Nothing is built inside the program's own folder (nor through a link
+    // at the name that leads there).
     if (platform::WriteTargetRefusal(target, replaceable) == platform::FileRefusal::ProgramFile) {
         *error = platform::FileRefusalText(platform::FileRefusal::ProgramFile);
         return false;
     }
+    // The folder as the system resolves it, held from here on; a folder
+    // inside the program's own is refused there too.
+    platform::FolderTarget gate(target);
+    if (!gate.open(replaceable)) {
+        *error = gate.errorString();
+        return false;
+    }
     // Judged before anything is built, and again as the package is put in
     // place (what came meanwhile is refused then).
-    const auto replaced = ReplacedFolder(target, replaceable, error);
+    const auto replaced = ReplacedFolder(gate, replaceable, error);
     if (!replaced)
         return false;
-    const QString building = MakeFreshFolder(folder, stem, error);
-    if (building.isEmpty())
-        return false;
-    const QDir built(building);
-    bool ok = true;
+    const QDir built(gate.building());
     for (const QString& sub : Folders) {
         if (!built.mkpath(sub)) {
             *error = tr("the folder “%1” could not be made").arg(sub);
-            ok = false;
-            break;
+            return false;
         }
     }
-    if (ok)
-        ok = WriteWhole(built.filePath(TextName()), Text, error);
-    for (auto it = Attachments.begin(); ok && it != Attachments.end(); ++it) {
-        const QString path = built.filePath(it->path);
-        ok = built.mkpath(QFileInfo(path).path()) && WriteWhole(path, it->bytes, error);
-    }
-    if (!ok) {
-        QDir(building).removeRecursively();
+    if (!WriteWhole(built.filePath(TextName()), Text, error))
         return false;
+    for (const Attachment& attachment : Attachments) {
+        const QString path = built.filePath(attachment.path);
+        if (!built.mkpath(QFileInfo(path).path()) || !WriteWhole(path, attachment.bytes, error))
+            return false;
     }
     // One step: the new package takes the name where it is free, or
     // exchanges places with the package it replaces, which is then removed.
-    const QString why = platform::PlaceFolder(building, targetInfo.absoluteFilePath(), *replaced);
-    QDir(building).removeRecursively();
-    if (!why.isEmpty()) {
-        *error = why;
+    if (!gate.commit(*replaced)) {
+        *error = gate.errorString();
         return false;
     }
     return true;

@@ -12,8 +12,10 @@
 // file from elsewhere into a written list.
 //
 // A package is written whole or not at all: it is built in a new hidden
-// folder beside its target and put in place in one step only once complete
-// (platform/FolderTarget), so that a failed write leaves no half package and
+// folder beside its target, in the folder the system resolves (a ".." after
+// a linked folder leads to the parent of the folder the link leads to), and
+// put in place in one step only once complete (platform/FolderTarget), so
+// that a failed write leaves no half package and
 // an earlier package of that name keeps its content until the new one
 // replaces it (and none of its files survives into the new one). Only a
 // package replaces a package: a file, a link, a device, a pipe, a socket or

@@ -124,7 +124,8 @@ platform::Replaceable RunTargets::Replaceable(const QString& path) const {
 
 platform::Replaceable RunTargets::ReplaceableFolder(const QString& path) const {
     const QFileInfo info(path);
-    const QHash<QString, platform::FileIdentity> folders = foundFolders_.value(info.absolutePath());
+    const QHash<QString, platform::FileIdentity> folders =
+        foundFolders_.value(AbsoluteFolder(info.path()));
     const auto found = folders.constFind(info.fileName());
     return replaceable(path, found != folders.constEnd() ? std::optional(*found) : std::nullopt);
 }

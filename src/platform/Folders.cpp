@@ -27,6 +27,10 @@ QString DataFolderPathOnly() {
     return base.isEmpty() ? QString() : QDir(base).filePath(BundleIdentifier());
 }
 
+QString DatabaseFileName() {
+    return QStringLiteral("Marquillo.db");
+}
+
 QString DataFolderLocation() {
     const QString folder = DataFolderPathOnly();
     if (folder.isEmpty())

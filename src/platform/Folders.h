@@ -27,6 +27,9 @@ QStringList KeptImportStages();
 // that a path leads there.
 QString DataFolderPathOnly();
 
+// The name of the program's database in its data folder: "Marquillo.db".
+QString DatabaseFileName();
+
 // $XDG_DATA_HOME/<bundle identifier> (by default ~/.local/share/...), created
 // on first use with owner-only permissions. Empty when it cannot be created.
 QString DataFolder();

@@ -1,9 +1,12 @@
 #include "platform/QuitSignals.h"
 
+#include "platform/Placement.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -20,28 +23,117 @@ int signalPipe[2] = {-1, -1};
 // Set once, before the handlers are installed.
 volatile std::sig_atomic_t endAtOnce = 0;
 
-// The temporary files being written under a name, read by the signal
-// handler: an entry is Armed only once its folder and name are complete.
+// The steps of replaces under way, read by the signal handler: an entry is
+// Armed only once it is complete, and never changed while Armed.
 enum EntryState : int { Free, Filling, Armed };
-struct RemovedEntry {
+enum class Undo : int { Remove, PutBack };
+struct UndoEntry {
     std::atomic<int> state{Free};
+    Undo undo = Undo::Remove;
     int folder = -1;
-    char name[64] = {};
+    char name[NAME_MAX + 1] = {};   // the new entry, or the one taken aside
+    char target[NAME_MAX + 1] = {}; // the name being replaced
+    FileIdentity ours;              // the new entry
+    FileIdentity replaced;          // what may be replaced, when hasReplaced
+    bool hasReplaced = false;
 };
-constexpr int kRemovedEntries = 32;
-RemovedEntry removed[kRemovedEntries];
+constexpr int kEntries = 32;
+UndoEntry entries[kEntries];
 
-// Safe in a signal handler: atomics and unlinkat only.
-void removeArmed() {
-    for (RemovedEntry& entry : removed) {
-        if (entry.state.load() == Armed)
+bool Holds(int folder, const char* name, const FileIdentity& expected) {
+    FileIdentity identity;
+    return NodeAt(folder, name, &identity) != NodeAtName::Nothing && identity == expected;
+}
+
+// The entry taken aside back at its name, never replacing.
+void putBack(const UndoEntry& entry) {
+    int error = 0;
+    if (::renameat2(entry.folder, entry.name, entry.folder, entry.target, RENAME_NOREPLACE) == 0)
+        return;
+    error = errno;
+    if (RenameFlagRefused(error)) {
+        // A file system without that rename: a hard link never replaces
+        // either; without hard links, the name judged free just before.
+        if (::linkat(entry.folder, entry.name, entry.folder, entry.target, 0) == 0) {
             ::unlinkat(entry.folder, entry.name, 0);
+            return;
+        }
+        error = errno;
+        if (error != EEXIST && NodeAt(entry.folder, entry.target) == NodeAtName::Nothing) {
+            ::renameat(entry.folder, entry.name, entry.folder, entry.target);
+            return;
+        }
+        error = EEXIST;
     }
+    // The new entry took the name: the replace is done, and a file aside goes.
+    if (error == EEXIST && Holds(entry.folder, entry.target, entry.ours))
+        ::unlinkat(entry.folder, entry.name, 0);
+}
+
+// The new entry removed; once it stands at the target, what came out of the
+// exchange is removed when it is the entry replaced, else exchanged back.
+void remove(const UndoEntry& entry) {
+    if (Holds(entry.folder, entry.name, entry.ours)) {
+        ::unlinkat(entry.folder, entry.name, 0);
+        return;
+    }
+    if (!entry.target[0] || !Holds(entry.folder, entry.target, entry.ours))
+        return;
+    if (entry.hasReplaced && Holds(entry.folder, entry.name, entry.replaced)) {
+        ::unlinkat(entry.folder, entry.name, 0);
+        return;
+    }
+    if (::renameat2(entry.folder, entry.name, entry.folder, entry.target, RENAME_EXCHANGE) == 0 &&
+        Holds(entry.folder, entry.name, entry.ours))
+        ::unlinkat(entry.folder, entry.name, 0);
+}
+
+// Safe in a signal handler: atomics and the system's file calls only. What
+// was taken aside goes back first, then the new entries go.
+void undoArmed() {
+    for (const Undo undo : {Undo::PutBack, Undo::Remove}) {
+        for (const UndoEntry& entry : entries) {
+            if (entry.state.load() != Armed || entry.undo != undo)
+                continue;
+            if (undo == Undo::PutBack)
+                putBack(entry);
+            else
+                remove(entry);
+        }
+    }
+}
+
+// A free entry, Filling; -1 when none is, or when a name does not fit.
+int claimEntry(const char* name, const char* target) {
+    if (std::strlen(name) > NAME_MAX || std::strlen(target) > NAME_MAX)
+        return -1;
+    for (int index = 0; index < kEntries; ++index) {
+        int expected = Free;
+        if (entries[index].state.compare_exchange_strong(expected, Filling))
+            return index;
+    }
+    return -1;
+}
+
+int arm(int index, Undo undo, int folder, const char* name, const char* target,
+        const FileIdentity& ours, const std::optional<FileIdentity>& replaced) {
+    if (index < 0)
+        return -1;
+    UndoEntry& entry = entries[index];
+    entry.undo = undo;
+    entry.folder = folder;
+    std::strcpy(entry.name, name);
+    std::strcpy(entry.target, target);
+    entry.ours = ours;
+    entry.hasReplaced = replaced.has_value();
+    entry.replaced = replaced.value_or(FileIdentity{});
+    entry.state.store(Armed);
+    return index;
 }
 
 void onSignal(int sig) {
     if (endAtOnce) {
-        removeArmed();
+        undoArmed();
         // The default action, taken once this handler returns: the process
         // ends as killed by `sig`.
         ::signal(sig, SIG_DFL);
@@ -60,8 +152,9 @@ void QuitOnTerminationSignals(OnQuitSignal response) {
     }
     endAtOnce = response == OnQuitSignal::EndAtOnce ? 1 : 0;
     // The interface ends after its event loop: a file still being written
-    // then (on another thread) goes with the process.
-    std::atexit(removeArmed);
+    // then (on another thread) goes with the process, and what a replace
+    // took aside goes back.
+    std::atexit(undoArmed);
     auto* notifier =
         new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
@@ -80,25 +173,18 @@ void QuitOnTerminationSignals(OnQuitSignal response) {
     }
 }
 
-int RemoveOnQuit(int folder, const char* name) {
-    if (std::strlen(name) >= sizeof(RemovedEntry::name))
-        return -1;
-    for (int index = 0; index < kRemovedEntries; ++index) {
-        RemovedEntry& entry = removed[index];
-        int expected = Free;
-        if (!entry.state.compare_exchange_strong(expected, Filling))
-            continue;
-        entry.folder = folder;
-        std::strcpy(entry.name, name);
-        entry.state.store(Armed);
-        return index;
-    }
-    return -1;
+int RemoveOnQuit(int folder, const char* name, const FileIdentity& ours, const char* target,
+                 const std::optional<FileIdentity>& replaced) {
+    return arm(claimEntry(name, target), Undo::Remove, folder, name, target, ours, replaced);
 }
 
-void KeepOnQuit(int entry) {
-    if (entry >= 0 && entry < kRemovedEntries)
-        removed[entry].state.store(Free);
+int PutBackOnQuit(int folder, const char* aside, const char* target, const FileIdentity& ours) {
+    return arm(claimEntry(aside, target), Undo::PutBack, folder, aside, target, ours, std::nullopt);
+}
+
+void ForgetOnQuit(int entry) {
+    if (entry >= 0 && entry < kEntries)
+        entries[entry].state.store(Free);
 }
 
 } // namespace platform

@@ -1,16 +1,14 @@
 #include "platform/WriteTarget.h"
 
+#include "platform/Folders.h"
 #include "platform/QuitSignals.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,10 +16,6 @@
 namespace platform {
 
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("platform::WriteTarget", text);
-}
 
 // Links followed to find the file a name leads to, as the system allows.
 constexpr int kMaxLinks = 40;
@@ -166,10 +160,38 @@ bool LiesIn(int folder, const QString& programFolder) {
     return false;
 }
 
+// The first bytes of the regular file `name` in `folder` that tell a
+// database (SQLCipher's salt, drawn at random for each database); empty when
+// it holds fewer or cannot be read.
+QByteArray SaltOf(int folder, const char* name, int noFollow) {
+    constexpr qsizetype kSaltBytes = 16;
+    const Descriptor file(
+        ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
+    struct stat status = {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    QByteArray bytes(kSaltBytes, '\0');
+    return ::pread(file.get(), bytes.data(), kSaltBytes, 0) == kSaltBytes ? bytes : QByteArray();
+}
+
+// Whether `name` in `folder` is the database of `programFolder` by what it
+// holds: another mount of the data folder (a FUSE or network view, a bind
+// mount) gives the same file another identity, but never other bytes.
+bool IsProgramDatabase(int folder, const QByteArray& name, const QString& programFolder) {
+    if (programFolder.isEmpty())
+        return false;
+    const QByteArray database = QFile::encodeName(QDir(programFolder).filePath(DatabaseFileName()));
+    const QByteArray salt = SaltOf(AT_FDCWD, database.constData(), 0);
+    return !salt.isEmpty() && SaltOf(folder, name.constData(), O_NOFOLLOW) == salt;
+}
+
 Resolved Resolve(const QString& path, const Replaceable& replaceable) {
     Resolved resolved = Resolve(path);
-    if (resolved.error == 0 && resolved.folder && resolved.folder->get() >= 0 &&
-        LiesIn(resolved.folder->get(), replaceable.programFolder))
+    if (resolved.error != 0 || !resolved.folder || resolved.folder->get() < 0)
+        return resolved;
+    if (LiesIn(resolved.folder->get(), replaceable.programFolder) ||
+        (resolved.status && S_ISREG(resolved.status->st_mode) &&
+         IsProgramDatabase(resolved.folder->get(), resolved.name, replaceable.programFolder)))
         resolved.refusal = FileRefusal::ProgramFile;
     return resolved;
 }
@@ -183,159 +205,6 @@ QByteArray FolderPath(int folder) {
         return {};
     path.truncate(length);
     return path;
-}
-
-// Why the node at `name` in `folder` may not be replaced, in words.
-QString WhatTookThePlace(int folder, const char* name) {
-    struct stat status = {};
-    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(status.st_mode))
-            return FileRefusalText(FileRefusal::Folder);
-        if (!S_ISREG(status.st_mode))
-            return FileRefusalText(FileRefusal::NotRegular);
-    }
-    return TargetSwappedText();
-}
-
-bool CannotRenameSo(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// `from` renamed to `to` only while `to` is free.
-QString PlaceWhereFree(int fromFolder, const char* from, int toFolder, const char* to) {
-    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
-        return {};
-    if (errno == EEXIST)
-        return WhatTookThePlace(toFolder, to);
-    if (!CannotRenameSo(errno))
-        return SystemWords(errno);
-    // A file system without that rename: a hard link never replaces either.
-    if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
-        ::unlinkat(fromFolder, from, 0);
-        return {};
-    }
-    if (errno == EEXIST)
-        return WhatTookThePlace(toFolder, to);
-    // Nor hard links: judged just before the rename.
-    struct stat status = {};
-    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) == 0)
-        return WhatTookThePlace(toFolder, to);
-    return ::renameat(fromFolder, from, toFolder, to) == 0 ? QString() : SystemWords(errno);
-}
-
-QByteArray TemporaryName() {
-    return QByteArrayLiteral(".marquillo-") +
-           QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
-           ".part";
-}
-
-// Gives the file at `from` a second, hidden name in `folder` that nothing
-// removes: the caller's clean-up of `from` then drops only that name.
-void KeepUnderNewName(int fromFolder, const char* from, int folder) {
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        if (::linkat(fromFolder, from, folder, TemporaryName().constData(), 0) == 0 ||
-            errno != EEXIST)
-            return;
-    }
-}
-
-bool Is(int folder, const char* name, const FileIdentity& expected) {
-    struct stat status = {};
-    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-           IdentityOf(status) == expected;
-}
-
-// For tests: the one-step exchange taken as refused, as some file systems
-// (FUSE, network shares) refuse it.
-bool ExchangeRefused() {
-    return qEnvironmentVariableIsSet("MARQUILLO_TEST_NO_EXCHANGE");
-}
-
-void Call(const std::function<void()>& hook) {
-    if (hook)
-        hook();
-}
-
-// What stands at `name` in `folder` renamed to a hidden name of ours, which
-// `aside` receives: 0, or the errno (ENOENT: nothing is there).
-int TakeAside(int folder, const char* name, QByteArray* aside) {
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        *aside = TemporaryName();
-        aside->replace(".part", ".old");
-        if (::renameat2(folder, name, folder, aside->constData(), RENAME_NOREPLACE) == 0)
-            return 0;
-        if (errno == EEXIST)
-            continue;
-        if (!CannotRenameSo(errno))
-            return errno;
-        // A name of ours that is free: nothing else makes such names.
-        struct stat status = {};
-        if (::fstatat(folder, aside->constData(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-            continue;
-        return ::renameat(folder, name, folder, aside->constData()) == 0 ? 0 : errno;
-    }
-    return EEXIST;
-}
-
-// Without the one-step exchange: what stands at `to` is taken aside first,
-// in one rename, and judged there, where nothing else can come in its place;
-// only then does the new file take the name, where it is free. What was
-// taken aside goes back to its name when it is not the file expected, or
-// when the name was taken meanwhile; should that name not be free, it keeps
-// its hidden name, never removed.
-QString PlaceAside(int fromFolder, const char* from, int toFolder, const char* to,
-                   const FileIdentity& expected, const std::function<void()>& beforeNaming) {
-    QByteArray aside;
-    const int taken = TakeAside(toFolder, to, &aside);
-    if (taken == ENOENT) { // the file is gone: its place is taken only while free
-        Call(beforeNaming);
-        return PlaceWhereFree(fromFolder, from, toFolder, to);
-    }
-    if (taken != 0)
-        return SystemWords(taken);
-    if (!Is(toFolder, aside.constData(), expected)) {
-        const QString why = WhatTookThePlace(toFolder, aside.constData());
-        PlaceWhereFree(toFolder, aside.constData(), toFolder, to);
-        return why;
-    }
-    Call(beforeNaming);
-    const QString why = PlaceWhereFree(fromFolder, from, toFolder, to);
-    if (why.isEmpty())
-        ::unlinkat(toFolder, aside.constData(), 0);
-    else
-        PlaceWhereFree(toFolder, aside.constData(), toFolder, to);
-    return why;
-}
-
-// `from` put in the place of `to`, which must be `expected` (a regular file)
-// or, when none is expected, free.
-QString Place(int fromFolder, const char* from, int toFolder, const char* to,
-              const std::optional<FileIdentity>& expected,
-              const std::function<void()>& beforeNaming = {}) {
-    if (!expected) {
-        Call(beforeNaming);
-        return PlaceWhereFree(fromFolder, from, toFolder, to);
-    }
-    if (ExchangeRefused())
-        return PlaceAside(fromFolder, from, toFolder, to, *expected, beforeNaming);
-    Call(beforeNaming);
-    if (::renameat2(fromFolder, from, toFolder, to, RENAME_EXCHANGE) == 0) {
-        // What came out is what was at the target at that very moment.
-        if (Is(fromFolder, from, *expected)) {
-            ::unlinkat(fromFolder, from, 0);
-            return {};
-        }
-        // Back as they were; should that fail, `from` names the file that
-        // came out, which is not this program's to remove.
-        if (::renameat2(fromFolder, from, toFolder, to, RENAME_EXCHANGE) != 0)
-            KeepUnderNewName(fromFolder, from, toFolder);
-        return WhatTookThePlace(toFolder, to);
-    }
-    if (errno == ENOENT) // the file is gone: its place is taken only while free
-        return PlaceWhereFree(fromFolder, from, toFolder, to);
-    if (!CannotRenameSo(errno))
-        return SystemWords(errno);
-    return PlaceAside(fromFolder, from, toFolder, to, *expected, {});
 }
 
 std::optional<FileIdentity> FoundIdentity(const Resolved& resolved) {
@@ -379,7 +248,7 @@ bool NoUnnamedFiles(int error) {
 // (with errno) when none could be made.
 int NewNamedFile(int folder, mode_t mode, QByteArray* name) {
     for (int attempt = 0; attempt < 64; ++attempt) {
-        *name = TemporaryName();
+        *name = HiddenName(".part");
         const int fd =
             ::openat(folder, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
@@ -403,18 +272,7 @@ int LinkUnnamed(int fd, int folder, const QByteArray& name) {
 } // namespace
 
 QHash<QString, FileIdentity> FolderFiles(const QString& folder) {
-    QHash<QString, FileIdentity> files;
-    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
-    if (!listing)
-        return files;
-    while (const dirent* entry = ::readdir(listing)) {
-        struct stat status = {};
-        if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode))
-            files.insert(QFile::decodeName(entry->d_name), IdentityOf(status));
-    }
-    ::closedir(listing);
-    return files;
+    return EntriesOf(folder, NodeAtName::RegularFile);
 }
 
 FileRefusal WriteTargetRefusal(const QString& path) {
@@ -433,10 +291,6 @@ QString WriteTargetPath(const QString& path) {
     if (folder.isEmpty())
         return QFileInfo(path).absoluteFilePath();
     return QFile::decodeName(folder == "/" ? folder + resolved.name : folder + '/' + resolved.name);
-}
-
-QString TargetSwappedText() {
-    return tr("another file took its place while it was written");
 }
 
 TargetFile::TargetFile(const QString& path, QObject* parent) : QIODevice(parent), path_(path) {}
@@ -475,9 +329,13 @@ bool TargetFile::open(OpenMode mode) {
         descriptor_ = NewNamedFile(folder_, 0666, &temporary_);
         if (descriptor_ < 0)
             return fail(SystemWords(errno));
-        // A quit signal meanwhile takes the named file with it.
-        removedOnQuit_ = RemoveOnQuit(folder_, temporary_.constData());
     }
+    struct stat made = {};
+    ::fstat(descriptor_, &made);
+    ours_ = IdentityOf(made);
+    // A quit signal meanwhile takes the named file with it.
+    if (!temporary_.isEmpty())
+        removedOnQuit_ = RemoveOnQuit(folder_, temporary_.constData(), ours_);
     if (target.status)
         ::fchmod(descriptor_, target.status->st_mode & 07777);
     failed_ = false;
@@ -524,10 +382,10 @@ qint64 TargetFile::writeData(const char* data, qint64 length) {
 }
 
 void TargetFile::removeTemporary() {
-    KeepOnQuit(std::exchange(removedOnQuit_, -1));
     if (!temporary_.isEmpty())
         ::unlinkat(folder_, temporary_.constData(), 0);
     temporary_.clear();
+    ForgetOnQuit(std::exchange(removedOnQuit_, -1));
 }
 
 bool TargetFile::commit() {
@@ -540,40 +398,52 @@ bool TargetFile::commit() {
         cancelWriting();
         return fail(SystemWords(error));
     }
-    if (LiesIn(folder_, replaceable_.programFolder)) {
+    if (LiesIn(folder_, replaceable_.programFolder) ||
+        IsProgramDatabase(folder_, name_, replaceable_.programFolder)) {
         cancelWriting();
         return fail(FileRefusalText(FileRefusal::ProgramFile));
     }
     const std::optional<FileIdentity> expected = replaceable_.fixed ? replaceable_.file : found_;
     if (temporary_.isEmpty()) {
         // An unnamed file takes a free target's name directly (a link never
-        // replaces), else a temporary name for the exchange.
+        // replaces), else a hidden name for the exchange.
         if (!expected)
             return nameUnnamed(name_);
-        if (!nameUnnamed(TemporaryName()))
+        if (!nameUnnamed(HiddenName(".part")))
             return false;
     }
     ::close(descriptor_);
     descriptor_ = -1;
     QIODevice::close();
-    // Complete: from here on, a quit leaves it to the rename.
-    KeepOnQuit(std::exchange(removedOnQuit_, -1));
-    const QString why =
-        Place(folder_, temporary_.constData(), folder_, name_.constData(), expected, beforeNaming_);
-    if (!why.isEmpty()) {
+    // From here on, a quit undoes the replace as far as it went: the new file
+    // removed, or (once exchanged) the file it took out.
+    ForgetOnQuit(std::exchange(removedOnQuit_, RemoveOnQuit(folder_, temporary_.constData(), ours_,
+                                                            name_.constData(), expected)));
+    Placement placement(EntryKind::File, folder_, temporary_, name_, expected);
+    placement.beforeNaming = beforeNaming_;
+    placement.afterNaming = afterNaming_;
+    const PlaceResult placed = Place(placement);
+    if (!placed.placed()) {
+        if (placed.leaveFrom) // not ours: what another program put at the target
+            temporary_.clear();
         removeTemporary();
-        return fail(why);
+        return fail(PlaceResultText(placed));
     }
     temporary_.clear();
+    ForgetOnQuit(std::exchange(removedOnQuit_, -1));
     return true;
 }
 
 bool TargetFile::nameUnnamed(const QByteArray& name) {
-    const int error = LinkUnnamed(descriptor_, folder_, name);
     const bool isTarget = name == name_;
+    // Told before it has the name, so that no quit can leave it: only the
+    // file of this identity is ever removed.
+    const int onQuit = isTarget ? -1 : RemoveOnQuit(folder_, name.constData(), ours_);
+    const int error = LinkUnnamed(descriptor_, folder_, name);
     if (error != 0) {
+        ForgetOnQuit(onQuit);
         const QString why = error == EEXIST && isTarget
-                                ? WhatTookThePlace(folder_, name.constData())
+                                ? StandingText(EntryKind::File, NodeAt(folder_, name.constData()))
                                 : SystemWords(error);
         cancelWriting();
         return fail(why);
@@ -584,6 +454,7 @@ bool TargetFile::nameUnnamed(const QByteArray& name) {
         QIODevice::close();
     } else {
         temporary_ = name;
+        removedOnQuit_ = onQuit;
     }
     return true;
 }
@@ -597,14 +468,31 @@ void TargetFile::cancelWriting() {
         QIODevice::close();
 }
 
+int OpenFolderOf(const QString& path, QByteArray* name) {
+    const LastName last = SplitLastName(QFile::encodeName(path));
+    *name = last.name;
+    if (NamesAFolder(last.name)) {
+        errno = EISDIR;
+        return -1;
+    }
+    return ::openat(AT_FDCWD, last.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool InProgramFolder(int folder, const Replaceable& replaceable) {
+    return LiesIn(folder, replaceable.programFolder);
+}
+
 QString PlaceFile(const QString& file, const QString& target, const Replaceable& replaceable) {
     const Resolved resolved = Resolve(target, replaceable);
     if (resolved.error != 0 || resolved.refusal != FileRefusal::None)
         return RefusalWords(resolved);
-    const std::optional<FileIdentity> expected =
-        replaceable.fixed ? replaceable.file : FoundIdentity(resolved);
-    return Place(AT_FDCWD, QFile::encodeName(file).constData(), resolved.folder->get(),
-                 resolved.name.constData(), expected);
+    Placement placement;
+    placement.fromFolder = AT_FDCWD;
+    placement.from = QFile::encodeName(file);
+    placement.folder = resolved.folder->get();
+    placement.name = resolved.name;
+    placement.expected = replaceable.fixed ? replaceable.file : FoundIdentity(resolved);
+    return PlaceResultText(Place(placement));
 }
 
 } // namespace platform

@@ -10,24 +10,25 @@
 // each link's text are resolved against the real folders (a ".." after a
 // linked folder leads to that folder's parent), never by dropping "x/.."
 // from the text. A file marked read-only is refused, as is, for a write that
-// names the program's own folder, any target inside it.
+// names the program's own folder, any target inside it, and the program's
+// database by whatever road it is reached: a file whose first bytes are the
+// database's own (its salt) is that database, also through another mount of
+// its folder, which gives it another identity.
 //
 // A file is written to a temporary file beside its target (unnamed where the
 // file system can) and put in place only once complete (TargetFile, in the
-// manner of QSaveFile). The target is
-// judged when writing begins and again at the moment it is replaced: where
-// nothing was, the new file takes the name only while it is still free (a
-// rename that never replaces); where a file was, the two are exchanged in one
-// step and the one taken out must be the file that was there, else the
-// exchange is undone; where the file system cannot exchange, the file there
-// is first taken aside under a hidden name, compared, and the new file given
-// the free name, or the file taken aside put back. Nothing swapped in meanwhile (a device, a pipe,
-// a newer file) is ever replaced. The folder is held open from the start, so that a folder on the
-// way switched for a link leads nowhere else.
+// manner of QSaveFile). The target is judged when writing begins and again
+// at the moment it is replaced, by the placement both gates share
+// (Placement): nothing swapped in meanwhile (a device, a pipe, a newer file)
+// is ever replaced. The folder is held open from the start, so that a folder
+// on the way switched for a link leads nowhere else. A quit signal at any
+// step leaves the file that was at the target at its name, or the new one,
+// and no temporary file (QuitSignals).
 
 #include "platform/RegularFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/Placement.h"
 
 #include <QFileDevice>
 #include <QHash>
@@ -52,7 +53,8 @@ struct Replaceable {
     bool fixed = false;
     std::optional<FileIdentity> file; // when fixed; none: nothing may be replaced
     // The program's own folder (its data folder), when the target is the
-    // user's choice: nothing inside it, the database first, is ever written.
+    // user's choice: nothing inside it, the database first, is ever written,
+    // nor a file that holds the first bytes of its database.
     QString programFolder;
 };
 
@@ -64,15 +66,12 @@ QHash<QString, FileIdentity> FolderFiles(const QString& folder);
 // NotRegular, or None for a regular file or nothing at all.
 FileRefusal WriteTargetRefusal(const QString& path);
 // The same, also refusing ProgramFile: a target inside the replaceable's
-// program folder.
+// program folder, or its database reached by another road.
 FileRefusal WriteTargetRefusal(const QString& path, const Replaceable& replaceable);
 
 // The path a write to `path` replaces: the file its links lead to, or
 // `path` itself (absolute) when it is no link.
 QString WriteTargetPath(const QString& path);
-
-// "another file took its place while it was written"
-QString TargetSwappedText();
 
 // A file written beside its target and put in its place whole by commit().
 // A file never committed (dropped, or cancelled) is removed and the target
@@ -98,8 +97,10 @@ public:
     bool flush();
 
     // For tests: called in the step that puts the file in its place, just
-    // before the new file takes the target's name.
+    // before each way of giving the new file the target's name is tried
+    // (Placement), and just after it took it.
     void setBeforeNamingForTests(std::function<void()> hook) { beforeNaming_ = std::move(hook); }
+    void setAfterNamingForTests(std::function<void()> hook) { afterNaming_ = std::move(hook); }
 
     // Syncs the file and puts it in the target's place. False when it could
     // not, the target then as it was and the temporary file removed.
@@ -123,10 +124,22 @@ private:
     int descriptor_ = -1;
     Replaceable replaceable_;
     std::optional<FileIdentity> found_; // the target when opened
+    FileIdentity ours_;                 // the temporary file
     bool failed_ = false;
     std::function<void()> beforeNaming_;
+    std::function<void()> afterNaming_;
     int removedOnQuit_ = -1; // the temporary file's entry among those a quit removes
 };
+
+// For the folder gate (FolderTarget): the folder before the last name of
+// `path`, opened as the system resolves it, and that name in `name`; -1
+// (with errno) when it cannot be opened, or when `path` ends in a name that
+// is a folder's own ("", ".", "..": EISDIR).
+int OpenFolderOf(const QString& path, QByteArray* name);
+
+// Whether the folder held open as `folder` is the program folder of
+// `replaceable` or lies inside it.
+bool InProgramFolder(int folder, const Replaceable& replaceable);
 
 // Puts the complete file `file` (on the target's file system) in the place
 // of `target` as TargetFile::commit() does, the target judged now. An empty

@@ -43,7 +43,7 @@ QString DataFolderPath() {
 }
 
 QString DBPath() {
-    return QDir(platform::DataFolderLocation()).filePath(QStringLiteral("Marquillo.db"));
+    return QDir(platform::DataFolderLocation()).filePath(platform::DatabaseFileName());
 }
 
 namespace {

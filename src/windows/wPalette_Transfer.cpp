@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kDatabaseName = QStringLiteral("Marquillo.db");
+const QString kDatabaseName = platform::DatabaseFileName();
 
 // The counters of the presets in memory: a number taken or printed here
 // may not have reached the database yet.

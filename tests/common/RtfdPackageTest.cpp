@@ -2,7 +2,9 @@
 // files carried over byte for byte, the package written whole or not at all.
 
 #include "FileSizeLimit.h"
+#include "FuseView.h"
 #include "RecordingSink.h"
+#include "ScopedEnv.h"
 #include "SpecialNodes.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
@@ -19,7 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -304,6 +311,55 @@ TEST_F(RtfdPackageTest, ARunReplacesOnlyThePackageThatWasThereWhenItBegan) {
         } else {
             EXPECT_EQ(messages.messages.size(), 1) << c.name;
             EXPECT_EQ(ReadFile(QDir(outputPath()).filePath("TXT.rtf")), "a newer list") << c.name;
+        }
+    }
+}
+
+// Where the file system cannot exchange two folders in one step (a FUSE
+// mount, or the stand-in that refuses the exchange), the earlier package is
+// taken aside under a short hidden name of its own, whatever the length of
+// the package's name: the new package takes its place and nothing else is
+// left. A name past the system's limit is refused in the system's words, and
+// nothing is left either.
+TEST_F(RtfdPackageTest, WithoutTheExchangeAPackageOfAnyNameReplacesTheEarlierOne) {
+    writeTemplate();
+    const std::optional<RtfdPackage> package = RtfdPackage::Read(templatePath());
+    ASSERT_TRUE(package);
+    const struct {
+        int bytes; // of the package's name
+        bool written;
+    } rows[] = {{242, true}, {255, true}, {256, false}};
+    for (const bool onView : {false, true}) {
+        QTemporaryDir viewDir;
+        std::unique_ptr<testsupport::FuseView> fuse;
+        std::optional<testsupport::ScopedEnv> refused;
+        if (onView) {
+            fuse = std::make_unique<testsupport::FuseView>(out.path(), viewDir.path());
+            if (!fuse->mounted()) {
+                std::cerr << "no FUSE view here: the rows on a FUSE mount are left out\n";
+                continue;
+            }
+        } else {
+            refused.emplace("MARQUILLO_TEST_NO_EXCHANGE", QStringLiteral("1"));
+        }
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::to_string(row.bytes) + (onView ? " on a FUSE mount" : ""));
+            const QString name = QString(row.bytes - 5, QLatin1Char('l')) + QStringLiteral(".rtfd");
+            if (row.written)
+                WriteFile(QDir(out.path()).filePath(name + "/TXT.rtf"), "earlier list");
+            QString error;
+            const QString target = QDir(onView ? viewDir.path() : out.path()).filePath(name);
+            EXPECT_EQ(package->Write(target, &error), row.written) << error.toStdString();
+            if (row.written) {
+                EXPECT_EQ(EntriesIn(out.path()), QStringList{name});
+                EXPECT_EQ(EntriesIn(QDir(out.path()).filePath(name)),
+                          (QStringList{"TXT.rtf", "inner", "seal.png"}));
+                EXPECT_EQ(ReadFile(QDir(out.path()).filePath(name + "/TXT.rtf")), package->Text);
+            } else {
+                EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+                EXPECT_EQ(EntriesIn(out.path()), QStringList{});
+            }
+            QDir(QDir(out.path()).filePath(name)).removeRecursively();
         }
     }
 }

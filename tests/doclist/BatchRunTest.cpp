@@ -1109,6 +1109,39 @@ TEST_F(BatchRunTest, TheRtfdListOfAnIndexRunLeavesWhatItMayNotReplace) {
     }
 }
 
+// An index run into "alias/.." (alias leading to real/sub) writes its text
+// list and its package where the system resolves that folder, real/, the
+// package there that the run found replaced; the package of the folder the
+// text seems to name stays as it was.
+TEST_F(BatchRunTest, TheRtfdListOfAnIndexRunGoesWhereTheSystemResolvesItsFolder) {
+    WriteTemplatePackage(true);
+    const QString root = QFileInfo(out.path()).canonicalFilePath();
+    const QString real = root + "/real";
+    ASSERT_TRUE(QDir().mkpath(real + "/sub"));
+    ASSERT_TRUE(QFile::link(real + "/sub", root + "/alias"));
+    WriteFile(real + "/Documents List.rtfd/TXT.rtf", "the list in real");
+    WriteFile(root + "/Documents List.rtfd/TXT.rtf", "the list beside the link");
+    const QString folder = root + "/alias/..";
+    IndexChoices choices;
+    choices.rows = {{"1", "", "", "A"}};
+    choices.txt = true;
+    choices.rtf = true;
+    RunTargets targets;
+    targets.Begin(folder);
+    const QStringList written = list->SaveBordereau(folder, "Case.pdf", choices, targets);
+    EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+    EXPECT_EQ(written.size(), 2) << written.join(' ').toStdString();
+    EXPECT_EQ(ReadFile(real + "/Document note - Case.txt"), QByteArray("Document No 1 : A\r"));
+    EXPECT_TRUE(RtfTemplate(ReadFile(real + "/Documents List.rtfd/TXT.rtf"))
+                    .PlainText()
+                    .contains("Document No 1 : A"));
+    EXPECT_EQ(ReadFile(root + "/Documents List.rtfd/TXT.rtf"),
+              QByteArray("the list beside the link"));
+    EXPECT_EQ(testsupport::EntriesIn(root), (QStringList{"Documents List.rtfd", "alias", "real"}));
+    EXPECT_EQ(testsupport::EntriesIn(real),
+              (QStringList{"Document note - Case.txt", "Documents List.rtfd", "sub"}));
+}
+
 // With "Use Stamp Counter", the index names each document by the number
 // printed on its first page: rows with "Per page" use a number a page, so
 // the numbers run on by their page counts; a preset that does not count

@@ -2,6 +2,7 @@
 // is a regular file or nothing; whatever else stands there, or comes there
 // while the file is written, stays as it was.
 
+#include "FuseView.h"
 #include "SpecialNodes.h"
 #include "TestFiles.h"
 
@@ -13,11 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <climits>
@@ -423,17 +427,24 @@ TEST(WriteTarget, WithoutTheExchangeNothingSwappedInIsReplaced) {
             file.setBeforeNamingForTests([&] { row.beforeNaming(target); });
         EXPECT_EQ(file.commit(), row.refusal.isEmpty());
         if (!row.refusal.isEmpty()) {
-            EXPECT_EQ(file.errorString(), row.refusal);
+            EXPECT_TRUE(file.errorString().startsWith(row.refusal))
+                << file.errorString().toStdString();
         }
         EXPECT_EQ(ReadAll(target), row.kept);
         QStringList entries = EntriesIn(dir.path());
         entries.removeOne(QStringLiteral("out.pdf"));
         if (row.asideOld.isEmpty()) {
             EXPECT_EQ(entries, QStringList{});
+            if (!row.refusal.isEmpty()) {
+                EXPECT_EQ(file.errorString(), row.refusal);
+            }
         } else {
             ASSERT_EQ(entries.size(), 1);
             EXPECT_TRUE(entries[0].startsWith(QStringLiteral(".marquillo-")));
             EXPECT_EQ(ReadAll(dir.filePath(entries[0])), row.asideOld);
+            // The message says where the file it was to replace now is.
+            EXPECT_TRUE(file.errorString().contains(QStringLiteral("“%1”").arg(entries[0])))
+                << file.errorString().toStdString();
         }
     }
 }
@@ -484,5 +495,213 @@ TEST(WriteTarget, AQuitSignalDuringAWriteRemovesTheNamedTemporaryFile) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_EQ(EntriesIn(dir.path()), QStringList{QStringLiteral("out.pdf")});
         EXPECT_EQ(ReadAll(target), "old");
+    }
+}
+
+namespace {
+
+// A database as SQLCipher writes one: its first 16 bytes a salt drawn at
+// random, then pages that look alike from one database to the next.
+QByteArray DatabaseBytes(const QByteArray& salt) {
+    return salt + QByteArray(4080, '\x5a');
+}
+
+QByteArray RandomSalt() {
+    return QUuid::createUuid().toRfc4122();
+}
+
+} // namespace
+
+// The program's database is known by what it holds, not only by the identity
+// of its name: reached through another mount of its folder (a FUSE view,
+// which gives it another device), or as a file that holds its first bytes
+// anywhere, it is refused as the database itself, when the write begins and
+// again at its commit, and nothing changes; a file whose first bytes differ
+// is written, on the view too.
+TEST(WriteTarget, TheDatabaseIsKnownByItsFirstBytesWhateverRoadLeadsToIt) {
+    const struct {
+        const char* what;
+        const char* target; // in the test's folder
+        bool throughView;   // needs the FUSE view of the data folder
+        bool refused;
+    } rows[] = {
+        {"the database through another mount of its folder", "view/Marquillo.db", true, true},
+        {"a file that holds the database's first bytes", "other/copy.db", false, true},
+        {"a file whose first bytes differ", "other/else.db", false, false},
+        {"another file of the folder through the view", "view/notes.pdf", true, false},
+    };
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString view = dir.filePath(QStringLiteral("view"));
+    ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(view) &&
+                QDir().mkpath(dir.filePath(QStringLiteral("other"))));
+    const QByteArray salt = RandomSalt();
+    const QString database = data + QStringLiteral("/Marquillo.db");
+    WriteAll(database, DatabaseBytes(salt));
+    const testsupport::FuseView fuse(data, view);
+    if (!fuse.mounted())
+        std::cerr << "no FUSE view here: the rows through another mount are left out\n";
+    platform::Replaceable usersTarget;
+    usersTarget.programFolder = data;
+    for (const auto& row : rows) {
+        if (row.throughView && !fuse.mounted())
+            continue;
+        for (const bool toldAtCommit : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (toldAtCommit ? ", told at the commit" : ""));
+            const QString target = dir.filePath(QLatin1String(row.target));
+            const QByteArray before = QByteArray(row.target).endsWith(".pdf")
+                                          ? QByteArray("notes")
+                                          : DatabaseBytes(row.refused ? salt : RandomSalt());
+            if (!QByteArray(row.target).startsWith("view/Marquillo.db"))
+                WriteAll(target, before);
+            const QStringList entries = EntriesIn(data);
+            EXPECT_EQ(platform::WriteTargetRefusal(target, usersTarget),
+                      row.refused ? platform::FileRefusal::ProgramFile
+                                  : platform::FileRefusal::None);
+            platform::TargetFile file(target);
+            if (!toldAtCommit)
+                file.replaceOnly(usersTarget);
+            const bool opened = file.open(QIODevice::WriteOnly);
+            EXPECT_EQ(opened, !row.refused || toldAtCommit);
+            file.write("%PDF-1.4\n");
+            file.replaceOnly(usersTarget);
+            EXPECT_EQ(opened && file.commit(), !row.refused);
+            if (row.refused) {
+                EXPECT_EQ(file.errorString(),
+                          platform::FileRefusalText(platform::FileRefusal::ProgramFile));
+                const QString made = dir.filePath(QStringLiteral("made.pdf"));
+                WriteAll(made, "new");
+                EXPECT_EQ(platform::PlaceFile(made, target, usersTarget), file.errorString());
+                QFile::remove(made);
+                EXPECT_EQ(ReadAll(target), DatabaseBytes(salt));
+            } else {
+                EXPECT_EQ(ReadAll(target), "%PDF-1.4\n");
+            }
+            EXPECT_EQ(ReadAll(database), DatabaseBytes(salt));
+            EXPECT_EQ(EntriesIn(data), entries);
+        }
+    }
+}
+
+// A silent run stopped by SIGTERM, SIGINT or SIGHUP in the step that puts its
+// file in place leaves a whole file at the target's name, the old one before
+// the new took the name and the new one after, and nothing beside it: the
+// file taken aside (where the file system cannot exchange) goes back, the
+// new file's hidden name (given to an unnamed file for the exchange, or made
+// where unnamed files are refused) goes.
+TEST(WriteTarget, AQuitSignalInTheReplaceStepLeavesAWholeFileAtItsNameAndNothingBeside) {
+    const struct {
+        const char* what;
+        const char* refused; // the stand-in for a file system without a step
+        bool onView;         // on a FUSE view instead, which has neither
+        bool afterNaming;
+        int signal;
+        QByteArray kept;
+    } rows[] = {
+        {"the old file aside", "MARQUILLO_TEST_NO_EXCHANGE", false, false, SIGTERM, "old"},
+        {"the new file at the name, the old one still aside", "MARQUILLO_TEST_NO_EXCHANGE", false,
+         true, SIGINT, "new"},
+        {"an unnamed file named for the exchange", nullptr, false, false, SIGTERM, "old"},
+        {"exchanged, the old file not yet removed", nullptr, false, true, SIGHUP, "new"},
+        {"a named temporary file before the exchange", "MARQUILLO_TEST_NO_UNNAMED_FILES", false,
+         false, SIGTERM, "old"},
+        {"the old file aside on a FUSE mount", nullptr, true, false, SIGTERM, "old"},
+        {"the new file at the name on a FUSE mount", nullptr, true, true, SIGTERM, "new"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        QTemporaryDir viewDir;
+        std::unique_ptr<testsupport::FuseView> fuse;
+        if (row.onView) {
+            fuse = std::make_unique<testsupport::FuseView>(dir.path(), viewDir.path());
+            if (!fuse->mounted()) {
+                std::cerr << "no FUSE view here: \"" << row.what << "\" is left out\n";
+                continue;
+            }
+        }
+        const QString folder = row.onView ? viewDir.path() : dir.path();
+        const QString target = QDir(folder).filePath(QStringLiteral("out.pdf"));
+        WriteAll(target, "old");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (row.refused)
+                qputenv(row.refused, "1");
+            platform::QuitOnTerminationSignals(platform::OnQuitSignal::EndAtOnce);
+            platform::TargetFile file(target);
+            // On the mount, the exchange is tried first: the stop comes once
+            // the old file is aside, its name free.
+            const bool onceFree = row.onView && !row.afterNaming;
+            const auto stop = [&] {
+                if (!onceFree || !QFileInfo::exists(target))
+                    ::raise(row.signal);
+            };
+            if (row.afterNaming)
+                file.setAfterNamingForTests(stop);
+            else
+                file.setBeforeNamingForTests(stop);
+            const bool written = file.open(QIODevice::WriteOnly) && file.write("new") == 3;
+            ::_exit(written && file.commit() ? 3 : 4); // the signal never came
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status;
+        EXPECT_EQ(ReadAll(target), row.kept);
+        EXPECT_EQ(EntriesIn(folder), QStringList{QStringLiteral("out.pdf")});
+    }
+}
+
+// Where the exchange took out a file that came meanwhile and cannot be put
+// back, the commit fails saying what now stands at the name: the new file,
+// and where the other one is kept when it is.
+TEST(WriteTarget, AnExchangeThatCannotBeUndoneSaysWhatStandsAtTheName) {
+    const struct {
+        const char* what;
+        const char* movedAway; // renamed to "moved" once the two are exchanged
+        QByteArray atName;     // what the target holds after
+        const char* words;     // in the message after the swap's own
+        bool othersKept;       // what came meanwhile is kept under a hidden name
+    } rows[] = {
+        {"what came out moved away", nullptr, "written", "the new one stands at its name", false},
+        {"the new file moved away", "out.pdf", "", "is now", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("out.pdf"));
+        const QString moved = dir.filePath(QStringLiteral("moved"));
+        WriteAll(target, "old");
+        platform::TargetFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("written");
+        file.setBeforeNamingForTests([&] {
+            const QString newer = dir.filePath(QStringLiteral("newer"));
+            WriteAll(newer, "newer");
+            ::rename(QFile::encodeName(newer).constData(), QFile::encodeName(target).constData());
+        });
+        file.setAfterNamingForTests([&] {
+            QString away = row.movedAway ? dir.filePath(QLatin1String(row.movedAway)) : QString();
+            for (const QString& name : EntriesIn(dir.path()))
+                if (away.isEmpty() && name.startsWith(QStringLiteral(".marquillo-")))
+                    away = dir.filePath(name);
+            ::rename(QFile::encodeName(away).constData(), QFile::encodeName(moved).constData());
+        });
+        EXPECT_FALSE(file.commit());
+        const QString error = file.errorString();
+        EXPECT_TRUE(error.startsWith(platform::TargetSwappedText())) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(row.words))) << error.toStdString();
+        EXPECT_EQ(ReadAll(target), row.atName.isEmpty() ? QByteArray("(unreadable)") : row.atName);
+        QStringList kept = EntriesIn(dir.path());
+        kept.removeOne(QStringLiteral("out.pdf"));
+        kept.removeOne(QStringLiteral("moved"));
+        if (row.othersKept) {
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(ReadAll(dir.filePath(kept[0])), "newer");
+            EXPECT_TRUE(error.contains(QStringLiteral("“%1”").arg(kept[0]))) << error.toStdString();
+            EXPECT_EQ(ReadAll(moved), "written");
+        } else {
+            EXPECT_EQ(kept, QStringList{});
+            EXPECT_EQ(ReadAll(moved), "newer");
+        }
     }
 }
