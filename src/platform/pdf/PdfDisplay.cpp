@@ -4,7 +4,6 @@
 
 #include <poppler-qt6.h>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <stdexcept>
 #include <thread>
@@ -124,15 +123,7 @@ QByteArray PdfDisplay::writeWorkingCopy() {
                                         {shown.x0, shown.y0, shown.x1, shown.y1}));
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(pages_[i].rotation));
     }
-    QPDFWriter writer(*reader);
-    writer.setOutputMemory();
-    writer.setPreserveEncryption(false);
-    writer.setCompressStreams(false);
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.write();
-    auto buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                      static_cast<qsizetype>(buffer->getSize()));
+    return PdfCopyForPoppler(*reader);
 }
 
 // Under mutex_. The file is checked, or the working copy written, on first

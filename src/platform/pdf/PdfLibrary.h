@@ -5,8 +5,11 @@
 // renders on several threads at once could crash on a lazily built colour
 // profile).
 
+#include <QByteArray>
 #include <QLoggingCategory>
 #include <QString>
+
+class QPDF;
 
 namespace platform {
 
@@ -18,5 +21,10 @@ void PdfLibraryInit();
 
 // The file name shown in messages: the name without its folder.
 QString PdfDisplayName(const QString& path);
+
+// `pdf` written to memory for poppler to read: unencrypted, each stream as
+// it is stored (neither decoded nor compressed again), so that poppler sees
+// the same objects the program read.
+QByteArray PdfCopyForPoppler(QPDF& pdf);
 
 } // namespace platform

@@ -4,7 +4,6 @@
 
 #include <poppler-qt6.h>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <QRegularExpression>
 #include <QString>
@@ -248,15 +247,7 @@ PagesCopy copyOfPages(QPDF& pdf, size_t read) {
         loose.emplace_back(read, page);
     }
     flattenWith(pdf, loose);
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setPreserveEncryption(false);
-    writer.setCompressStreams(false);
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.write();
-    auto buffer = writer.getBufferSharedPointer();
-    copy.bytes = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                            static_cast<qsizetype>(buffer->getSize()));
+    copy.bytes = PdfCopyForPoppler(pdf);
     return copy;
 }
 
