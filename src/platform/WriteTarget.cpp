@@ -1,6 +1,6 @@
 #include "platform/WriteTarget.h"
 
-#include "platform/Folders.h"
+#include "platform/ProgramDatabase.h"
 #include "platform/QuitSignals.h"
 
 #include <QDir>
@@ -160,38 +160,14 @@ bool LiesIn(int folder, const QString& programFolder) {
     return false;
 }
 
-// The first bytes of the regular file `name` in `folder` that tell a
-// database (SQLCipher's salt, drawn at random for each database); empty when
-// it holds fewer or cannot be read.
-QByteArray SaltOf(int folder, const char* name, int noFollow) {
-    constexpr qsizetype kSaltBytes = 16;
-    const Descriptor file(
-        ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
-    struct stat status = {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    QByteArray bytes(kSaltBytes, '\0');
-    return ::pread(file.get(), bytes.data(), kSaltBytes, 0) == kSaltBytes ? bytes : QByteArray();
-}
-
-// Whether `name` in `folder` is the database of `programFolder` by what it
-// holds: another mount of the data folder (a FUSE or network view, a bind
-// mount) gives the same file another identity, but never other bytes.
-bool IsProgramDatabase(int folder, const QByteArray& name, const QString& programFolder) {
-    if (programFolder.isEmpty())
-        return false;
-    const QByteArray database = QFile::encodeName(QDir(programFolder).filePath(DatabaseFileName()));
-    const QByteArray salt = SaltOf(AT_FDCWD, database.constData(), 0);
-    return !salt.isEmpty() && SaltOf(folder, name.constData(), O_NOFOLLOW) == salt;
-}
-
 Resolved Resolve(const QString& path, const Replaceable& replaceable) {
     Resolved resolved = Resolve(path);
     if (resolved.error != 0 || !resolved.folder || resolved.folder->get() < 0)
         return resolved;
     if (LiesIn(resolved.folder->get(), replaceable.programFolder) ||
         (resolved.status && S_ISREG(resolved.status->st_mode) &&
-         IsProgramDatabase(resolved.folder->get(), resolved.name, replaceable.programFolder)))
+         IsProgramDatabase(resolved.folder->get(), resolved.name.constData(),
+                           replaceable.programFolder)))
         resolved.refusal = FileRefusal::ProgramFile;
     return resolved;
 }
@@ -399,7 +375,7 @@ bool TargetFile::commit() {
         return fail(SystemWords(error));
     }
     if (LiesIn(folder_, replaceable_.programFolder) ||
-        IsProgramDatabase(folder_, name_, replaceable_.programFolder)) {
+        IsProgramDatabase(folder_, name_.constData(), replaceable_.programFolder)) {
         cancelWriting();
         return fail(FileRefusalText(FileRefusal::ProgramFile));
     }
