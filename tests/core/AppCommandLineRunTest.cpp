@@ -70,8 +70,8 @@ TEST(AppCommandLineRun, StampsAndSavesWithoutMakingAWindow) {
     StampyModule::ResetModuleState();
 }
 
-// Page trees other readers read past their damage give a number to every
-// page they show, and to no other; a page whose content draws a picture its
+// Page trees other readers read past their damage, or to any depth, give a
+// number to every page they show, and to no other; a page whose content draws a picture its
 // resources lack is saved, named, and the run does not end as a success.
 TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
     App* app = App::instance();
@@ -113,6 +113,17 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
          {{}},
          "The content of page 1 could not be read whole; the page was saved with what could be "
          "read, and its stamps."},
+        {"a page 70 nodes deep that shows no text",
+         corpus::Fixture(QStringLiteral("deep-tree-page-without-text.pdf")),
+         ExitCode::Success,
+         {"Page A", {}, "Page C"},
+         {}},
+        {"a root typed as a page that lists itself",
+         corpus::Fixture(QStringLiteral("root-page-lists-itself.pdf")),
+         ExitCode::Success,
+         {"Page 1 of 2 Line 1 of Page 1 of 2 Line 2 of Page 1 of 2",
+          "Page 2 of 2 Line 1 of Page 2 of 2 Line 2 of Page 2 of 2"},
+         {}},
     };
     ASSERT_TRUE(pdftest::WriteBytes(cases[0].in, kids.bytes()));
     ASSERT_TRUE(pdftest::WriteBytes(cases[2].in, lacking.bytes()));

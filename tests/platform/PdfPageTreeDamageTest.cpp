@@ -13,6 +13,9 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -214,6 +217,160 @@ TEST(PdfPageTreeDamage, APageDrawingWhatItsResourcesLackIsNamed) {
         ASSERT_TRUE(written.ok) << written.message.toStdString();
         EXPECT_EQ(written.lostPages, c.named ? std::vector<int>{0} : std::vector<int>{});
     }
+}
+
+// The fixtures whose page tree every reader reads whole: page 2 lies 70
+// nodes deep and draws a blue square alone; the root is typed as a page and
+// lists itself, in a file that needs repair; page B lies 70 nodes deep
+// beside an older page B that no node lists. Every page is written, with
+// its content and its own stamp, and no other.
+TEST(PdfPageTreeDamage, EveryPageOfTheFixturesTreesIsWrittenWithItsContent) {
+    const struct {
+        const char* file;
+        std::vector<const char*> texts; // each page's
+        int square;                     // the page (from 0) that draws the blue square
+    } cases[] = {
+        {"deep-tree-page-without-text.pdf", {"Page A", "", "Page C"}, 1},
+        {"root-page-lists-itself.pdf",
+         {"Page 1 of 2 Line 1 of Page 1 of 2 Line 2 of Page 1 of 2",
+          "Page 2 of 2 Line 1 of Page 2 of 2 Line 2 of Page 2 of 2"},
+         -1},
+        {"deep-tree-and-an-unlisted-page.pdf", {"Page A", "Page B", "Page C"}, -1},
+    };
+    if (!QFileInfo(corpus::Fixture(QStringLiteral("."))).exists())
+        GTEST_SKIP() << "no fixtures beside the corpus (MARQUILLO_CORPUS)";
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString in = corpus::Fixture(QString::fromLatin1(c.file));
+        ASSERT_TRUE(QFile::exists(in)) << in.toStdString();
+        const int pages = static_cast<int>(c.texts.size());
+        platform::PdfOpenResult opened = platform::PdfDocument::open(in);
+        ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+        platform::PdfDocument& doc = *opened.document;
+        ASSERT_EQ(doc.pageCount(), pages);
+        platform::PdfPagePictures pictures(static_cast<size_t>(pages));
+        for (int i = 0; i < pages; ++i)
+            pictures[static_cast<size_t>(i)].push_back(pdftest::OwnSquare(i));
+        const QString out = dir.filePath("out.pdf");
+        platform::PdfWriteOptions options;
+        options.staticId = true;
+        const platform::PdfWriteResult written = doc.write(out, pictures, options);
+        ASSERT_TRUE(written.ok) << written.message.toStdString();
+        EXPECT_TRUE(written.lostPages.empty());
+        EXPECT_TRUE(written.missingPages.empty());
+        EXPECT_EQ(pdftest::QpdfCheckFailure(out).toStdString(), "");
+        const std::unique_ptr<platform::PdfDocument> back = pdftest::OpenOk(out);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->pageCount(), pages);
+        for (int i = 0; i < pages; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(fixtures::ViewerText(out, i + 1).simplified().toStdString(),
+                      c.texts[static_cast<size_t>(i)]);
+            const QImage page = back->page(i)->render(1.0);
+            ASSERT_FALSE(page.isNull());
+            EXPECT_EQ(pdftest::SquaresShown(page, pages), std::vector<int>{i});
+            EXPECT_EQ(pdftest::Near(page.pixel(100, 100), Qt::blue), i == c.square);
+        }
+    }
+}
+
+// `pages` pages as qpdf writes them, each writing its number, but page
+// `deep` (from 0), `depth` nodes below the root, which draws a blue square
+// alone.
+QByteArray PagesWithOneDeep(int pages, int deep, int depth) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    root.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 200 200]"));
+    root.replaceKey("/Resources",
+                    QPDFObjectHandle::parse("<< /Font << /F1 << /Type /Font /Subtype /Type1 "
+                                            "/BaseFont /Helvetica >> >> >>"));
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    for (int i = 0; i < pages; ++i) {
+        QPDFObjectHandle page =
+            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page >>"));
+        const std::string content =
+            i == deep ? "0 0 1 rg 20 20 160 160 re f"
+                      : "BT /F1 24 Tf 20 100 Td (Page " + std::to_string(i + 1) + ") Tj ET";
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        QPDFObjectHandle parent = root;
+        QPDFObjectHandle entries = kids;
+        for (int level = 0; i == deep && level < depth; ++level) {
+            QPDFObjectHandle node = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Type /Pages /Kids [] /Count 1 >>"));
+            node.replaceKey("/Parent", parent);
+            entries.appendItem(node);
+            parent = node;
+            entries = node.getKey("/Kids");
+        }
+        page.replaceKey("/Parent", parent);
+        entries.appendItem(page);
+    }
+    root.replaceKey("/Kids", kids);
+    root.replaceKey("/Count", QPDFObjectHandle::newInteger(pages));
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setStaticID(true);
+    writer.write();
+    const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
+                      static_cast<qsizetype>(bytes->getSize()));
+}
+
+// A sound file of 3,000 pages, one of them 200 nodes deep, is read and
+// written whole, as it is: no repair, every page at its place.
+TEST(PdfPageTreeDamage, APage200NodesDeepAmongThousandsIsWrittenAtItsPlace) {
+    constexpr int kPages = 3000, kDeep = 1499;
+    QTemporaryDir dir;
+    const QString in = dir.filePath("deep.pdf");
+    const QString out = dir.filePath("out.pdf");
+    ASSERT_TRUE(pdftest::WriteBytes(in, PagesWithOneDeep(kPages, kDeep, 200)));
+    platform::PdfOpenResult opened = platform::PdfDocument::open(in);
+    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+    EXPECT_TRUE(opened.document->warnings().isEmpty())
+        << opened.document->warnings().join('\n').toStdString();
+    ASSERT_EQ(opened.document->pageCount(), kPages);
+    platform::PdfWriteOptions options;
+    options.staticId = true;
+    const platform::PdfWriteResult written = opened.document->write(out, {}, options);
+    ASSERT_TRUE(written.ok) << written.message.toStdString();
+    const std::unique_ptr<platform::PdfDocument> back = pdftest::OpenOk(out);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->pageCount(), kPages);
+    for (int i : {kDeep - 1, kDeep, kDeep + 1}) {
+        SCOPED_TRACE(i);
+        const QImage page = back->page(i)->render(1.0);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(pdftest::Near(page.pixel(100, 100), Qt::blue), i == kDeep);
+    }
+    EXPECT_EQ(fixtures::ViewerText(out, kDeep).simplified(), QStringLiteral("Page 1499"));
+    EXPECT_EQ(fixtures::ViewerText(out, kDeep + 2).simplified(), QStringLiteral("Page 1501"));
+}
+
+// A chain of 100,000 nodes, each the only entry of the one above, leading
+// to the second page: walked to its end without overflowing any stack, both
+// pages stamped and written.
+TEST(PdfPageTreeDamage, AChainOfAHundredThousandNodesIsWalkedToItsEnd) {
+    constexpr int kDepth = 100000;
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    const int last = 7 + kDepth - 1;
+    pdf.add(RawPdf::Page(last, "/Contents 6 0 R"));
+    pdf.add(pdftest::Bar(10));
+    pdf.add(pdftest::Bar(11));
+    for (int node = 7; node <= last; ++node) {
+        const int kid = node == last ? 4 : node + 1;
+        pdf.add("<< /Type /Pages /Parent " + QByteArray::number(node == 7 ? 2 : node - 1) +
+                " 0 R /Kids [" + QByteArray::number(kid) + " 0 R] /Count 1 >>");
+    }
+    QTemporaryDir dir;
+    const QString in = dir.filePath("chain.pdf");
+    ASSERT_TRUE(pdf.write(in));
+    pdftest::WriteEveryEntryStamped(in, dir.filePath("out.pdf"),
+                                    {"a chain of nodes", pdf, 2, {}, {10, 11}});
 }
 
 } // namespace

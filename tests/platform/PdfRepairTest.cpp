@@ -8,8 +8,10 @@
 
 #include "platform/pdf/PdfAnnotation.h"
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfRepair.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +109,37 @@ RawPdf outlineLoop() {
     return pdf;
 }
 
+// Two pages below a root that lists itself between them, typed as `type`.
+RawPdf rootListingItself(const QByteArray& type) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type " + type + " /Kids [3 0 R 2 0 R 4 0 R] /Count 2 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    pdf.add(blueContent());
+    return pdf;
+}
+
+// A page below the root, and a chain of `depth` nodes below it, each the
+// only node of the one above, whose last lists the second page and, when
+// `loops`, the root again.
+RawPdf chainOfNodes(int depth, bool loops) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 5 0 R"));
+    const int last = 6 + depth - 1;
+    pdf.add(RawPdf::Page(last, "/Contents 5 0 R"));
+    pdf.add(blueContent());
+    for (int node = 6; node <= last; ++node) {
+        const QByteArray kids = node == last ? QByteArray(loops ? "4 0 R 2 0 R" : "4 0 R")
+                                             : QByteArray::number(node + 1) + " 0 R";
+        pdf.add("<< /Type /Pages /Parent " + QByteArray::number(node == 6 ? 2 : node - 1) +
+                " 0 R /Kids [" + kids + "] /Count 1 >>");
+    }
+    return pdf;
+}
+
 RawPdf twoPlainPages() {
     RawPdf pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
@@ -130,6 +163,10 @@ TEST(PdfRepairTest, DamagedStructuresOpenRenderAndWriteBack) {
         {"form fields repeated at every level", repeatedFieldKids(16), RawPdf::Xref::Sound, 1,
          "form-field tree"},
         {"page tree loop", pageTreeLoop(), RawPdf::Xref::Sound, 2, "page tree rebuilt"},
+        {"root typed as a page that lists itself", rootListingItself("/Page"), RawPdf::Xref::Sound,
+         2, "the page tree loops"},
+        {"loop 100 levels down", chainOfNodes(100, true), RawPdf::Xref::Sound, 2,
+         "the page tree loops"},
         {"page listed twice", repeatedPageReference(), RawPdf::Xref::Sound, 3, "page tree rebuilt"},
         {"streams where dictionaries belong", streamsWhereDictionariesBelong(), RawPdf::Xref::Sound,
          1, "stream where a dictionary belongs"},
@@ -167,6 +204,40 @@ TEST(PdfRepairTest, DamagedStructuresOpenRenderAndWriteBack) {
         EXPECT_EQ(reopened.document->pageCount(), c.pages);
         EXPECT_TRUE(reopened.document->warnings().isEmpty())
             << reopened.document->warnings().join('\n').toStdString();
+    }
+}
+
+// Every shape of page tree that qpdf's own walks would follow forever or to
+// a depth that overflows a stack (they go down one call per level and keep
+// no set of what they met) is one they walk to its end once repaired: they
+// then read every page.
+TEST(PdfRepairTest, EveryRepairedPageTreeIsOneQpdfWalksToItsEnd) {
+    const struct {
+        const char* name;
+        RawPdf pdf;
+        int pages;
+    } cases[] = {
+        {"a root typed as a page that lists itself", rootListingItself("/Page"), 2},
+        {"a root that lists itself", rootListingItself("/Pages"), 2},
+        {"a kid that lists its parent", pageTreeLoop(), 2},
+        {"a node listed twice", pdftest::RepeatedNode().pdf, 4},
+        {"a loop 100 levels down", chainOfNodes(100, true), 2},
+        {"a sound chain 100 levels deep", chainOfNodes(100, false), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.pdf.bytes();
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile(c.name, bytes.constData(), static_cast<size_t>(bytes.size()));
+        EXPECT_FALSE(PdfPageTreeIsWalkable(pdf));
+        PdfPageTreeCount count;
+        PdfRepairStructure(pdf, &count);
+        EXPECT_EQ(count.entries, c.pages);
+        ASSERT_TRUE(PdfPageTreeIsWalkable(pdf));
+        QPDFPageDocumentHelper helper(pdf);
+        helper.pushInheritedAttributesToPage();
+        EXPECT_EQ(helper.getAllPages().size(), static_cast<size_t>(c.pages));
     }
 }
 

@@ -24,8 +24,6 @@ namespace platform {
 
 namespace {
 
-// Deeper than any page tree a program writes (as the repair walks them).
-constexpr int kMaxDepth = 64;
 // More data than a picture written inside another object is believed to
 // hold; a larger one is left as it is.
 constexpr long long kMaxData = 64LL * 1024 * 1024;
@@ -228,13 +226,14 @@ public:
     const QStringList& repairs() const { return repairs_; }
 
     void run() {
+        // Up each page's /Parent chain to its end, however long: each node
+        // is looked at once, so that the chains of all the pages together
+        // (or one that loops) cost no more than the nodes there are.
         for (QPDFObjectHandle page : pdf_.getAllPages()) {
-            QPDFObjectHandle node = page;
-            for (int depth = 0; node.isDictionary() && depth < kMaxDepth; ++depth) {
+            for (QPDFObjectHandle node = page; node.isDictionary(); node = node.getKey("/Parent")) {
                 if (node.isIndirect() && !visited_.insert(node.getObjGen()).second)
                     break; // its nodes above were looked at with another page
                 keepStreamsOf(node);
-                node = node.getKey("/Parent");
             }
         }
     }

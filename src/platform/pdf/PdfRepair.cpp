@@ -1,7 +1,10 @@
-// Every walk here keeps a set of the objects it has visited and a depth
-// limit, so that no shape of file (a loop, a node listed twice at every
-// level, a tree a thousand levels deep) can make it run long or overflow the
-// stack: each object is looked at once.
+// Every walk here keeps a set of the objects it has visited, so that no
+// shape of file (a loop, a node listed twice at every level) can make it run
+// long: each object is looked at once. The walks of the page tree keep a
+// stack of their own, so that a tree of any depth is read to its end
+// without overflowing the program's; the walks of form fields and outlines,
+// which qpdf and the outline's reader walk again one call per level, drop a
+// tree deeper than any real one instead.
 
 #include "platform/pdf/PdfRepair.h"
 
@@ -15,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -30,14 +35,20 @@ namespace platform {
 
 namespace {
 
-// Deeper than any tree a program writes; deeper ones are hostile.
+// Deeper than any form-field tree or outline a program writes; deeper ones
+// are hostile.
 constexpr int kMaxDepth = 64;
+// Deeper than any page tree a program writes: a deeper one, sound as it may
+// be, is made flat before qpdf walks it (see PageTreeRepair::flatten()).
+constexpr size_t kMaxPlainDepth = 64;
 // More fields or outline entries than any real document has.
 constexpr int kMaxNodes = 200000;
 // More pages than a node lost with them is believed to have held.
 constexpr long long kMaxStandIns = 10000;
 
-const char* const kInheritable[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
+constexpr const char* kInheritable[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
+constexpr size_t kInheritedResources = 2;
+static_assert(std::string_view(kInheritable[kInheritedResources]) == "/Resources");
 
 std::unique_ptr<QPDF> newReader() {
     auto pdf = std::make_unique<QPDF>();
@@ -280,7 +291,7 @@ public:
 
     void run() {
         QPDFObjectHandle root = pdf_.getRoot().getKey("/Pages");
-        walk(root, {}, 0);
+        walk(root);
         count_.entries = static_cast<int>(pages_.size());
         if (pages_.empty()) {
             findLoosePages();
@@ -288,6 +299,8 @@ public:
         }
         if (damaged_)
             rebuild();
+        else if (deepest_ > kMaxPlainDepth)
+            flatten();
         for (size_t i = 0; i < pages_.size(); ++i) {
             plainResources(pages_[i].first);
             if (refersToUnread(pages_[i].first.getKey("/Contents")) || namesWhatItLacks(pages_[i]))
@@ -297,7 +310,10 @@ public:
     }
 
 private:
-    using Inherited = std::vector<std::pair<const char*, QPDFObjectHandle>>;
+    // By the index of its key in kInheritable, the value of each attribute
+    // a page inherits from the nearest node that has it; none where none
+    // has.
+    using Inherited = std::array<QPDFObjectHandle, std::size(kInheritable)>;
 
     void note(const QString& what) {
         damaged_ = true;
@@ -335,7 +351,39 @@ private:
                !entry.getKey("/Kids").isArray() && !entry.hasKey("/Contents");
     }
 
-    void walk(QPDFObjectHandle node, Inherited inherited, int depth, int standsFor = 1) {
+    // A node whose entries are being walked, with what they inherit.
+    struct Level {
+        QPDFObjectHandle node;
+        std::vector<QPDFObjectHandle> kids;
+        size_t next = 0;     // the entry of `kids` to walk next
+        Inherited inherited; // the node's own attributes, else those above it
+        int lost = 1;        // the pages an entry that cannot be read stands for
+    };
+
+    // Walks the whole tree, however deep, with a stack of its own rather
+    // than the program's: a chain of nodes a hundred thousand deep is walked
+    // as a flat tree is. Each node is left once all its entries are.
+    void walk(QPDFObjectHandle root) {
+        std::vector<Level> path; // from the root down to the node walked
+        enter(root, Inherited{}, 0, 1, path);
+        while (!path.empty()) {
+            Level& level = path.back();
+            if (level.next == level.kids.size()) {
+                if (level.node.isIndirect())
+                    ancestors_.erase(level.node.getObjGen());
+                path.pop_back();
+                continue;
+            }
+            const QPDFObjectHandle kid = level.kids[level.next++];
+            enter(kid, level.inherited, path.size(), level.lost, path);
+        }
+    }
+
+    // Takes the entry `node`, `depth` levels below the root: a page is kept,
+    // a node is put on `path` for its entries to be walked. `inherited` may
+    // be held by `path`: it is copied before `path` grows.
+    void enter(QPDFObjectHandle node, const Inherited& inherited, size_t depth, int standsFor,
+               std::vector<Level>& path) {
         if (depth > 0 && namesNoPage(node))
             return note(QStringLiteral("the page tree lists a value that names no page (%1); it "
                                        "is left out")
@@ -354,8 +402,7 @@ private:
             return note(QStringLiteral("the page tree's root is not a page-tree node"));
         if (node.isIndirect() && ancestors_.count(node.getObjGen()))
             return note(QStringLiteral("the page tree loops"));
-        if (depth > kMaxDepth)
-            return note(QStringLiteral("the page tree is too deep"));
+        deepest_ = std::max(deepest_, depth);
         // By /Type, not qpdf's isPageObject(), which reads the page tree.
         QPDFObjectHandle type = node.getKey("/Type");
         QPDFObjectHandle kids = node.getKey("/Kids");
@@ -366,25 +413,30 @@ private:
             return note(QStringLiteral("the page tree repeats its entries beyond any document"));
         }
         // An entry without /Kids is a page whatever its /Type says, as every
-        // reader takes it; only the root, which no node lists, is not.
-        if (!kids.isArray() || type.isNameAndEquals("/Page")) {
+        // reader takes it, and so is one typed a page; only the root, which
+        // no node lists, is not, and the root is a node wherever it has
+        // entries, as it is to every reader.
+        if (!kids.isArray() || (depth > 0 && type.isNameAndEquals("/Page"))) {
+            if (node.hasKey("/Kids"))
+                note(QStringLiteral("the page tree lists a page that has /Kids"));
             if (depth > 0 || !type.isNameAndEquals("/Pages"))
-                pages_.emplace_back(repeated ? copyOfPage(node) : node, std::move(inherited));
+                pages_.emplace_back(repeated ? copyOfPage(node) : node, inherited);
             return;
         }
+        if (depth == 0 && !type.isNameAndEquals("/Pages"))
+            note(QStringLiteral("the page tree's root is not typed as its root"));
+        if (depth == 0 && node.hasKey("/Parent"))
+            note(QStringLiteral("the page tree's root names a parent"));
         if (repeated)
             note(QStringLiteral("the page tree lists a node twice"));
-        for (const char* key : kInheritable) {
-            if (node.hasKey(key))
-                inherited.emplace_back(key, node.getKey(key));
+        Level below{node, kids.getArrayAsVector(), 0, inherited, pagesOfTheUnreadable(node, kids)};
+        for (size_t i = 0; i < std::size(kInheritable); ++i) {
+            if (node.hasKey(kInheritable[i]))
+                below.inherited[i] = node.getKey(kInheritable[i]);
         }
         if (node.isIndirect())
             ancestors_.insert(node.getObjGen());
-        const int lost = pagesOfTheUnreadable(node, kids);
-        for (QPDFObjectHandle& kid : kids.getArrayAsVector())
-            walk(kid, inherited, depth + 1, lost);
-        if (node.isIndirect())
-            ancestors_.erase(node.getObjGen());
+        path.push_back(std::move(below));
     }
 
     // A page object the tree lists again: every reader shows it once per
@@ -475,6 +527,23 @@ private:
     }
 
     void rebuild() {
+        setFlatTree();
+        repairs_ << QStringLiteral("page tree rebuilt with %1 pages (%2)")
+                        .arg(pages_.size())
+                        .arg(notes_.join(QStringLiteral("; ")));
+    }
+
+    // A sound tree deeper than kMaxPlainDepth is made flat too, in memory:
+    // qpdf's own walks of the tree (its list of pages, its moving of
+    // inherited attributes onto them) go down one call per level, and a
+    // tree deep enough overflows their stack. The pages stay what they are,
+    // so this is no repair, and the file is no less sound.
+    void flatten() { setFlatTree(); }
+
+    // Makes the pages found the only entries of the root, each with what it
+    // inherited set on it, so that every reader of the tree, qpdf's
+    // included, reads those pages and no other, at one level.
+    void setFlatTree() {
         QPDFObjectHandle root = pdf_.getRoot().getKey("/Pages");
         if (!root.isDictionary() || !root.isIndirect()) {
             root = pdf_.makeIndirectObject(QPDFObjectHandle::newDictionary());
@@ -482,25 +551,25 @@ private:
         }
         std::vector<QPDFObjectHandle> kids;
         for (auto& [page, inherited] : pages_) {
-            // Nearest node wins: later entries of the chain are nearer.
-            for (auto it = inherited.rbegin(); it != inherited.rend(); ++it) {
-                if (!page.hasKey(it->first))
-                    page.replaceKey(it->first, it->second);
+            for (size_t i = 0; i < inherited.size(); ++i) {
+                if (inherited[i].isInitialized() && !page.hasKey(kInheritable[i]))
+                    page.replaceKey(kInheritable[i], inherited[i]);
             }
             if (!page.isIndirect())
                 page = pdf_.makeIndirectObject(page);
             page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
             page.replaceKey("/Parent", root);
+            // A page's entries are none to the walk above, and are to be
+            // none to qpdf's, which takes whatever has /Kids for a node.
+            page.removeKey("/Kids");
             kids.push_back(page);
         }
+        root.removeKey("/Parent");
         root.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
         root.replaceKey("/Kids", QPDFObjectHandle::newArray(kids));
         root.replaceKey("/Count",
                         QPDFObjectHandle::newInteger(static_cast<long long>(kids.size())));
         pdf_.updateAllPagesCache();
-        repairs_ << QStringLiteral("page tree rebuilt with %1 pages (%2)")
-                        .arg(kids.size())
-                        .arg(notes_.join(QStringLiteral("; ")));
     }
 
     void plainResources(QPDFObjectHandle page) {
@@ -514,11 +583,8 @@ private:
         QPDFObjectHandle own = page.first;
         if (own.hasKey("/Resources"))
             return own.getKey("/Resources");
-        for (auto it = page.second.rbegin(); it != page.second.rend(); ++it) {
-            if (std::strcmp(it->first, "/Resources") == 0)
-                return it->second;
-        }
-        return QPDFObjectHandle::newNull();
+        const QPDFObjectHandle& inherited = page.second[kInheritedResources];
+        return inherited.isInitialized() ? inherited : QPDFObjectHandle::newNull();
     }
 
     // Whether the resources of `page`, as read, may lack what its content
@@ -592,6 +658,7 @@ private:
     std::set<QPDFObjGen> ancestors_; // the nodes above the one walked
     std::set<QPDFObjGen> met_;       // every node and page met so far
     int repeats_ = 0;                // entries of nodes or pages met before
+    size_t deepest_ = 0;             // the levels below the root of the deepest entry walked
     std::vector<std::pair<QPDFObjectHandle, Inherited>> pages_;
     QStringList notes_;
     bool damaged_ = false;
@@ -746,7 +813,7 @@ public:
             else
                 listed_.insert(og);
         }
-        look(pdf.getRoot().getKey("/Pages"), 0);
+        look(pdf.getRoot().getKey("/Pages"));
     }
 
     const std::vector<QPDFObjGen>& unlisted() const { return unlisted_; }
@@ -755,10 +822,10 @@ public:
     const std::vector<std::pair<QPDFObjGen, qint64>>& misread() const { return misread_; }
 
 private:
-    // Whether `object` is one to read further: not met before, not too deep,
-    // and read (an unlisted one is noted).
-    bool readable(QPDFObjectHandle object, int depth) {
-        if (depth > kMaxDepth || static_cast<int>(met_.size()) > kMaxNodes)
+    // Whether `object` is one to read further: not met before, and read (an
+    // unlisted one is noted).
+    bool readable(QPDFObjectHandle object) {
+        if (static_cast<int>(met_.size()) > kMaxNodes)
             return false;
         if (!object.isIndirect())
             return true;
@@ -779,29 +846,42 @@ private:
         return false;
     }
 
-    void look(QPDFObjectHandle node, int depth) {
-        if (!readable(node, depth))
-            return;
-        QPDFObjectHandle dict = node.isStream() ? node.getDict() : node;
-        if (!dict.isDictionary())
-            return;
-        QPDFObjectHandle kids = dict.getKey("/Kids");
-        if (kids.isArray()) {
-            for (QPDFObjectHandle& kid : kids.getArrayAsVector())
-                look(kid, depth + 1);
+    // Looks at every node and page of the tree below `root`, however deep,
+    // with a stack of its own: each entry is looked at once, its own
+    // content and resources before the entries below it.
+    void look(QPDFObjectHandle root) {
+        std::vector<QPDFObjectHandle> ahead{root};
+        while (!ahead.empty()) {
+            QPDFObjectHandle node = ahead.back();
+            ahead.pop_back();
+            if (!readable(node))
+                continue;
+            QPDFObjectHandle dict = node.isStream() ? node.getDict() : node;
+            if (!dict.isDictionary())
+                continue;
+            lookAtWhatItDraws(dict);
+            QPDFObjectHandle kids = dict.getKey("/Kids");
+            if (kids.isArray()) {
+                const std::vector<QPDFObjectHandle> entries = kids.getArrayAsVector();
+                ahead.insert(ahead.end(), entries.rbegin(), entries.rend());
+            }
         }
+    }
+
+    // The content and the fonts and pictures of the page or node `dict`.
+    void lookAtWhatItDraws(QPDFObjectHandle dict) {
         QPDFObjectHandle contents = dict.getKey("/Contents");
-        if (readable(contents, depth) && contents.isArray()) {
+        if (readable(contents) && contents.isArray()) {
             for (QPDFObjectHandle& part : contents.getArrayAsVector())
-                readable(part, depth);
+                readable(part);
         }
         QPDFObjectHandle resources = dict.getKey("/Resources");
-        if (readable(resources, depth) && resources.isDictionary()) {
+        if (readable(resources) && resources.isDictionary()) {
             for (const char* kind : {"/Font", "/XObject"}) {
                 QPDFObjectHandle named = resources.getKey(kind);
-                if (readable(named, depth) && named.isDictionary()) {
+                if (readable(named) && named.isDictionary()) {
                     for (auto entry : named.ditems())
-                        readable(entry.second, depth);
+                        readable(entry.second);
                 }
             }
         }
@@ -1058,6 +1138,37 @@ QStringList PdfRepairStructure(QPDF& pdf, PdfPageTreeCount* count) {
     FieldTreeRepair(pdf, repairs).run();
     OutlineRepair(pdf, repairs).run();
     return repairs;
+}
+
+bool PdfPageTreeIsWalkable(QPDF& pdf) {
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    if (!root.isDictionary())
+        return true; // nothing below it to walk
+    if (root.hasKey("/Parent"))
+        return false; // qpdf looks for the root up that way
+    // The entries of each node from the root down to the one looked at,
+    // and the next of each to look at.
+    std::vector<std::pair<std::vector<QPDFObjectHandle>, size_t>> path;
+    std::set<QPDFObjGen> nodes;
+    const auto enter = [&](QPDFObjectHandle node) {
+        if (node.isIndirect() && !nodes.insert(node.getObjGen()).second)
+            return false;
+        path.emplace_back(node.getKey("/Kids").getArrayAsVector(), 0);
+        return path.size() <= kMaxPlainDepth + 1;
+    };
+    if (root.getKey("/Kids").isArray() && !enter(root))
+        return false;
+    while (!path.empty()) {
+        auto& [kids, next] = path.back();
+        if (next == kids.size()) {
+            path.pop_back();
+            continue;
+        }
+        QPDFObjectHandle kid = kids[next++];
+        if (kid.isDictionary() && kid.getKey("/Kids").isArray() && !enter(kid))
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -9,7 +9,8 @@
 // - Page tree: loops, nodes that are not dictionaries or a tree that yields
 //   no page: the tree is rebuilt flat from the pages found (or, when none is
 //   reachable, from every page object in the file), inherited attributes
-//   moved onto the pages. A page (or a node) listed twice is kept at every
+//   moved onto the pages. The root is a node wherever it has /Kids, whatever
+//   its /Type says. A page (or a node) listed twice is kept at every
 //   entry, as other readers count it: the second entry becomes a page of its
 //   own that shares the first one's content and resources. An entry without
 //   /Kids is a page, whatever its /Type says. An entry whose
@@ -20,7 +21,10 @@
 //   it. A value written in /Kids itself (a number, a name, a string, null, a
 //   dictionary that is no page) refers to no object and is left out too. A
 //   node that cannot be read, whose pages the counts of the tree tell, leaves
-//   an empty page for each of them.
+//   an empty page for each of them. The tree is walked to its end at any
+//   depth; a sound tree deeper than any a program writes is made flat too
+//   (no repair: the pages stay what they are), since qpdf's own walks of it
+//   go down one call per level.
 // - Form-field tree: a field listed twice (at any depth) or a loop makes
 //   readers walk it an exponential number of times: each field is kept once;
 //   a tree deeper or larger than any real form is dropped.
@@ -118,5 +122,15 @@ struct PdfPageTreeCount {
 // Deterministic: two readers of the same file repaired alike have the same
 // pages.
 QStringList PdfRepairStructure(QPDF& pdf, PdfPageTreeCount* count = nullptr);
+
+// Whether qpdf's own walks of the page tree of `pdf` (its list of pages,
+// its moving of inherited attributes onto them), which go down one call per
+// level and follow no set of what they met, end, and end well within any
+// stack: the tree, read as qpdf reads it (an entry with /Kids is a node),
+// lists no node twice (so neither loops nor repeats itself), its root names
+// no parent, and it is no deeper than a page tree as PdfRepairStructure
+// leaves it. True of every tree PdfRepairStructure has set right; to be
+// asked of a tree changed since, before those walks.
+bool PdfPageTreeIsWalkable(QPDF& pdf);
 
 } // namespace platform
