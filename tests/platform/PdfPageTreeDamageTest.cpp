@@ -250,8 +250,10 @@ TEST(PdfPageTreeDamage, EveryPageOfTheFixturesTreesIsWrittenWithItsContent) {
         platform::PdfDocument& doc = *opened.document;
         ASSERT_EQ(doc.pageCount(), pages);
         platform::PdfPagePictures pictures(static_cast<size_t>(pages));
-        for (int i = 0; i < pages; ++i)
+        for (int i = 0; i < pages; ++i) {
+            EXPECT_FALSE(doc.page(i)->render(0.25).isNull()) << "page " << i; // shown
             pictures[static_cast<size_t>(i)].push_back(pdftest::OwnSquare(i));
+        }
         const QString out = dir.filePath("out.pdf");
         platform::PdfWriteOptions options;
         options.staticId = true;
