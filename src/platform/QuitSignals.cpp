@@ -129,10 +129,17 @@ void RemoveEntry(int folder, const char* name) {
 }
 
 // The entry taken aside back at its name, never replacing; where the new
-// entry took the name, the replace is done and the entry aside goes.
+// entry took the name, the replace is done and the entry aside goes, as it
+// does where the name still holds it (a file taken aside by a hard link,
+// stopped before its first name went).
 void putBack(const UndoEntry& entry) {
     const int error = RenameWhereFree(entry.folder, entry.name, entry.folder, entry.target);
-    if (error == EEXIST && Holds(entry.folder, entry.target, entry.ours))
+    if (error != EEXIST)
+        return;
+    FileIdentity aside;
+    if (Holds(entry.folder, entry.target, entry.ours) ||
+        (NodeAt(entry.folder, entry.name, &aside) == NodeAtName::RegularFile &&
+         Holds(entry.folder, entry.target, aside)))
         RemoveEntry(entry.folder, entry.name);
 }
 

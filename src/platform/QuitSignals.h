@@ -20,8 +20,8 @@
 // undo beside the step it undoes: one thread of ours waits for them and
 // hands them to the thread that called QuitOnTerminationSignals, the one
 // that writes in a silent run, which undoes and ends there, wherever its
-// work stands. A signal sent to one other thread alone stays pending there,
-// never handled. A child process starts with them unblocked
+// work stands. A signal sent to one thread alone (tgkill) stays pending on
+// that thread, never handled. A child process starts with them unblocked
 // (UnblockQuitSignalsInChild).
 
 #include "platform/FileDescriptor.h"
