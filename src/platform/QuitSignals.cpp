@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -223,13 +224,16 @@ void onHandOver(int) {
     ::raise(sig);
 }
 
-// The one thread that receives the three signals, all blocked everywhere.
-void WaitForQuitSignals() {
-    const sigset_t set = QuitSet();
+// The one thread that receives the three signals, read from `received` (a
+// signalfd): they stay blocked on it as everywhere else.
+void WaitForQuitSignals(int received) {
+    ::pthread_setname_np(::pthread_self(), "quit signals");
     for (;;) {
-        int sig = 0;
-        if (::sigwait(&set, &sig) != 0)
+        signalfd_siginfo info = {};
+        const ssize_t got = ::read(received, &info, sizeof info);
+        if (got != static_cast<ssize_t>(sizeof info))
             continue;
+        const int sig = static_cast<int>(info.ssi_signo);
         if (endAtOnce) {
             quitSignal.store(sig);
             ::syscall(SYS_tgkill, ::getpid(), handlingThread, HandOverSignal());
@@ -275,7 +279,10 @@ void QuitOnTerminationSignals(OnQuitSignal response) {
         });
     }
     // It inherits the blocked signals, and lives as long as the process.
-    std::thread(WaitForQuitSignals).detach();
+    const sigset_t set = QuitSet();
+    const int received = ::signalfd(-1, &set, SFD_CLOEXEC);
+    if (received >= 0)
+        std::thread(WaitForQuitSignals, received).detach();
 }
 
 void UnblockQuitSignalsInChild(QProcess& process) {
