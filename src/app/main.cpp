@@ -6,6 +6,10 @@
 #include "platform/QuitSignals.h"
 
 int main(int argc, char** argv) {
+    // Before any other thread starts (Qt's, the libraries' pools): each one
+    // inherits the blocked quit signals, and only the thread that writes
+    // handles them.
+    platform::BlockQuitSignals();
     App app(argc, argv);
     platform::QuitOnTerminationSignals(app.SilentRun() ? platform::OnQuitSignal::EndAtOnce
                                                        : platform::OnQuitSignal::QuitEventLoop);

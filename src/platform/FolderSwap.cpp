@@ -1,5 +1,7 @@
 #include "platform/FolderSwap.h"
 
+#include "platform/RenameWhereFree.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +38,6 @@ bool Present(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-bool CannotExchange(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
 } // namespace
 
 FolderMoves WithSystemMoves(FolderMoves moves) {
@@ -57,7 +55,7 @@ SwapResult SwapFolders(const QString& folder, const QString& staged, const Folde
     const int exchanged = moves.Exchange(staged, folder);
     if (exchanged == 0)
         return {0, staged};
-    if (!CannotExchange(exchanged))
+    if (!RenameFlagRefused(exchanged))
         return {exchanged, {}};
     // Two renames; a kill between them leaves the marked copy for
     // PutBackPrevious.

@@ -1,6 +1,7 @@
 #include "platform/FolderTarget.h"
 
 #include "platform/FolderSwap.h"
+#include "platform/QuitSignals.h"
 
 #include <QFile>
 
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -61,10 +63,14 @@ bool FolderTarget::open(const Replaceable& replaceable) {
     if (found_.node == NodeAtName::Folder)
         found_.folder = identity;
     // Made as any new folder is (0777 less the umask), by this call alone
-    // (mkdir never takes an existing name).
+    // (mkdir never takes an existing name), and told to the quit signals as
+    // it is made: a quit at any step of the build removes it.
     for (int attempt = 0; attempt < kBuildingTries; ++attempt) {
         const QByteArray name = HiddenName(".part");
+        const QuitHeld held;
         if (::mkdirat(folder->get(), name.constData(), 0777) == 0) {
+            NodeAt(folder->get(), name.constData(), &ours_);
+            removedOnQuit_ = RemoveOnQuit(folder->get(), name.constData(), ours_);
             folder_ = std::move(folder);
             building_ = name;
             return true;
@@ -82,6 +88,10 @@ bool FolderTarget::commit(const std::optional<FileIdentity>& replaced) {
         cancel();
         return fail(FileRefusalText(FileRefusal::ProgramFile));
     }
+    // From here on, a quit undoes the replace as far as it went: the built
+    // folder removed, or (once exchanged) the folder it took out.
+    ForgetOnQuit(std::exchange(removedOnQuit_, RemoveOnQuit(folder_->get(), building_.constData(),
+                                                            ours_, name_.constData(), replaced)));
     Placement placement(EntryKind::Folder, folder_->get(), building_, name_, replaced);
     placement.beforeNaming = beforeNaming_;
     placement.afterNaming = afterNaming_;
@@ -97,6 +107,8 @@ void FolderTarget::cancel() {
     if (!building_.isEmpty())
         RemoveTree(building());
     building_.clear();
+    // Only once it is gone: a quit meanwhile removes what is left of it.
+    ForgetOnQuit(std::exchange(removedOnQuit_, -1));
 }
 
 } // namespace platform

@@ -84,6 +84,8 @@ private:
     QString error_;
     std::function<void()> beforeNaming_;
     std::function<void()> afterNaming_;
+    FileIdentity ours_;      // the folder built
+    int removedOnQuit_ = -1; // its entry among those a quit removes
 };
 
 } // namespace platform

@@ -27,14 +27,6 @@ QString tr(const char* text) {
 // a folder full of our own names would use them up.
 constexpr int kNameTries = 64;
 
-NodeAtName NodeOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return NodeAtName::Folder;
-    if (S_ISLNK(mode))
-        return NodeAtName::Link;
-    return S_ISREG(mode) ? NodeAtName::RegularFile : NodeAtName::Other;
-}
-
 NodeAtName NodeOfKind(EntryKind kind) {
     return kind == EntryKind::Folder ? NodeAtName::Folder : NodeAtName::RegularFile;
 }
@@ -73,26 +65,10 @@ void Call(const std::function<void()>& hook) {
 // `from` renamed to `to` only while `to` is free.
 PlaceResult PlaceWhereFree(EntryKind kind, int fromFolder, const char* from, int toFolder,
                            const char* to) {
-    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
-        return Placed(kind);
-    if (errno == EEXIST)
+    const int error = RenameWhereFree(fromFolder, from, toFolder, to);
+    if (error == EEXIST)
         return StandingAt(kind, toFolder, to);
-    if (!RenameFlagRefused(errno))
-        return Failed(kind, errno);
-    if (kind == EntryKind::File) {
-        // A file system without that rename: a hard link never replaces either.
-        if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
-            ::unlinkat(fromFolder, from, 0);
-            return Placed(kind);
-        }
-        if (errno == EEXIST)
-            return StandingAt(kind, toFolder, to);
-    }
-    // Nor hard links (nor a folder): the name judged free just before the
-    // rename, which replaces no file, link or folder holding anything.
-    if (NodeAt(toFolder, to) != NodeAtName::Nothing)
-        return StandingAt(kind, toFolder, to);
-    return ::renameat(fromFolder, from, toFolder, to) == 0 ? Placed(kind) : Failed(kind, errno);
+    return error == 0 ? Placed(kind) : Failed(kind, error);
 }
 
 PlaceResult PlaceWhereFree(const Placement& placement) {
@@ -104,18 +80,6 @@ PlaceResult PlaceWhereFree(const Placement& placement) {
     return result;
 }
 
-// `name` renamed to the free name `aside` of ours: 0, or the errno.
-int RenameAside(int folder, const char* name, const QByteArray& aside) {
-    if (::renameat2(folder, name, folder, aside.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (!RenameFlagRefused(errno))
-        return errno;
-    // A name of ours that is free: nothing else makes such names.
-    if (NodeAt(folder, aside.constData()) != NodeAtName::Nothing)
-        return EEXIST;
-    return ::renameat(folder, name, folder, aside.constData()) == 0 ? 0 : errno;
-}
-
 // What stands at `name` renamed to a hidden name of ours, `aside`, to go
 // back should a quit come (`onQuit`): 0, or the errno (ENOENT: nothing is
 // there). Only "exists" lets another name be tried.
@@ -125,7 +89,7 @@ int TakeAside(int folder, const char* name, const FileIdentity& ours, QByteArray
         *aside = HiddenName(".old");
         // Told before the rename: a quit just after it finds it.
         *onQuit = PutBackOnQuit(folder, aside->constData(), name, ours);
-        const int error = RenameAside(folder, name, *aside);
+        const int error = RenameWhereFree(folder, name, folder, aside->constData());
         if (error == 0)
             return 0;
         ForgetOnQuit(std::exchange(*onQuit, -1));
@@ -183,14 +147,15 @@ PlaceResult PlaceAside(const Placement& placement, const FileIdentity& ours) {
 void KeepWhatCameOut(const Placement& placement, PlaceResult* result) {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         const QByteArray kept = HiddenName(".old");
-        if (::renameat2(placement.fromFolder, placement.from, placement.folder, kept.constData(),
-                        RENAME_NOREPLACE) == 0) {
+        const int error = RenameWhereFree(placement.fromFolder, placement.from, placement.folder,
+                                          kept.constData());
+        if (error == 0) {
             result->keptAs = QFile::decodeName(kept);
             return;
         }
-        if (errno == ENOENT) // nothing came out: nothing to keep
+        if (error == ENOENT) // nothing came out: nothing to keep
             return;
-        if (errno != EEXIST)
+        if (error != EEXIST)
             break;
     }
     result->keptAs = QFile::decodeName(placement.from);
@@ -215,21 +180,11 @@ PlaceResult Exchanged(const Placement& placement, const FileIdentity& ours) {
     return result;
 }
 
-// For tests: the one-step exchange taken as refused, as some file systems
-// (FUSE, network shares) refuse it.
-bool ExchangeRefused() {
-    return qEnvironmentVariableIsSet("MARQUILLO_TEST_NO_EXCHANGE");
-}
-
 } // namespace
 
-NodeAtName NodeAt(int folder, const char* name, FileIdentity* identity) {
-    struct stat status = {};
-    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return NodeAtName::Nothing;
-    if (identity)
-        *identity = IdentityOf(status);
-    return NodeOf(status.st_mode);
+RefusedSteps& RefusedForTests() {
+    static RefusedSteps refused;
+    return refused;
 }
 
 QHash<QString, FileIdentity> EntriesOf(const QString& folder, NodeAtName node) {
@@ -246,10 +201,6 @@ QHash<QString, FileIdentity> EntriesOf(const QString& folder, NodeAtName node) {
     }
     ::closedir(listing);
     return entries;
-}
-
-bool RenameFlagRefused(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 QString TargetSwappedText() {
@@ -307,7 +258,7 @@ PlaceResult Place(const Placement& placement) {
         return PlaceWhereFree(placement);
     FileIdentity ours;
     NodeAt(placement.fromFolder, placement.from, &ours);
-    if (ExchangeRefused())
+    if (RefusedForTests().exchange)
         return PlaceAside(placement, ours);
     Call(placement.beforeNaming);
     if (::renameat2(placement.fromFolder, placement.from, placement.folder, placement.name,

@@ -22,6 +22,7 @@
 // made where it is shown (PlaceResultText).
 
 #include "platform/FileDescriptor.h"
+#include "platform/RenameWhereFree.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -33,21 +34,9 @@
 
 namespace platform {
 
-// What stands at a name, not followed through a link.
-enum class NodeAtName { Nothing, Folder, Link, RegularFile, Other };
-
-// What stands at `name` in the folder held open as `folder` (or AT_FDCWD),
-// with its identity in `identity` when something stands there.
-NodeAtName NodeAt(int folder, const char* name, FileIdentity* identity = nullptr);
-
 // The entries of `folder` (not followed through links) that are `node`
 // (RegularFile or Folder), by name, with their identities.
 QHash<QString, FileIdentity> EntriesOf(const QString& folder, NodeAtName node);
-
-// Whether a rename's flag (never replacing, exchanging) failed with `error`
-// because the file system does not offer it. Safe in a signal handler, as
-// NodeAt is.
-bool RenameFlagRefused(int error);
 
 // What a gate puts in place.
 enum class EntryKind { File, Folder };
@@ -119,6 +108,15 @@ struct Placement {
 // remove; when not placed, that name still holds the new entry (unless
 // `leaveFrom`).
 PlaceResult Place(const Placement& placement);
+
+// For tests: steps that some file systems refuse (FUSE, vfat, exFAT,
+// network shares) taken as refused on every file system. The program never
+// sets them.
+struct RefusedSteps {
+    bool exchange = false;     // the one-step exchange of two entries
+    bool unnamedFiles = false; // a file made without a name (TargetFile)
+};
+RefusedSteps& RefusedForTests();
 
 // A hidden name of ours, ".marquillo-XXXXXXXX" followed by `suffix`
 // (".part", ".old"); short whatever the target's name.

@@ -14,10 +14,22 @@
 // Where the file system cannot exchange two entries in one step, the file
 // (or folder) being replaced is taken aside for an instant: it goes back to
 // its name the same way (PutBackOnQuit).
+//
+// The three signals are blocked on every thread, from before the first
+// other thread starts (BlockQuitSignals), so that none of them can run the
+// undo beside the step it undoes: one thread of ours waits for them and
+// hands them to the thread that called QuitOnTerminationSignals, the one
+// that writes in a silent run, which undoes and ends there, wherever its
+// work stands. A signal sent to one thread alone (tgkill) stays pending on
+// that thread, never handled. A child process starts with them unblocked
+// (UnblockQuitSignalsInChild).
 
 #include "platform/FileDescriptor.h"
 
+#include <csignal>
 #include <optional>
+
+class QProcess;
 
 namespace platform {
 
@@ -26,14 +38,39 @@ enum class OnQuitSignal {
     EndAtOnce,     // a silent run: end the process as the signal would
 };
 
-// Installs the handlers; call once, after the application object exists.
+// Blocks the three signals on the calling thread, and so on every thread
+// started from it afterwards: first thing in main(), before any other
+// thread starts.
+void BlockQuitSignals();
+
+// Installs the handling; call once, on the thread that writes, after the
+// application object exists. Blocks the signals on that thread too.
 void QuitOnTerminationSignals(OnQuitSignal response = OnQuitSignal::QuitEventLoop);
+
+// The program `process` starts receives the three signals as any program
+// does: they are unblocked in the child before it runs.
+void UnblockQuitSignalsInChild(QProcess& process);
+
+// While it lives, no quit is handled on the calling thread: a step that makes
+// a hidden name and the telling of that name below come as one. A quit that
+// comes meanwhile is handled once it goes.
+class QuitHeld {
+public:
+    QuitHeld();
+    ~QuitHeld();
+    QuitHeld(const QuitHeld&) = delete;
+    QuitHeld& operator=(const QuitHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 // A replace under way is undone by a quit: the entries below are read by
 // the signal handler (and at the process's end), with the system's own
 // async-signal-safe calls only. Each returns the entry to give to
 // ForgetOnQuit once that step is over; -1 when the table is full (the writer
-// alone then tidies up).
+// alone then tidies up). An entry is a file or a folder; a folder goes with
+// everything in it, never through a link.
 
 // The new entry `name` of a replace of `target` in the folder held open as
 // `folder`, of identity `ours`: removed should the process end before it is
@@ -45,8 +82,8 @@ int RemoveOnQuit(int folder, const char* name, const FileIdentity& ours, const c
 
 // The entry that stood at `target` taken aside as `aside`: renamed back,
 // never replacing, should the process end; where the new entry `ours` has
-// taken the name meanwhile, a file aside is removed instead (the replace is
-// done).
+// taken the name meanwhile, the entry aside is removed instead (the replace
+// is done).
 int PutBackOnQuit(int folder, const char* aside, const char* target, const FileIdentity& ours);
 
 void ForgetOnQuit(int entry);

@@ -1,5 +1,7 @@
 #include "platform/RenameWhole.h"
 
+#include "platform/RenameWhereFree.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,23 +13,6 @@
 namespace platform {
 
 namespace {
-
-bool CannotRenameSo(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// Renames without replacing; where the file system has no such rename, a
-// hard link (which never replaces either) and the removal of the old name.
-int RenameWhereFree(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (!CannotRenameSo(errno))
-        return errno;
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
-}
 
 void SyncFolderOf(const QString& path) {
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
@@ -43,8 +28,9 @@ void SyncFolderOf(const QString& path) {
 int RenameWhole(const QString& from, const QString& to, bool replace) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    const int error = replace ? (::rename(source.constData(), target.constData()) == 0 ? 0 : errno)
-                              : RenameWhereFree(source, target);
+    const int error =
+        replace ? (::rename(source.constData(), target.constData()) == 0 ? 0 : errno)
+                : RenameWhereFree(AT_FDCWD, source.constData(), AT_FDCWD, target.constData());
     if (error == 0)
         SyncFolderOf(to);
     return error;

@@ -209,31 +209,40 @@ mode_t ModeOf(QFileDevice::Permissions permissions) {
     return mode;
 }
 
-// For tests: unnamed files taken as refused, as on FUSE, vfat, exFAT and
-// network file systems.
-bool UnnamedRefused() {
-    return qEnvironmentVariableIsSet("MARQUILLO_TEST_NO_UNNAMED_FILES");
-}
-
 // A file system without unnamed files.
 bool NoUnnamedFiles(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-// A new file of a free temporary name in `folder`, its name in `name`; -1
-// (with errno) when none could be made.
-int NewNamedFile(int folder, mode_t mode, QByteArray* name) {
+// A new file of a free temporary name in `folder`, its name in `name` and
+// its identity in `ours`, told to the quit signals (its entry in `onQuit`)
+// as it is made, so that no quit comes between the two; -1 (with errno)
+// when none could be made.
+int NewNamedFile(int folder, mode_t mode, QByteArray* name, FileIdentity* ours, int* onQuit) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         *name = HiddenName(".part");
-        const int fd =
-            ::openat(folder, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd < 0)
-                name->clear();
-            return fd;
+        int error = 0;
+        {
+            const QuitHeld held;
+            const int fd =
+                ::openat(folder, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                struct stat made = {};
+                ::fstat(fd, &made);
+                *ours = IdentityOf(made);
+                *onQuit = RemoveOnQuit(folder, name->constData(), *ours);
+                return fd;
+            }
+            error = errno;
+        }
+        if (error != EEXIST) {
+            name->clear();
+            errno = error;
+            return -1;
         }
     }
     name->clear();
+    errno = EEXIST;
     return -1;
 }
 
@@ -296,22 +305,21 @@ bool TargetFile::open(OpenMode mode) {
     found_ = FoundIdentity(target);
     // Made as any new file is (0666 less the umask), and unnamed until it is
     // complete: a run killed meanwhile leaves nothing beside the target.
-    const bool unnamedRefused = UnnamedRefused();
+    const bool unnamedRefused = RefusedForTests().unnamedFiles;
     descriptor_ =
         unnamedRefused ? -1 : ::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (descriptor_ < 0 && !unnamedRefused && !NoUnnamedFiles(errno))
         return fail(SystemWords(errno));
-    if (descriptor_ < 0) {
-        descriptor_ = NewNamedFile(folder_, 0666, &temporary_);
+    if (descriptor_ >= 0) {
+        struct stat made = {};
+        ::fstat(descriptor_, &made);
+        ours_ = IdentityOf(made);
+    } else {
+        // A quit signal meanwhile takes the named file with it.
+        descriptor_ = NewNamedFile(folder_, 0666, &temporary_, &ours_, &removedOnQuit_);
         if (descriptor_ < 0)
             return fail(SystemWords(errno));
     }
-    struct stat made = {};
-    ::fstat(descriptor_, &made);
-    ours_ = IdentityOf(made);
-    // A quit signal meanwhile takes the named file with it.
-    if (!temporary_.isEmpty())
-        removedOnQuit_ = RemoveOnQuit(folder_, temporary_.constData(), ours_);
     if (target.status)
         ::fchmod(descriptor_, target.status->st_mode & 07777);
     failed_ = false;

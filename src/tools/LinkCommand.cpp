@@ -1,6 +1,7 @@
 #include "tools/LinkCommand.h"
 
 #include "common/ProgramState.h"
+#include "platform/QuitSignals.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -42,6 +43,7 @@ std::optional<QString> RunOne(const Invocation& invocation, const QString& file,
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setWorkingDirectory(QFileInfo(file).absolutePath());
+    platform::UnblockQuitSignalsInChild(process);
     QByteArray kept;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
                      [&] { TakeOutput(process, kept); });

@@ -1,7 +1,5 @@
 #include "updater/FileOps.h"
 
-#include "platform/FolderSwap.h"
-
 #include <QFile>
 
 #include <cerrno>
@@ -25,11 +23,7 @@ QString SystemMakeTempFolder(const QString& pattern, int* error) {
 
 FileOps WithSystemDefaults(FileOps ops) {
     // The renames are those of every folder swap of the program.
-    const platform::FolderMoves system = platform::WithSystemMoves({});
-    if (!ops.Rename)
-        ops.Rename = system.Rename;
-    if (!ops.Exchange)
-        ops.Exchange = system.Exchange;
+    static_cast<platform::FolderMoves&>(ops) = platform::WithSystemMoves(ops);
     if (!ops.MakeTempFolder)
         ops.MakeTempFolder = SystemMakeTempFolder;
     return ops;

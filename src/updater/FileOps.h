@@ -2,7 +2,11 @@
 
 // The file operations of the install, replaceable in tests (a failure cannot
 // be provoked by permissions where tests run as root, nor a kill between two
-// steps). Each returns 0 or errno; an empty member means the system's own.
+// steps). The moves are the platform's own (FolderMoves: a rename, and the
+// exchange of two existing entries in one step); each returns 0 or errno; an
+// empty member means the system's own.
+
+#include "platform/FolderSwap.h"
 
 #include <QString>
 
@@ -10,11 +14,7 @@
 
 namespace updater {
 
-struct FileOps {
-    std::function<int(const QString& from, const QString& to)> Rename;
-    // Exchanges two existing entries in one step (renameat2 with
-    // RENAME_EXCHANGE); EINVAL where the file system cannot.
-    std::function<int(const QString& a, const QString& b)> Exchange;
+struct FileOps : platform::FolderMoves {
     // Makes a new folder 0700 from a pattern ending in XXXXXX (mkdtemp); its
     // path, or empty with `error` set.
     std::function<QString(const QString& pattern, int* error)> MakeTempFolder;

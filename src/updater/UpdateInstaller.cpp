@@ -5,6 +5,8 @@
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "platform/PrivateFolder.h"
+#include "platform/QuitSignals.h"
+#include "platform/RenameWhereFree.h"
 #include "platform/crypto/Ed25519.h"
 #include "updater/UpdateKey.h"
 
@@ -179,6 +181,7 @@ TarResult RunTar(const QStringList& arguments, const QByteArray& input,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     tar.setProcessEnvironment(environment);
+    platform::UnblockQuitSignalsInChild(tar);
     tar.start(QStringLiteral("tar"), arguments);
     if (!tar.waitForStarted())
         return {-1, tar.errorString().toLocal8Bit()};
@@ -499,7 +502,7 @@ ExitCode UpdateInstaller::Swap() {
         Log(Updater_DB::kAppCopyDone());
         return ExitCode::Done;
     }
-    if (exchanged != EINVAL && exchanged != ENOSYS && exchanged != EOPNOTSUPP) {
+    if (!platform::RenameFlagRefused(exchanged)) {
         Log(Updater_DB::kErrorCopyingApp() + QString::number(exchanged));
         return ExitCode::Swap;
     }

@@ -4,7 +4,7 @@
 #include "FileSizeLimit.h"
 #include "FuseView.h"
 #include "RecordingSink.h"
-#include "ScopedEnv.h"
+#include "RefusedStep.h"
 #include "SpecialNodes.h"
 #include "TestFiles.h"
 #include "WithoutPermissionOverride.h"
@@ -332,7 +332,7 @@ TEST_F(RtfdPackageTest, WithoutTheExchangeAPackageOfAnyNameReplacesTheEarlierOne
     for (const bool onView : {false, true}) {
         QTemporaryDir viewDir;
         std::unique_ptr<testsupport::FuseView> fuse;
-        std::optional<testsupport::ScopedEnv> refused;
+        std::optional<testsupport::RefusedStep> refused;
         if (onView) {
             fuse = std::make_unique<testsupport::FuseView>(out.path(), viewDir.path());
             if (!fuse->mounted()) {
@@ -340,7 +340,7 @@ TEST_F(RtfdPackageTest, WithoutTheExchangeAPackageOfAnyNameReplacesTheEarlierOne
                 continue;
             }
         } else {
-            refused.emplace("MARQUILLO_TEST_NO_EXCHANGE", QStringLiteral("1"));
+            refused.emplace(&platform::RefusedSteps::exchange);
         }
         for (const auto& row : rows) {
             SCOPED_TRACE(std::to_string(row.bytes) + (onView ? " on a FUSE mount" : ""));

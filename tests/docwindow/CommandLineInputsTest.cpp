@@ -88,3 +88,44 @@ TEST_F(CommandLineInputs, ARunStoppedHalfWayLeavesNoOutputAndNoTemporaryFile) {
         EXPECT_EQ(LeftInOutput(), QStringList()) << sig;
     }
 }
+
+// Every thread of a run blocks SIGTERM, SIGINT and SIGHUP (its own, Qt's, the
+// libraries' pools): only the thread that writes handles them, so that the
+// undo of a replace never runs beside the step it undoes. Stopped so, it
+// ends at once and leaves nothing.
+TEST_F(CommandLineInputs, EveryThreadOfARunBlocksTheQuitSignals) {
+    const QString document = home_.filePath("long.pdf");
+    ASSERT_TRUE(fixtures::WritePdfFixture(document, fixtures::PdfFixtureOfPages(20000)));
+    QProcess program;
+    program.setProcessEnvironment(Environment());
+    program.setReadChannel(QProcess::StandardError);
+    program.start(
+        programtest::ProgramPath(),
+        {document, QStringLiteral("--t"), QStringLiteral("--d"), QDir(out_).filePath("o.pdf")});
+    ASSERT_TRUE(program.waitForStarted(20000));
+    QByteArray err;
+    while (!err.contains("numbers taken") && program.waitForReadyRead(60000))
+        err += program.readAllStandardError();
+    ASSERT_TRUE(err.contains("numbers taken")) << err.toStdString();
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(program.processId()));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    constexpr quint64 kQuit = (1u << (SIGTERM - 1)) | (1u << (SIGINT - 1)) | (1u << (SIGHUP - 1));
+    EXPECT_GE(threads.size(), 2);
+    for (const QString& thread : threads) {
+        QFile status(tasks.filePath(thread + QStringLiteral("/status")));
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly)) << thread.toStdString();
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("SigBlk:");
+        ASSERT_GE(at, 0);
+        const quint64 blocked =
+            text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16);
+        EXPECT_EQ(blocked & kQuit, kQuit) << thread.toStdString() << ": " << text.toStdString();
+    }
+    ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
+    const bool ended = program.waitForFinished(60000);
+    if (!ended)
+        program.kill();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(LeftInOutput(), QStringList());
+}

@@ -4,7 +4,8 @@
 // happens meanwhile never costs the user that folder.
 
 #include "FuseView.h"
-#include "ScopedEnv.h"
+#include "QuitAndWait.h"
+#include "RefusedStep.h"
 #include "TestFiles.h"
 
 #include "platform/FolderTarget.h"
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sys/wait.h>
@@ -27,6 +29,7 @@ namespace {
 
 using testsupport::EntriesIn;
 using testsupport::ReadFile;
+using testsupport::TreeIn;
 using testsupport::WriteFile;
 
 // Where the test writes: its folder itself under the stand-in, or a FUSE
@@ -35,7 +38,7 @@ class WithoutExchange {
 public:
     WithoutExchange(const QString& folder, bool onView) : folder_(folder) {
         if (!onView) {
-            refused_.emplace("MARQUILLO_TEST_NO_EXCHANGE", QStringLiteral("1"));
+            refused_.emplace(&platform::RefusedSteps::exchange);
             return;
         }
         fuse_ = std::make_unique<testsupport::FuseView>(folder, view_.path());
@@ -49,7 +52,7 @@ public:
 private:
     QString folder_;
     QTemporaryDir view_;
-    std::optional<testsupport::ScopedEnv> refused_;
+    std::optional<testsupport::RefusedStep> refused_;
     std::unique_ptr<testsupport::FuseView> fuse_;
 };
 
@@ -95,35 +98,71 @@ TEST(FolderTarget, WhatComesWhileTheOldFolderIsAsideStaysAndTheOldOneIsNamed) {
     }
 }
 
-// A silent run stopped by SIGTERM while the old folder is aside ends as the
-// signal says, and the old folder is back at its name, whole.
-TEST(FolderTarget, AQuitSignalWhileTheOldFolderIsAsidePutsItBack) {
-    for (const bool onView : {false, true}) {
-        SCOPED_TRACE(onView ? "on a FUSE mount" : "the exchange refused");
+// A silent run stopped by a quit signal at any named step of a package
+// replace ends as the signal says, and leaves the old package or the new one
+// whole at its name and no hidden entry beside it: the folder being built
+// goes with everything in it, the old package taken aside (where the file
+// system cannot exchange) goes back, or goes once the new one took the name.
+TEST(FolderTarget, AQuitSignalAtEachStepOfAReplaceLeavesOnePackageAtItsNameAndNothingBeside) {
+    enum class Step { Building, BeforeNaming, AfterNaming };
+    const struct {
+        const char* what;
+        Step step;
+        bool withoutExchange; // the stand-in, or a FUSE view (onView)
+        bool onView;
+        int signal;
+        bool keptNew; // the new package at the name, else the old one
+    } rows[] = {
+        {"building the new package", Step::Building, false, false, SIGTERM, false},
+        {"before the exchange", Step::BeforeNaming, false, false, SIGINT, false},
+        {"exchanged, the old package not yet removed", Step::AfterNaming, false, false, SIGHUP,
+         true},
+        {"the old package aside", Step::BeforeNaming, true, false, SIGTERM, false},
+        {"the new package at the name, the old one still aside", Step::AfterNaming, true, false,
+         SIGTERM, true},
+        {"the old package aside on a FUSE mount", Step::BeforeNaming, true, true, SIGTERM, false},
+        {"the new package at the name on a FUSE mount", Step::AfterNaming, true, true, SIGTERM,
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
         QTemporaryDir dir;
-        const WithoutExchange without(dir.path(), onView);
-        if (without.folder().isEmpty())
+        std::optional<WithoutExchange> without;
+        if (row.withoutExchange)
+            without.emplace(dir.path(), row.onView);
+        const QString folder = without ? without->folder() : dir.path();
+        if (folder.isEmpty())
             continue;
-        const QString target = QDir(without.folder()).filePath(QStringLiteral("list.rtfd"));
+        const QString target = QDir(folder).filePath(QStringLiteral("list.rtfd"));
         WriteFile(QDir(target).filePath(QStringLiteral("f")), "old");
+        WriteFile(QDir(target).filePath(QStringLiteral("inner/g")), "old");
         const pid_t child = ::fork();
         if (child == 0) {
             platform::QuitOnTerminationSignals(platform::OnQuitSignal::EndAtOnce);
             const auto gate = Built(target);
-            gate->setBeforeNamingForTests([&] {
-                if (!QFileInfo::exists(target)) // the old folder aside
-                    ::raise(SIGTERM);
-            });
+            WriteFile(QDir(gate->building()).filePath(QStringLiteral("inner/deep/h")), "new");
+            if (row.step == Step::Building)
+                testsupport::QuitAndWait(row.signal);
+            // On the mount, the exchange is tried first: the stop comes once
+            // the old package is aside, its name free.
+            const auto stop = [&] {
+                if (row.step == Step::AfterNaming || !row.onView || !QFileInfo::exists(target))
+                    testsupport::QuitAndWait(row.signal);
+            };
+            if (row.step == Step::AfterNaming)
+                gate->setAfterNamingForTests(stop);
+            else
+                gate->setBeforeNamingForTests(stop);
             ::_exit(gate->commit(gate->found().folder) ? 3 : 4); // the signal never came
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-        EXPECT_EQ(EntriesIn(target), QStringList{QStringLiteral("f")});
-        EXPECT_EQ(ReadFile(QDir(target).filePath(QStringLiteral("f"))), "old");
-        // Only the hidden folder it was building stays beside it.
-        for (const QString& name : EntriesIn(without.folder()))
-            EXPECT_TRUE(name == QStringLiteral("list.rtfd") || name.endsWith(".part"))
-                << name.toStdString();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status;
+        EXPECT_EQ(EntriesIn(folder), QStringList{QStringLiteral("list.rtfd")});
+        const std::map<QString, QByteArray> oldPackage{
+            {"f", "old"}, {"inner", "folder"}, {"inner/g", "old"}};
+        const std::map<QString, QByteArray> newPackage{
+            {"f", "new"}, {"inner", "folder"}, {"inner/deep", "folder"}, {"inner/deep/h", "new"}};
+        EXPECT_EQ(TreeIn(target), row.keptNew ? newPackage : oldPackage);
     }
 }

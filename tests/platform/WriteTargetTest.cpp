@@ -3,6 +3,8 @@
 // while the file is written, stays as it was.
 
 #include "FuseView.h"
+#include "QuitAndWait.h"
+#include "RefusedStep.h"
 #include "SpecialNodes.h"
 #include "TestFiles.h"
 
@@ -18,15 +20,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -375,8 +380,7 @@ namespace {
 
 // The one-step exchange refused, as some file systems refuse it.
 struct WithoutExchange {
-    WithoutExchange() { qputenv("MARQUILLO_TEST_NO_EXCHANGE", "1"); }
-    ~WithoutExchange() { qunsetenv("MARQUILLO_TEST_NO_EXCHANGE"); }
+    const testsupport::RefusedStep refused{&platform::RefusedSteps::exchange};
 };
 
 } // namespace
@@ -453,8 +457,7 @@ namespace {
 
 // Files written under a hidden name, as where unnamed files are refused.
 struct WithoutUnnamedFiles {
-    WithoutUnnamedFiles() { qputenv("MARQUILLO_TEST_NO_UNNAMED_FILES", "1"); }
-    ~WithoutUnnamedFiles() { qunsetenv("MARQUILLO_TEST_NO_UNNAMED_FILES"); }
+    const testsupport::RefusedStep refused{&platform::RefusedSteps::unnamedFiles};
 };
 
 } // namespace
@@ -592,18 +595,18 @@ TEST(WriteTarget, TheDatabaseIsKnownByItsFirstBytesWhateverRoadLeadsToIt) {
 TEST(WriteTarget, AQuitSignalInTheReplaceStepLeavesAWholeFileAtItsNameAndNothingBeside) {
     const struct {
         const char* what;
-        const char* refused; // the stand-in for a file system without a step
-        bool onView;         // on a FUSE view instead, which has neither
+        bool platform::RefusedSteps::*refused; // the stand-in for a file system without a step
+        bool onView;                           // on a FUSE view instead, which has neither
         bool afterNaming;
         int signal;
         QByteArray kept;
     } rows[] = {
-        {"the old file aside", "MARQUILLO_TEST_NO_EXCHANGE", false, false, SIGTERM, "old"},
-        {"the new file at the name, the old one still aside", "MARQUILLO_TEST_NO_EXCHANGE", false,
-         true, SIGINT, "new"},
+        {"the old file aside", &platform::RefusedSteps::exchange, false, false, SIGTERM, "old"},
+        {"the new file at the name, the old one still aside", &platform::RefusedSteps::exchange,
+         false, true, SIGINT, "new"},
         {"an unnamed file named for the exchange", nullptr, false, false, SIGTERM, "old"},
         {"exchanged, the old file not yet removed", nullptr, false, true, SIGHUP, "new"},
-        {"a named temporary file before the exchange", "MARQUILLO_TEST_NO_UNNAMED_FILES", false,
+        {"a named temporary file before the exchange", &platform::RefusedSteps::unnamedFiles, false,
          false, SIGTERM, "old"},
         {"the old file aside on a FUSE mount", nullptr, true, false, SIGTERM, "old"},
         {"the new file at the name on a FUSE mount", nullptr, true, true, SIGTERM, "new"},
@@ -626,7 +629,7 @@ TEST(WriteTarget, AQuitSignalInTheReplaceStepLeavesAWholeFileAtItsNameAndNothing
         const pid_t child = ::fork();
         if (child == 0) {
             if (row.refused)
-                qputenv(row.refused, "1");
+                platform::RefusedForTests().*row.refused = true;
             platform::QuitOnTerminationSignals(platform::OnQuitSignal::EndAtOnce);
             platform::TargetFile file(target);
             // On the mount, the exchange is tried first: the stop comes once
@@ -634,7 +637,7 @@ TEST(WriteTarget, AQuitSignalInTheReplaceStepLeavesAWholeFileAtItsNameAndNothing
             const bool onceFree = row.onView && !row.afterNaming;
             const auto stop = [&] {
                 if (!onceFree || !QFileInfo::exists(target))
-                    ::raise(row.signal);
+                    testsupport::QuitAndWait(row.signal);
             };
             if (row.afterNaming)
                 file.setAfterNamingForTests(stop);
@@ -648,6 +651,70 @@ TEST(WriteTarget, AQuitSignalInTheReplaceStepLeavesAWholeFileAtItsNameAndNothing
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == row.signal) << status;
         EXPECT_EQ(ReadAll(target), row.kept);
         EXPECT_EQ(EntriesIn(folder), QStringList{QStringLiteral("out.pdf")});
+    }
+}
+
+namespace {
+
+// Whether `thread` of this process sleeps holding `signal` pending, as a
+// thread that blocks it does; one that takes it is woken at once.
+bool HoldsPendingAsleep(pid_t thread, int signal) {
+    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(thread));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    bool asleep = false;
+    quint64 pending = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("State:"))
+            asleep = line.contains("(sleeping)");
+        else if (line.startsWith("SigPnd:"))
+            pending = line.mid(7).trimmed().toULongLong(nullptr, 16);
+    }
+    return asleep && (pending & (quint64{1} << (signal - 1))) != 0;
+}
+
+} // namespace
+
+// A quit signal sent to another thread of a silent run alone (as tgkill
+// sends one) in the step that puts its file in place is never handled there,
+// beside that step: that thread holds it pending, the step goes to its end,
+// and the new file stands whole at the name with nothing beside it.
+TEST(WriteTarget, AQuitSignalSentToAnotherThreadIsNeverHandledBesideTheReplaceStep) {
+    const struct {
+        const char* what;
+        bool withoutExchange;
+    } rows[] = {{"before the exchange", false}, {"the old file aside", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("out.pdf"));
+        WriteAll(target, "old");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            platform::RefusedForTests().exchange = row.withoutExchange;
+            platform::QuitOnTerminationSignals(platform::OnQuitSignal::EndAtOnce);
+            std::atomic<pid_t> worker{0};
+            std::thread([&worker] {
+                worker.store(static_cast<pid_t>(::syscall(SYS_gettid)));
+                for (;;)
+                    ::pause();
+            }).detach();
+            while (worker.load() == 0)
+                std::this_thread::yield();
+            platform::TargetFile file(target);
+            file.setBeforeNamingForTests([&] {
+                ::syscall(SYS_tgkill, ::getpid(), worker.load(), SIGTERM);
+                while (!HoldsPendingAsleep(worker.load(), SIGTERM))
+                    std::this_thread::yield();
+            });
+            const bool written = file.open(QIODevice::WriteOnly) && file.write("new") == 3;
+            ::_exit(written && file.commit() ? 3 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        EXPECT_EQ(ReadAll(target), "new");
+        EXPECT_EQ(EntriesIn(dir.path()), QStringList{QStringLiteral("out.pdf")});
     }
 }
 

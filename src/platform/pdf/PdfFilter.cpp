@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfFilter.h"
 
+#include "platform/QuitSignals.h"
 #include "platform/WriteTarget.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfLibrary.h"
@@ -87,6 +88,7 @@ PdfFilterResult PdfFilter::apply(const QString& input, const QString& output) co
         return result;
     }
     QProcess process;
+    platform::UnblockQuitSignalsInChild(process);
     process.start(gs, arguments(input, output));
     if (!process.waitForStarted()) {
         result.message = failed.arg(displayName(), process.errorString());
