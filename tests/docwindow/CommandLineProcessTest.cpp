@@ -35,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -481,17 +482,17 @@ namespace {
 
 // Every entry under `folder` by path with its bytes (a folder marked so),
 // the database's bytes left out: each run stores its log there.
-std::map<QString, QByteArray> DataFolderTree(const QString& folder) {
-    std::map<QString, QByteArray> tree;
+std::map<std::string, std::string> DataFolderTree(const QString& folder) {
+    std::map<std::string, std::string> tree;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
-        tree[path] = info.isDir() ? "(folder)"
-                     : info.fileName() == QLatin1String("Marquillo.db")
-                         ? "(database)"
-                         : testsupport::ReadFile(path);
+        tree[path.toStdString()] = info.isDir() ? "(folder)"
+                                   : info.fileName() == QLatin1String("Marquillo.db")
+                                       ? "(database)"
+                                       : testsupport::ReadFile(path).toStdString();
     }
     return tree;
 }
@@ -521,8 +522,8 @@ TEST_F(CommandLineRun, EveryDestinationThroughAFuseViewOfTheDataFolderIsRefused)
                         "right to mount are needed): the data folder through another mount is "
                         "not tried";
     const QString in = WriteMixed(2);
-    const std::map<QString, QByteArray> before = DataFolderTree(data);
-    ASSERT_TRUE(before.count(data + QStringLiteral("/Documents List.rtf")));
+    const std::map<std::string, std::string> before = DataFolderTree(data);
+    ASSERT_TRUE(before.count((data + QStringLiteral("/Documents List.rtf")).toStdString()));
     for (const char* name : {"Documents List.rtf", "marquillo.lock", "Marquillo.db.lock",
                              "Stampy_7.png", "new.pdf", "Bk/new.pdf"}) {
         SCOPED_TRACE(name);

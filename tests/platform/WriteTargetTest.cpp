@@ -23,6 +23,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <climits>
@@ -588,14 +589,16 @@ namespace {
 
 // Every entry under `folder` (hidden ones and folders too, links not
 // followed) by path: a file's bytes, a folder's mark.
-std::map<QString, QByteArray> TreeUnder(const QString& folder) {
-    std::map<QString, QByteArray> tree;
+std::map<std::string, std::string> TreeUnder(const QString& folder) {
+    std::map<std::string, std::string> tree;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
-        tree[path] = info.isSymLink() ? "(link)" : info.isDir() ? "(folder)" : ReadAll(path);
+        tree[path.toStdString()] = info.isSymLink() ? "(link)"
+                                   : info.isDir()   ? "(folder)"
+                                                    : ReadAll(path).toStdString();
     }
     return tree;
 }
@@ -692,13 +695,15 @@ void ExpectEachWriter(const QString& root, const QString& data, const FolderRow*
             << row.target;
         for (const GateWriter& writer : kGateWriters) {
             SCOPED_TRACE(std::string(row.target) + ", " + writer.what);
-            const std::map<QString, QByteArray> before = TreeUnder(root);
+            const std::map<std::string, std::string> before = TreeUnder(root);
             QString why;
             const bool wrote = writer.write(
                 target, QDir(root).filePath(QStringLiteral("made-aside.pdf")), usersTarget, &why);
             EXPECT_EQ(wrote, !row.refused) << why.toStdString();
             if (row.refused) {
-                EXPECT_EQ(why, platform::FileRefusalText(platform::FileRefusal::ProgramFile));
+                EXPECT_EQ(
+                    why.toStdString(),
+                    platform::FileRefusalText(platform::FileRefusal::ProgramFile).toStdString());
                 EXPECT_EQ(TreeUnder(root), before);
             }
         }
@@ -733,7 +738,7 @@ TEST(WriteTarget, TheDataFolderIsKnownByItsDatabaseThroughAFuseView) {
         {"view/Bk/new.pdf", true},
         {"view/Bk/Temp/new.pdf", true},
     };
-    const std::map<QString, QByteArray> before = TreeUnder(data);
+    const std::map<std::string, std::string> before = TreeUnder(data);
     ExpectEachWriter(dir.path(), data, rows, std::size(rows));
     EXPECT_EQ(TreeUnder(data), before);
 }
@@ -754,7 +759,7 @@ TEST(WriteTarget, AFolderThatHoldsTheProgramsDatabaseIsTheDataFolder) {
         {"copy/Documents List.rtf", true}, {"copy/new.pdf", true},   {"copy/Bk/new.pdf", true},
         {"copy/Bk/Temp/new.pdf", true},    {"other/new.pdf", false}, {"other/Bk/new.pdf", false},
     };
-    const std::map<QString, QByteArray> before = TreeUnder(data);
+    const std::map<std::string, std::string> before = TreeUnder(data);
     ExpectEachWriter(dir.path(), data, rows, std::size(rows));
     EXPECT_EQ(TreeUnder(data), before);
 }
