@@ -99,18 +99,23 @@ platform::Replaceable RunTargets::ChosenFile() {
     return {false, std::nullopt, platform::DataFolderPathOnly()};
 }
 
-bool RunTargets::programFile(const QString& path) const {
+bool RunTargets::programFile(const QString& path,
+                             const std::shared_ptr<const platform::RunFolder>& judged) const {
     return !path.isEmpty() &&
-           platform::WriteTargetRefusal(path, {false, std::nullopt, programFolder_}) ==
+           platform::WriteTargetRefusal(path, {false, std::nullopt, programFolder_, judged}) ==
                platform::FileRefusal::ProgramFile;
 }
 
 platform::Replaceable
 RunTargets::replaceable(const QString& path,
                         const std::optional<platform::FileIdentity>& found) const {
+    std::shared_ptr<const platform::RunFolder> judged =
+        runFolders_.value(AbsoluteFolder(QFileInfo(path).path()));
     // A file of the program's folder is never one the run replaces: no
-    // question before the run names it, and the gate refuses the write.
-    return {true, programFile(path) ? std::nullopt : found, programFolder_};
+    // question before the run names it, and the gate refuses the write. A
+    // new name replaces nothing whatever its folder: the gate alone judges it.
+    const bool replaces = found && !programFile(path, judged);
+    return {true, replaces ? found : std::nullopt, programFolder_, std::move(judged)};
 }
 
 platform::Replaceable RunTargets::Replaceable(const QString& path) const {
@@ -154,6 +159,9 @@ void RunTargets::Begin(const QString& folder) {
     if (!found_.contains(base.path())) {
         found_.insert(base.path(), platform::FolderFiles(base.path()));
         foundFolders_.insert(base.path(), platform::FolderSubfolders(base.path()));
+        // Judged once: each of the run's files there is a name in it.
+        runFolders_.insert(
+            base.path(), std::make_shared<const platform::RunFolder>(base.path(), programFolder_));
     }
 }
 

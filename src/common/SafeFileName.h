@@ -18,7 +18,9 @@
 // a path leads there (a link to it, "x/.." after a link into it): every
 // Replaceable a run hands out names that folder, so that the write gate
 // refuses such an output with its reason, and none of its files counts as
-// one a run would replace, so that no question before a run names one.
+// one a run would replace, so that no question before a run names one. A
+// folder the run writes in is judged so once, when the run first looks at
+// it, and held open for the run (platform::RunFolder).
 
 #include "platform/WriteTarget.h"
 
@@ -27,6 +29,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -96,8 +99,10 @@ public:
 
 private:
     bool free(const QString& path) const;
-    // Whether `path`, as the system resolves it, lies in the program's folder.
-    bool programFile(const QString& path) const;
+    // Whether `path`, as the system resolves it, lies in the program's folder
+    // (its folder judged already when it is `judged`).
+    bool programFile(const QString& path,
+                     const std::shared_ptr<const platform::RunFolder>& judged) const;
     // What a target of this run may replace at `path`: `found` (fixed),
     // unless the path lies in the program's folder.
     platform::Replaceable replaceable(const QString& path,
@@ -113,4 +118,6 @@ private:
     QHash<QString, QHash<QString, platform::FileIdentity>> found_;
     // Per folder, its real subfolders then.
     QHash<QString, QHash<QString, platform::FileIdentity>> foundFolders_;
+    // Per folder, held open and judged against the program's folder then.
+    QHash<QString, std::shared_ptr<const platform::RunFolder>> runFolders_;
 };

@@ -74,14 +74,16 @@ QByteArray DatabaseSalt(const QByteArray& path, const FileIdentity& database) {
 bool IsProgramDatabase(int folder, const char* name, const QString& programFolder) {
     if (programFolder.isEmpty())
         return false;
+    // The target first: most often nothing is there (a new file, a folder
+    // without a database), and the database need not be looked at.
+    struct stat target = {};
+    if (::fstatat(folder, name, &target, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(target.st_mode))
+        return false;
     const QByteArray path = QFile::encodeName(QDir(programFolder).filePath(DatabaseFileName()));
     struct stat status = {};
     if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     const FileIdentity database = IdentityOf(status);
-    struct stat target = {};
-    if (::fstatat(folder, name, &target, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(target.st_mode))
-        return false;
     // The database itself (a hard link to it elsewhere): never opened here.
     if (IdentityOf(target) == database)
         return true;
@@ -94,6 +96,11 @@ bool IsProgramDatabase(int folder, const char* name, const QString& programFolde
         return false;
     const QByteArray salt = SaltAt(file.get());
     return !salt.isEmpty() && salt == DatabaseSalt(path, database);
+}
+
+bool HoldsProgramDatabase(int folder, const QString& programFolder) {
+    return IsProgramDatabase(folder, QFile::encodeName(DatabaseFileName()).constData(),
+                             programFolder);
 }
 
 } // namespace platform

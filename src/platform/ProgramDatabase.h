@@ -5,7 +5,9 @@
 // mount of another device) shows the same file under another identity, but
 // never with other bytes. A database's first 16 bytes are its salt, drawn at
 // random when it is made (SQLCipher), so a file that begins with them is
-// that database, or a copy of it.
+// that database, or a copy of it; and a folder that holds such a file under
+// the database's name is the data folder, reached by another road, or a copy
+// of it: the program's own all the same.
 //
 // The database is read without ever closing a descriptor of this process
 // on it: the system drops every lock a process holds on a file as soon as
@@ -23,5 +25,10 @@ namespace platform {
 // very file, or a file whose first bytes are its salt. False when the
 // program folder is empty or holds no database.
 bool IsProgramDatabase(int folder, const char* name, const QString& programFolder);
+
+// Whether the folder held open as `folder` holds that database under its own
+// name: it is then the program folder, whatever its identity (another mount
+// of it), or a copy of it, which is judged as the folder itself.
+bool HoldsProgramDatabase(int folder, const QString& programFolder);
 
 } // namespace platform

@@ -135,7 +135,10 @@ FileIdentity IdentityOfFolder(int folder) {
 }
 
 // Whether the folder held as `folder` is `programFolder` or lies inside it,
-// told by the identities of the real folders up to the root.
+// told by the identities of the real folders up to the root, and by what
+// they hold: a folder that holds the program's database under its name is
+// the program folder by another road (a FUSE view, a network share), or a
+// copy of it, which is judged as the folder itself.
 bool LiesIn(int folder, const QString& programFolder) {
     if (programFolder.isEmpty())
         return false;
@@ -147,7 +150,7 @@ bool LiesIn(int folder, const QString& programFolder) {
     auto at = std::make_unique<Descriptor>(::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     FileIdentity seen = IdentityOfFolder(at->get());
     for (int depth = 0; at->get() >= 0 && depth < 4096; ++depth) {
-        if (seen == wanted)
+        if (seen == wanted || HoldsProgramDatabase(at->get(), programFolder))
             return true;
         auto parent = std::make_unique<Descriptor>(
             ::openat(at->get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -164,7 +167,7 @@ Resolved Resolve(const QString& path, const Replaceable& replaceable) {
     Resolved resolved = Resolve(path);
     if (resolved.error != 0 || !resolved.folder || resolved.folder->get() < 0)
         return resolved;
-    if (LiesIn(resolved.folder->get(), replaceable.programFolder) ||
+    if (InProgramFolder(resolved.folder->get(), replaceable) ||
         (resolved.status && S_ISREG(resolved.status->st_mode) &&
          IsProgramDatabase(resolved.folder->get(), resolved.name.constData(),
                            replaceable.programFolder)))
@@ -382,7 +385,7 @@ bool TargetFile::commit() {
         cancelWriting();
         return fail(SystemWords(error));
     }
-    if (LiesIn(folder_, replaceable_.programFolder) ||
+    if (InProgramFolder(folder_, replaceable_) ||
         IsProgramDatabase(folder_, name_.constData(), replaceable_.programFolder)) {
         cancelWriting();
         return fail(FileRefusalText(FileRefusal::ProgramFile));
@@ -462,7 +465,20 @@ int OpenFolderOf(const QString& path, QByteArray* name) {
     return ::openat(AT_FDCWD, last.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+RunFolder::RunFolder(const QString& folder, const QString& programFolder)
+    : folder_(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+      identity_(IdentityOfFolder(folder_.get())),
+      inProgramFolder_(folder_.get() >= 0 && LiesIn(folder_.get(), programFolder)) {}
+
+bool RunFolder::isThis(int folder) const {
+    return folder_.get() >= 0 && IdentityOfFolder(folder) == identity_;
+}
+
 bool InProgramFolder(int folder, const Replaceable& replaceable) {
+    if (replaceable.programFolder.isEmpty())
+        return false;
+    if (replaceable.runFolder && replaceable.runFolder->isThis(folder))
+        return replaceable.runFolder->inProgramFolder();
     return LiesIn(folder, replaceable.programFolder);
 }
 

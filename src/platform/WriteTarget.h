@@ -13,7 +13,10 @@
 // names the program's own folder, any target inside it, and the program's
 // database by whatever road it is reached: a file whose first bytes are the
 // database's own (its salt) is that database, also through another mount of
-// its folder, which gives it another identity.
+// its folder, which gives it another identity; and a folder on the way that
+// holds that database under its name is the program's folder, so that
+// through another mount of it (FUSE, a network share) nothing in it or below
+// it is written either.
 //
 // A file is written to a temporary file beside its target (unnamed where the
 // file system can) and put in place only once complete (TargetFile, in the
@@ -36,10 +39,32 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace platform {
+
+// A folder a run writes its files in, judged once for the whole run: whether
+// it is the program's folder or lies in it (InProgramFolder). It is held
+// open as long as anything names it, so that no other folder can take its
+// identity meanwhile; a target whose folder is this very folder is not
+// judged again, only the file at its name.
+class RunFolder {
+public:
+    RunFolder(const QString& folder, const QString& programFolder);
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    // Whether the folder held open as `folder` is this one.
+    bool isThis(int folder) const;
+    bool inProgramFolder() const { return inProgramFolder_; }
+
+private:
+    Descriptor folder_;
+    FileIdentity identity_;
+    bool inProgramFolder_ = false;
+};
 
 // What a write may replace. By default the file its target led to when the
 // writing began; a run that names its outputs fixes it to what the target
@@ -47,15 +72,21 @@ namespace platform {
 // that one file.
 struct Replaceable {
     Replaceable() = default;
-    Replaceable(bool isFixed, std::optional<FileIdentity> only, QString ownFolder = {})
-        : fixed(isFixed), file(only), programFolder(std::move(ownFolder)) {}
+    Replaceable(bool isFixed, std::optional<FileIdentity> only, QString ownFolder = {},
+                std::shared_ptr<const RunFolder> judged = {})
+        : fixed(isFixed), file(only), programFolder(std::move(ownFolder)),
+          runFolder(std::move(judged)) {}
 
     bool fixed = false;
     std::optional<FileIdentity> file; // when fixed; none: nothing may be replaced
     // The program's own folder (its data folder), when the target is the
     // user's choice: nothing inside it, the database first, is ever written,
-    // nor a file that holds the first bytes of its database.
+    // nor a file that holds the first bytes of its database, nor anything in
+    // a folder that holds its database under its name (another road to the
+    // data folder, or a copy of it).
     QString programFolder;
+    // The run's folder, judged against `programFolder` when the run began.
+    std::shared_ptr<const RunFolder> runFolder;
 };
 
 // The regular files of `folder` (not followed through links) by name: what
@@ -138,7 +169,9 @@ private:
 int OpenFolderOf(const QString& path, QByteArray* name);
 
 // Whether the folder held open as `folder` is the program folder of
-// `replaceable` or lies inside it.
+// `replaceable` or lies inside it: the program folder known by its identity,
+// or by its content, the database under its name (ProgramDatabase), on any
+// folder of the way up to the root. Judged once per run for the run's folder.
 bool InProgramFolder(int folder, const Replaceable& replaceable);
 
 // Puts the complete file `file` (on the target's file system) in the place

@@ -3,6 +3,7 @@
 // happened, without a window or a dialog.
 
 #include "../platform/PdfRawFixtures.h"
+#include "FuseView.h"
 #include "IppStandIn.h"
 #include "PdfFixtures.h"
 #include "ProgramProcess.h"
@@ -19,7 +20,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -32,6 +35,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -472,6 +476,66 @@ TEST_F(CommandLineRun, AReadOnlyDestinationOrTheProgramsOwnFileIsRefusedAndStays
     const RunResult later =
         Start({in, QStringLiteral("--t"), QStringLiteral("--d"), File(QStringLiteral("out.pdf"))});
     EXPECT_EQ(later.exitCode, 0) << later.err.toStdString();
+}
+
+namespace {
+
+// Every entry under `folder` by path with its bytes (a folder marked so),
+// the database's bytes left out: each run stores its log there.
+std::map<std::string, std::string> DataFolderTree(const QString& folder) {
+    std::map<std::string, std::string> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        tree[path.toStdString()] = info.isDir() ? "(folder)"
+                                   : info.fileName() == QLatin1String("Marquillo.db")
+                                       ? "(database)"
+                                       : testsupport::ReadFile(path).toStdString();
+    }
+    return tree;
+}
+
+} // namespace
+
+// Through a FUSE view of the data folder (its files under another device),
+// each of its files and each new name in it or below it is one of the
+// program's own files: refused with status 6 before anything is stamped,
+// and the data folder keeps every entry and every byte.
+TEST_F(CommandLineRun, EveryDestinationThroughAFuseViewOfTheDataFolderIsRefused) {
+    const QString data = QFileInfo(DatabasePath()).path();
+    // What a data folder holds besides its database: the template, the lock
+    // files, a preset's picture.
+    testsupport::WriteFile(data + QStringLiteral("/Documents List.rtf"), "{\\rtf1 template}");
+    testsupport::WriteFile(data + QStringLiteral("/Stampy_7.png"), "\x89PNG picture");
+    for (const char* lock : {"/marquillo.lock", "/Marquillo.db.lock"}) {
+        if (!QFile::exists(data + QLatin1String(lock)))
+            testsupport::WriteFile(data + QLatin1String(lock), "");
+    }
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Bk")));
+    const QString view = File(QStringLiteral("view"));
+    ASSERT_TRUE(QDir().mkpath(view));
+    const testsupport::FuseView fuse(data, view);
+    if (!fuse.mounted())
+        GTEST_SKIP() << "no FUSE view of a folder can be mounted here (bindfs, /dev/fuse and the "
+                        "right to mount are needed): the data folder through another mount is "
+                        "not tried";
+    const QString in = WriteMixed(2);
+    const std::map<std::string, std::string> before = DataFolderTree(data);
+    ASSERT_TRUE(before.count((data + QStringLiteral("/Documents List.rtf")).toStdString()));
+    for (const char* name : {"Documents List.rtf", "marquillo.lock", "Marquillo.db.lock",
+                             "Stampy_7.png", "new.pdf", "Bk/new.pdf"}) {
+        SCOPED_TRACE(name);
+        const qint64 counter = StoredCounter();
+        const QString target = view + QLatin1Char('/') + QLatin1String(name);
+        const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), target});
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::SaveFailed)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("it is one of the program's own files")))
+            << run.err.toStdString();
+        EXPECT_EQ(StoredCounter(), counter); // nothing stamped
+        EXPECT_EQ(DataFolderTree(data), before);
+    }
 }
 
 TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {

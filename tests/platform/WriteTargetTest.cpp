@@ -8,6 +8,7 @@
 #include "SpecialNodes.h"
 #include "TestFiles.h"
 
+#include "platform/FolderTarget.h"
 #include "platform/QuitSignals.h"
 #include "platform/WriteTarget.h"
 
@@ -25,6 +26,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -520,7 +522,8 @@ QByteArray RandomSalt() {
 // which gives it another device), or as a file that holds its first bytes
 // anywhere, it is refused as the database itself, when the write begins and
 // again at its commit, and nothing changes; a file whose first bytes differ
-// is written, on the view too.
+// is written. (Any other file of the folder through the view is refused too:
+// TheDataFolderIsKnownByItsDatabaseThroughAFuseView.)
 TEST(WriteTarget, TheDatabaseIsKnownByItsFirstBytesWhateverRoadLeadsToIt) {
     const struct {
         const char* what;
@@ -531,7 +534,6 @@ TEST(WriteTarget, TheDatabaseIsKnownByItsFirstBytesWhateverRoadLeadsToIt) {
         {"the database through another mount of its folder", "view/Marquillo.db", true, true},
         {"a file that holds the database's first bytes", "other/copy.db", false, true},
         {"a file whose first bytes differ", "other/else.db", false, false},
-        {"another file of the folder through the view", "view/notes.pdf", true, false},
     };
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
@@ -584,6 +586,185 @@ TEST(WriteTarget, TheDatabaseIsKnownByItsFirstBytesWhateverRoadLeadsToIt) {
             EXPECT_EQ(EntriesIn(data), entries);
         }
     }
+}
+
+namespace {
+
+// Every entry under `folder` (hidden ones and folders too, links not
+// followed) by path: a file's bytes, a folder's mark.
+std::map<std::string, std::string> TreeUnder(const QString& folder) {
+    std::map<std::string, std::string> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        tree[path.toStdString()] = info.isSymLink() ? "(link)"
+                                   : info.isDir()   ? "(folder)"
+                                                    : ReadAll(path).toStdString();
+    }
+    return tree;
+}
+
+// A data folder as a run leaves it: the database, the documents-list
+// template, the lock files, a preset's picture, the working folders.
+void MakeDataFolder(const QString& data, const QByteArray& salt) {
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Bk/Temp")));
+    WriteAll(data + QStringLiteral("/Marquillo.db"), DatabaseBytes(salt));
+    WriteAll(data + QStringLiteral("/Documents List.rtf"), "{\\rtf1 template}");
+    WriteAll(data + QStringLiteral("/marquillo.lock"), "");
+    WriteAll(data + QStringLiteral("/Marquillo.db.lock"), "");
+    WriteAll(data + QStringLiteral("/Stampy_7.png"), "\x89PNG picture");
+}
+
+// Each road a writer takes through the gate: whether it wrote `target`, and
+// why not in `why`. A file made aside is made at `aside`.
+struct GateWriter {
+    const char* what;
+    std::function<bool(const QString& target, const QString& aside, const platform::Replaceable&,
+                       QString* why)>
+        write;
+};
+
+const GateWriter kGateWriters[] = {
+    {"a file told where it may not go as it opens",
+     [](const QString& target, const QString&, const platform::Replaceable& usersTarget,
+        QString* why) {
+         platform::TargetFile file(target);
+         file.replaceOnly(usersTarget);
+         const bool ok =
+             file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") == 9 && file.commit();
+         *why = file.errorString();
+         return ok;
+     }},
+    {"a file told at its commit, as the PDF writers tell it",
+     [](const QString& target, const QString&, const platform::Replaceable& usersTarget,
+        QString* why) {
+         platform::TargetFile file(target);
+         bool ok = file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") == 9;
+         file.replaceOnly(usersTarget);
+         ok = ok && file.commit();
+         *why = file.errorString();
+         return ok;
+     }},
+    {"a file made aside and placed",
+     [](const QString& target, const QString& aside, const platform::Replaceable& usersTarget,
+        QString* why) {
+         WriteAll(aside, "%PDF-1.4\n");
+         *why = platform::PlaceFile(aside, target, usersTarget);
+         QFile::remove(aside);
+         return why->isEmpty();
+     }},
+    {"a folder written whole",
+     [](const QString& target, const QString&, const platform::Replaceable& usersTarget,
+        QString* why) {
+         platform::FolderTarget package(target + QStringLiteral(".rtfd"));
+         const bool ok = package.open(usersTarget) && package.commit(std::nullopt);
+         *why = package.errorString();
+         return ok;
+     }},
+    {"a run's file, its folder judged once for the run",
+     [](const QString& target, const QString&, const platform::Replaceable& usersTarget,
+        QString* why) {
+         platform::Replaceable run = usersTarget;
+         run.runFolder = std::make_shared<const platform::RunFolder>(QFileInfo(target).path(),
+                                                                     usersTarget.programFolder);
+         platform::TargetFile file(target);
+         file.replaceOnly(run);
+         const bool ok =
+             file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") == 9 && file.commit();
+         *why = file.errorString();
+         return ok;
+     }},
+};
+
+struct FolderRow {
+    const char* target; // in the test's folder
+    bool refused;
+};
+
+// Every writer of the gate on each row's target: refused with "one of the
+// program's own files" where the row says so, and then nothing changes under
+// `root`; written where not.
+void ExpectEachWriter(const QString& root, const QString& data, const FolderRow* rows,
+                      size_t count) {
+    platform::Replaceable usersTarget;
+    usersTarget.programFolder = data;
+    for (size_t i = 0; i < count; ++i) {
+        const FolderRow& row = rows[i];
+        const QString target = QDir(root).filePath(QLatin1String(row.target));
+        EXPECT_EQ(platform::WriteTargetRefusal(target, usersTarget),
+                  row.refused ? platform::FileRefusal::ProgramFile : platform::FileRefusal::None)
+            << row.target;
+        for (const GateWriter& writer : kGateWriters) {
+            SCOPED_TRACE(std::string(row.target) + ", " + writer.what);
+            const std::map<std::string, std::string> before = TreeUnder(root);
+            QString why;
+            const bool wrote = writer.write(
+                target, QDir(root).filePath(QStringLiteral("made-aside.pdf")), usersTarget, &why);
+            EXPECT_EQ(wrote, !row.refused) << why.toStdString();
+            if (row.refused) {
+                EXPECT_EQ(
+                    why.toStdString(),
+                    platform::FileRefusalText(platform::FileRefusal::ProgramFile).toStdString());
+                EXPECT_EQ(TreeUnder(root), before);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Through a FUSE view of the data folder (bindfs: every file there shows
+// another device), every file of the folder and every new name in it or
+// below it is refused by every writer, known by the database the folder
+// holds; the data folder keeps every entry and every byte.
+TEST(WriteTarget, TheDataFolderIsKnownByItsDatabaseThroughAFuseView) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString view = dir.filePath(QStringLiteral("view"));
+    const QByteArray salt = RandomSalt();
+    MakeDataFolder(data, salt);
+    ASSERT_TRUE(QDir().mkpath(view));
+    const testsupport::FuseView fuse(data, view);
+    if (!fuse.mounted())
+        GTEST_SKIP() << "no FUSE view of a folder can be mounted here (bindfs, /dev/fuse and the "
+                        "right to mount are needed): the data folder through another mount is "
+                        "not tried";
+    ASSERT_TRUE(QFile::exists(view + QStringLiteral("/Documents List.rtf")));
+    const FolderRow rows[] = {
+        {"view/Documents List.rtf", true},
+        {"view/marquillo.lock", true},
+        {"view/Marquillo.db.lock", true},
+        {"view/Stampy_7.png", true},
+        {"view/new.pdf", true},
+        {"view/Bk/new.pdf", true},
+        {"view/Bk/Temp/new.pdf", true},
+    };
+    const std::map<std::string, std::string> before = TreeUnder(data);
+    ExpectEachWriter(dir.path(), data, rows, std::size(rows));
+    EXPECT_EQ(TreeUnder(data), before);
+}
+
+// The rule is by content, not identity: a folder that holds a copy of the
+// program's database under its name (a copy of the data folder) is judged as
+// the data folder, and nothing in it or below it is written; a folder whose
+// database of that name has other first bytes (another data folder) is
+// written as any folder.
+TEST(WriteTarget, AFolderThatHoldsTheProgramsDatabaseIsTheDataFolder) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QByteArray salt = RandomSalt();
+    MakeDataFolder(data, salt);
+    MakeDataFolder(dir.filePath(QStringLiteral("copy")), salt);
+    MakeDataFolder(dir.filePath(QStringLiteral("other")), RandomSalt());
+    const FolderRow rows[] = {
+        {"copy/Documents List.rtf", true}, {"copy/new.pdf", true},   {"copy/Bk/new.pdf", true},
+        {"copy/Bk/Temp/new.pdf", true},    {"other/new.pdf", false}, {"other/Bk/new.pdf", false},
+    };
+    const std::map<std::string, std::string> before = TreeUnder(data);
+    ExpectEachWriter(dir.path(), data, rows, std::size(rows));
+    EXPECT_EQ(TreeUnder(data), before);
 }
 
 // A silent run stopped by SIGTERM, SIGINT or SIGHUP in the step that puts its
