@@ -4,13 +4,16 @@
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfSource.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -124,25 +127,90 @@ QPDFPageObjectHelper pageObject(const PdfPage& page) {
     return page.source()->pageObject(page.sourceIndex());
 }
 
-// The balance of the page's content as qpdf reads and decodes it, on this
-// thread.
+// The balance of the page's content as readers decode it, on this thread:
+// the streams that decode, joined as qpdf joins them. Content with a stream
+// that does not decode is never clean: the writer keeps that stream apart
+// from the others (PdfPageWriter.h).
 PdfStateBalance balanceReadHere(const PdfPage& page) {
     std::string content;
+    bool whole = true;
     try {
-        Pl_String into("content", nullptr, content);
-        pageObject(page).pipeContents(&into);
+        for (QPDFObjectHandle& stream : pageObject(page).getPageContents())
+            whole = PdfAppendDecoded(stream, content) && whole;
     } catch (const std::exception& e) {
-        // What was read is tokenised, as the content filter would; content
-        // that cannot be decoded whole is never clean.
         qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
-        PdfStateBalance balance = PdfContentStateBalance(content);
-        balance.clean = false;
-        return balance;
+        whole = false;
     }
-    return PdfContentStateBalance(content);
+    PdfStateBalance balance = PdfContentStateBalance(content);
+    balance.clean = balance.clean && whole;
+    return balance;
+}
+
+// The filters of `stream` as names of no document (qpdf keeps an object to
+// the document it was read from); null when one is no name.
+QPDFObjectHandle filterNames(QPDFObjectHandle stream) {
+    QPDFObjectHandle names = QPDFObjectHandle::newArray();
+    for (QPDFObjectHandle filter : stream.getDict().getKey("/Filter").aitems()) {
+        if (!filter.isName())
+            return QPDFObjectHandle::newNull();
+        names.appendItem(QPDFObjectHandle::newName(filter.getName()));
+    }
+    return names;
+}
+
+// Decodes the stored bytes of `stream` with its filters and their defaults,
+// by qpdf's own filters, through a stream of a document of its own: the
+// stream's document is only read.
+bool pipeWithoutParms(QPDFObjectHandle stream, Pipeline& into) {
+    QPDFObjectHandle filters = filterNames(stream);
+    if (filters.isNull())
+        return false;
+    const std::shared_ptr<Buffer> stored = stream.getRawStreamData();
+    QPDF scratch;
+    scratch.emptyPDF();
+    scratch.setSuppressWarnings(true);
+    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch);
+    copy.replaceStreamData(
+        std::string(reinterpret_cast<const char*>(stored->getBuffer()), stored->getSize()), filters,
+        QPDFObjectHandle::newNull());
+    return copy.pipeStreamData(&into, 0, qpdf_dl_specialized);
 }
 
 } // namespace
+
+bool PdfHasParmsReadersIgnore(QPDFObjectHandle stream) {
+    if (!stream.isStream())
+        return false;
+    QPDFObjectHandle dict = stream.getDict();
+    if (!dict.getKey("/Filter").isArray())
+        return false;
+    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+    return !parms.isNull() && !parms.isArray();
+}
+
+bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into) {
+    if (!stream.isStream())
+        return false;
+    try {
+        if (PdfHasParmsReadersIgnore(stream))
+            return pipeWithoutParms(stream, into);
+        return stream.pipeStreamData(&into, 0, qpdf_dl_specialized);
+    } catch (const std::exception& e) {
+        qCDebug(lcPdf) << "Page content could not be decoded:" << e.what();
+        return false;
+    }
+}
+
+bool PdfAppendDecoded(QPDFObjectHandle stream, std::string& content) {
+    const size_t start = content.size();
+    if (!content.empty() && content.back() != '\n')
+        content += '\n';
+    Pl_String into("content", nullptr, content);
+    if (PdfPipeDecoded(stream, into))
+        return true;
+    content.resize(start);
+    return false;
+}
 
 PdfContentBalances::PdfContentBalances(const std::vector<PdfPage*>& pages) : pages_(pages) {
     // Waking the worker threads costs more than tokenising a few pages: a
