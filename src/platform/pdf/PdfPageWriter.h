@@ -29,7 +29,6 @@
 #include "platform/pdf/PdfSharedValues.h"
 #include "platform/pdf/PdfSource.h"
 
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
