@@ -1,19 +1,17 @@
 #include "platform/pdf/PdfContentBalances.h"
 
+#include "platform/pdf/PdfContentDecoding.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfSource.h"
 
-#include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
-#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -146,71 +144,7 @@ PdfStateBalance balanceReadHere(const PdfPage& page) {
     return balance;
 }
 
-// The filters of `stream` as names of no document (qpdf keeps an object to
-// the document it was read from); null when one is no name.
-QPDFObjectHandle filterNames(QPDFObjectHandle stream) {
-    QPDFObjectHandle names = QPDFObjectHandle::newArray();
-    for (QPDFObjectHandle filter : stream.getDict().getKey("/Filter").aitems()) {
-        if (!filter.isName())
-            return QPDFObjectHandle::newNull();
-        names.appendItem(QPDFObjectHandle::newName(filter.getName()));
-    }
-    return names;
-}
-
-// Decodes the stored bytes of `stream` with its filters and their defaults,
-// by qpdf's own filters, through a stream of a document of its own: the
-// stream's document is only read.
-bool pipeWithoutParms(QPDFObjectHandle stream, Pipeline& into) {
-    QPDFObjectHandle filters = filterNames(stream);
-    if (filters.isNull())
-        return false;
-    const std::shared_ptr<Buffer> stored = stream.getRawStreamData();
-    QPDF scratch;
-    scratch.emptyPDF();
-    scratch.setSuppressWarnings(true);
-    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch);
-    copy.replaceStreamData(
-        std::string(reinterpret_cast<const char*>(stored->getBuffer()), stored->getSize()), filters,
-        QPDFObjectHandle::newNull());
-    return copy.pipeStreamData(&into, 0, qpdf_dl_specialized);
-}
-
 } // namespace
-
-bool PdfHasParmsReadersIgnore(QPDFObjectHandle stream) {
-    if (!stream.isStream())
-        return false;
-    QPDFObjectHandle dict = stream.getDict();
-    if (!dict.getKey("/Filter").isArray())
-        return false;
-    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
-    return !parms.isNull() && !parms.isArray();
-}
-
-bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into) {
-    if (!stream.isStream())
-        return false;
-    try {
-        if (PdfHasParmsReadersIgnore(stream))
-            return pipeWithoutParms(stream, into);
-        return stream.pipeStreamData(&into, 0, qpdf_dl_specialized);
-    } catch (const std::exception& e) {
-        qCDebug(lcPdf) << "Page content could not be decoded:" << e.what();
-        return false;
-    }
-}
-
-bool PdfAppendDecoded(QPDFObjectHandle stream, std::string& content) {
-    const size_t start = content.size();
-    if (!content.empty() && content.back() != '\n')
-        content += '\n';
-    Pl_String into("content", nullptr, content);
-    if (PdfPipeDecoded(stream, into))
-        return true;
-    content.resize(start);
-    return false;
-}
 
 PdfContentBalances::PdfContentBalances(const std::vector<PdfPage*>& pages) : pages_(pages) {
     // Waking the worker threads costs more than tokenising a few pages: a
@@ -248,10 +182,12 @@ std::vector<PdfStateBalance> PdfContentBalances::take() {
         }
         return balances;
     }
-    QList<std::optional<PdfStateBalance>> found = found_.results();
+    // Each result in turn, as it is ready: building the list of them all
+    // (results()) makes GCC 12 at -O3 warn, wrongly, of a value read before
+    // it is set.
     for (size_t k = 0; k < started_.size(); ++k) {
         const size_t i = started_[k];
-        std::optional<PdfStateBalance>& balance = found[static_cast<qsizetype>(k)];
+        std::optional<PdfStateBalance> balance = found_.resultAt(static_cast<int>(k));
         balances[i] = balance ? std::move(*balance) : balanceReadHere(*pages_[i]);
     }
     return balances;

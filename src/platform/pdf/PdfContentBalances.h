@@ -9,34 +9,18 @@
 // as qpdf would (filters other than Flate, decode parameters, a stream that
 // does not inflate cleanly) is read and decoded by qpdf here when the
 // balances are taken, so every page gets the balance of the content that
-// qpdf reads, as readers decode it (PdfPipeDecoded).
+// qpdf reads, decoded as readers decode it (PdfContentDecoding.h).
 
 #include "platform/pdf/PdfContentBalance.h"
-
-#include <qpdf/QPDFObjectHandle.hh>
 
 #include <QFuture>
 
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace platform {
 
 class PdfPage;
-
-// Whether `stream` has decode parameters that readers give to none of its
-// filters: anything but an array beside an array of filters. Poppler and
-// mupdf decode such a stream with each filter's defaults; qpdf gives the
-// dictionary to every filter, which a filter that takes none refuses.
-bool PdfHasParmsReadersIgnore(QPDFObjectHandle stream);
-// Writes `stream` decoded, as readers decode it, into `into`, as far as it
-// decodes; false when it does not decode whole.
-bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into);
-// Appends `stream` decoded (PdfPipeDecoded) to `content`, on a line of its
-// own as qpdf joins a page's streams; false, and nothing appended, when it
-// does not decode whole.
-bool PdfAppendDecoded(QPDFObjectHandle stream, std::string& content);
 
 class PdfContentBalances {
 public:

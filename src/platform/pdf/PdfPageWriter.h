@@ -20,6 +20,7 @@
 //   written pages (PdfDocumentStructure.h).
 
 #include "platform/pdf/PdfContentBalances.h"
+#include "platform/pdf/PdfContentDecoding.h"
 #include "platform/pdf/PdfContentNames.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfDocumentStructure.h"
