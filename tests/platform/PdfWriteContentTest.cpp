@@ -219,6 +219,17 @@ RawPdf HelloPage(const QByteArray& lengthOfContent = {}, const QByteArray& text 
     return pdf;
 }
 
+// HelloPage's content deflated, with `parms` beside its filter.
+QByteArray DeflatedHelloPage(const QByteArray& parms) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >>"));
+    pdf.add(RawPdf::StreamObject("/Filter /FlateDecode " + parms, qCompress(kHello).mid(4)));
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return pdf.bytes();
+}
+
 // `bytes` with the cross-reference entry of `object` giving offset 0. The
 // table's entries are 20 bytes each, after "xref\n0 <n>\n".
 QByteArray WithOffsetZero(QByteArray bytes, int object) {
@@ -240,6 +251,10 @@ TEST(PdfWriteContent, ContentOtherReadersRecoverIsKeptOrTheWriteNamesIt) {
         {"an absurd stream length", HelloPage("999999999").bytes(), true},
         {"a text move short of operands after the text",
          HelloPage({}, "BT /F1 24 Tf 20 100 Td (Hello) Tj Td (World) Tj ET").bytes(), true},
+        // Readers give parameters in an array beside one filter to none:
+        // qpdf would apply the predictor.
+        {"decode parameters in an array beside one filter",
+         DeflatedHelloPage("/DecodeParms [<< /Predictor 12 /Columns 5 >>]"), true},
     };
     QTemporaryDir dir;
     int n = 0;

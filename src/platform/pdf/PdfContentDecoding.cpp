@@ -13,11 +13,15 @@ namespace platform {
 
 namespace {
 
-// The filters of `stream` as names of no document (qpdf keeps an object to
-// the document it was read from); null when one is no name.
+// The filters of `stream` (one name or an array of them) as an array of
+// names of no document (qpdf keeps an object to the document it was read
+// from); null when one is no name.
 QPDFObjectHandle filterNames(QPDFObjectHandle stream) {
+    QPDFObjectHandle filters = stream.getDict().getKey("/Filter");
+    if (filters.isName())
+        filters = QPDFObjectHandle::newArray({filters});
     QPDFObjectHandle names = QPDFObjectHandle::newArray();
-    for (QPDFObjectHandle filter : stream.getDict().getKey("/Filter").aitems()) {
+    for (QPDFObjectHandle filter : filters.aitems()) {
         if (!filter.isName())
             return QPDFObjectHandle::newNull();
         names.appendItem(QPDFObjectHandle::newName(filter.getName()));
@@ -49,10 +53,13 @@ bool PdfHasParmsReadersIgnore(QPDFObjectHandle stream) {
     if (!stream.isStream())
         return false;
     QPDFObjectHandle dict = stream.getDict();
-    if (!dict.getKey("/Filter").isArray())
-        return false;
+    QPDFObjectHandle filters = dict.getKey("/Filter");
     QPDFObjectHandle parms = dict.getKey("/DecodeParms");
-    return !parms.isNull() && !parms.isArray();
+    if (parms.isNull())
+        return false;
+    if (filters.isArray())
+        return !parms.isArray();
+    return filters.isName() && !parms.isDictionary();
 }
 
 bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into) {

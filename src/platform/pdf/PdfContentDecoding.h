@@ -11,9 +11,11 @@
 namespace platform {
 
 // Whether `stream` has decode parameters that readers give to none of its
-// filters: anything but an array beside an array of filters. Poppler and
-// mupdf decode such a stream with each filter's defaults; qpdf gives the
-// dictionary to every filter, which a filter that takes none refuses.
+// filters: anything but an array beside an array of filters, anything but
+// a dictionary beside one filter. Poppler and mupdf decode such a stream
+// with each filter's defaults; qpdf gives a dictionary to every filter of
+// an array (which a filter that takes none refuses), and the one item of an
+// array to a single filter.
 bool PdfHasParmsReadersIgnore(QPDFObjectHandle stream);
 // Writes `stream` decoded, as readers decode it, into `into`, as far as it
 // decodes; false when it does not decode whole.
