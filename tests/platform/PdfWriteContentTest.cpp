@@ -15,6 +15,7 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QDir>
@@ -218,6 +219,17 @@ RawPdf HelloPage(const QByteArray& lengthOfContent = {}, const QByteArray& text 
     return pdf;
 }
 
+// HelloPage's content deflated, with `parms` beside its filter.
+QByteArray DeflatedHelloPage(const QByteArray& parms) {
+    RawPdf pdf;
+    pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.add(RawPdf::Page(2, "/Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >>"));
+    pdf.add(RawPdf::StreamObject("/Filter /FlateDecode " + parms, qCompress(kHello).mid(4)));
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return pdf.bytes();
+}
+
 // `bytes` with the cross-reference entry of `object` giving offset 0. The
 // table's entries are 20 bytes each, after "xref\n0 <n>\n".
 QByteArray WithOffsetZero(QByteArray bytes, int object) {
@@ -239,6 +251,10 @@ TEST(PdfWriteContent, ContentOtherReadersRecoverIsKeptOrTheWriteNamesIt) {
         {"an absurd stream length", HelloPage("999999999").bytes(), true},
         {"a text move short of operands after the text",
          HelloPage({}, "BT /F1 24 Tf 20 100 Td (Hello) Tj Td (World) Tj ET").bytes(), true},
+        // Readers give parameters in an array beside one filter to none:
+        // qpdf would apply the predictor.
+        {"decode parameters in an array beside one filter",
+         DeflatedHelloPage("/DecodeParms [<< /Predictor 12 /Columns 5 >>]"), true},
     };
     QTemporaryDir dir;
     int n = 0;
@@ -350,6 +366,46 @@ TEST(PdfWriteContent, APageWhoseOnlyContentStreamDoesNotDecodeIsNamed) {
     EXPECT_TRUE(pdftest::Near(second.pixel(150, 90), Qt::red, 8));
 }
 
+// Pages that every reader draws whole: a font chosen inside a saved state,
+// and text after its restore, shown in the font chosen before; decode
+// parameters beside an array of filters, which readers give to none of them
+// (qpdf refuses the stream). And a page whose first stream does not decode
+// (junk with a string left open), whose second is sound: that one is not
+// taken in, and the page is named. Each output reads as poppler reads its
+// source, and qpdf reads each page's content whole.
+TEST(PdfWriteContent, EachStreamReadersDecodeReadsInTheOutputAsInTheSource) {
+    const struct {
+        const char* file;
+        std::vector<int> named;
+    } cases[] = {
+        {"font-chosen-inside-saved-state.pdf", {}},
+        {"filter-array-one-parms-dict.pdf", {}},
+        {"undecodable-stream-before-sound-one.pdf", {0}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString in = corpus::Fixture(QString::fromLatin1(c.file));
+        if (in.isEmpty() || !QFileInfo(in).dir().exists())
+            GTEST_SKIP() << "no fixtures beside the corpus (MARQUILLO_CORPUS)";
+        ASSERT_TRUE(QFile::exists(in)) << in.toStdString();
+        auto doc = pdftest::OpenOk(in);
+        ASSERT_TRUE(doc);
+        const QString out = dir.filePath(QString::fromLatin1(c.file));
+        const platform::PdfWriteResult written = doc->write(out, RedStamp(), {});
+        ASSERT_TRUE(written.ok) << written.message.toStdString();
+        EXPECT_EQ(written.lostPages, c.named);
+        const QString shown = fixtures::ViewerText(in);
+        EXPECT_FALSE(shown.trimmed().isEmpty());
+        EXPECT_EQ(fixtures::ViewerText(out).toStdString(), shown.toStdString());
+        QPDF back;
+        back.processFile(out.toLocal8Bit().constData());
+        std::string content;
+        Pl_String into("content", nullptr, content);
+        EXPECT_NO_THROW(QPDFPageObjectHelper(back.getAllPages().front()).pipeContents(&into));
+    }
+}
+
 // Every name the content draws is looked up in the page's resources: a page
 // is named when one is absent, refers to no object, or is no object of the
 // kind drawn. Catalogue 1, page tree 2, page 3, content 4, then a font 5, a
@@ -368,6 +424,14 @@ TEST(PdfWriteContent, APageDrawingANameItsResourcesDoNotHoldIsNamed) {
          "BT /F2 24 Tf 20 100 Td (Hello) Tj ET", true},
         {"a font the resources lack chosen, no text shown in it", "/Font << /F1 5 0 R >>",
          "BT /F2 24 Tf /F1 24 Tf 20 100 Td (Hello) Tj ET", false},
+        // The font belongs to the graphics state: a restore brings back the
+        // one chosen before its save, and one with no save changes nothing.
+        {"a font the resources lack chosen inside a saved state, text after it",
+         "/Font << /F1 5 0 R >>", "/F1 24 Tf q /F2 24 Tf Q BT 20 100 Td (Hello) Tj ET", false},
+        {"text in a font the resources lack inside a saved state", "/Font << /F1 5 0 R >>",
+         "/F1 24 Tf q BT /F2 24 Tf 20 100 Td (Hello) Tj ET Q", true},
+        {"a font the resources lack chosen before a restore with no save", "/Font << /F1 5 0 R >>",
+         "/F2 24 Tf Q BT 20 100 Td (Hello) Tj ET", true},
         {"a picture that is no stream", "/XObject << /IMG1 8 0 R >>", "q /IMG1 Do Q", true},
         {"a picture the resources lack beside one they hold", "/XObject << /IMG1 6 0 R >>",
          "q /IMG1 Do Q q /IMG2 Do Q", true},

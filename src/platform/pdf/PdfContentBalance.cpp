@@ -193,6 +193,7 @@ private:
             return unknown();
         if (!image(found->key))
             return;
+        followFont(found->key);
         if (operands_ < found->least || operands_ > found->most)
             sound_ = false;
         else
@@ -218,6 +219,19 @@ private:
             sound_ = false;
         image_ = key == kBeginImage ? Image::Entries : Image::None;
         return true;
+    }
+
+    // The font is part of the graphics state: a restore brings back the one
+    // chosen before its save, and one with no save to restore changes
+    // nothing, as readers draw it. Readers save and restore with operands
+    // too many, so the operands are not looked at.
+    void followFont(uint32_t key) {
+        if (key == kSave) {
+            fonts_.push_back(font_);
+        } else if (key == kRestore && !fonts_.empty()) {
+            font_ = std::move(fonts_.back());
+            fonts_.pop_back();
+        }
     }
 
     // Notes the resource that the operator `key`, with the operands it
@@ -253,9 +267,10 @@ private:
     Image image_ = Image::None;
     bool sound_ = true;
     bool unread_ = false;
-    bool named_ = false;    // the first operand since the last operator is a name
-    std::string firstName_; // that name
-    std::string font_;      // the font chosen last, until text is shown in it
+    bool named_ = false;             // the first operand since the last operator is a name
+    std::string firstName_;          // that name
+    std::string font_;               // the font chosen last, until text is shown in it
+    std::vector<std::string> fonts_; // font_ as each save still open found it
     std::vector<PdfDrawnName> drawn_;
 };
 

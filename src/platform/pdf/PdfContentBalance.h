@@ -15,8 +15,9 @@ namespace platform {
 enum class PdfResourceKind { XObject, Font, ExtGState, Shading, ColorSpace };
 
 // A resource that content draws by name: the operand name of Do (a picture
-// or form), of Tf when text is shown in that font, of gs, sh, cs or CS (a
-// colour space that is not a device one).
+// or form), of Tf when text is shown in that font (the font belongs to the
+// graphics state: Q brings back the one chosen before its q), of gs, sh, cs
+// or CS (a colour space that is not a device one).
 struct PdfDrawnName {
     PdfResourceKind kind;
     std::string name; // as a key of the dictionary: "/F1"

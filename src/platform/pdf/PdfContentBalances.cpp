@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfContentBalances.h"
 
+#include "platform/pdf/PdfContentDecoding.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfPage.h"
 #include "platform/pdf/PdfSource.h"
@@ -124,22 +125,23 @@ QPDFPageObjectHelper pageObject(const PdfPage& page) {
     return page.source()->pageObject(page.sourceIndex());
 }
 
-// The balance of the page's content as qpdf reads and decodes it, on this
-// thread.
+// The balance of the page's content as readers decode it, on this thread:
+// the streams that decode, joined as qpdf joins them. Content with a stream
+// that does not decode is never clean: the writer keeps that stream apart
+// from the others (PdfPageWriter.h).
 PdfStateBalance balanceReadHere(const PdfPage& page) {
     std::string content;
+    bool whole = true;
     try {
-        Pl_String into("content", nullptr, content);
-        pageObject(page).pipeContents(&into);
+        for (QPDFObjectHandle& stream : pageObject(page).getPageContents())
+            whole = PdfAppendDecoded(stream, content) && whole;
     } catch (const std::exception& e) {
-        // What was read is tokenised, as the content filter would; content
-        // that cannot be decoded whole is never clean.
         qCDebug(lcPdf) << "Page content could not be read through:" << e.what();
-        PdfStateBalance balance = PdfContentStateBalance(content);
-        balance.clean = false;
-        return balance;
+        whole = false;
     }
-    return PdfContentStateBalance(content);
+    PdfStateBalance balance = PdfContentStateBalance(content);
+    balance.clean = balance.clean && whole;
+    return balance;
 }
 
 } // namespace
@@ -180,10 +182,12 @@ std::vector<PdfStateBalance> PdfContentBalances::take() {
         }
         return balances;
     }
-    QList<std::optional<PdfStateBalance>> found = found_.results();
+    // Each result in turn, as it is ready: building the list of them all
+    // (results()) makes GCC 12 at -O3 warn, wrongly, of a value read before
+    // it is set.
     for (size_t k = 0; k < started_.size(); ++k) {
         const size_t i = started_[k];
-        std::optional<PdfStateBalance>& balance = found[static_cast<qsizetype>(k)];
+        std::optional<PdfStateBalance> balance = found_.resultAt(static_cast<int>(k));
         balances[i] = balance ? std::move(*balance) : balanceReadHere(*pages_[i]);
     }
     return balances;

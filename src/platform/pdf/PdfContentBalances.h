@@ -9,7 +9,7 @@
 // as qpdf would (filters other than Flate, decode parameters, a stream that
 // does not inflate cleanly) is read and decoded by qpdf here when the
 // balances are taken, so every page gets the balance of the content that
-// qpdf reads.
+// qpdf reads, decoded as readers decode it (PdfContentDecoding.h).
 
 #include "platform/pdf/PdfContentBalance.h"
 

@@ -74,6 +74,14 @@ public:
             fontLacked_ = !held(PdfResourceKind::Font, operands_[operands_.size() - 2]);
         else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"")
             lacking_ = lacking_ || fontLacked_; // a font chosen draws only when text is shown
+        else if (op == "q")
+            saved_.push_back(fontLacked_);
+        else if (op == "Q" && !saved_.empty()) {
+            // The font is part of the graphics state: the one chosen before
+            // the save is back.
+            fontLacked_ = saved_.back();
+            saved_.pop_back();
+        }
         operands_.clear();
     }
 
@@ -90,6 +98,7 @@ private:
     QPDFObjectHandle resources_;
     std::vector<QPDFObjectHandle> operands_;
     bool fontLacked_ = false; // the font chosen last is not held
+    std::vector<bool> saved_; // fontLacked_ as each save still open found it
     bool lacking_ = false;
 };
 

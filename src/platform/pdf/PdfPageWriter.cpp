@@ -62,14 +62,18 @@ QPDFObjectHandle PdfRectangleObject(const PdfRect& r, PdfSharedValues& values) {
          PdfCoordinateObject(r.x1, values), PdfCoordinateObject(r.y1, values)});
 }
 
-// The page's own /Resources and /XObject dictionaries, copied when shared.
-QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page) {
-    QPDFObjectHandle resources = page.getKey("/Resources");
+QPDFObjectHandle PdfOwnXObjectsOf(QPDFObjectHandle resources) {
     resources =
         resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
     QPDFObjectHandle xobjects = resources.getKey("/XObject");
     xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", xobjects);
+    return resources;
+}
+
+// The page's own /Resources and /XObject dictionaries, copied when shared.
+QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page) {
+    QPDFObjectHandle resources = PdfOwnXObjectsOf(page.getKey("/Resources"));
     page.replaceKey("/Resources", resources);
     return resources;
 }
@@ -105,17 +109,6 @@ QPDFObjectHandle PdfPictureFormResources() {
     resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
     resources.replaceKey("/ColorSpace", spaces);
     return resources;
-}
-
-bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into) {
-    if (!stream.isStream())
-        return false;
-    try {
-        return stream.pipeStreamData(&into, 0, qpdf_dl_specialized);
-    } catch (const std::exception& e) {
-        qCDebug(lcPdf) << "Page content could not be decoded:" << e.what();
-        return false;
-    }
 }
 
 bool PdfContentUnread(const PdfPage& page) {

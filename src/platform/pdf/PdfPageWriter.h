@@ -20,6 +20,7 @@
 //   written pages (PdfDocumentStructure.h).
 
 #include "platform/pdf/PdfContentBalances.h"
+#include "platform/pdf/PdfContentDecoding.h"
 #include "platform/pdf/PdfContentNames.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfDocumentStructure.h"
@@ -29,7 +30,6 @@
 #include "platform/pdf/PdfSharedValues.h"
 #include "platform/pdf/PdfSource.h"
 
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -49,6 +49,8 @@ std::string PdfNumberText(double value);
 std::string PdfMatrixOperator(const PdfMatrix& m);
 QPDFObjectHandle PdfRectangleObject(const PdfRect& r, PdfSharedValues& values);
 QPDFObjectHandle PdfOwnXObjects(QPDFObjectHandle page);
+// A copy of `resources` (a dictionary or not) with its own /XObject.
+QPDFObjectHandle PdfOwnXObjectsOf(QPDFObjectHandle resources);
 // Makes `stream` a form XObject covering `box`, drawn with `resources`.
 void PdfMakeForm(QPDFObjectHandle stream, const PdfRect& box, QPDFObjectHandle resources,
                  PdfSharedValues& values);
@@ -59,9 +61,6 @@ bool PdfHasDefaultColourSpaces(QPDFObjectHandle resources);
 // and default colour spaces that are the device ones, so that no reader
 // looks further for another.
 QPDFObjectHandle PdfPictureFormResources();
-// Writes `stream` decoded into `into`, as far as it decodes; false when it
-// does not decode whole.
-bool PdfPipeDecoded(QPDFObjectHandle stream, Pipeline& into);
 // Whether the page's content refers to an object that could not be read.
 // (A page that stands in for one that could not be read at all shows
 // nothing in any reader, and is said so when its document opens.)
@@ -319,6 +318,12 @@ private:
         // page's own content streams, the pictures.
         const auto [before, after] = PdfIsolatingOperators(balance);
         std::vector<QPDFObjectHandle> contents = page.getPageContents();
+        // Decode parameters that readers give to no filter are left out, so
+        // that qpdf too reads the stream as they do (PdfPipeDecoded).
+        for (QPDFObjectHandle& stream : contents) {
+            if (PdfHasParmsReadersIgnore(stream))
+                stream.getDict().removeKey("/DecodeParms");
+        }
         contents.insert(contents.begin(), saveState(before));
         contents.push_back(pictureOperators(after + ops));
         dict.replaceKey("/Contents", QPDFObjectHandle::newArray(contents));
@@ -361,36 +366,52 @@ private:
     }
 
     // The page's content as a form drawn with the page's resources. Content
-    // that decodes is kept as it reads; a single stream that does not is kept
-    // as stored, for readers to decode what they can. Either way, content
-    // that does not decode whole is named among the pages whose content was
-    // not kept whole.
+    // that decodes is kept as it reads. A stream that does not is kept as
+    // stored, for readers to decode what they can, as a form of its own:
+    // the page's only stream is that form; among others it is drawn in its
+    // place, so that nothing its stored bytes leave open (a string) takes in
+    // the streams after it, which read as in the source. Either way,
+    // content that does not decode whole is named among the pages whose
+    // content was not kept whole.
     QPDFObjectHandle contentForm(QPDFPageObjectHelper& page, const PdfPage& source,
                                  QPDFObjectHandle resources, size_t pageIndex) {
+        if (!resources.isDictionary())
+            resources = QPDFObjectHandle::newDictionary();
         std::vector<QPDFObjectHandle> streams = page.getPageContents();
         std::string text;
+        QPDFObjectHandle ownResources; // with a name for each stream kept as stored
+        int suffix = 1;
         bool whole = true;
         for (QPDFObjectHandle& stream : streams) {
-            std::string part;
-            Pl_String into("content", nullptr, part);
-            whole = PdfPipeDecoded(stream, into) && whole;
+            if (PdfAppendDecoded(stream, text))
+                continue;
+            whole = false;
+            if (streams.size() == 1)
+                break;
+            if (!ownResources.isInitialized())
+                ownResources = PdfOwnXObjectsOf(resources);
+            const std::string name = ownResources.getUniqueResourceName("/MqPg", suffix);
+            ownResources.getKey("/XObject").replaceKey(name, storedForm(stream, source, resources));
             if (!text.empty() && text.back() != '\n')
                 text += '\n';
-            text += part;
-        }
-        QPDFObjectHandle form;
-        if (!whole && streams.size() == 1) {
-            // The stream itself made a form: its data as stored, written as
-            // stored when it does not decode.
-            form = streams.front().copyStream();
-        } else {
-            form = QPDFObjectHandle::newStream(&out_, text);
+            text += name + " Do\n";
         }
         if (!whole)
             lostPages_.push_back(static_cast<int>(pageIndex));
+        if (!whole && streams.size() == 1)
+            return storedForm(streams.front(), source, resources);
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&out_, text);
         PdfMakeForm(form, source.mediaBox(),
-                    resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary(),
-                    values_);
+                    ownResources.isInitialized() ? ownResources : resources, values_);
+        return form;
+    }
+
+    // A content stream made a form of its own: its data as stored, written
+    // as stored when it does not decode.
+    QPDFObjectHandle storedForm(QPDFObjectHandle stream, const PdfPage& source,
+                                QPDFObjectHandle resources) {
+        QPDFObjectHandle form = stream.copyStream();
+        PdfMakeForm(form, source.mediaBox(), resources, values_);
         return form;
     }
 
