@@ -34,10 +34,14 @@ void App::InstallWindows() {
     MakePreferencesWindow = [this] {
         PaletteHooks hooks;
         hooks.UpdateWindows = RefreshPreferenceViews;
-        hooks.TestForUpdate = [this](bool withMessage) {
-            if (TestForUpdate)
-                TestForUpdate(withMessage);
-        };
+        // The preferences' button checks only where the Help menu's item
+        // does: a build without an update server has neither.
+        if (TestForUpdate) {
+            hooks.TestForUpdate = [this](bool withMessage) {
+                if (TestForUpdate)
+                    TestForUpdate(withMessage);
+            };
+        }
         hooks.Restart = [this](const QString& note) { Restart(note); };
         hooks.CloseStampEditor = [] {
             if (wStamps* editor = wStamps::existing(); editor && editor->isVisible())

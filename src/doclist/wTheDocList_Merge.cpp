@@ -44,31 +44,6 @@ QString WriteTestUploadFile(const QString& folder) {
     return written.ok ? path : QString();
 }
 
-// Writes through `filter`: the merged file and its filtered form are made
-// beside the target, and the checked result replaces the target.
-platform::PdfAssemblyResult AssembleFiltered(const std::vector<platform::PdfAssemblyPart>& parts,
-                                             const QString& target,
-                                             const platform::PdfAssemblyOptions& options,
-                                             const platform::PdfFilter& filter) {
-    platform::PdfAssemblyResult result;
-    // The files made on the way lie beside the target: none in the
-    // program's own folder.
-    if (platform::WriteTargetRefusal(target, options.replaceable) ==
-        platform::FileRefusal::ProgramFile) {
-        result.message = platform::PdfSaveFailure(
-            target, platform::FileRefusalText(platform::FileRefusal::ProgramFile));
-        return result;
-    }
-    const platform::PdfFilterResult written =
-        platform::PdfWriteFiltered(target, filter, [&](const QString& file) {
-            result = platform::PdfAssemble(parts, file, options);
-            return platform::PdfFilterResult{result.ok, result.message};
-        });
-    result.ok = written.ok;
-    result.message = written.message;
-    return result;
-}
-
 } // namespace
 
 QString wTheDocList::GetPieceName(qint64 number, const QString& separator) const {
@@ -163,14 +138,18 @@ bool wTheDocList::MergeDoc(WaitScope& wait, const QString& file, bool keepWait, 
         app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") +
                         tr("No document could be merged: no file was written."));
     } else {
+        // Through a filter the merge is protected again as its sources are.
         const platform::PdfAssemblyResult result =
-            filter ? AssembleFiltered(parts, file, options, *filter)
+            filter ? platform::PdfAssembleFiltered(parts, file, options, *filter)
                    : platform::PdfAssemble(parts, file, options);
         ok = result.ok;
         if (!ok) {
             app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge failed: ") +
                                          result.message);
             app.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + result.message);
+        } else if (!result.note.isEmpty()) {
+            app.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Merge - ") + result.note);
+            app.ShowMessage(result.note);
         }
     }
     if (!silent)

@@ -128,6 +128,9 @@ DocumentSaveResult DocumentSave::run() {
         return result;
     }
     model_.setModified(false);
+    result.note = model_.pdf().encryptionChange();
+    if (!result.note.isEmpty())
+        model_.log(QStringLiteral("Saved: ") + result.note);
     report(100, tr("Saved"));
     return result;
 }

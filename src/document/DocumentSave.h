@@ -32,6 +32,9 @@ struct DocumentSaveResult {
     QString path;         // the file written, when ok
     QString message;      // for the user, when !ok
     QStringList warnings; // what the libraries reported on the way
+    // What the saved file changed in the document's protection, for the user
+    // (PdfDocument::encryptionChange); empty when it is kept as it is.
+    QString note;
     // The pages saved (from 0) whose own content could not be read, in whole
     // or in part: each holds what could be read, and its stamps.
     std::vector<int> lostPages;
@@ -62,7 +65,8 @@ public:
     // the target held when the run began).
     void replaceOnly(const platform::Replaceable& replaceable) { replaceable_ = replaceable; }
 
-    // Writes the document; on success the model is marked as not modified.
+    // Writes the document; on success the model is marked as not modified,
+    // and the result's note, when there is one, is a line of the run log.
     DocumentSaveResult run();
 
 private:

@@ -203,6 +203,8 @@ bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFi
         app_.ShowMessage(written.message);
         return false;
     }
+    if (!written.note.isEmpty())
+        app_.ShowMessage(written.note);
     if (const QString lost = DocumentLostPagesMessage(written.lostPages); !lost.isEmpty())
         app_.ShowMessage(lost);
     if (const QString missing = DocumentMissingPagesMessage(written.missingPages);
@@ -223,8 +225,11 @@ bool wMain::CheckSavable() {
     const DocumentSaveResult written = DocumentWriteStamped(*doc_, trial.fileName());
     if (written.ok)
         return true;
+    // The user knows the document, not the trial file.
+    QString message = written.message;
+    message.replace(QFileInfo(trial.fileName()).fileName(), QFileInfo(sourceFile_).fileName());
     app_.ShowMessage(tr("This document can be shown and stamped, but it cannot be saved:") +
-                     QLatin1Char('\n') + written.message);
+                     QLatin1Char('\n') + message);
     return false;
 }
 

@@ -11,12 +11,15 @@
 #include "document/DocumentModel.h"
 #include "engine/Marquillo.h"
 #include "model/CustomPic.h"
+#include "platform/WriteTarget.h"
 #include "platform/pdf/PdfAssembly.h"
 #include "platform/pdf/PdfResourceTrim.h"
 #include "tools/LinkModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <map>
@@ -85,6 +88,38 @@ bool AddPageNumbers(const ProgramState& state, DocumentModel& doc, const Choices
 void TellFailure(ProgramState& state, const QString& detail) {
     state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Split : ") + detail);
     state.ShowMessage(Strings::kSaveError() + QStringLiteral("\n") + detail);
+}
+
+// What keeps every output of a run into `folder` from being written, in
+// words for the user; empty when nothing does. Said once for the run, not
+// once per output: the folder is the program's own (through whatever link)
+// or cannot be written into, or the document's protection, which every PDF
+// of the run keeps, cannot be written again.
+QString RunRefusal(const DocumentModel& doc, const Choices& choices, const QString& folder,
+                   const RunTargets& targets) {
+    const QString probe = QDir(folder).filePath(QStringLiteral("piece.pdf"));
+    if (platform::WriteTargetRefusal(probe, targets.Replaceable(probe)) ==
+        platform::FileRefusal::ProgramFile)
+        return platform::FileRefusalText(platform::FileRefusal::ProgramFile);
+    QTemporaryFile written(QDir(folder).filePath(QStringLiteral(".split-XXXXXX")));
+    if (!written.open())
+        return QCoreApplication::translate("StampSplitRun", "the folder cannot be written to");
+    if (choices.generateAllFiles || choices.generateDoc)
+        return doc.pdf().encryptionNotKept();
+    return {};
+}
+
+// What the PDFs written changed in the document's protection, said once for
+// the run (every piece keeps the same one).
+void TellEncryptionChange(ProgramState& state, const DocumentModel& doc, const Result& result) {
+    const bool pdfWritten = std::any_of(result.written.begin(), result.written.end(),
+                                        [](const QString& path) { return path.endsWith(kPdf); });
+    if (!pdfWritten)
+        return;
+    if (const QString note = doc.pdf().encryptionChange(); !note.isEmpty()) {
+        state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Split : ") + note);
+        state.ShowMessage(note);
+    }
 }
 
 // Runs the writing of one output: whatever it meets, the run goes on with
@@ -300,6 +335,13 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
         state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : SplitDoc DestiFolder is nil"));
         return result;
     }
+    if (const QString why = RunRefusal(doc, choices, folder, targets); !why.isEmpty()) {
+        TellFailure(state, QCoreApplication::translate("StampSplitRun",
+                                                       "Nothing was written into “%1”: %2.")
+                               .arg(QDir::toNativeSeparators(folder), why));
+        result.failures = static_cast<int>(OutputNames(state, choices).size());
+        return result;
+    }
     if (choices.numberPages)
         result.pageNumbersAdded = AddPageNumbers(state, doc, choices);
     // The stamped document in memory: each page's stamps drawn into it as
@@ -351,6 +393,7 @@ Result SplitDoc(ProgramState& state, DocumentModel& doc, const Choices& choices,
             }
         });
     }
+    TellEncryptionChange(state, doc, result);
     return result;
 }
 

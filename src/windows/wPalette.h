@@ -53,6 +53,8 @@ struct PaletteHooks {
     // Refreshes the document, document-list and stamp-and-split windows.
     std::function<void()> UpdateWindows;
     // Starts an update check; true tells the user also when up to date.
+    // Unset where the program checks for nothing (a build without an update
+    // server): the window's button is then greyed, as the Help menu's item.
     std::function<void(bool withMessage)> TestForUpdate;
     // Tells the user to start again, after the note when there is one, and
     // quits without saving.

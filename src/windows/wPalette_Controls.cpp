@@ -214,6 +214,8 @@ void wPalette::CreateUpdatePage(QWidget* page) {
     PushButton1 = Button(GroupBox6, "PushButton1", Strings::BCheckForUpdateNow(),
                          QRect(140, kRow[1] + 10, 180, 22));
     connect(PushButton1, &BevelButton::clicked, this, &wPalette::PushButton1_Action);
+    // Greyed, as the Help menu's item is, where nothing checks for updates.
+    PushButton1->setEnabled(static_cast<bool>(hooks_.TestForUpdate));
     StaticText1 = DesignControls::MakeLabel(GroupBox6, QStringLiteral("StaticText1"),
                                             QRect(10, kRow[3], 440, 22), Strings::SLastCheck());
     StaticText1->setAlignment(Qt::AlignCenter);

@@ -8,7 +8,9 @@
 #include "../docwindow/DocWindowTestSupport.h"
 #include "../platform/PdfRawFixtures.h"
 #include "PdfOutlineFixtures.h"
+#include "QpdfCheck.h"
 #include "RecordingHost.h"
+#include "ScopedEnv.h"
 #include "StampInk.h"
 #include "TestFiles.h"
 
@@ -29,6 +31,7 @@
 #include "platform/RegularFile.h"
 #include "platform/WriteTarget.h"
 #include "platform/pdf/PdfFilter.h"
+#include "tools/StampSplitRun.h"
 #include "windowkit/GestionMenuFenetre.h"
 #include "windowkit/MenuBar1.h"
 #include "windowkit/NSPAnelModule.h"
@@ -72,8 +75,8 @@ QString QpdfCheck(const QString& path) {
 }
 
 // A page of a written PDF as shown, or a null picture.
-QImage RenderPage(const QString& path, int index) {
-    const platform::PdfOpenResult opened = platform::PdfDocument::open(path);
+QImage RenderPage(const QString& path, int index, const QString& password = {}) {
+    const platform::PdfOpenResult opened = platform::PdfDocument::open(path, password);
     if (!opened.ok() || index >= opened.document->pageCount())
         return QImage();
     return opened.document->page(index)->render(1.0);
@@ -993,6 +996,164 @@ TEST_F(BatchRunTest, TheMergeIsWrittenThroughTheFilterOfItsPanelAndNoLaterRunInh
     const QImage plain = RenderPage(QDir(out.path()).filePath("Case 12.pdf"), 0);
     ASSERT_FALSE(plain.isNull());
     EXPECT_FALSE(AllGray(plain));
+}
+
+// The merge through its panel's filter keeps the protection of its source:
+// Ghostscript's output is protected again, with the source's method,
+// passwords and permissions; it opens only with the source's password, and
+// nothing is left in clear beside it.
+TEST_F(BatchRunTest, TheMergeThroughAFilterKeepsItsSourcesProtection) {
+    if (platform::PdfAvailableFilters().empty())
+        GTEST_SKIP() << "Ghostscript is not installed (scripts/setup installs it)";
+    using fixtures::PdfFixtureEncryption;
+    const struct {
+        const char* name;
+        std::optional<PdfFixtureEncryption> method; // none: RC4 under a crypt filter
+        QString opening;                            // the password the list is given
+    } cases[] = {
+        {"AES-256", PdfFixtureEncryption::Aes256, "user"},
+        {"AES-128", PdfFixtureEncryption::Aes128, "user"},
+        {"RC4", PdfFixtureEncryption::Rc4, "user"},
+        {"RC4 under a crypt filter, its owner password known", std::nullopt, "owner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString in = QDir(folder.path()).filePath("in.pdf");
+        fixtures::PdfFixture source = fixtures::PdfFixtureOfPages(2, 300, 400);
+        for (auto& page : source.pages)
+            page.fill = QColor(pvtest::kPageColour);
+        if (c.method) {
+            source.userPassword = "user";
+            source.ownerPassword = "owner";
+            source.encryption = *c.method;
+            source.forbidPrintAndModify = true;
+            ASSERT_TRUE(fixtures::WritePdfFixture(in, source));
+        } else {
+            const QString plain = dir.filePath("plain.pdf");
+            ASSERT_TRUE(fixtures::WritePdfFixture(plain, source));
+            ASSERT_TRUE(fixtures::QpdfEncryptRc4UnderV4(plain, in, "user", "owner",
+                                                        {"--print=none", "--modify=none"}));
+        }
+        RecordingHost host;
+        host.answer = {PdfPasswordCheck::Result::Unlocked, c.opening, {}};
+        wTheDocList encrypted(app, host);
+        encrypted.AddFiles({in});
+        ASSERT_EQ(encrypted.DocLB()->rowCount(), 1);
+        app.messages.clear();
+        const QString merged = QDir(folder.path()).filePath("merged.pdf");
+        AnswerPanel({1, merged, 0}); // the first filter: Gray Tone
+        encrypted.CCFusion_Action();
+        encrypted.RemoveAllDoc();
+        EXPECT_TRUE(app.messages.isEmpty()) << app.messages.join('\n').toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"in.pdf", "merged.pdf"}));
+        EXPECT_FALSE(platform::PdfDocument::open(merged).ok());
+        EXPECT_EQ(fixtures::QpdfShowEncryption(merged, "user").toStdString(),
+                  fixtures::QpdfShowEncryption(in, "user").toStdString());
+        const fixtures::PdfEncryptionValues kept = fixtures::ReadPdfEncryption(merged, "user");
+        const fixtures::PdfEncryptionValues was = fixtures::ReadPdfEncryption(in, "user");
+        EXPECT_EQ(kept.keys, was.keys);
+        EXPECT_EQ(kept.method, was.method);
+        for (int page = 0; page < 2; ++page) {
+            const QImage picture = RenderPage(merged, page, "user");
+            ASSERT_FALSE(picture.isNull()) << page;
+            EXPECT_TRUE(AllGray(picture)) << page;
+        }
+    }
+}
+
+// A filtered merge that fails names the file the user chose, never a file
+// made on the way, and leaves nothing beside it.
+TEST_F(BatchRunTest, AFilteredMergeThatFailsNamesTheChosenFileAndLeavesNothing) {
+    if (platform::PdfAvailableFilters().empty())
+        GTEST_SKIP() << "Ghostscript is not installed (scripts/setup installs it)";
+    list->AddFiles({writePlain(2)});
+    app.messages.clear();
+    AnswerPanel({1, QDir(out.path()).filePath("Merged document.pdf"), 0});
+    {
+        // The assembly's read-back finds a page missing.
+        testsupport::ScopedEnv losing("MARQUILLO_TEST_LOSE_WRITTEN_PAGE", "1");
+        list->CCFusion_Action();
+    }
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages.front().contains("“Merged document.pdf”"))
+        << app.messages.front().toStdString();
+    EXPECT_FALSE(app.messages.front().contains("filtered-")) << app.messages.front().toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A document encrypted with RC4 under a crypt filter, opened without its
+// owner password, is saved, merged and split as the PDF library writes that
+// handler: AES-128 with the source's /O, /U, /P and ID, hence the same
+// passwords and permissions. The run log has a line for it, and the user a
+// note with each save, merge or split (once for the split's pieces).
+TEST_F(BatchRunTest, Rc4UnderACryptFilterWithoutTheOwnerPasswordIsWrittenAsAes128AndSaid) {
+    const QString plain = writePlain(4);
+    const QString in = dir.filePath("rc4.pdf");
+    ASSERT_TRUE(fixtures::QpdfEncryptRc4UnderV4(plain, in, "", "owner"));
+    const fixtures::PdfEncryptionValues source = fixtures::ReadPdfEncryption(in, "");
+    ASSERT_EQ(source.method, "/V2");
+    const QString note = "“rc4.pdf”, RC4 under a crypt filter, is written as AES-128";
+    StampSplitRun::Choices pieces;
+    pieces.rows = {{"1", "1", "2", "First"}, {"2", "3", "4", "Second"}};
+    pieces.generateAllFiles = true;
+    pieces.generateDoc = true;
+    pieces.docName = "All";
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        QStringList outputs;
+    } cases[] = {
+        {"save",
+         [&] {
+             wMain& window = open(in);
+             EXPECT_TRUE(window.SaveFileMac(QDir(out.path()).filePath("saved.pdf")));
+         },
+         {"saved.pdf"}},
+        {"merge",
+         [&] {
+             list->AddFiles({in});
+             AnswerPanel({1, QDir(out.path()).filePath("merged.pdf"), kSaveFilterNone});
+             list->CCFusion_Action();
+             list->RemoveAllDoc();
+         },
+         {"merged.pdf"}},
+        {"split",
+         [&] {
+             wMain& window = open(in);
+             const StampSplitRun::Result result = StampSplitRun::SplitDoc(
+                 app, window.doc(), pieces, out.path(), platform::DataFolder());
+             EXPECT_EQ(result.failures, 0);
+         },
+         {"All.pdf", StampSplitRun::PieceFileName(app, pieces.rows[0]),
+          StampSplitRun::PieceFileName(app, pieces.rows[1])}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& file : QDir(out.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(out.path()).filePath(file));
+        app.messages.clear();
+        app.AppCommandLineResult.Clear();
+        c.write();
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), [&] {
+            QStringList sorted = c.outputs;
+            sorted.sort();
+            return sorted;
+        }());
+        for (const QString& file : c.outputs) {
+            SCOPED_TRACE(file.toStdString());
+            const QString path = QDir(out.path()).filePath(file);
+            const fixtures::PdfEncryptionValues written = fixtures::ReadPdfEncryption(path, "");
+            EXPECT_EQ(written.keys, source.keys);
+            EXPECT_EQ(written.method, "/AESV2");
+            EXPECT_TRUE(platform::PdfDocument::open(path).ok());
+        }
+        ASSERT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
+        EXPECT_TRUE(app.messages.front().contains(note)) << app.messages.front().toStdString();
+        EXPECT_EQ(app.AppCommandLineResult.Text().count(note), 1)
+            << app.AppCommandLineResult.Text().toStdString();
+    }
 }
 
 TEST_F(BatchRunTest, TheMergePanelsNameGetsItsExtensionAndNoneWritesPlainly) {

@@ -550,16 +550,18 @@ TEST_F(CommandLineRun, AnEncryptedDocumentWithoutItsPasswordWritesNothing) {
     EXPECT_FALSE(run.err.contains(QStringLiteral("Stamping done")));
 }
 
-// RC4 under the crypt-filter handler is written again only from both
-// passwords: with the owner password unknown (a run opens with none), the run
-// refuses before it takes a number, and writes nothing.
-TEST_F(CommandLineRun, Rc4UnderACryptFilterIsKeptOrNothingIsSaved) {
+// RC4 under the crypt-filter handler is written again from both passwords;
+// with the owner password unknown (a run opens with none), the document is
+// saved as the PDF library writes that handler, AES-128 with the source's
+// /O, /U, /P and ID (the same passwords and permissions), and the run log
+// says so.
+TEST_F(CommandLineRun, Rc4UnderACryptFilterIsKeptOrWrittenAsAes128WithTheSamePasswords) {
     const struct {
         const char* name;
         QString owner;
-        ExitCode status;
-    } cases[] = {{"an owner password", QStringLiteral("owner"), ExitCode::SaveFailed},
-                 {"no password at all", QString(), ExitCode::Success}};
+        bool rc4; // written again as RC4
+    } cases[] = {{"an owner password", QStringLiteral("owner"), false},
+                 {"no password at all", QString(), true}};
     const QString plain = File(QStringLiteral("plain.pdf"));
     ASSERT_TRUE(fixtures::WritePdfFixture(plain, fixtures::PdfFixtureOfPages(2)));
     for (const auto& c : cases) {
@@ -569,18 +571,16 @@ TEST_F(CommandLineRun, Rc4UnderACryptFilterIsKeptOrNothingIsSaved) {
         QFile::remove(in);
         QFile::remove(out);
         ASSERT_TRUE(fixtures::QpdfEncryptRc4UnderV4(plain, in, QString(), c.owner));
-        const qint64 counter = StoredCounter();
         const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--d"), out});
-        EXPECT_EQ(run.exitCode, static_cast<int>(c.status)) << run.err.toStdString();
-        if (c.status == ExitCode::Success) {
-            EXPECT_EQ(fixtures::QpdfShowEncryption(out).toStdString(),
-                      fixtures::QpdfShowEncryption(in).toStdString());
-            continue;
-        }
-        EXPECT_TRUE(run.err.contains(QStringLiteral("RC4 under a crypt filter")))
+        EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::Success)) << run.err.toStdString();
+        QString expected = fixtures::QpdfShowEncryption(in);
+        if (!c.rc4)
+            expected.replace(QStringLiteral("RC4"), QStringLiteral("AESv2"));
+        EXPECT_EQ(fixtures::QpdfShowEncryption(out).toStdString(), expected.toStdString());
+        EXPECT_EQ(run.err.contains(QStringLiteral("“rc4-v4.pdf”, RC4 under a crypt filter, is "
+                                                  "written as AES-128")),
+                  !c.rc4)
             << run.err.toStdString();
-        EXPECT_FALSE(QFile::exists(out));
-        EXPECT_EQ(StoredCounter(), counter); // no number taken
     }
 }
 

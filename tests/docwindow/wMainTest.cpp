@@ -143,6 +143,11 @@ TEST_F(DocWindowTest, ADocumentThatCannotBeSavedIsSaidSoBeforeItIsStamped) {
     }
     ASSERT_EQ(app.messages.size(), 1);
     EXPECT_TRUE(app.messages.first().contains(QStringLiteral("cannot be saved")));
+    // The message names the user's document, not the trial's file.
+    EXPECT_TRUE(app.messages.first().contains(QFileInfo(path).fileName()))
+        << app.messages.first().toStdString();
+    EXPECT_FALSE(app.messages.first().contains(QStringLiteral("trial")))
+        << app.messages.first().toStdString();
     EXPECT_TRUE(QDir(app.TempFolder).isEmpty());
     EXPECT_FALSE(window.DocIsModified());
 }

@@ -2,8 +2,9 @@
 // RC4 under the crypt-filter handler (V4), as `qpdf --force-V4 --use-aes=n`
 // makes it: every writer that keeps a source's encryption (save, merge,
 // a filter's output protected again) writes RC4 again with the source's
-// passwords, permissions and ID, or, where the passwords it takes are not
-// known, writes nothing and says why.
+// passwords, permissions and ID where the owner password is known, and
+// otherwise AES-128 with the source's /O, /U, /P and ID (the same passwords
+// and permissions), which the document says in a note.
 
 #include "PdfFixtures.h"
 #include "PdfTestSupport.h"
@@ -75,17 +76,23 @@ Encryption EncryptionOf(const QString& path, const QString& password) {
     return e;
 }
 
-TEST(PdfKeptEncryption, Rc4UnderACryptFilterIsWrittenAgainOrNothingIsWritten) {
+TEST(PdfKeptEncryption, Rc4UnderACryptFilterIsWrittenAgainOrAsAes128WithTheSamePasswords) {
     struct Case {
         const char* name;
         QString user, owner;
         QStringList options; // of qpdf --encrypt
         QString opening;     // the password the document is opened with
-        bool kept;           // false: every write is refused
+        bool rc4;            // false: AES-128 with the source's /O, /U, /P and ID
     };
     const Case cases[] = {
         {"no user password, opened without the owner's", "", "owner", {}, "", false},
         {"a user password, opened with it", "user", "owner", {}, "user", false},
+        {"restricted, opened without the owner's",
+         "",
+         "owner",
+         {"--print=low", "--modify=none", "--extract=n"},
+         "",
+         false},
         {"no user password, opened with the owner's", "", "owner", {}, "owner", true},
         {"no password at all", "", "", {}, "", true},
         {"restricted, opened with the owner's",
@@ -109,6 +116,10 @@ TEST(PdfKeptEncryption, Rc4UnderACryptFilterIsWrittenAgainOrNothingIsWritten) {
         ASSERT_TRUE(QpdfEncryptRc4UnderV4(plain, in, c.user, c.owner, c.options));
         auto doc = pdftest::OpenOk(in, c.opening);
         ASSERT_TRUE(doc);
+        EXPECT_TRUE(doc->encryptionNotKept().isEmpty()) << doc->encryptionNotKept().toStdString();
+        // The note names the user's file, and only for the method changed.
+        EXPECT_EQ(doc->encryptionChange().contains("“in.pdf”"), !c.rc4)
+            << doc->encryptionChange().toStdString();
         PdfPagePictures pictures(1);
         pictures[0].push_back(
             {pdftest::QuadrantPicture(QSize(8, 8), Qt::blue, Qt::red), QRectF(0, 0, 20, 20)});
@@ -123,6 +134,7 @@ TEST(PdfKeptEncryption, Rc4UnderACryptFilterIsWrittenAgainOrNothingIsWritten) {
              [&](const QString& out, QString& message) {
                  const PdfAssemblyResult written = PdfAssemble({{doc.get(), pictures}}, out, {});
                  message = written.message;
+                 EXPECT_EQ(written.note, doc->encryptionChange());
                  return written.ok;
              }},
             {"filtered copy protected again",
@@ -134,21 +146,19 @@ TEST(PdfKeptEncryption, Rc4UnderACryptFilterIsWrittenAgainOrNothingIsWritten) {
         };
         const Encryption source = EncryptionOf(in, c.opening);
         ASSERT_EQ(source.method, "/V2");
+        Encryption expected = source;
+        if (!c.rc4)
+            expected.method = "/AESV2";
         for (const auto& [writer, write] : writers) {
             SCOPED_TRACE(writer);
             const QString out = dir.filePath(QString("%1.pdf").arg(writer));
             QString message;
-            const bool ok = write(out, message);
-            if (!c.kept) {
-                EXPECT_FALSE(ok);
-                EXPECT_TRUE(message.contains("RC4 under a crypt filter")) << message.toStdString();
-                EXPECT_FALSE(QFile::exists(out));
-                continue;
-            }
-            ASSERT_TRUE(ok) << message.toStdString();
-            EXPECT_EQ(EncryptionOf(out, c.opening), source);
+            ASSERT_TRUE(write(out, message)) << message.toStdString();
+            EXPECT_EQ(EncryptionOf(out, c.opening), expected);
             EXPECT_EQ(pdftest::QpdfCheckFailure(out, false, c.user).toStdString(), "");
             EXPECT_TRUE(PdfDocument::open(out, c.user).ok());
+            EXPECT_EQ(QpdfShowEncryption(out, c.opening).remove("RC4").remove("AESv2"),
+                      QpdfShowEncryption(in, c.opening).remove("RC4").remove("AESv2"));
         }
     }
 }

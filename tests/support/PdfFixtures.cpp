@@ -334,4 +334,32 @@ std::vector<std::vector<int>> PdfPagesXObjectNumbers(const QString& path) {
     return pages;
 }
 
+PdfEncryptionValues ReadPdfEncryption(const QString& path, const QString& password) {
+    PdfEncryptionValues values;
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processFile(QFile::encodeName(path).constData(), password.toUtf8().constData());
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
+        const auto hex = [](const std::string& bytes) {
+            return QString::fromLatin1(QByteArray::fromStdString(bytes).toHex());
+        };
+        values.keys = QStringLiteral("V %1 R %2 P %3 O %4 U %5 ID %6")
+                          .arg(encrypt.getKey("/V").getIntValue())
+                          .arg(encrypt.getKey("/R").getIntValue())
+                          .arg(encrypt.getKey("/P").getIntValue())
+                          .arg(hex(encrypt.getKey("/O").getStringValue()),
+                               hex(encrypt.getKey("/U").getStringValue().substr(0, 16)),
+                               hex(trailer.getKey("/ID").getArrayItem(0).getStringValue()));
+        QPDFObjectHandle method = encrypt.getKey("/CF").getKey("/StdCF").getKey("/CFM");
+        values.method =
+            method.isName() ? QString::fromStdString(method.getName()) : QStringLiteral("none");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << path.toStdString() << ": " << e.what();
+        values = {};
+    }
+    return values;
+}
+
 } // namespace fixtures

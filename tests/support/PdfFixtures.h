@@ -128,6 +128,17 @@ struct PdfStructure {
 };
 PdfStructure ReadPdfStructure(const QString& path);
 
+// What a file opened with `password` is encrypted with: `keys`, the values
+// its passwords and permissions are checked against (/V, /R, /P, /O, the
+// first 16 bytes of /U, the first part of its ID, in hexadecimal), and
+// `method`, its standard crypt filter's ("/V2", "/AESV2"; "none" without
+// one). Both empty (with a test failure) when it does not open.
+struct PdfEncryptionValues {
+    QString keys;
+    QString method;
+};
+PdfEncryptionValues ReadPdfEncryption(const QString& path, const QString& password);
+
 // The names in page `index`'s /Resources /XObject, read with qpdf.
 std::vector<QString> PdfPageXObjectNames(const QString& path, int index);
 // Page `index`'s own keys (/MediaBox, /CropBox …) present, read with qpdf.

@@ -256,7 +256,8 @@ TEST_F(StampSplitRunEdgesTest, TheListInPackageFormIsFilledAndKeepsItsAttachment
     EXPECT_FALSE(QFileInfo::exists(written));
     EXPECT_TRUE(QFile::exists(outFile("Document note - Case.txt")));
 
-    // A destination that cannot be written: told, and no half package.
+    // A destination that cannot be written: told once for the run, and no
+    // half package.
     app.messages.clear();
     WriteFile(QDir(package).filePath("TXT.rtf"), "{\\rtf1 _ListePieces}");
     QTemporaryDir locked;
@@ -266,7 +267,7 @@ TEST_F(StampSplitRunEdgesTest, TheListInPackageFormIsFilledAndKeepsItsAttachment
         StampSplitRun::SplitDoc(app, *doc, choices, locked.path(), platform::DataFolder());
     }
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(app.messages.size(), 2) << app.messages.join('\n').toStdString();
+    EXPECT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
     EXPECT_TRUE(Entries(locked.path()).isEmpty());
 }
 
@@ -375,9 +376,9 @@ TEST_F(StampSplitRunEdgesTest, NoOutputIsWrittenIntoTheProgramsOwnFolder) {
             StampSplitRun::SplitDoc(app, *doc, choices, c.folder, data);
         EXPECT_TRUE(result.written.isEmpty()) << result.written.join('\n').toStdString();
         // Two pieces, the text list, the list from the template, the combined
-        // document.
+        // document, refused with one message for them all.
         EXPECT_EQ(result.failures, 5);
-        EXPECT_EQ(app.messages.size(), 5) << app.messages.join('\n').toStdString();
+        EXPECT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
         for (const QString& message : app.messages)
             EXPECT_TRUE(
                 message.contains(platform::FileRefusalText(platform::FileRefusal::ProgramFile)))

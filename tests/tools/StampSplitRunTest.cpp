@@ -349,7 +349,8 @@ TEST_F(StampSplitRunTest, TheLinkGetsTheTickedFilesThisRunWroteInItsOrder) {
     EXPECT_TRUE(LinkModule::FileToTransfer.isEmpty());
 }
 
-TEST_F(StampSplitRunTest, AFolderThatCannotBeWrittenIsToldForEachOutputAndTheRunEnds) {
+// A refusal that holds for every output of the run is told once.
+TEST_F(StampSplitRunTest, AFolderThatCannotBeWrittenIsToldOnceAndTheRunEnds) {
     wStampSplit& split = openSplit(writeTenPages());
     tick(split, {split.CBGenerateAllFiles(), split.CBGenerateDoc(), split.CBTxt()});
     ASSERT_TRUE(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
@@ -358,11 +359,13 @@ TEST_F(StampSplitRunTest, AFolderThatCannotBeWrittenIsToldForEachOutputAndTheRun
         split.bSave()->click();
     }
     QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // Three pieces, the text list and the combined document.
-    ASSERT_EQ(app.messages.size(), 5) << app.messages.join('\n').toStdString();
-    for (const QString& message : app.messages)
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Unable to save the file")))
-            << message.toStdString();
+    // Not once for each of the three pieces, the text list and the combined
+    // document.
+    ASSERT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
+    EXPECT_TRUE(app.messages.front().startsWith(QStringLiteral("Unable to save the file")))
+        << app.messages.front().toStdString();
+    EXPECT_TRUE(app.messages.front().contains(QStringLiteral("cannot be written to")))
+        << app.messages.front().toStdString();
     EXPECT_TRUE(FilesIn(out.path()).isEmpty());
     // The progress window closed.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -515,8 +518,8 @@ TEST_F(StampSplitRunTest, TheSplitAsksOnceBeforeReplacingFilesAndCancelWritesNot
 
 // The program's own folder chosen in the folder dialog, itself or through a
 // link: the question before replacing names none of its files (the
-// documents-list template is one), every output is refused with the reason,
-// and nothing there changes.
+// documents-list template is one), the run is refused with the reason, said
+// once for all its outputs, and nothing there changes.
 TEST_F(StampSplitRunTest, TheProgramsOwnFolderChosenIsNeitherAskedAboutNorWrittenInto) {
     const QString data = platform::DataFolder();
     ASSERT_FALSE(data.isEmpty());
@@ -539,9 +542,9 @@ TEST_F(StampSplitRunTest, TheProgramsOwnFolderChosenIsNeitherAskedAboutNorWritte
         split.ChooseDestinationFolder = [&chosen] { return chosen; };
         split.bSave()->click();
         EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
-        // Three pieces, the text list, the list from the template, the
-        // combined document.
-        EXPECT_EQ(app.messages.size(), 6) << app.messages.join('\n').toStdString();
+        // Once, not for each of the three pieces, the text list, the list
+        // from the template and the combined document.
+        EXPECT_EQ(app.messages.size(), 1) << app.messages.join('\n').toStdString();
         for (const QString& message : app.messages)
             EXPECT_TRUE(
                 message.contains(platform::FileRefusalText(platform::FileRefusal::ProgramFile)))

@@ -479,6 +479,19 @@ TEST_F(wPaletteTransferTest, AnAcceptedImportReplacesTheFolderAndAsksForARestart
 
 } // namespace
 
+// "Check for update now !" is greyed where the program checks for nothing
+// (a build without an update server), as the Help menu's item is.
+TEST_F(wPaletteTest, TheUpdateButtonIsEnabledOnlyWhereTheProgramChecksForUpdates) {
+    EXPECT_FALSE(Open().PushButton1->isEnabled());
+    delete window.data();
+    int checks = 0;
+    hooks.TestForUpdate = [&checks](bool) { ++checks; };
+    wPalette& palette = Open();
+    ASSERT_TRUE(palette.PushButton1->isEnabled());
+    palette.PushButton1->click();
+    EXPECT_EQ(checks, 1);
+}
+
 TEST_F(wPaletteTest, EscapeClosesTheWindowAsItsCloseBoxDoes) {
     wPalette& palette = Open();
     palette.show();

@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfAssembly.h"
 
+#include "platform/pdf/PdfFilter.h"
 #include "platform/pdf/PdfKeptEncryption.h"
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfOutput.h"
@@ -8,6 +9,7 @@
 #include "platform/pdf/PdfWrittenFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +174,79 @@ PdfSource* protectionOf(const std::vector<std::shared_ptr<PdfPage>>& pages) {
     return nullptr;
 }
 
+// Why `protection` (null: none) cannot be kept; empty when it can.
+QString protectionRefusal(PdfSource* protection) {
+    return protection ? PdfEncryptionNotKept(protection->qpdf(), protection->password())
+                      : QString();
+}
+
+QString protectionChange(PdfSource* protection) {
+    return protection
+               ? PdfEncryptionChange(protection->qpdf(), protection->password(), protection->path())
+               : QString();
+}
+
+// The filter's output `filtered` written to `path`, protected as
+// `protection` is, read back and checked as every write is.
+PdfFilterResult protectedCopy(const QString& filtered, const QString& path, PdfSource& protection,
+                              int pages, const PdfAssemblyOptions& options) {
+    try {
+        QPDF plain;
+        plain.setSuppressWarnings(true);
+        plain.processFile(QFile::encodeName(filtered).constData());
+        PdfWriteOptions writeOptions;
+        writeOptions.staticId = options.staticId;
+        const PdfWriteResult written =
+            PdfWriteOutput(plain, path, writeOptions, plain.getPDFVersion(),
+                           {pages, &protection, options.replaceable});
+        return {written.ok, written.message};
+    } catch (const std::exception& e) {
+        return {false, PdfSaveFailure(path, QString::fromUtf8(e.what()))};
+    }
+}
+
 } // namespace
+
+PdfAssemblyResult PdfAssembleFiltered(const std::vector<PdfAssemblyPart>& parts,
+                                      const QString& path, const PdfAssemblyOptions& options,
+                                      const PdfFilter& filter) {
+    PdfAssemblyResult result;
+    result.outlinePages.assign(options.outline.size(), -1);
+    // The files made on the way lie beside the target: none in the
+    // program's own folder.
+    if (WriteTargetRefusal(path, options.replaceable) == FileRefusal::ProgramFile) {
+        result.message = PdfSaveFailure(path, FileRefusalText(FileRefusal::ProgramFile));
+        return result;
+    }
+    PdfSource* protection = options.keepProtection ? protectionOf(take(parts).pages) : nullptr;
+    if (const QString why = protectionRefusal(protection); !why.isEmpty()) {
+        result.message = PdfSaveFailure(path, why);
+        return result;
+    }
+    // Ghostscript reads the assembly in clear, in a file only this user
+    // reads, gone with the write.
+    PdfAssemblyOptions plain = options;
+    plain.keepProtection = false;
+    PdfAssemblyResult assembled;
+    const auto write = [&](const QString& file) {
+        assembled = PdfAssemble(parts, file, plain);
+        return PdfFilterResult{assembled.ok, assembled.message};
+    };
+    const int pages = expectedPages(parts);
+    const auto protect = [&](const QString& filtered) {
+        return protectedCopy(filtered, path, *protection, pages, options);
+    };
+    const PdfFilterResult written = protection ? PdfWriteFiltered(path, filter, write, protect)
+                                               : PdfWriteFiltered(path, filter, write);
+    if (!written.ok) {
+        result.message = written.message;
+        result.warnings = assembled.warnings;
+        return result;
+    }
+    result = assembled;
+    result.note = protectionChange(protection);
+    return result;
+}
 
 PdfSharedPictures::PdfSharedPictures(const PdfPagePictures& pictures) : pictures_(pictures) {
     std::vector<const PdfPicture*> all;
@@ -205,14 +279,11 @@ PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& part
         return result;
     }
     PdfSource* protection = options.keepProtection ? protectionOf(taken.pages) : nullptr;
-    if (protection) {
-        // Told before any page is copied: the write would fail at its end.
-        if (const QString why = PdfEncryptionNotKept(protection->qpdf(), protection->password());
-            !why.isEmpty()) {
-            result.message = PdfSaveFailure(path, why);
-            result.outlinePages.assign(options.outline.size(), -1);
-            return result;
-        }
+    // Told before any page is copied: the write would fail at its end.
+    if (const QString why = protectionRefusal(protection); !why.isEmpty()) {
+        result.message = PdfSaveFailure(path, why);
+        result.outlinePages.assign(options.outline.size(), -1);
+        return result;
     }
     try {
         PdfPageWriter writer(taken.pages, taken.pictures, *taken.pages.front()->source(), true);
@@ -236,6 +307,7 @@ PdfAssemblyResult PdfAssembleUnfinished(const std::vector<PdfAssemblyPart>& part
         result.message = unfinished.message;
         result.warnings = unfinished.warnings;
         result.pageCount = unfinished.ok ? static_cast<int>(taken.pages.size()) : 0;
+        result.note = protectionChange(protection);
     } catch (const std::exception& e) {
         written.reset();
         result.ok = false;

@@ -116,10 +116,27 @@ struct PdfAssemblyResult {
     std::vector<int> firstPages;
     // Per outline entry: the output index of its page, -1 when left out.
     std::vector<int> outlinePages;
+    // What the output changed in the protection it kept, for the user
+    // (PdfEncryptionChange); empty when it is kept as it is.
+    QString note;
 };
 
 PdfAssemblyResult PdfAssemble(const std::vector<PdfAssemblyPart>& parts, const QString& path,
                               const PdfAssemblyOptions& options);
+
+class PdfFilter;
+
+// PdfAssemble through an output filter (Ghostscript, which neither reads a
+// protected file nor keeps a protection): the assembly is written
+// unprotected into a private temporary file beside `path`, the filter reads
+// it, and its checked output is written to `path` protected again as the
+// first encrypted source is, as PdfAssemble protects it (plainly renamed
+// when no source is encrypted). A protection that cannot be kept is refused
+// before anything is written; nothing is ever left in clear at `path`. The
+// files made on the way are never made inside the program's own folder.
+PdfAssemblyResult PdfAssembleFiltered(const std::vector<PdfAssemblyPart>& parts,
+                                      const QString& path, const PdfAssemblyOptions& options,
+                                      const PdfFilter& filter);
 
 class PdfWrittenFile;
 

@@ -120,6 +120,12 @@ QString PdfDocument::encryptionNotKept() const {
                                   : QString();
 }
 
+QString PdfDocument::encryptionChange() const {
+    return source_->isEncrypted()
+               ? PdfEncryptionChange(source_->qpdf(), source_->password(), source_->path())
+               : QString();
+}
+
 PdfDocumentInfo PdfDocument::info() const {
     return source_->info();
 }

@@ -173,6 +173,10 @@ public:
     // words for the user (PdfKeptEncryption.h): every write that keeps it
     // then fails. Empty when it can, or when the file is not encrypted.
     QString encryptionNotKept() const;
+    // What every write that keeps the encryption changes in it, in words
+    // for the user naming the file (PdfEncryptionChange): empty when it is
+    // kept as it is.
+    QString encryptionChange() const;
     // Information of the file it was opened from.
     PdfDocumentInfo info() const;
     // PDF version of the file, e.g. 1 and 7.

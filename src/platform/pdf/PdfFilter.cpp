@@ -124,8 +124,10 @@ std::vector<PdfFilter> PdfAvailableFilters(const PdfFilterSettings& settings) {
             PdfFilter(PdfFilterKind::ReduceFileSize, settings)};
 }
 
-PdfFilterResult PdfWriteFiltered(const QString& target, const PdfFilter& filter,
-                                 const std::function<PdfFilterResult(const QString& file)>& write) {
+PdfFilterResult
+PdfWriteFiltered(const QString& target, const PdfFilter& filter,
+                 const std::function<PdfFilterResult(const QString& file)>& write,
+                 const std::function<PdfFilterResult(const QString& filtered)>& place) {
     const QDir folder(QFileInfo(WriteTargetPath(target)).absolutePath());
     QTemporaryFile unfiltered(folder.filePath(QStringLiteral(".unfiltered-XXXXXX.pdf")));
     QTemporaryFile filtered(folder.filePath(QStringLiteral(".filtered-XXXXXX.pdf")));
@@ -135,12 +137,17 @@ PdfFilterResult PdfWriteFiltered(const QString& target, const PdfFilter& filter,
     PdfFilterResult result = write(unfiltered.fileName());
     if (result.ok)
         result = filter.apply(unfiltered.fileName(), filtered.fileName());
-    if (result.ok) {
+    if (result.ok && place) {
+        result = place(filtered.fileName());
+    } else if (result.ok) {
         if (const QString why = PlaceFile(filtered.fileName(), target); !why.isEmpty())
             result = {false, PdfSaveFailure(target, why)};
+        else
+            filtered.setAutoRemove(false); // it is the target now
     }
-    if (result.ok)
-        filtered.setAutoRemove(false); // it is the target now
+    // The user knows the file asked for, not the steps on the way to it.
+    for (const QTemporaryFile* step : {&unfiltered, &filtered})
+        result.message.replace(QFileInfo(step->fileName()).fileName(), PdfDisplayName(target));
     return result;
 }
 

@@ -66,9 +66,13 @@ std::vector<PdfFilter> PdfAvailableFilters(const PdfFilterSettings& settings = {
 
 // Writes `target` through `filter`: `write` writes the document into the
 // temporary file it is given (beside `target`), the filter reads it and its
-// output is renamed over `target`. On any failure `target` is left as it was
-// and the temporary files go.
-PdfFilterResult PdfWriteFiltered(const QString& target, const PdfFilter& filter,
-                                 const std::function<PdfFilterResult(const QString& file)>& write);
+// output is renamed over `target`, or handed to `place`, which puts it there
+// (a copy protected again). On any failure `target` is left as it was and
+// the temporary files go. Every message names `target`, never a temporary
+// file.
+PdfFilterResult
+PdfWriteFiltered(const QString& target, const PdfFilter& filter,
+                 const std::function<PdfFilterResult(const QString& file)>& write,
+                 const std::function<PdfFilterResult(const QString& filtered)>& place = {});
 
 } // namespace platform

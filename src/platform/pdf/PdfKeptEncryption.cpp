@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfKeptEncryption.h"
 
+#include "platform/pdf/PdfLibrary.h"
+
 #include <qpdf/Constants.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -21,8 +23,9 @@ constexpr int kKeyBytes = 16;
 
 // What writing a source's encryption again takes.
 struct Rewrite {
-    bool copied = true; // qpdf copies it as it is
-    QString refusal;    // why it cannot be written again; empty when it can
+    bool copied = true;   // qpdf copies it (as it is, or RC4 turned into AES-128)
+    bool changed = false; // RC4 written as AES-128, the passwords and permissions kept
+    QString refusal;      // why it cannot be written again; empty when it can
     // Encrypted again with RC4 under a crypt filter: from these.
     std::string userPassword;
     std::string id1;
@@ -69,9 +72,11 @@ Rewrite rewriteOf(QPDF& source, const std::string& password) {
         return rewrite;
     }
     if (!source.ownerPasswordMatched()) {
-        rewrite.refusal = tr("the document's encryption, RC4 under a crypt filter, cannot be "
-                             "written again by this program without the document's owner "
-                             "password");
+        // RC4 cannot be made again without the owner password: qpdf's copy
+        // keeps /O, /U, /P and the ID, which the AES-128 key is made from as
+        // the RC4 one was, so every password and permission stays as it was.
+        rewrite.copied = true;
+        rewrite.changed = true;
         return rewrite;
     }
     QPDFObjectHandle encrypt = source.getTrailer().getKey("/Encrypt");
@@ -102,6 +107,19 @@ QString PdfEncryptionNotKept(QPDF& source, const std::string& password) {
         // An encryption dictionary qpdf cannot read: the write would fail too.
         return QString::fromUtf8(e.what());
     }
+}
+
+QString PdfEncryptionChange(QPDF& source, const std::string& password, const QString& sourcePath) {
+    try {
+        if (!rewriteOf(source, password).changed)
+            return {};
+    } catch (const std::exception&) {
+        return {}; // PdfEncryptionNotKept tells it
+    }
+    return tr("The encryption of “%1”, RC4 under a crypt filter, is written as AES-128, with the "
+              "same passwords and permissions: without the document's owner password this "
+              "program cannot write RC4 there.")
+        .arg(PdfDisplayName(sourcePath));
 }
 
 void PdfKeepEncryption(QPDFWriter& writer, QPDF& out, QPDF& source, const std::string& password) {
