@@ -1916,6 +1916,14 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>The print system did not take the job: nothing was printed (%1).</source>
         <translation>Le système d&apos;impression n&apos;a pas accepté la tâche : rien n&apos;a été imprimé (%1).</translation>
     </message>
+    <message>
+        <source>The print system has no printer to print on: nothing was printed (%1).</source>
+        <translation>Le système d&apos;impression n&apos;a aucune imprimante où imprimer : rien n&apos;a été imprimé (%1).</translation>
+    </message>
+    <message>
+        <source>The print system asks for a password, which a print never gives: nothing was printed.</source>
+        <translation>Le système d&apos;impression demande un mot de passe, qu&apos;une impression ne donne jamais : rien n&apos;a été imprimé.</translation>
+    </message>
 </context>
 <context>
     <name>CCVavUdo</name>
