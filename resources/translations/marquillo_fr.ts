@@ -2561,4 +2561,11 @@ Veuillez réessayer plus tard.</translation>
         <translation>le chiffrement du document, RC4 sous un filtre de chiffrement, ne peut pas être écrit à nouveau par ce programme sans le mot de passe propriétaire du document</translation>
     </message>
 </context>
+<context>
+    <name>platform::PrintJob</name>
+    <message>
+        <source>its answer could not be read</source>
+        <translation>sa réponse n&apos;a pas pu être lue</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "platform/print/PrintJob.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cups/cups.h>
@@ -133,12 +134,18 @@ bool Succeeded(ipp_status_t status) {
 
 // Why the last step on `http` failed: the print system's words, else the
 // connection's error (libcups does not always record one when the
-// connection broke while it wrote).
+// connection broke while it wrote). An answer that libcups could not read
+// as one of the print system's it words with the system's error, often none
+// ("Success"): that answer is said for what it is.
 QString FailureReason(http_t* http) {
     const int error = http ? httpError(http) : 0;
     if (Succeeded(cupsLastError()) && error != 0)
         return QString::fromLocal8Bit(strerror(error));
-    return QString::fromUtf8(cupsLastErrorString());
+    const QString said = QString::fromUtf8(cupsLastErrorString());
+    if (cupsLastError() == IPP_STATUS_ERROR_INTERNAL &&
+        (said.isEmpty() || said == QString::fromLocal8Bit(strerror(0))))
+        return QCoreApplication::translate("platform::PrintJob", "its answer could not be read");
+    return said;
 }
 
 // The queue's address and resource, as libcups's own requests name them.
