@@ -1916,6 +1916,14 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>The print system did not take the job: nothing was printed (%1).</source>
         <translation>Le système d&apos;impression n&apos;a pas accepté la tâche : rien n&apos;a été imprimé (%1).</translation>
     </message>
+    <message>
+        <source>The print system has no printer to print on: nothing was printed (%1).</source>
+        <translation>Le système d&apos;impression n&apos;a aucune imprimante où imprimer : rien n&apos;a été imprimé (%1).</translation>
+    </message>
+    <message>
+        <source>The print system asks for a password, which a print never gives: nothing was printed.</source>
+        <translation>Le système d&apos;impression demande un mot de passe, qu&apos;une impression ne donne jamais : rien n&apos;a été imprimé.</translation>
+    </message>
 </context>
 <context>
     <name>CCVavUdo</name>
@@ -2551,6 +2559,13 @@ Veuillez réessayer plus tard.</translation>
     <message>
         <source>the document&apos;s encryption, RC4 under a crypt filter, cannot be written again by this program without the document&apos;s owner password</source>
         <translation>le chiffrement du document, RC4 sous un filtre de chiffrement, ne peut pas être écrit à nouveau par ce programme sans le mot de passe propriétaire du document</translation>
+    </message>
+</context>
+<context>
+    <name>platform::PrintJob</name>
+    <message>
+        <source>its answer could not be read</source>
+        <translation>sa réponse n&apos;a pas pu être lue</translation>
     </message>
 </context>
 </TS>

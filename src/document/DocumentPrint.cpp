@@ -2,6 +2,7 @@
 
 #include "document/DocumentModel.h"
 #include "document/DocumentSave.h"
+#include "platform/PrivateFolder.h"
 #include "platform/quickpdf/QuickPdf.h"
 
 #include <QCoreApplication>
@@ -168,11 +169,9 @@ DocumentPrintCopy::write(const DocumentModel& model, const QString& folder, QStr
             *message = written.message;
         return nullptr;
     }
-    return std::unique_ptr<DocumentPrintCopy>(new DocumentPrintCopy(path));
-}
-
-DocumentPrintCopy::~DocumentPrintCopy() {
-    QFile::remove(path_);
+    auto copy = std::unique_ptr<DocumentPrintCopy>(new DocumentPrintCopy(path));
+    platform::MakeOwnerOnlyFile(path);
+    return copy;
 }
 
 DocumentPrintResult DocumentPrintFile(const QString& path, QPagedPaintDevice& device,
@@ -248,21 +247,30 @@ DocumentPrintJob DocumentPrintJobFor(const QPrinter& printer) {
 }
 
 QString DocumentPrintSystemMessage(platform::PrintOutcome outcome, const QString& reason) {
+    QString said = reason.trimmed();
+    if (said.endsWith(QLatin1Char('.')))
+        said.chop(1);
     switch (outcome) {
     case platform::PrintOutcome::Done:
         return {};
     case platform::PrintOutcome::NoPrinter:
-        return tr("No printer is set up: nothing was printed.");
+        // Without a print server there is nothing more to say; a server
+        // that found no printer says why (the user's default names a queue
+        // that is gone, or it has none).
+        if (said.isEmpty())
+            return tr("No printer is set up: nothing was printed.");
+        return tr("The print system has no printer to print on: nothing was printed (%1).")
+            .arg(said);
     case platform::PrintOutcome::NoAnswer:
         return tr("The print system did not answer: nothing was printed.");
+    case platform::PrintOutcome::NeedsPassword:
+        return tr("The print system asks for a password, which a print never gives: "
+                  "nothing was printed.");
     case platform::PrintOutcome::Unsent:
         return tr("The printer could not be started.");
     case platform::PrintOutcome::Refused:
         break;
     }
-    QString said = reason.trimmed();
-    if (said.endsWith(QLatin1Char('.')))
-        said.chop(1);
     return tr("The print system did not take the job: nothing was printed (%1).").arg(said);
 }
 
@@ -276,8 +284,10 @@ DocumentPrintResult DocumentPrintFileOnQueue(const QString& path, const Document
             return *failed;
     }
     QTemporaryFile spool(QDir(spoolFolder).filePath(QStringLiteral("print-XXXXXX.pdf")));
+    spool.setAutoRemove(false); // by spoolRemoval, by its identity
     if (!spool.open())
         return Failed(tr("The printer could not be started."));
+    const platform::TemporaryFileRemoval spoolRemoval(spool.fileName());
     DocumentPrintResult result;
     {
         QPdfWriter writer(&spool);

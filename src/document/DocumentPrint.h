@@ -15,13 +15,16 @@
 // file.
 //
 // The print copy and the spool are unencrypted even when the document is
-// not: each is deleted as soon as printing is done, whichever road printed
-// it.
+// not: each is readable by its owner alone, deleted as soon as printing is
+// done, whichever road printed it, and told to the quit signals as soon as
+// it has its name, so that a quit at any step takes it with the process
+// (platform/TemporaryFileRemoval).
 //
 // The document is only read: its pages, stamps, title and modified flag are
 // the same after printing. Everything runs on the calling thread (pages are
 // rendered and waited for: see PdfPage::render).
 
+#include "platform/TemporaryFileRemoval.h"
 #include "platform/print/PrintJob.h"
 
 #include <QDateTime>
@@ -66,23 +69,24 @@ bool DocumentPrintStartsLandscape(const DocumentModel& model);
 // extension ("Report.final-2026-01-31 142501-8812.pdf").
 QString DocumentPrintCopyName(const QString& sourcePath, const QDateTime& now, qint64 ticks);
 
-// The stamped copy of a document written for printing. The file goes away
-// with this object.
+// The stamped copy of a document written for printing, readable by its
+// owner alone. The file goes away with this object, or with the process on
+// a quit signal.
 class DocumentPrintCopy {
 public:
     // Writes the copy into `folder` under a new unique name; null (and
     // `message` set) when it cannot be written.
     static std::unique_ptr<DocumentPrintCopy> write(const DocumentModel& model,
                                                     const QString& folder, QString* message);
-    ~DocumentPrintCopy();
     DocumentPrintCopy(const DocumentPrintCopy&) = delete;
     DocumentPrintCopy& operator=(const DocumentPrintCopy&) = delete;
 
     QString path() const { return path_; }
 
 private:
-    explicit DocumentPrintCopy(QString path) : path_(std::move(path)) {}
+    explicit DocumentPrintCopy(QString path) : path_(std::move(path)), removal_(path_) {}
     QString path_;
+    platform::TemporaryFileRemoval removal_;
 };
 
 // Draws the pages of the PDF at `path` onto `device` (begun and ended here).

@@ -13,6 +13,7 @@
 #include "document/DocumentPrint.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -132,6 +133,19 @@ TEST_F(DocumentPrintTest, ThePrintCopyIsDeletedAndTheDocumentUntouched) {
     EXPECT_EQ(model->stamps(0)->ThePictures.size(), 1u);
 }
 
+// The copy holds the document in clear, also when the document is
+// encrypted: nobody else may read it while it exists.
+TEST_F(DocumentPrintTest, ThePrintCopyIsReadableByItsOwnerAlone) {
+    auto model = mixedModel();
+    QString message;
+    const std::unique_ptr<DocumentPrintCopy> copy =
+        DocumentPrintCopy::write(*model, tempFolder(), &message);
+    ASSERT_TRUE(copy) << message.toStdString();
+    EXPECT_EQ(QFileInfo(copy->path()).permissions() &
+                  ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(DocumentPrintTest, TheRangeIsClippedToTheDocument) {
     auto model = mixedModel();
     const struct {
@@ -237,7 +251,11 @@ TEST_F(DocumentPrintTest, APrintThePrintSystemDidNotTakeSaysWhy) {
          "service)."},
         {"silent", Behaviour::Silent, 500, "The print system did not answer: nothing was printed."},
         {"no default printer", Behaviour::NoDefault, 30000,
-         "No printer is set up: nothing was printed."},
+         "The print system has no printer to print on: nothing was printed (No default "
+         "destination)."},
+        {"a password asked for", Behaviour::AsksForPassword, 30000,
+         "The print system asks for a password, which a print never gives: nothing was "
+         "printed."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -32,10 +31,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <optional>
+#include <poll.h>
+#include <pty.h>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,17 +72,34 @@ protected:
         return StartWithPrintServer(arguments, File(QStringLiteral("no-printers.sock")));
     }
     // A run whose printing system is the print server at `server` alone,
-    // which may stay silent `waitSeconds` (0: the program's own bound).
-    RunResult StartWithPrintServer(const QStringList& arguments, const QString& server,
-                                   int waitSeconds = 0) const {
+    // which may stay silent `waitSeconds` (0: the program's own bound):
+    // none of the machine's print settings (client.conf, lpoptions) are
+    // read, and the user's default queue is `userDefault` (none: the
+    // server's).
+    QProcessEnvironment PrintEnvironment(const QString& server, int waitSeconds = 0,
+                                         const QString& userDefault = {}) const {
         QProcessEnvironment env = programtest::Environment(home_.path(), kKey);
         env.insert(QStringLiteral("CUPS_SERVER"), server);
         env.insert(QStringLiteral("HOME"), home_.path());
+        const QString settings = File(QStringLiteral("cups"));
+        QDir().mkpath(settings);
+        env.insert(QStringLiteral("CUPS_SERVERROOT"), settings);
         env.remove(QStringLiteral("PRINTER"));
         env.remove(QStringLiteral("LPDEST"));
+        if (!userDefault.isEmpty())
+            env.insert(QStringLiteral("LPDEST"), userDefault);
         if (waitSeconds > 0)
             env.insert(QStringLiteral("MARQUILLO_PRINT_WAIT"), QString::number(waitSeconds));
-        return StartIn(arguments, env);
+        return env;
+    }
+    RunResult StartWithPrintServer(const QStringList& arguments, const QString& server,
+                                   int waitSeconds = 0) const {
+        return StartIn(arguments, PrintEnvironment(server, waitSeconds));
+    }
+    // What a run leaves in its data folder's temporary folder.
+    QStringList LeftInTemporaryFolder() const {
+        return QDir(File(QStringLiteral("com.corvelle.Marquillo/Bk/Temp")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
     RunResult StartIn(const QStringList& arguments, const QProcessEnvironment& env) const {
         const programtest::Result result = programtest::Run(arguments, env, 180000);
@@ -636,15 +658,117 @@ TEST_F(CommandLineRun, APrintIsDoneOnlyWhenThePrintSystemTookTheJob) {
     }
 }
 
-// Where this machine has a default printer, a run really prints on it.
-TEST_F(CommandLineRun, PrintingOnTheDefaultPrinterIsReportedAsDone) {
-    if (QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has no default printer";
+// The user's own default queue is where a run prints, before the server's
+// (which has none here); one that is gone is said in the print system's
+// words, and nothing is printed.
+TEST_F(CommandLineRun, PrintingOnTheUsersDefaultPrinterIsReportedAsDone) {
+    const struct {
+        const char* what;
+        const char* queue;
+        ExitCode exit;
+        const char* said;
+    } rows[] = {
+        {"a queue of the server", "Office", ExitCode::Success,
+         "Corvelle : mOpendADoc : Printing done"},
+        {"a queue that is gone", "Gone", ExitCode::PrintFailed,
+         "The print system has no printer to print on: nothing was printed (LPDEST"},
+    };
     const QString in = WriteMixed(1);
-    const RunResult run = Start({in, QStringLiteral("--t"), QStringLiteral("--p")});
-    EXPECT_EQ(run.exitCode, static_cast<int>(ExitCode::Success)) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Corvelle : mOpendADoc : Printing done")))
-        << run.err.toStdString();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const testsupport::IppStandIn server(testsupport::IppStandIn::Behaviour::NoDefault);
+        const RunResult run =
+            StartIn({in, QStringLiteral("--t"), QStringLiteral("--p")},
+                    PrintEnvironment(server.Address(), 0, QString::fromLatin1(row.queue)));
+        EXPECT_EQ(run.exitCode, static_cast<int>(row.exit)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(row.said))) << run.err.toStdString();
+        EXPECT_EQ(server.Documents().size(), row.exit == ExitCode::Success ? 1u : 0u);
+    }
+}
+
+// A print server that asks for a password gets none, and nobody is asked
+// for one, also at a terminal (where libcups would ask it): the run ends
+// with the print system's reason.
+TEST_F(CommandLineRun, APrintServerAskingForAPasswordEndsTheRunWithoutAPrompt) {
+    const QString in = WriteMixed(1);
+    const testsupport::IppStandIn server(testsupport::IppStandIn::Behaviour::AsksForPassword);
+    const QStringList env = PrintEnvironment(server.Address(), 3).toStringList();
+    std::vector<QByteArray> texts;
+    for (const QString& text : env)
+        texts.push_back(text.toLocal8Bit());
+    const QByteArray program = QFile::encodeName(programtest::ProgramPath());
+    const QByteArray document = QFile::encodeName(in);
+    std::vector<char*> envp;
+    for (QByteArray& text : texts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+    char t[] = "--t", p[] = "--p";
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(document.constData()),
+                    t, p, nullptr};
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+    }
+    // What the run writes at its terminal, until it ends; the terminal is
+    // held open here, so that it stays readable whatever the run does with
+    // its own descriptors. The bound (some 90 s) only ends a hang: a run
+    // waiting at a prompt would never end.
+    const int held = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QByteArray shown;
+    const auto readShown = [&shown, terminal](int waitMs) {
+        pollfd ready{terminal, POLLIN, 0};
+        char chunk[4096];
+        ssize_t got = 0;
+        while (::poll(&ready, 1, waitMs) > 0 && (got = ::read(terminal, chunk, sizeof chunk)) > 0)
+            shown.append(chunk, got);
+    };
+    int status = 0;
+    bool ended = false;
+    for (int step = 0; step < 900 && !ended; ++step) {
+        readShown(100);
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+    }
+    readShown(0);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ADD_FAILURE() << "the run did not end: " << shown.toStdString();
+    }
+    ::close(held);
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == static_cast<int>(ExitCode::PrintFailed))
+        << status << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Password")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("The print system asks for a password")) << shown.toStdString();
+    EXPECT_TRUE(server.Documents().empty());
+}
+
+// A run stopped while the print system holds its job (the document half
+// handed over) ends at once and leaves neither the print copy nor the
+// spool in the temporary folder.
+TEST_F(CommandLineRun, AQuitWhileThePrintSystemHoldsTheJobLeavesNoFile) {
+    const QString in = WriteMixed(2);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const testsupport::IppStandIn server(testsupport::IppStandIn::Behaviour::HoldsDocument);
+        QProcess program;
+        program.setProcessEnvironment(PrintEnvironment(server.Address()));
+        program.start(programtest::ProgramPath(),
+                      {in, QStringLiteral("--t"), QStringLiteral("--p")});
+        ASSERT_TRUE(program.waitForStarted(20000));
+        // The bounds only end a hang.
+        ASSERT_TRUE(server.WaitUntilHolding(120000));
+        ::kill(static_cast<pid_t>(program.processId()), sig);
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(LeftInTemporaryFolder(), QStringList());
+    }
 }
 
 } // namespace

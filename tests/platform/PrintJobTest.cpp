@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using platform::PrintOutcome;
 using testsupport::IppStandIn;
 using Behaviour = testsupport::IppStandIn::Behaviour;
@@ -47,6 +49,8 @@ TEST(PrintJob, AJobIsDoneOnlyWhenThePrintSystemTookAllOfIt) {
         {"no such queue", Behaviour::Accepting, "Gone", PrintOutcome::Refused, "does not exist"},
         {"cut off", Behaviour::CutsTransfer, "Office", PrintOutcome::Refused, ""},
         {"silent", Behaviour::Silent, "Office", PrintOutcome::NoAnswer, ""},
+        {"asks for a password", Behaviour::AsksForPassword, "Office", PrintOutcome::NeedsPassword,
+         ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -91,23 +95,44 @@ TEST(PrintJob, TheDefaultDestinationComesWithItsPaperAndMargins) {
     // The user's own choice of destination, if any, stays out of the test.
     const testsupport::ScopedEnv printer("PRINTER");
     const testsupport::ScopedEnv lpdest("LPDEST");
+    // A failure comes with the print system's reason: a user's default that
+    // names a queue that is gone, an answer that is no IPP message.
     const struct {
         const char* what;
         Behaviour behaviour;
+        const char* userDefault;
         PrintOutcome outcome;
         const char* name;
+        const char* reason;
     } rows[] = {
-        {"a default", Behaviour::Accepting, PrintOutcome::Done, "Office"},
-        {"none", Behaviour::NoDefault, PrintOutcome::NoPrinter, ""},
-        {"silent", Behaviour::Silent, PrintOutcome::NoAnswer, ""},
+        {"a default", Behaviour::Accepting, "", PrintOutcome::Done, "Office", ""},
+        {"the user's default", Behaviour::NoDefault, "Office", PrintOutcome::Done, "Office", ""},
+        {"none", Behaviour::NoDefault, "", PrintOutcome::NoPrinter, "", "No default destination"},
+        {"the user's default is gone", Behaviour::Accepting, "Gone", PrintOutcome::NoPrinter, "",
+         "LPDEST environment variable names default destination that does not exist"},
+        {"garbage", Behaviour::Garbage, "", PrintOutcome::Refused, "",
+         "its answer could not be read"},
+        {"silent", Behaviour::Silent, "", PrintOutcome::NoAnswer, "", ""},
+        {"asks for a password", Behaviour::AsksForPassword, "", PrintOutcome::NeedsPassword, "",
+         ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const IppStandIn server(row.behaviour);
+        std::optional<testsupport::ScopedEnv> userDefault;
+        if (*row.userDefault)
+            userDefault.emplace("LPDEST", QString::fromUtf8(row.userDefault));
         const platform::PrintDestination destination =
             platform::DefaultPrintDestination(On(server, row.behaviour == Behaviour::Silent));
-        EXPECT_EQ(destination.outcome, row.outcome);
+        EXPECT_EQ(destination.outcome, row.outcome) << destination.reason.toStdString();
         EXPECT_EQ(destination.name, QString::fromUtf8(row.name));
+        EXPECT_TRUE(destination.reason.contains(QLatin1String(row.reason)))
+            << destination.reason.toStdString();
+        if (row.outcome == PrintOutcome::Refused) {
+            EXPECT_FALSE(destination.reason.isEmpty());
+            EXPECT_FALSE(destination.reason.contains(QLatin1String("No default destination")))
+                << destination.reason.toStdString();
+        }
         if (row.outcome != PrintOutcome::Done)
             continue;
         EXPECT_EQ(destination.media, QStringLiteral("iso_a5_148x210mm"));
@@ -122,4 +147,26 @@ TEST(PrintJob, TheDefaultDestinationComesWithItsPaperAndMargins) {
     EXPECT_EQ(platform::DefaultPrintDestination({dir.filePath(QStringLiteral("none.sock")), 30000})
                   .outcome,
               PrintOutcome::NoPrinter);
+}
+
+// MARQUILLO_PRINT_WAIT gives the wait in whole seconds, at most a day; a
+// value that is no positive number leaves the program's own 30 s.
+TEST(PrintJob, TheWaitIsTheSecondsAskedForUpToADay) {
+    const struct {
+        const char* value;
+        int waitMs;
+    } rows[] = {
+        {"3", 3000},
+        {"0", 30000},
+        {"-4", 30000},
+        {"soon", 30000},
+        {"86400", 86400000},
+        {"4294968", 86400000},
+        {"2147483647", 86400000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        const testsupport::ScopedEnv wait("MARQUILLO_PRINT_WAIT", QString::fromLatin1(row.value));
+        EXPECT_EQ(platform::PrintServer::DefaultWaitMs(), row.waitMs);
+    }
 }

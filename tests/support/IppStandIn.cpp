@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace testsupport {
@@ -306,12 +307,20 @@ IppStandIn::IppStandIn(Behaviour behaviour) : behaviour_(behaviour) {
 }
 
 IppStandIn::~IppStandIn() {
-    stopping_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
     ::shutdown(listener_, SHUT_RDWR);
-    const int client = client_.load();
-    if (client >= 0)
-        ::shutdown(client, SHUT_RDWR);
     thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        for (int client : clients_)
+            ::shutdown(client, SHUT_RDWR);
+    }
+    for (std::thread& conversation : conversations_)
+        conversation.join();
     ::close(listener_);
     for (int held : held_)
         ::close(held);
@@ -336,6 +345,11 @@ std::vector<int> IppStandIn::Cancelled() const {
     return cancelled_;
 }
 
+bool IppStandIn::WaitUntilHolding(int boundMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(boundMs), [this] { return holding_; });
+}
+
 void IppStandIn::Serve() {
     while (!stopping_) {
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -345,18 +359,28 @@ void IppStandIn::Serve() {
             held_.push_back(client);
             continue;
         }
-        client_ = client;
-        if (!stopping_)
+        std::lock_guard lock(mutex_);
+        clients_.push_back(client);
+        conversations_.emplace_back([this, client] {
             Converse(client);
-        client_ = -1;
-        ::close(client);
+            std::lock_guard done(mutex_);
+            std::erase(clients_, client);
+            ::close(client);
+        });
     }
+}
+
+// A document held: nothing more is read until the stand-in stops.
+void IppStandIn::Hold() {
+    std::unique_lock lock(mutex_);
+    holding_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return stopping_.load(); });
 }
 
 // Requests on one connection, each answered, until it ends.
 void IppStandIn::Converse(int client) {
     Reader reader(client);
-    int nextJob = static_cast<int>(Jobs().size()) + 1;
     for (;;) {
         const std::optional<HttpHead> head = ReadHead(reader);
         if (!head)
@@ -372,16 +396,33 @@ void IppStandIn::Converse(int client) {
                 if (chunk->isEmpty())
                     break;
                 body.append(*chunk);
-                // Cut off once the document has begun to come.
-                if (behaviour_ == Behaviour::CutsTransfer && body.size() >= 4 &&
-                    Number(body, 2, 2) == SendDocument)
+                // Cut off, or held, once the document has begun to come.
+                const bool document = body.size() >= 4 && Number(body, 2, 2) == SendDocument;
+                if (behaviour_ == Behaviour::CutsTransfer && document)
                     return;
+                if (behaviour_ == Behaviour::HoldsDocument && document) {
+                    Hold();
+                    return;
+                }
             }
         } else {
             const std::optional<QByteArray> whole = reader.Exactly(head->length);
             if (!whole)
                 return;
             body = *whole;
+        }
+        if (behaviour_ == Behaviour::AsksForPassword) {
+            if (!SendAll(client, "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic "
+                                 "realm=\"CUPS\"\r\nContent-Length: 0\r\n\r\n"))
+                return;
+            continue;
+        }
+        if (behaviour_ == Behaviour::Garbage) {
+            const QByteArray page = "<html><body>No print server here</body></html>";
+            if (!SendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                     QByteArray::number(page.size()) + "\r\n\r\n" + page))
+                return;
+            continue;
         }
         if (head->method != "POST") {
             if (!SendAll(client, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"))
@@ -427,7 +468,7 @@ void IppStandIn::Converse(int client) {
                 jobs_.push_back(in->attributes);
                 if (in->operation == PrintJob)
                     documents_.push_back(in->data);
-                AddJob(out, nextJob++);
+                AddJob(out, static_cast<int>(jobs_.size()));
                 break;
             }
             case SendDocument:

@@ -5,14 +5,17 @@
 // creation, its document, its cancellation. It stands for one queue,
 // "Office", on A5 paper, and behaves as the test sets it: taking jobs,
 // refusing them, cutting a document's transfer off, or accepting
-// connections and never answering. It records each job created and each
-// document taken. One connection at a time, on a thread of its own; the
-// destructor stops it.
+// connections and never answering, asking for a password, answering
+// garbage, or holding a document's transfer. It records each job created and each
+// document taken. Each connection is served on a thread of its own (libcups
+// opens one of its own beside the program's for some lookups); the
+// destructor stops them all.
 
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -23,11 +26,14 @@ namespace testsupport {
 class IppStandIn {
 public:
     enum class Behaviour {
-        Accepting,    // takes every job for its queue
-        NotAccepting, // answers server-error-not-accepting-jobs to a job's creation
-        CutsTransfer, // closes the connection halfway through a document
-        Silent,       // accepts connections, reads nothing, answers nothing
-        NoDefault,    // has no default destination
+        Accepting,       // takes every job for its queue
+        NotAccepting,    // answers server-error-not-accepting-jobs to a job's creation
+        CutsTransfer,    // closes the connection halfway through a document
+        Silent,          // accepts connections, reads nothing, answers nothing
+        NoDefault,       // has no default destination
+        AsksForPassword, // answers every request that it needs authentication (401)
+        Garbage,         // answers every request with bytes that are no IPP message
+        HoldsDocument,   // takes a job's creation, then stops reading once its document begins
     };
     // What it says when it refuses a job, in its status message.
     static constexpr const char* kRefusal = "Queue \"Office\" is out of service";
@@ -51,21 +57,28 @@ public:
     std::vector<QByteArray> Documents() const;
     // The numbers of the jobs cancelled, in order.
     std::vector<int> Cancelled() const;
+    // For HoldsDocument: waits until a document began to come and is held,
+    // at most `boundMs`; false when none came.
+    bool WaitUntilHolding(int boundMs) const;
 
 private:
     void Serve();
     void Converse(int client);
+    void Hold();
 
     const Behaviour behaviour_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
-    std::atomic<int> client_{-1};
+    std::vector<int> clients_; // the connections being served
+    std::vector<std::thread> conversations_;
     mutable std::mutex mutex_;
     std::vector<std::map<QByteArray, QByteArray>> jobs_;
     std::vector<QByteArray> documents_;
     std::vector<int> cancelled_;
     std::vector<int> held_; // the connections a silent server keeps
+    bool holding_ = false;  // a document is held (HoldsDocument)
+    mutable std::condition_variable changed_;
     std::thread thread_;
 };
 

@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -225,13 +227,35 @@ private:
     QString folder_;
 };
 
+// The print system the tests see is their own, whatever printers this
+// machine has: no server answers at its address (a test that prints starts
+// a stand-in and names it), and none of the machine's or the user's print
+// settings are read: client.conf and lpoptions (the user's default queue)
+// under the system's folder and the home folder, nor PRINTER and LPDEST.
+// libcups reads these folders once per thread, and Qt's print plugin at its
+// first use: they are set before any test, for the program and the
+// programs it starts.
+void PinPrintSystem() {
+    static const QTemporaryDir own;
+    const QDir folder(own.path());
+    for (const char* sub : {"home", "cups"})
+        folder.mkpath(QString::fromLatin1(sub));
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(folder.filePath(QStringLiteral("cups"))));
+    qputenv("CUPS_SERVER", QFile::encodeName(folder.filePath(QStringLiteral("no-print-server"))));
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+}
+
 } // namespace
 
 void InstallTestIsolation() {
+    PinPrintSystem();
     ::testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
 }
 
 void InstallTestIsolation(App& app, const QString& dataFolder) {
+    PinPrintSystem();
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new Isolation(std::make_unique<AppState>(app, dataFolder)));
 }

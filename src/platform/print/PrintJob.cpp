@@ -1,5 +1,6 @@
 #include "platform/print/PrintJob.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cups/cups.h>
@@ -51,10 +52,14 @@ Endpoint EndpointOf(const QString& address) {
 }
 
 // One connection to the print server, each step of which waits at most
-// the server's wait for an answer.
+// the server's wait for an answer. While it is open, a print server that
+// asks for a password on this thread (libcups keeps the password callback
+// per thread, and falls back on asking the terminal) gets none, and the
+// connection remembers that it asked.
 class Connection {
 public:
     explicit Connection(const PrintServer& server) : wait_(std::max(server.waitMs, 1)) {
+        cupsSetPasswordCB2(&Connection::NoPassword, &askedForPassword_);
         const Endpoint endpoint = EndpointOf(server.address);
         const Clock::time_point start = Clock::now();
         http_ = httpConnect2(endpoint.host.constData(), endpoint.port, nullptr, AF_UNSPEC,
@@ -69,6 +74,7 @@ public:
     ~Connection() {
         if (http_)
             httpClose(http_);
+        cupsSetPasswordCB2(&Connection::NoPassword, nullptr);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -79,15 +85,29 @@ public:
     // before the end of its wait.
     void Begin() { deadline_ = Clock::now() + std::max(wait_ - kCheck, kCheck); }
     bool TimedOut() const { return timedOut_; }
-    // What the connection's failure, or the last step's, was: a silence or
-    // the print system's words.
+    // True once the print system asked for a password (which it did not get).
+    bool AskedForPassword() const {
+        return askedForPassword_ ||
+               cupsLastError() == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED ||
+               cupsLastError() == IPP_STATUS_ERROR_NOT_AUTHENTICATED;
+    }
+    // What the connection's failure, or the last step's, was: a silence, a
+    // password asked for, or the print system's words.
     PrintOutcome Failure() const {
         if (timedOut_)
             return PrintOutcome::NoAnswer;
+        if (http_ && AskedForPassword())
+            return PrintOutcome::NeedsPassword;
         return http_ ? PrintOutcome::Refused : PrintOutcome::NoPrinter;
     }
 
 private:
+    static const char* NoPassword(const char*, http_t*, const char*, const char*, void* asked) {
+        if (asked)
+            *static_cast<bool*>(asked) = true;
+        return nullptr;
+    }
+
     static int StillWaiting(http_t*, void* self) {
         auto* connection = static_cast<Connection*>(self);
         if (Clock::now() < connection->deadline_)
@@ -100,6 +120,7 @@ private:
     http_t* http_ = nullptr;
     Clock::time_point deadline_ = Clock::now();
     bool timedOut_ = false;
+    bool askedForPassword_ = false;
 };
 
 struct IppDeleter {
@@ -113,12 +134,18 @@ bool Succeeded(ipp_status_t status) {
 
 // Why the last step on `http` failed: the print system's words, else the
 // connection's error (libcups does not always record one when the
-// connection broke while it wrote).
+// connection broke while it wrote). An answer that libcups could not read
+// as one of the print system's it words with the system's error, often none
+// ("Success"): that answer is said for what it is.
 QString FailureReason(http_t* http) {
     const int error = http ? httpError(http) : 0;
     if (Succeeded(cupsLastError()) && error != 0)
         return QString::fromLocal8Bit(strerror(error));
-    return QString::fromUtf8(cupsLastErrorString());
+    const QString said = QString::fromUtf8(cupsLastErrorString());
+    if (cupsLastError() == IPP_STATUS_ERROR_INTERNAL &&
+        (said.isEmpty() || said == QString::fromLocal8Bit(strerror(0))))
+        return QCoreApplication::translate("platform::PrintJob", "its answer could not be read");
+    return said;
 }
 
 // The queue's address and resource, as libcups's own requests name them.
@@ -270,11 +297,33 @@ bool SendDocument(Connection& connection, const QueuePlace& place, const QByteAr
     return false;
 }
 
+// libcups says that there is no default destination whatever kept it from
+// the server's (an answer that is no IPP message included): the server is
+// asked once more, and an error of its own is what is said. Otherwise
+// there is indeed no printer to print on, for libcups's reason (the user's
+// default names a queue that is gone, or the server has none).
+void WhyNoDefault(Connection& connection, PrintDestination& destination) {
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    connection.Begin();
+    const IppMessage answer(cupsDoRequest(connection.http(), request, "/"));
+    const ipp_status_t status = cupsLastError();
+    destination.outcome = connection.Failure();
+    if (destination.outcome != PrintOutcome::Refused)
+        return;
+    if (Succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND) {
+        destination.outcome = PrintOutcome::NoPrinter;
+        return;
+    }
+    destination.reason = FailureReason(connection.http());
+}
+
 } // namespace
 
 int PrintServer::DefaultWaitMs() {
     const int seconds = qEnvironmentVariableIntValue("MARQUILLO_PRINT_WAIT");
-    return seconds > 0 ? seconds * 1000 : kDefaultWaitMs;
+    return seconds > 0 ? std::min(seconds, kLongestWaitSeconds) * 1000 : kDefaultWaitMs;
 }
 
 PrintDestination DefaultPrintDestination(const PrintServer& server) {
@@ -288,10 +337,10 @@ PrintDestination DefaultPrintDestination(const PrintServer& server) {
     cups_dest_t* found = cupsGetNamedDest(connection.http(), nullptr, nullptr);
     if (!found) {
         destination.reason = FailureReason(connection.http());
-        destination.outcome = connection.TimedOut() ? PrintOutcome::NoAnswer
-                              : cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
-                                  ? PrintOutcome::NoPrinter
-                                  : PrintOutcome::Refused;
+        destination.outcome = connection.Failure();
+        if (destination.outcome == PrintOutcome::Refused &&
+            cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+            WhyNoDefault(connection, destination);
         return destination;
     }
     destination.name = QString::fromUtf8(found->name);

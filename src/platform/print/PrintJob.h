@@ -12,8 +12,11 @@
 // where it gave one; a job created and then not taken whole is cancelled.
 //
 // Every call runs on the calling thread and blocks it at most the server's
-// `waitMs` for each answer (connecting included); a print system that stays
-// silent longer is given up on.
+// `waitMs` for each answer: the connection, each request, and each part of
+// the document handed over, each of which has a wait of its own; a print
+// system that stays silent longer at any of them is given up on. A print
+// system that asks for a password is never given one, and nobody is asked
+// for it (libcups would ask the terminal): the print is not done.
 
 #include <QMarginsF>
 #include <QSizeF>
@@ -32,16 +35,19 @@ struct PrintServer {
     // The longest wait for one answer, in milliseconds.
     int waitMs = DefaultWaitMs();
 
-    // 30 s, or the whole seconds that MARQUILLO_PRINT_WAIT says.
+    // 30 s, or the whole seconds that MARQUILLO_PRINT_WAIT says, at most a
+    // day (kLongestWaitSeconds).
     static int DefaultWaitMs();
+    static constexpr int kLongestWaitSeconds = 24 * 60 * 60;
 };
 
 enum class PrintOutcome {
-    Done,      // the print system answered and took what was asked
-    NoPrinter, // no print server, or it knows no destination to print on
-    Refused,   // the print system answered no, or the transfer was cut off
-    NoAnswer,  // the print system stayed silent past the wait
-    Unsent,    // the document could not be read here: nothing was sent
+    Done,          // the print system answered and took what was asked
+    NoPrinter,     // no print server, or it knows no destination to print on
+    Refused,       // the print system answered no, or the transfer was cut off
+    NoAnswer,      // the print system stayed silent past the wait
+    NeedsPassword, // the print system asks for a password
+    Unsent,        // the document could not be read here: nothing was sent
 };
 
 struct PrintDestination {
