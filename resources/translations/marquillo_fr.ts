@@ -2095,16 +2095,28 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <translation>il contient les données du programme</translation>
     </message>
     <message>
-        <source>it holds “%1”, a document of this run</source>
-        <translation>il contient « %1 », un document de ce traitement</translation>
-    </message>
-    <message>
         <source>it is not the output folder of the preferences</source>
         <translation>ce n&apos;est pas le dossier de sortie des préférences</translation>
     </message>
     <message>
         <source>The output folder “%1” is not emptied before the run: %2. Choose a folder of its own for the results in the preferences.</source>
         <translation>Le dossier de sortie « %1 » n&apos;est pas vidé avant le traitement : %2. Choisissez dans les préférences un dossier réservé aux résultats.</translation>
+    </message>
+    <message>
+        <source>it holds “%1”, a document of this run or open in a window</source>
+        <translation>il contient « %1 », un document de ce traitement ou ouvert dans une fenêtre</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… et %1 autres</translation>
+    </message>
+    <message>
+        <source>These files in the output folder “%1” were not written there by Marquillo, or were changed since: they stay, and the run writes beside them.
+
+%2</source>
+        <translation>Ces fichiers du dossier de sortie « %1 » n&apos;y ont pas été écrits par Marquillo, ou ont changé depuis : ils restent, et le traitement écrit à côté d&apos;eux.
+
+%2</translation>
     </message>
 </context>
 <context>

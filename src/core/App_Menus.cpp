@@ -211,10 +211,11 @@ bool App::_MenuSelectStamps_Action() {
 bool App::_MenuQuit_Action() {
     // Every window's own close handling runs first, as for any quit: a
     // window that keeps its unsaved changes by refusing to close keeps the
-    // program running, and nothing is lost. Document windows go first, the
-    // document list's working windows asked among them; the list comes
-    // next and closes its working windows itself, after its save-all
-    // question, so that saving them all still writes through them.
+    // program running, and nothing is lost. Document windows go first (a
+    // working window of the document list only when the user has shown
+    // it); the list comes next, asks its one save-all question for all its
+    // documents and closes its working windows itself, so that saving them
+    // all still writes through them.
     const bool listOpen = wDocList && !wDocList->IsClosing();
     if (!wMain::CloseAllForQuit(listOpen))
         return true;

@@ -9,6 +9,7 @@
 #include "document/DocumentsList.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -32,6 +33,10 @@ struct IndexChoices {
     // CBUseStampCounter: the pieces are numbered by the stamp counter, so
     // the run names each by the number it prints on its first page.
     bool numberedByCounter = false;
+    // Files in the folder that the run never writes over (those the user
+    // keeps in the fixed output folder): an output of one of their names
+    // takes the next free one.
+    QStringList kept;
 
     // The piece list as the documents list reads it.
     std::vector<DocumentsList::Entry> Entries() const {

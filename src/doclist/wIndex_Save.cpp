@@ -83,13 +83,18 @@ void wIndex::bSave_Action() {
     QStringList documents;
     for (int row = 0; row < CallingWindow->DocLB()->rowCount(); ++row)
         documents << CallingWindow->DocLB()->RowTag(row);
-    const QString folder = LinkModule::DestinationFolder(state_, documents, [this] {
-        return ChooseDestinationFolder ? ChooseDestinationFolder() : LinkModule::ChooseFolder(this);
-    });
+    IndexChoices run = choices;
+    const QString folder = LinkModule::DestinationFolder(
+        state_, documents,
+        [this] {
+            return ChooseDestinationFolder ? ChooseDestinationFolder()
+                                           : LinkModule::ChooseFolder(this);
+        },
+        &run.kept);
     if (folder.isEmpty() || !CallingWindow)
         return;
     hide();
-    CallingWindow->IndexDoc(folder, DocumentName(choices), choices,
+    CallingWindow->IndexDoc(folder, DocumentName(choices), run,
                             [this, &folder](const QStringList& written, WaitScope& wait) {
                                 DoExternalLink(folder, wait, written);
                             });
@@ -107,6 +112,7 @@ void wIndex::DoExternalLink(const QString& folder, WaitScope& wait, const QStrin
     ProgramState& app = state_;
     if (folder.isEmpty() || !app.Pref_ExternalLink)
         return;
+    LinkModule::RecordWritten(app, folder, written);
     LinkModule::GetFileToLink(folder, written, app);
     wait.Close();
     LinkModule::HandOver(app.Pref_LinkOrder);

@@ -82,6 +82,8 @@ QStringList wTheDocList::IndexDoc(const QString& folder, const QString& document
     // No output replaces a file that comes into the folder once the run is
     // under way.
     targets.Begin(folder);
+    for (const QString& file : choices.kept)
+        targets.Keep(file);
     const int n = docLB_->rowCount();
     WaitScope wait;
     wait.SetMaximum(2 * n);

@@ -242,8 +242,9 @@ public:
     // Closes every document window for a quit, asking about unsaved work;
     // false, with every window still open, as soon as one refuses. With
     // `listClosesWorkingWindows`, the document list's working windows are
-    // asked but left to the list, which closes them after its own save-all
-    // question, whose OK still writes through them.
+    // left to the list, which closes them after its own save-all question,
+    // whose OK still writes through them: a hidden one is never asked (its
+    // row is told its state), one the user has shown is asked.
     static bool CloseAllForQuit(bool listClosesWorkingWindows = false);
     // Tells the document list of a working window's state (row key, whether
     // modified, stamps in the document); the list sets it.

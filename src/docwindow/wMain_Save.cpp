@@ -202,7 +202,14 @@ bool wMain::CloseAllForQuit(bool listClosesWorkingWindows) {
         if (!window)
             continue;
         if (listClosesWorkingWindows && window->WorkingWindow && !window->WorkingWindowCloseMe) {
-            // Asked as at any quit, and hidden with its edits.
+            // A hidden working window is the list's alone: its state goes to
+            // its row, and the list's Save All question, asked once for
+            // every row, covers it. One the user has shown is asked as at
+            // any quit, and hidden with its edits.
+            if (!window->isVisible()) {
+                window->UpdateStatusInDocList();
+                continue;
+            }
             if (window->Event_CancelClose(true))
                 return refused();
             continue;

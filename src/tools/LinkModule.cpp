@@ -2,9 +2,12 @@
 
 #include "common/ProgramState.h"
 #include "common/Strings.h"
+#include "document/DocumentModel.h"
+#include "docwindow/wMain.h"
 #include "platform/Folders.h"
+#include "tools/OutputRecord.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -66,26 +69,71 @@ QString RefusalReason(const QString& folder, const QStringList& runDocuments) {
         return tr("it holds the program's data");
     for (const QString& document : runDocuments) {
         if (!document.isEmpty() && Resolved(QFileInfo(document).absolutePath()) == folder)
-            return tr("it holds “%1”, a document of this run").arg(QFileInfo(document).fileName());
+            return tr("it holds “%1”, a document of this run or open in a window")
+                .arg(QFileInfo(document).fileName());
     }
     return {};
 }
 
-// Deletes the files and links directly inside `folder`; 0, or the error of
-// the first deletion that failed.
-int DeleteFilesIn(const QString& folder) {
+// What clearing a folder did: the error of the first removal that failed
+// (0 when none did) and the files and links that stay because no run wrote
+// them there as they are now.
+struct Clearing {
     int result = 0;
+    QStringList staying; // paths
+};
+
+// Removes the files that earlier runs wrote directly inside `folder` and
+// that are still as written; the record keeps those that could not be
+// removed and forgets those that are no longer the files written.
+Clearing RemoveWrittenFiles(ProgramState& state, const QString& folder) {
+    const QString data = platform::DataFolder();
+    Clearing clearing;
+    std::vector<OutputRecord::WrittenFile> left;
+    QSet<QString> ours;
+    for (const OutputRecord::WrittenFile& file : OutputRecord::Recorded(data, folder)) {
+        if (!OutputRecord::StillAsWritten(folder, file))
+            continue;
+        QFile entry(QDir(folder).filePath(file.name));
+        if (entry.remove())
+            continue;
+        if (clearing.result == 0)
+            clearing.result = static_cast<int>(entry.error());
+        left.push_back(file);
+        ours.insert(file.name);
+    }
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        // A link is removed itself (its target stays); a folder stays whole.
-        if (!entry.isSymLink() && entry.isDir())
+        // A folder stays whole, as it always did; a link is never followed.
+        if ((!entry.isSymLink() && entry.isDir()) || ours.contains(entry.fileName()))
             continue;
-        QFile file(entry.absoluteFilePath());
-        if (!file.remove() && result == 0)
-            result = static_cast<int>(file.error());
+        clearing.staying << entry.absoluteFilePath();
     }
-    return result;
+    QString error;
+    if (!OutputRecord::Store(data, folder, left, &error))
+        state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Output folder record not "
+                                                      "written : ") +
+                                       error);
+    return clearing;
+}
+
+// Tells the user which files stay in the output folder: at most ten names,
+// then how many more.
+void SayStaying(ProgramState& state, const QString& folder, const QStringList& staying) {
+    constexpr int kNamed = 10;
+    QStringList names;
+    for (const QString& path : staying)
+        names << QFileInfo(path).fileName();
+    state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Files kept in the output folder : ") +
+                                   names.join(QStringLiteral(", ")));
+    QString list = names.mid(0, kNamed).join(QLatin1Char('\n'));
+    if (names.size() > kNamed)
+        list += QLatin1Char('\n') + tr("… and %1 more").arg(names.size() - kNamed);
+    state.ShowMessage(tr("These files in the output folder “%1” were not written there by "
+                         "Marquillo, or were changed since: they stay, and the run writes "
+                         "beside them.\n\n%2")
+                          .arg(QDir::toNativeSeparators(folder), list));
 }
 
 } // namespace
@@ -146,7 +194,8 @@ void CloseLink(ProgramState& state) {
     FileToTransfer.clear();
 }
 
-bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringList& runDocuments) {
+bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringList& runDocuments,
+                    QStringList* staying) {
     const QString chosen = Resolved(folder);
     const QString configured = Resolved(state.Pref_OutputDirPath);
     if (chosen.isEmpty() || QDir::isRelativePath(folder) || !QFileInfo(chosen).isDir()) {
@@ -168,14 +217,41 @@ bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringLis
     }
     state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Delete files in ") +
                                    QDir::toNativeSeparators(chosen));
-    const int result = DeleteFilesIn(chosen);
+    const Clearing clearing = RemoveWrittenFiles(state, chosen);
     state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Deleting files error : ") +
-                                   QString::number(result));
+                                   QString::number(clearing.result));
+    if (!clearing.staying.isEmpty())
+        SayStaying(state, chosen, clearing.staying);
+    if (staying)
+        *staying = clearing.staying;
     return true;
 }
 
+void RecordWritten(ProgramState& state, const QString& folder, const QStringList& written) {
+    if (!state.Pref_ExternalLink || !state.Pref_UseOutputDir || folder.isEmpty() ||
+        Resolved(folder) != Resolved(state.Pref_OutputDirPath))
+        return;
+    QString error;
+    if (!OutputRecord::Add(platform::DataFolder(), Resolved(folder), written, &error))
+        state.WriteCommandLineDebugLog(QStringLiteral("Corvelle : Output folder record not "
+                                                      "written : ") +
+                                       error);
+}
+
+QStringList OpenDocuments() {
+    QStringList open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (const auto* window = qobject_cast<const wMain*>(widget)) {
+            open << window->TheSourceFile();
+            for (const SourceDoc& source : window->doc().sources())
+                open << source.path;
+        }
+    }
+    return open;
+}
+
 QString DestinationFolder(ProgramState& state, const QStringList& runDocuments,
-                          const std::function<QString()>& choose) {
+                          const std::function<QString()>& choose, QStringList* staying) {
     if (state.Pref_ExternalLink && state.Pref_UseOutputDir) {
         const QString folder = state.Pref_OutputDirPath;
         // A relative path would name a folder under whatever the working
@@ -184,7 +260,10 @@ QString DestinationFolder(ProgramState& state, const QStringList& runDocuments,
             state.ShowMessage(Strings::kOutPutDirDontExist());
             return {};
         }
-        return CleanOutputDir(state, folder, runDocuments) ? folder : QString();
+        // A document open in a window is kept from the run as the run's own
+        // documents are: its folder is no folder of its own for results.
+        return CleanOutputDir(state, folder, runDocuments + OpenDocuments(), staying) ? folder
+                                                                                      : QString();
     }
     return choose ? choose() : QString();
 }

@@ -6,7 +6,9 @@
 // which of the names the run will write to hand on (DocToTransfer); after it,
 // those names are resolved to the files this run wrote (FileToTransfer) and
 // handed over. When the results go to the fixed output folder of the
-// preferences, that folder is emptied before the run (CleanOutputDir).
+// preferences, the files that earlier runs wrote there are removed before
+// the run, and only those (CleanOutputDir); the files a run writes there are
+// recorded once written (RecordWritten, in OutputRecord).
 //
 // The selection window, the upload and the command are steps that the
 // program installs (InstallSteps); until it does, the steps tick nothing and
@@ -69,25 +71,42 @@ void HandOver(const QString& linkOrder);
 // lists.
 void CloseLink(ProgramState& state);
 
-// Empties the fixed output folder before a run into `folder`: deletes the
-// files and links directly inside it (links are removed, never followed;
-// subfolders and what they hold stay). It refuses, with a message and
-// without deleting anything, a folder that is not the output folder of the
+// Clears the fixed output folder before a run into `folder`: removes the
+// files that earlier runs wrote directly inside it and that are still as
+// they were written (OutputRecord); every other file and link found there
+// stays, is named in one message and in the log, and is handed back in
+// `staying` (when given), so that the run never writes over one of them.
+// Subfolders and what they hold stay. It refuses, with a message and
+// without removing anything, a folder that is not the output folder of the
 // preferences (with the link and the fixed folder switched on), the root,
 // the home folder or a folder above it, the desktop, the data folder or a
 // folder in it, and a folder that holds one of `runDocuments` (the
-// documents the run reads). False when refused: the run must not go on.
-// The outcome of the deletions is logged; a file that cannot be deleted
-// does not stop the others.
-bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringList& runDocuments);
+// documents the run reads, and those open in windows). False when refused:
+// the run must not go on. The outcome of the removals is logged; a file
+// that cannot be removed does not stop the others and stays recorded.
+bool CleanOutputDir(ProgramState& state, const QString& folder, const QStringList& runDocuments,
+                    QStringList* staying = nullptr);
+
+// Records the files of `written` (the paths a run wrote) that lie directly
+// in `folder`, when `folder` is the fixed output folder of the preferences
+// with the link and the fixed folder switched on: the files a later run
+// there removes. A record that cannot be written is logged; its files then
+// stay at the next run, said as the user's.
+void RecordWritten(ProgramState& state, const QString& folder, const QStringList& written);
+
+// The files of every document window, the working windows of the document
+// list included: each window's file and every file its pages come from.
+QStringList OpenDocuments();
 
 // The folder a run writes into. With the link and the fixed output folder of
 // the preferences switched on: that folder, which must exist (else "Output
-// Directory don't exist !"), emptied first (CleanOutputDir; a refused folder
-// gives none). Otherwise the folder `choose` answers (empty: the user
-// cancelled). Empty when the run must not start.
+// Directory don't exist !"), cleared first (CleanOutputDir over
+// `runDocuments` and the documents open in windows; a refused folder gives
+// none; `staying` gets the files that stay there). Otherwise the folder
+// `choose` answers (empty: the user cancelled). Empty when the run must not
+// start.
 QString DestinationFolder(ProgramState& state, const QStringList& runDocuments,
-                          const std::function<QString()>& choose);
+                          const std::function<QString()>& choose, QStringList* staying = nullptr);
 
 // The folder-selection dialog of a run, within `parent`, opened on the
 // desktop (or the home folder), prompt "Select a destination folder"; empty

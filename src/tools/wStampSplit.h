@@ -179,9 +179,10 @@ public:
     // The external link's close step: logged, both lists emptied.
     void CloseExternalLink();
     // The folder a run writes into: the fixed output folder of the
-    // preferences (emptied first) or the one the user chooses; empty when
-    // there is none (told) or the user cancelled.
-    QString DestinationFolder();
+    // preferences (cleared first of what earlier runs wrote there, the
+    // other files that stay given in `staying`) or the one the user
+    // chooses; empty when there is none (told) or the user cancelled.
+    QString DestinationFolder(QStringList* staying = nullptr);
     // Hook: the folder-selection dialog (tests replace it); empty on Cancel.
     std::function<QString()> ChooseDestinationFolder;
 

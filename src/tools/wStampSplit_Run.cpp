@@ -25,7 +25,6 @@
 #include "windowkit/WaitScope.h"
 #include "windowkit/wWait.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -60,12 +59,13 @@ void wStampSplit::SplittingThreadLaunch() {
         return;
     const StampSplitRun::Choices choices = ReadChoices();
     HandleExternalLink(choices);
-    const QString folder = DestinationFolder();
+    QStringList staying;
+    const QString folder = DestinationFolder(&staying);
     if (folder.isEmpty() || !WCaller)
         return;
     running_ = true;
     const auto done = qScopeGuard([this] { running_ = false; });
-    RunTargets targets = StampSplitRun::BeginRun(folder, KeptDocuments());
+    RunTargets targets = StampSplitRun::BeginRun(folder, KeptDocuments() + staying);
     if (!ReplaceQuestion::ConfirmReplacing(
             StampSplitRun::ReplacedFiles(app_, choices, folder, targets), this) ||
         !WCaller)
@@ -83,14 +83,7 @@ QStringList wStampSplit::KeptDocuments() const {
         kept << source.path;
     // Every document window's file, the working windows of the document
     // list included.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (const auto* window = qobject_cast<const wMain*>(widget)) {
-            kept << window->TheSourceFile();
-            for (const SourceDoc& source : window->doc().sources())
-                kept << source.path;
-        }
-    }
-    return kept;
+    return kept + LinkModule::OpenDocuments();
 }
 
 void wStampSplit::HandleExternalLink(const StampSplitRun::Choices& choices) {
@@ -102,15 +95,19 @@ void wStampSplit::HandleExternalLink(const StampSplitRun::Choices& choices) {
         LinkModule::SelectDoc(bSave_, this, names);
 }
 
-QString wStampSplit::DestinationFolder() {
-    // A fixed output folder is emptied only when it is a folder of its own,
+QString wStampSplit::DestinationFolder(QStringList* staying) {
+    // A fixed output folder is cleared only when it is a folder of its own,
     // never one that holds the document being split.
     QStringList documents;
     for (const SourceDoc& source : WCaller->doc().sources())
         documents << source.path;
-    return LinkModule::DestinationFolder(app_, documents, [this] {
-        return ChooseDestinationFolder ? ChooseDestinationFolder() : LinkModule::ChooseFolder(this);
-    });
+    return LinkModule::DestinationFolder(
+        app_, documents,
+        [this] {
+            return ChooseDestinationFolder ? ChooseDestinationFolder()
+                                           : LinkModule::ChooseFolder(this);
+        },
+        staying);
 }
 
 void wStampSplit::SplitDoc(WaitScope& wait, const QString& folder,
@@ -139,6 +136,7 @@ void wStampSplit::DoExternalLink(const QString& folder, WaitScope& wait,
                                  const QStringList& written) {
     if (folder.isEmpty() || !app_.Pref_ExternalLink)
         return;
+    LinkModule::RecordWritten(app_, folder, written);
     LinkModule::GetFileToLink(folder, written, app_);
     wait.Close();
     LinkModule::HandOver(app_.Pref_LinkOrder);

@@ -6,14 +6,17 @@
 
 #include "MenuTestSupport.h"
 
+#include "controls/BevelButton.h"
 #include "controls/CC1Button.h"
 #include "controls/General_Utilities_Widgets.h"
 #include "doclist/DocLB.h"
+#include "doclist/wIndex.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfPage.h"
 #include "windowkit/MenuHandlers.h"
 #include "windowkit/WindowRegistry.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
@@ -59,6 +62,19 @@ int RunQuit() {
         });
     });
     return loop.exec();
+}
+
+// The pixels of the solid stamp's green on the first page of `file`.
+int GreenPixelsOfFirstPage(const QString& file) {
+    const platform::PdfOpenResult opened = platform::PdfDocument::open(file);
+    if (!opened.ok() || opened.document->pageCount() == 0)
+        return 0;
+    const QImage page = opened.document->page(0)->render(1.0);
+    int green = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            green += page.pixel(x, y) == qRgb(0, 0xC0, 0) ? 1 : 0;
+    return green;
 }
 
 // A window of no class of the menus' own with two text fields, showing the
@@ -314,8 +330,8 @@ TEST_F(MenuAppTest, CloseClosesTheHeadWindowAfterItsOwnQuestion) {
     EXPECT_TRUE(WaitUntil([&guard] { return guard.isNull(); }));
 }
 
-// A quit asks each listed document first, then the list offers to save them
-// all: its OK writes them through their working windows, still there, and
+// A quit asks no listed document on its own: the list offers to save them
+// all, its OK writes them through their working windows, still there, and
 // the list goes; its Cancel keeps the list and the edits. A window further
 // back that stays open stops every quit after the list, so that the program
 // never ends under the test.
@@ -356,12 +372,7 @@ TEST_F(MenuAppTest, AQuitAfterDontSaveOffersTheListsSaveAllWhichWritesOrKeeps) {
     ASSERT_TRUE(opened.ok());
     ASSERT_EQ(opened.document->pageCount(), 2);
     // The stamp of the first page is in the written file.
-    const QImage page = opened.document->page(0)->render(1.0);
-    int green = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            green += page.pixel(x, y) == qRgb(0, 0xC0, 0) ? 1 : 0;
-    EXPECT_GT(green, 100);
+    EXPECT_GT(GreenPixelsOfFirstPage(written), 100);
 }
 
 // The quit's save-all asks before it replaces a file there already: Cancel
@@ -408,6 +419,63 @@ TEST_F(MenuAppTest, TheQuitsSaveAllReplacesAFileThereAlreadyOnlyWhenTheUserAgree
     EXPECT_TRUE(list.isNull() || list->IsClosing());
     EXPECT_TRUE(earlierBytes().startsWith("%PDF"));
 }
+
+// One test per list size: a quit that ended leaves its loop's end pending
+// until the next test.
+class QuitAfterIndexTest : public MenuAppTest, public ::testing::WithParamInterface<int> {};
+
+// After a Merge and index run, a quit asks one question for the whole list,
+// its Save All, never one per listed document: Cancel keeps the program, the
+// list and every edit; OK saves every document as Save All saves it, and the
+// program ends.
+TEST_P(QuitAfterIndexTest, AQuitAfterAMergeAndIndexRunAsksTheListsQuestionOnce) {
+    const int count = GetParam();
+    app->OpenDocList();
+    QPointer<wTheDocList> list = app->wDocList;
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths << writeDocument(1, QStringLiteral("Listed %1.pdf").arg(i));
+    list->AddFiles(paths);
+    ASSERT_EQ(list->DocLB()->rowCount(), count);
+    QTemporaryDir out;
+    {
+        wIndex index(*list);
+        index.CBGenerateDoc()->setChecked(true);
+        index.ChooseDestinationFolder = [&out] { return out.path(); };
+        index.bSave()->click();
+    }
+    ASSERT_EQ(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1)
+        << "the merged document";
+    alerts.clear();
+    alertAnswer = AlertModule::kAlternateButton; // "Don't save", were a document asked
+    std::optional<QString> saveAll;              // Cancel
+    int offered = 0;
+    list->AskSaveAll = [&] {
+        ++offered;
+        return saveAll;
+    };
+    EXPECT_EQ(RunQuit(), 7);
+    EXPECT_EQ(offered, 1);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(list.isNull());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->WorkingWindowOfRow(count - 1)->DocIsModified());
+
+    saveAll = QStringLiteral("_"); // OK, with the suffix "_"
+    EXPECT_EQ(RunQuit(), 0);
+    EXPECT_EQ(offered, 2);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    for (const QString& path : std::as_const(paths)) {
+        const QString written = path.chopped(4) + QStringLiteral("_.pdf");
+        const platform::PdfOpenResult opened = platform::PdfDocument::open(written);
+        ASSERT_TRUE(opened.ok()) << written.toStdString();
+        EXPECT_EQ(opened.document->pageCount(), 1);
+    }
+    EXPECT_GT(GreenPixelsOfFirstPage(paths.back().chopped(4) + QStringLiteral("_.pdf")), 100)
+        << "the run's stamp in the saved file";
+}
+
+INSTANTIATE_TEST_SUITE_P(ListedDocuments, QuitAfterIndexTest, ::testing::Values(4, 100));
 
 TEST_F(MenuAppTest, QuitAsksEveryWindowAndOneThatKeepsItsChangesKeepsTheProgramRunning) {
     wMain& window = open(writeDocument(2));

@@ -9,6 +9,7 @@
 #include "OutputBoxes.h"
 #include "PdfOutlineFixtures.h"
 #include "RecordingLink.h"
+#include "TestFiles.h"
 
 #include "common/Sound.h"
 #include "common/SoundUtil.h"
@@ -250,4 +251,54 @@ TEST_F(wIndexTest, ACancelledFolderOrAMissingOutputFolderLeavesTheWindowAsItWas)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(window.CallingWindow, nullptr);
+}
+
+// With the fixed output folder, a run removes only what an earlier run wrote
+// there, as it wrote it: the user's note and the user's own version of an
+// earlier run's file stay, are named, and are never written over (the run
+// takes the next free name). While a document of that folder is open in a
+// window, the folder is refused whole.
+TEST_F(wIndexTest, TheOutputFolderLosesOnlyWhatRunsWroteAndNoneWhileADocumentThereIsOpen) {
+    app.Pref_ExternalLink = true;
+    app.Pref_UseOutputDir = true;
+    app.Pref_LinkOrder = QStringLiteral("00");
+    const QString results = QDir(out.path()).filePath(QStringLiteral("results"));
+    ASSERT_TRUE(QDir().mkpath(results));
+    app.Pref_OutputDirPath = results;
+    const auto inResults = [&results](const char* name) { return QDir(results).filePath(name); };
+    const auto save = [&] {
+        app.messages.clear();
+        wIndex window(*list);
+        window.CBTxt()->setChecked(true);
+        window.TFDocName()->setText(QStringLiteral("Bundle"));
+        window.bSave()->click();
+        return window.result() == QDialog::Accepted;
+    };
+    ASSERT_TRUE(save());
+    ASSERT_EQ(FilesIn(results), (QStringList{"Document note - Bundle.txt", "Documents List.rtf"}));
+
+    testsupport::WriteFile(inResults("note.txt"), "the user's note");
+    testsupport::WriteFile(inResults("Document note - Bundle.txt"), "the user's own list");
+    ASSERT_TRUE(
+        fixtures::WritePdfFixture(inResults("Open.pdf"), fixtures::PdfFixtureOfPages(1, 300, 400)));
+    wMain& shown = open(inResults("Open.pdf"));
+    const QStringList before = FilesIn(results);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(FilesIn(results), before);
+    ASSERT_EQ(app.messages.size(), 1);
+    EXPECT_TRUE(app.messages[0].contains(QStringLiteral("“Open.pdf”")))
+        << app.messages[0].toStdString();
+
+    delete &shown;
+    ASSERT_TRUE(save());
+    EXPECT_EQ(FilesIn(results),
+              (QStringList{"Document note - Bundle (2).txt", "Document note - Bundle.txt",
+                           "Documents List.rtf", "Open.pdf", "note.txt"}));
+    EXPECT_EQ(testsupport::ReadFile(inResults("note.txt")), "the user's note");
+    EXPECT_EQ(testsupport::ReadFile(inResults("Document note - Bundle.txt")),
+              "the user's own list");
+    ASSERT_EQ(app.messages.size(), 1);
+    for (const char* name : {"note.txt", "Document note - Bundle.txt", "Open.pdf"})
+        EXPECT_TRUE(app.messages[0].contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(app.messages[0].contains(QStringLiteral("Documents List.rtf")));
 }

@@ -70,20 +70,33 @@ protected:
 
 } // namespace
 
-TEST_F(LinkModuleTest, TheOutputFolderLosesItsFilesAndLinksButNothingElse) {
+// Of what the folder holds, only the files that runs recorded as written
+// there go, and only while they are as written: a file saved over since, the
+// user's files and links, and subfolders stay, named once.
+TEST_F(LinkModuleTest, TheOutputFolderLosesTheFilesRunsWroteThereButNothingElse) {
     const QString folder = outputFolder("results");
-    WriteFile(QDir(folder).filePath(".hidden"));
-    WriteFile(QDir(folder).filePath("kept/inner.pdf"));
+    const auto in = [&folder](const char* name) { return QDir(folder).filePath(name); };
+    WriteFile(in(".hidden"));
+    WriteFile(in("c.pdf"), "as the run wrote it");
+    WriteFile(in("kept/inner.pdf"));
     QTemporaryDir elsewhere;
     WriteFile(QDir(elsewhere.path()).filePath("target.pdf"), "target");
-    ASSERT_TRUE(QFile::link(QDir(elsewhere.path()).filePath("target.pdf"),
-                            QDir(folder).filePath("link.pdf")));
-    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(folder).filePath("linkedFolder")));
-    ASSERT_TRUE(LinkModule::CleanOutputDir(app, folder, {}));
-    EXPECT_EQ(EntriesIn(folder), QStringList{"kept"});
+    ASSERT_TRUE(QFile::link(QDir(elsewhere.path()).filePath("target.pdf"), in("link.pdf")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), in("linkedFolder")));
+    LinkModule::RecordWritten(app, folder,
+                              {in("a.pdf"), in(".hidden"), in("c.pdf"), in("kept/inner.pdf")});
+    WriteFile(in("c.pdf"), "the user's own version");
+    QStringList staying;
+    ASSERT_TRUE(LinkModule::CleanOutputDir(app, folder, {}, &staying));
+    EXPECT_EQ(EntriesIn(folder),
+              (QStringList{"b.txt", "c.pdf", "kept", "link.pdf", "linkedFolder"}));
+    EXPECT_EQ(testsupport::ReadFile(in("c.pdf")), "the user's own version");
     EXPECT_EQ(EntriesIn(QDir(folder).filePath("kept")), QStringList{"inner.pdf"});
     EXPECT_EQ(EntriesIn(elsewhere.path()), QStringList{"target.pdf"});
-    EXPECT_TRUE(app.messages.isEmpty());
+    EXPECT_EQ(staying, (QStringList{in("b.txt"), in("c.pdf"), in("link.pdf"), in("linkedFolder")}));
+    ASSERT_EQ(app.messages.size(), 1);
+    for (const char* name : {"b.txt", "c.pdf", "link.pdf", "linkedFolder"})
+        EXPECT_TRUE(app.messages[0].contains(QLatin1String(name))) << name;
     const QString log = app.AppCommandLineResult.Text();
     EXPECT_TRUE(log.contains("Corvelle : Delete files in " + QDir::toNativeSeparators(folder)));
     EXPECT_TRUE(log.contains("Corvelle : Deleting files error : 0"));
