@@ -51,7 +51,10 @@ TEST(CommandLineMissingPages, EachPageIsWrittenAsOtherReadersShowItOrNamed) {
         std::vector<const char*> shown; // each page's text, as other readers show it
         const char* never;              // text no reader shows
     } cases[] = {
-        {"root-page-lists-itself.pdf", {"Page 1 of 2", "Page 2 of 2"}, nullptr},
+        {"root-page-lists-itself.pdf",
+         {"Page 1 of 2 Line 1 of Page 1 of 2 Line 2 of Page 1 of 2",
+          "Page 2 of 2 Line 1 of Page 2 of 2 Line 2 of Page 2 of 2"},
+         nullptr},
         {"deep-tree-and-an-unlisted-page.pdf", {"Page A", "Page B", "Page C"}, "SECRET"},
     };
     if (!QFileInfo(corpus::Fixture(QStringLiteral("."))).exists())
