@@ -3,16 +3,19 @@
 // 20,000 pages, each with its own line of text, made to need repair (its
 // cross-reference offsets shifted by a line inserted after the header) and
 // to be read otherwise by the two readers (its page tree's /Count says one
-// page more than it lists), so that every page's words are compared; beside
-// the run on the same document sound, which is not checked. Each run's wall
-// time, processor time (its own and that of the readers it waited for) and
-// peak memory are printed, as medians of several rounds. Targets: at 10,000
-// pages the checked run takes at most twice the sound run's wall and
-// processor time (the check costs at most the run's own time); and the
-// check's cost grows linearly: what it adds at 20,000 pages is at most 2.5
-// times what it adds at 10,000.
+// page more than it lists), so that every page's words are compared
+// ("checked"); beside the run on the same document needing the same repair
+// with its /Count right ("repaired"), where the readers agree and the check
+// stops at the pages' sizes: the run without the check. The sound document
+// is run too, for reference. Each run's wall time, processor time (its own
+// and that of the readers it waited for) and peak memory are printed, as
+// medians of several rounds. Targets: at 10,000 pages the checked run takes
+// at most twice the repaired run's wall and processor time (the check costs
+// at most the run's own time); and the check's cost grows linearly: the
+// processor time it adds at 20,000 pages is at most 2.5 times what it adds
+// at 10,000.
 //
-//     bench_page_check [--pages 10000,20000] [--rounds 3]
+//     bench_page_check [--pages 10000,20000] [--rounds 3] [--keep]
 
 #include "StampBench.h"
 #include "Target.h"
@@ -81,10 +84,10 @@ Run RunProgram(const QString& program, const QString& home, const QString& in, c
     return run;
 }
 
-// `sound` made to need repair and to be read otherwise by the two readers:
-// a line after the header shifts every offset of the cross-reference
-// table, and the root's /Count says a page more.
-bool WriteDisagreeing(const QString& sound, const QString& path, int pages) {
+// `sound` made to need repair, a line after the header shifting every offset
+// of the cross-reference table; with `disagree`, to be read otherwise by the
+// two readers too: the root's /Count says a page more.
+bool WriteRepaired(const QString& sound, const QString& path, int pages, bool disagree) {
     QFile in(sound);
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -95,7 +98,8 @@ bool WriteDisagreeing(const QString& sound, const QString& path, int pages) {
     const qsizetype header = bytes.indexOf('\n');
     if (at2 < 0 || header < 0)
         return false;
-    bytes.replace(at2, count.size(), "/Count " + QByteArray::number(pages + 1));
+    if (disagree)
+        bytes.replace(at2, count.size(), "/Count " + QByteArray::number(pages + 1));
     bytes.insert(header + 1, "% shifted\n");
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
@@ -119,8 +123,18 @@ double Median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The medians' inputs of one kind of run.
+struct Series {
+    std::vector<double> wall, cpu, peak;
+    void add(const Run& run) {
+        wall.push_back(run.seconds);
+        cpu.push_back(run.cpuSeconds);
+        peak.push_back(run.peakMiB);
+    }
+};
+
 struct Figures {
-    std::vector<double> soundWall, soundCpu, checkedWall, checkedCpu, soundPeak, checkedPeak;
+    Series sound, repaired, checked;
 };
 
 QList<int> PageCounts(const QStringList& args) {
@@ -142,62 +156,70 @@ int main(int argc, char** argv) {
     const qsizetype roundsAt = args.indexOf("--rounds");
     const int rounds = roundsAt > 0 && roundsAt + 1 < args.size() ? args[roundsAt + 1].toInt() : 3;
     QTemporaryDir dir;
+    // `--keep`: the inputs stay (to run the program again by hand).
+    dir.setAutoRemove(!args.contains("--keep"));
     const QList<int> counts = PageCounts(args);
     for (int pages : counts) {
         const QString sound = dir.filePath(QString("sound%1.pdf").arg(pages));
         if (!WriteSound(sound, pages) ||
-            !WriteDisagreeing(sound, dir.filePath(QString("checked%1.pdf").arg(pages)), pages)) {
+            !WriteRepaired(sound, dir.filePath(QString("repaired%1.pdf").arg(pages)), pages,
+                           false) ||
+            !WriteRepaired(sound, dir.filePath(QString("checked%1.pdf").arg(pages)), pages, true)) {
             std::fprintf(stderr, "cannot make the inputs\n");
             return 1;
         }
     }
+    if (!dir.autoRemove())
+        std::printf("inputs in %s\n", qPrintable(dir.path()));
     // A first run makes the database, as a first start would.
     const QString home = dir.filePath("home");
     RunProgram(program, home, dir.filePath(QString("sound%1.pdf").arg(counts.value(0))),
                dir.filePath("first.pdf"));
-    std::printf("pages | load | sound: wall, cpu, peak | checked: wall, cpu, peak, status\n");
+    std::printf("pages | load | sound | repaired | checked (each: wall, processor, peak)\n");
     std::map<int, Figures> figures;
+    const auto input = [&dir](const char* kind, int pages) {
+        return dir.filePath(QString("%1%2.pdf").arg(QLatin1String(kind)).arg(pages));
+    };
     for (int round = 0; round < rounds; ++round) {
         for (int pages : counts) {
             const double load = stampbench::loadAverage();
-            const Run sound =
-                RunProgram(program, home, dir.filePath(QString("sound%1.pdf").arg(pages)),
-                           dir.filePath("out.pdf"));
-            const Run checked =
-                RunProgram(program, home, dir.filePath(QString("checked%1.pdf").arg(pages)),
-                           dir.filePath("out.pdf"));
-            if (sound.status != 0 || checked.status != 0) {
-                std::fprintf(stderr, "a run failed: %d, %d\n", sound.status, checked.status);
+            const QString out = dir.filePath("out.pdf");
+            const Run sound = RunProgram(program, home, input("sound", pages), out);
+            const Run repaired = RunProgram(program, home, input("repaired", pages), out);
+            const Run checked = RunProgram(program, home, input("checked", pages), out);
+            if (sound.status != 0 || repaired.status != 0 || checked.status != 0) {
+                std::fprintf(stderr, "a run failed: %d, %d, %d\n", sound.status, repaired.status,
+                             checked.status);
                 return 1;
             }
-            std::printf("%d | %.1f | %.3f s, %.3f s, %.0f MiB | %.3f s, %.3f s, %.0f MiB, %d\n",
-                        pages, load, sound.seconds, sound.cpuSeconds, sound.peakMiB,
-                        checked.seconds, checked.cpuSeconds, checked.peakMiB, checked.status);
+            std::printf("%d | %.1f", pages, load);
+            for (const Run& run : {sound, repaired, checked})
+                std::printf(" | %.3f s, %.3f s, %.0f MiB", run.seconds, run.cpuSeconds,
+                            run.peakMiB);
+            std::printf("\n");
             std::fflush(stdout);
             Figures& f = figures[pages];
-            f.soundWall.push_back(sound.seconds);
-            f.soundCpu.push_back(sound.cpuSeconds);
-            f.soundPeak.push_back(sound.peakMiB);
-            f.checkedWall.push_back(checked.seconds);
-            f.checkedCpu.push_back(checked.cpuSeconds);
-            f.checkedPeak.push_back(checked.peakMiB);
+            f.sound.add(sound);
+            f.repaired.add(repaired);
+            f.checked.add(checked);
         }
     }
     bool met = true;
-    std::map<int, double> added; // the check's median processor time
+    std::map<int, double> added; // the processor time the check adds
     for (const auto& [pages, f] : figures) {
-        std::printf("%d pages, medians of %zu rounds: sound %.3f s (%.3f s cpu, %.0f MiB), "
-                    "checked %.3f s (%.3f s cpu, %.0f MiB)\n",
-                    pages, f.soundWall.size(), Median(f.soundWall), Median(f.soundCpu),
-                    Median(f.soundPeak), Median(f.checkedWall), Median(f.checkedCpu),
-                    Median(f.checkedPeak));
-        added[pages] = Median(f.checkedCpu) - Median(f.soundCpu);
+        std::printf("%d pages, medians of %zu rounds:\n", pages, f.sound.wall.size());
+        const std::pair<const char*, const Series*> kinds[] = {
+            {"sound", &f.sound}, {"repaired", &f.repaired}, {"checked", &f.checked}};
+        for (const auto& [name, series] : kinds)
+            std::printf("  %-8s %.3f s, %.3f s processor, %.0f MiB\n", name, Median(series->wall),
+                        Median(series->cpu), Median(series->peak));
+        added[pages] = Median(f.checked.cpu) - Median(f.repaired.cpu);
         if (pages == 10000) {
-            met = benchtarget::AtMost("  wall time, checked / sound",
-                                      Median(f.checkedWall) / Median(f.soundWall), 2.0) &&
+            met = benchtarget::AtMost("  wall time, checked / repaired",
+                                      Median(f.checked.wall) / Median(f.repaired.wall), 2.0) &&
                   met;
-            met = benchtarget::AtMost("  processor time, checked / sound",
-                                      Median(f.checkedCpu) / Median(f.soundCpu), 2.0) &&
+            met = benchtarget::AtMost("  processor time, checked / repaired",
+                                      Median(f.checked.cpu) / Median(f.repaired.cpu), 2.0) &&
                   met;
         }
     }

@@ -5,13 +5,16 @@
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -448,6 +451,52 @@ PagesCopy copyOf(const PdfReaderOpener& openReader, size_t read) {
     }
 }
 
+// Each reader of a shared reading takes at least this many pages, and there
+// are at most so many readers.
+constexpr size_t kPagesPerReader = 2500;
+constexpr size_t kMaxReaders = 4;
+
+// The pages [0, count) of `bytes` with their words, found by several readers
+// at once, each with its share of the pages: poppler's reading of the words
+// takes most of the check's time.
+class SharedReading {
+public:
+    SharedReading(const QByteArray& bytes, const QByteArray& password, size_t count,
+                  PdfDeadline until) {
+        const size_t cores = static_cast<size_t>(std::max(QThread::idealThreadCount(), 1));
+        const size_t shares =
+            std::clamp<size_t>(count / kPagesPerReader, 1, std::min(kMaxReaders, cores));
+        for (size_t k = 0; k < shares; ++k) {
+            const size_t from = count * k / shares, to = count * (k + 1) / shares;
+            readers_.push_back(
+                {std::make_unique<PdfPageReader>(bytes, password, from, to, true, until),
+                 to - from});
+        }
+    }
+
+    // Every page, or a failure when any reader fails.
+    PdfShownPages pages() {
+        PdfShownPages all;
+        for (Share& share : readers_) {
+            if (share.reader->sizes().outcome != PdfShownOutcome::Shown)
+                return {};
+            PdfShownPages words = share.reader->words();
+            if (words.outcome != PdfShownOutcome::Shown || words.pages.size() != share.pages)
+                return {};
+            std::move(words.pages.begin(), words.pages.end(), std::back_inserter(all.pages));
+        }
+        all.outcome = PdfShownOutcome::Shown;
+        return all;
+    }
+
+private:
+    struct Share {
+        std::unique_ptr<PdfPageReader> reader;
+        size_t pages = 0;
+    };
+    std::vector<Share> readers_;
+};
+
 bool showsAny(const ShownPages& pages) {
     return std::any_of(pages.begin(), pages.end(), [](const PdfShownPage& p) { return p.shown; });
 }
@@ -460,8 +509,9 @@ PdfPageCheck PdfCheckPages(const QByteArray& bytes, const std::string& password,
     const QByteArray secret = QByteArray::fromStdString(password);
     const size_t limit = std::max(2 * read.size(), read.size() + kMaxExtraPages);
     const PdfDeadline until = deadline(read.size());
-    PdfPageReader source(bytes, secret, limit, false, until);
-    const PdfShownPages shown = source.sizes();
+    std::optional<PdfPageReader> first(std::in_place, bytes, secret, 0, limit, false, until);
+    const PdfShownPages shown = first->sizes();
+    first.reset();
     if (shown.outcome == PdfShownOutcome::Failed)
         return unchecked();
     if (shown.outcome == PdfShownOutcome::NotOpened || !showsAny(shown.pages) ||
@@ -471,18 +521,21 @@ PdfPageCheck PdfCheckPages(const QByteArray& bytes, const std::string& password,
     // Poppler finds the words of the file's pages while the copy is made.
     qCDebug(lcPdf) << "Poppler shows" << shown.pages.size() << "pages," << read.size()
                    << "were read: what they show is compared";
-    source.askWords();
+    SharedReading source(bytes, secret, shown.pages.size(), until);
+    QElapsedTimer clock;
+    clock.start();
     const PagesCopy copy = copyOf(openReader, read.size());
     if (copy.bytes.isEmpty())
         return unchecked();
+    qCDebug(lcPdf) << "The copy of the pages read was made in" << clock.elapsed() << "ms";
     const size_t copied = copy.read + copy.loose.size();
-    PdfPageReader copyReader(copy.bytes, {}, copied, true, until);
-    const PdfShownPages copySizes = copyReader.sizes();
-    const PdfShownPages copyWords =
-        copySizes.outcome == PdfShownOutcome::Shown ? copyReader.words() : PdfShownPages{};
-    const PdfShownPages sourceWords = source.words();
+    const PdfShownPages copyWords = SharedReading(copy.bytes, {}, copied, until).pages();
+    qCDebug(lcPdf) << "Poppler read the copy's words by" << clock.elapsed() << "ms";
+    const PdfShownPages sourceWords = source.pages();
+    qCDebug(lcPdf) << "Poppler read the file's words by" << clock.elapsed() << "ms";
     if (sourceWords.outcome != PdfShownOutcome::Shown ||
-        copyWords.outcome != PdfShownOutcome::Shown || copyWords.pages.size() != copied)
+        copyWords.outcome != PdfShownOutcome::Shown || copyWords.pages.size() != copied ||
+        sourceWords.pages.size() != shown.pages.size())
         return unchecked();
     return match(sourceWords.pages, copyWords.pages, copy,
                  std::set<int>(named.begin(), named.end()));

@@ -81,9 +81,9 @@ QByteArray number(double value) {
 // where the answer has been read to.
 class PdfPageReader::Session {
 public:
-    Session(const QByteArray& bytes, const QByteArray& password, size_t limit, bool words,
+    Session(const QByteArray& bytes, const QByteArray& password, size_t from, size_t to, bool words,
             PdfDeadline deadline)
-        : limit_(limit), deadline_(deadline), wordsAsked_(words) {
+        : limit_(to > from ? to - from : 0), deadline_(deadline), wordsAsked_(words) {
         const std::optional<PdfPageReaderStandIn> other = standIn();
         if (other) {
             process_.setProgram(other->program);
@@ -100,10 +100,11 @@ public:
                              << "cannot be started:" << process_.errorString();
             return;
         }
-        QByteArray request = QByteArray(kHello) + ' ' + QByteArray::number(quint64(limit)) + ' ' +
+        QByteArray request = QByteArray(kHello) + ' ' + QByteArray::number(quint64(from)) + ' ' +
+                             QByteArray::number(quint64(to)) + (words ? " 1 " : " 0 ") +
                              QByteArray::number(password.size()) + ' ' +
                              QByteArray::number(bytes.size()) + '\n' + password;
-        alive_ = send(request) && send(bytes) && (!words || send(kAskWords));
+        alive_ = send(request) && send(bytes);
     }
 
     ~Session() {
@@ -284,9 +285,9 @@ private:
     PdfShownPageList pages_;
 };
 
-PdfPageReader::PdfPageReader(const QByteArray& bytes, const QByteArray& password, size_t limit,
-                             bool words, PdfDeadline deadline)
-    : session_(std::make_unique<Session>(bytes, password, limit, words, deadline)) {}
+PdfPageReader::PdfPageReader(const QByteArray& bytes, const QByteArray& password, size_t from,
+                             size_t to, bool words, PdfDeadline deadline)
+    : session_(std::make_unique<Session>(bytes, password, from, to, words, deadline)) {}
 
 PdfPageReader::~PdfPageReader() = default;
 
@@ -314,12 +315,16 @@ int PdfServeShownPages() {
     if (!std::fgets(head, sizeof head, in))
         return 1;
     const QList<QByteArray> fields = QByteArray(head).trimmed().split(' ');
-    bool ok[3] = {};
-    const qulonglong limit = fields.size() == 5 ? fields[2].toULongLong(&ok[0]) : 0;
-    const qlonglong secretSize = fields.size() == 5 ? fields[3].toLongLong(&ok[1]) : -1;
-    const qlonglong fileSize = fields.size() == 5 ? fields[4].toLongLong(&ok[2]) : -1;
-    if (!ok[0] || !ok[1] || !ok[2] || fields[0] + ' ' + fields[1] != kHello || secretSize < 0 ||
-        fileSize < 0 || secretSize > 1'000'000 || fileSize >= (qlonglong(1) << 40))
+    bool ok[4] = {};
+    const bool whole = fields.size() == 7;
+    const qulonglong from = whole ? fields[2].toULongLong(&ok[0]) : 0;
+    const qulonglong to = whole ? fields[3].toULongLong(&ok[1]) : 0;
+    const bool wordsAtOnce = whole && fields[4] == "1";
+    const qlonglong secretSize = whole ? fields[5].toLongLong(&ok[2]) : -1;
+    const qlonglong fileSize = whole ? fields[6].toLongLong(&ok[3]) : -1;
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || fields[0] + ' ' + fields[1] != kHello ||
+        secretSize < 0 || fileSize < 0 || secretSize > 1'000'000 ||
+        fileSize >= (qlonglong(1) << 40))
         return 1;
     QByteArray secret(secretSize, Qt::Uninitialized);
     QByteArray bytes(fileSize, Qt::Uninitialized);
@@ -331,11 +336,13 @@ int PdfServeShownPages() {
     if (!doc || doc->isLocked())
         return writeAll(out, QByteArray(kHello) + " closed 0\nend\n") && std::fflush(out) == 0 ? 0
                                                                                                : 1;
-    const size_t count = std::min<size_t>(size_t(std::max(doc->numPages(), 0)), limit);
+    const size_t total = size_t(std::max(doc->numPages(), 0));
+    const size_t count =
+        std::min<size_t>(total, to) > from ? std::min<size_t>(total, to) - from : 0;
     std::vector<std::unique_ptr<Poppler::Page>> pages(count);
     QByteArray answer = QByteArray(kHello) + " shown " + QByteArray::number(quint64(count)) + '\n';
     for (size_t i = 0; i < count; ++i) {
-        pages[i] = doc->page(static_cast<int>(i));
+        pages[i] = doc->page(static_cast<int>(from + i));
         const QSizeF size = pages[i] ? pages[i]->pageSizeF() : QSizeF();
         const bool sane = std::isfinite(size.width()) && std::isfinite(size.height());
         answer += pages[i] && sane ? "1 " + number(size.width()) + ' ' + number(size.height())
@@ -343,14 +350,17 @@ int PdfServeShownPages() {
         answer += '\n';
     }
     answer += QByteArray(kEnd) + '\n';
-    if (!writeAll(out, answer) || std::fflush(out) != 0)
-        return 1;
-    char ask[sizeof kAskWords] = {};
-    if (!std::fgets(ask, sizeof ask, in) || QByteArray(ask) != kAskWords)
-        return 0;
-    // The answer is written whole at the end: the run reads it only then, and
-    // a pipe filled before would hold the reading up meanwhile.
-    answer.clear();
+    // Words asked for at once are answered with the sizes, the whole answer
+    // at the end: the run reads it only then, and a pipe filled before would
+    // hold the reading up meanwhile.
+    if (!wordsAtOnce) {
+        if (!writeAll(out, answer) || std::fflush(out) != 0)
+            return 1;
+        char ask[sizeof kAskWords] = {};
+        if (!std::fgets(ask, sizeof ask, in) || QByteArray(ask) != kAskWords)
+            return 0;
+        answer.clear();
+    }
     for (size_t i = 0; i < count; ++i) {
         const QByteArray words = pages[i] ? wordsOf(pages[i]->text(QRectF())) : QByteArray();
         pages[i].reset();

@@ -43,20 +43,22 @@ struct PdfShownPages {
 
 using PdfDeadline = std::chrono::steady_clock::time_point;
 
-// One run of the reader on one file: the sizes of its first `limit` pages,
-// then, if asked, their words. Destroying it kills the reader if it still
+// One run of the reader on one file: the sizes of its pages `from` (from 0)
+// up to `to`, then, if asked, their words (several readers may share a
+// file's pages between them). Destroying it kills the reader if it still
 // runs, and waits for it.
 class PdfPageReader {
 public:
     // Starts the reader on `bytes`, opened with `password`; with `words`,
     // the words are asked for at once (words() then costs no round trip).
-    PdfPageReader(const QByteArray& bytes, const QByteArray& password, size_t limit, bool words,
-                  PdfDeadline deadline);
+    PdfPageReader(const QByteArray& bytes, const QByteArray& password, size_t from, size_t to,
+                  bool words, PdfDeadline deadline);
     ~PdfPageReader();
     PdfPageReader(const PdfPageReader&) = delete;
     PdfPageReader& operator=(const PdfPageReader&) = delete;
 
-    // The pages with their sizes; called first, once.
+    // The pages with their sizes (the first is page `from`); called first,
+    // once.
     PdfShownPages sizes();
     // Asks for the words now, so that the reader finds them while the run
     // does other work; after sizes().
