@@ -362,7 +362,9 @@ int PdfServeShownPages() {
         answer.clear();
     }
     for (size_t i = 0; i < count; ++i) {
-        const QByteArray words = pages[i] ? wordsOf(pages[i]->text(QRectF())) : QByteArray();
+        const QByteArray words =
+            pages[i] ? wordsOf(pages[i]->text(QRectF(), Poppler::Page::RawOrderLayout))
+                     : QByteArray();
         pages[i].reset();
         answer += QByteArray::number(words.size()) + '\n' + words;
     }
