@@ -362,9 +362,7 @@ int PdfServeShownPages() {
         answer.clear();
     }
     for (size_t i = 0; i < count; ++i) {
-        const QByteArray words =
-            pages[i] ? wordsOf(pages[i]->text(QRectF(), Poppler::Page::RawOrderLayout))
-                     : QByteArray();
+        const QByteArray words = pages[i] ? wordsOf(pages[i]->text(QRectF())) : QByteArray();
         pages[i].reset();
         answer += QByteArray::number(words.size()) + '\n' + words;
     }
