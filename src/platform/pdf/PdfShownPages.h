@@ -4,8 +4,8 @@
 // by a program of its own, marquillo-pagereader, so that poppler crashing or
 // looping on a damaged file ends that program and not the run. The program
 // is fed the file (and its password) on its standard input, never on its
-// command line; it answers the pages' sizes, then, when asked, their words,
-// in lines and counted blocks that are read here defensively. It is given a
+// command line; it answers the pages' sizes and their words, in lines and
+// counted blocks that are read here defensively. It is given a
 // deadline, killed when it passes and always waited for: nothing of it
 // outlives the reading.
 
@@ -50,7 +50,9 @@ using PdfDeadline = std::chrono::steady_clock::time_point;
 class PdfPageReader {
 public:
     // Starts the reader on `bytes`, opened with `password`; with `words`,
-    // the words are asked for at once (words() then costs no round trip).
+    // the words are asked for at once, and the reader answers the sizes and
+    // the words together once it has found them all (so that an answer
+    // left unread meanwhile never holds it up).
     PdfPageReader(const QByteArray& bytes, const QByteArray& password, size_t from, size_t to,
                   bool words, PdfDeadline deadline);
     ~PdfPageReader();
