@@ -12,11 +12,11 @@ build: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-# Only what the program runs: itself, the updater it starts and the bundle
+# Only what the program runs: itself, the updater and the page reader it starts and the bundle
 # resources (help documents, translations), not the tests and benchmarks.
 run: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target marquillo marquillo-updater marquillo_resources
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target marquillo marquillo-updater marquillo-pagereader marquillo_resources
 	$(RELEASE_DIR)/bin/marquillo
 
 # Sanitized build; every test runs headless with private XDG folders so that

@@ -8,6 +8,7 @@ endif()
 foreach(path
         bin/marquillo
         bin/marquillo-updater
+        bin/marquillo-pagereader
         share/applications/marquillo.desktop
         share/icons/hicolor/scalable/apps/marquillo.svg
         share/marquillo/MarquilloEn.pdf

@@ -1735,6 +1735,10 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>Pages %1 of the document, as other readers show them, could not be read; the file was saved without what they show.</source>
         <translation>Les pages %1 du document, telles que d&apos;autres lecteurs les affichent, n&apos;ont pas pu être lues ; le fichier a été enregistré sans ce qu&apos;elles montrent.</translation>
     </message>
+    <message>
+        <source>The document needed repair, and its pages could not be checked against what other readers show; the file saved may lack what a page shows.</source>
+        <translation>Le document a dû être réparé, et ses pages n&apos;ont pas pu être vérifiées d&apos;après ce qu&apos;affichent d&apos;autres lecteurs ; il se peut que le fichier enregistré manque de ce qu&apos;une page montre.</translation>
+    </message>
 </context>
 <context>
     <name>platform::RegularFile</name>

@@ -277,7 +277,8 @@ ExitCode App::StampSaveAndPrint(const DocumentToOpen& document) {
         // The file holds every page, but not every page as the source shows
         // it: the run says which, and does not end as a success.
         for (const QString& lost : {DocumentLostPagesMessage(written.lostPages),
-                                    DocumentMissingPagesMessage(written.missingPages)}) {
+                                    DocumentMissingPagesMessage(written.missingPages),
+                                    DocumentUncheckedPagesMessage(written.pagesUnchecked)}) {
             if (lost.isEmpty())
                 continue;
             Log(app, lost);

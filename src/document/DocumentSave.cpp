@@ -65,6 +65,7 @@ DocumentSaveResult savedAs(const platform::PdfWriteResult& written, const QStrin
     result.warnings = written.warnings;
     result.lostPages = written.lostPages;
     result.missingPages = written.missingPages;
+    result.pagesUnchecked = written.pagesUnchecked;
     return result;
 }
 
@@ -94,6 +95,13 @@ QString DocumentMissingPagesMessage(const std::vector<int>& pages) {
     return tr("Pages %1 of the document, as other readers show them, could not be read; the "
               "file was saved without what they show.")
         .arg(numbers.join(QStringLiteral(", ")));
+}
+
+QString DocumentUncheckedPagesMessage(bool unchecked) {
+    if (!unchecked)
+        return {};
+    return tr("The document needed repair, and its pages could not be checked against what "
+              "other readers show; the file saved may lack what a page shows.");
 }
 
 DocumentSaveResult DocumentWriteStamped(const DocumentModel& model, const QString& path,
@@ -179,6 +187,7 @@ DocumentSaveResult DocumentSave::writeFiltered() {
         DocumentSaveResult placed = protectedFromFiltered(filtered->fileName());
         placed.lostPages = result.lostPages;
         placed.missingPages = result.missingPages;
+        placed.pagesUnchecked = result.pagesUnchecked;
         return placed;
     }
     // The file replacing the target keeps the target's permissions, as an

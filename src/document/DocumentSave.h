@@ -42,11 +42,16 @@ struct DocumentSaveResult {
     // them) that other readers show and that could not be read: the file
     // saved lacks what they show.
     std::vector<int> missingPages;
+    // Whether other readers show the document's pages as saved could not be
+    // checked (its file needed repair, and the check failed or ran out of
+    // time).
+    bool pagesUnchecked = false;
 };
 
 // The user's words for those pages; empty when there are none.
 QString DocumentLostPagesMessage(const std::vector<int>& pages);
 QString DocumentMissingPagesMessage(const std::vector<int>& pages);
+QString DocumentUncheckedPagesMessage(bool unchecked);
 
 // Progress of a save: `percent` from 0 to 100 and what is being done, for
 // the progress window. Called on the thread that runs the save.

@@ -210,6 +210,9 @@ bool wMain::SaveFileMac(const QString& path, const std::optional<platform::PdfFi
     if (const QString missing = DocumentMissingPagesMessage(written.missingPages);
         !missing.isEmpty())
         app_.ShowMessage(missing);
+    if (const QString unchecked = DocumentUncheckedPagesMessage(written.pagesUnchecked);
+        !unchecked.isEmpty())
+        app_.ShowMessage(unchecked);
     setDocIsModified(false);
     return true;
 }

@@ -10,15 +10,19 @@
 #include "model/StampyModule.h"
 
 #include "../platform/PdfRawFixtures.h"
+#include "../platform/PdfShownPagesFixtures.h"
 #include "CorpusFiles.h"
 #include "PdfFixtures.h"
 #include "RecordingSink.h"
 #include "SolidStampPreset.h"
 
 #include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfShownPages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -155,6 +159,64 @@ TEST(AppCommandLineRun, EveryPageOtherReadersShowGetsANumberAndNoOtherPage) {
                     << i;
             }
         }
+        app->AppCommandLine = std::move(saved);
+        StampyModule::ResetModuleState();
+    }
+}
+
+// Whether a process of the machine runs with `argument` on its command line.
+bool ProcessRunsWith(const QString& argument) {
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        QFile cmdline(processes.next() + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) &&
+            cmdline.readAll().split('\0').contains(argument.toUtf8()))
+            return true;
+    }
+    return false;
+}
+
+// The second reader of a file that needed repair crashes, or hangs past its
+// deadline (a stand-in plays poppler doing so): the run saves the pages read,
+// says that they could not be checked and does not end as a success; no
+// reader is left running.
+TEST(AppCommandLineRun, ASecondReaderThatCrashesOrHangsLeavesThePagesUnchecked) {
+    App* app = App::instance();
+    ASSERT_NE(app, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString in = QDir(dir.path()).filePath(QStringLiteral("repaired.pdf"));
+    const QString out = QDir(dir.path()).filePath(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(pdftest::WriteBytes(in, pdftest::PageReadAsAnotherBody()));
+    // A time no other process sleeps.
+    const QString hang = QStringLiteral("86399.%1").arg(QCoreApplication::applicationPid());
+    const struct {
+        const char* name;
+        QStringList arguments; // of /bin/sh
+    } cases[] = {
+        {"crashes", {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$")}},
+        {"hangs", {QStringLiteral("-c"), QStringLiteral("exec sleep ") + hang}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out);
+        const auto preset = StampingPreset(*app);
+        auto saved = std::exchange(app->AppCommandLine, StampEveryPageInto(out));
+        RecordingSink sink;
+        MessageSink* previous = &app->messages();
+        app->SetMessageSink(&sink);
+        platform::PdfSetPageReaderStandInForTests(platform::PdfPageReaderStandIn{
+            QStringLiteral("/bin/sh"), c.arguments, std::chrono::milliseconds(3000)});
+
+        EXPECT_EQ(app->mOpenADoc(in, true, QString(), false), ExitCode::ContentLost);
+
+        platform::PdfSetPageReaderStandInForTests(std::nullopt);
+        app->SetMessageSink(previous);
+        EXPECT_TRUE(sink.messages.join(QLatin1Char('\n'))
+                        .contains(QStringLiteral("pages could not be checked")))
+            << sink.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(fixtures::PdfPagesXObjectNumbers(out).size(), 2u);
+        EXPECT_FALSE(ProcessRunsWith(hang));
         app->AppCommandLine = std::move(saved);
         StampyModule::ResetModuleState();
     }

@@ -147,4 +147,15 @@ TEST(PdfPageCheck, APagePopplerShowsIsWrittenOrNamed) {
     }
 }
 
+// A page without text counts as much: poppler shows page B, which draws a
+// square, and no page read is it: the write names it.
+TEST(PdfPageCheck, APageWithoutTextThatNoPageReadIsIsNamed) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.pdf"));
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(pdftest::WriteBytes(in, pdftest::PageReadAsAnotherBody(RawPdf::StreamObject(
+                                            {}, "0 0 1 rg 50 50 100 100 re f"))));
+    EXPECT_EQ(WriteStamped(in, out, 2), std::vector<int>{1});
+}
+
 } // namespace

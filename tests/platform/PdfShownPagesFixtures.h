@@ -49,8 +49,9 @@ inline QByteArray PageBelowTheWalk(const std::vector<QByteArray>& texts, int hid
 // that picture a wrong place: qpdf, finding no picture there, rebuilds the
 // table by scanning the file and takes the later body, a font, for page B.
 // Poppler reads the stream's table as it is and never the picture, so it
-// shows page B; page B's own body is no object of qpdf's reading.
-inline QByteArray PageReadAsAnotherBody() {
+// shows page B; page B's own body is no object of qpdf's reading. Page B
+// draws `pageB`.
+inline QByteArray PageReadAsAnotherBody(const QByteArray& pageB = TextContent("Page B")) {
     RawPdf pdf;
     pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.add("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>");
@@ -62,7 +63,7 @@ inline QByteArray PageReadAsAnotherBody() {
             ">> >>");
     pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     pdf.add(TextContent("Page A"));
-    pdf.add(TextContent("Page B"));
+    pdf.add(pageB);
     pdf.add(TextContent("Page C"));
     pdf.add(RawPdf::StreamObject(
         "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "

@@ -149,6 +149,10 @@ struct PdfWriteResult {
     // readers number them) that other readers show and that could not be
     // read (PdfSource::missingPages): the file written lacks what they show.
     std::vector<int> missingPages;
+    // The file the document was opened from needed repair, and whether other
+    // readers show its pages as written could not be checked
+    // (PdfSource::pagesUnchecked).
+    bool pagesUnchecked = false;
 };
 
 class PdfDocument {

@@ -65,6 +65,7 @@ PdfWriteResult PdfDocument::write(const QString& path, const PdfPagePictures& pi
                                {expectedPageCount(), source_.get(), options.replaceable}, written);
         result.lostPages = writer->lostPages();
         result.missingPages = source_->missingPages();
+        result.pagesUnchecked = source_->pagesUnchecked();
         const qint64 serialised = clock.elapsed();
         // The new document is freed before the file is read back, while the
         // file goes to the disk: a long document's objects are the largest

@@ -1,29 +1,31 @@
 #include "platform/pdf/PdfPageCheck.h"
 
 #include "platform/pdf/PdfLibrary.h"
+#include "platform/pdf/PdfShownPages.h"
 
-#include <poppler-qt6.h>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-#include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <iterator>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace platform {
 
 namespace {
 
-// Past this, poppler's reading is given up and the file is not judged.
-constexpr int kCheckTimeLimitMs = 60000;
+// Poppler is given this long to read a file's pages, and this much longer a
+// page read: past it the pages are not judged, and the run says so.
+constexpr std::chrono::milliseconds kCheckTimeLimit{60000};
+constexpr std::chrono::microseconds kCheckTimePerPage{1000};
 // Pages poppler may show beyond those read that are looked at.
 constexpr size_t kMaxExtraPages = 1000;
 // Page objects outside the tree looked at for the pages poppler shows.
@@ -37,82 +39,25 @@ constexpr int kMaxAncestors = 1000;
 // Sizes that differ by less are the same.
 constexpr double kSizeTolerance = 1.0;
 
-const char* const kInheritable[] = {"/MediaBox", "/CropBox", "/Resources", "/Rotate"};
+constexpr size_t kInheritableCount = 4;
+const char* const kInheritable[kInheritableCount] = {"/MediaBox", "/CropBox", "/Resources",
+                                                     "/Rotate"};
 
-// One page as poppler shows it.
-struct ShownPage {
-    bool shown = false; // poppler reads it
-    QSizeF size;        // crop box, its rotation applied
-    QStringList words;  // of its text, sorted; empty when not asked for
-};
-using ShownPages = std::vector<ShownPage>;
+using ShownPages = PdfShownPageList;
 
-QStringList wordsOf(const QString& text) {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    QStringList words = text.split(space, Qt::SkipEmptyParts);
-    words.sort();
-    return words;
+PdfDeadline deadline(size_t pages) {
+    const std::optional<std::chrono::milliseconds> forTests = PdfPageReaderDeadlineForTests();
+    const std::chrono::microseconds allowed =
+        forTests ? std::chrono::microseconds(*forTests)
+                 : std::chrono::microseconds(kCheckTimeLimit) +
+                       kCheckTimePerPage * static_cast<std::chrono::microseconds::rep>(pages);
+    return std::chrono::steady_clock::now() + allowed;
 }
 
-// What poppler shows of the first `limit` pages of `bytes`; nothing when it
-// cannot open the file.
-std::optional<ShownPages> popplerPages(const QByteArray& bytes, const QByteArray& password,
-                                       size_t limit, bool texts) {
-    const std::unique_ptr<Poppler::Document> doc =
-        Poppler::Document::loadFromData(bytes, password, password);
-    if (!doc || doc->isLocked())
-        return std::nullopt;
-    ShownPages pages(std::min(static_cast<size_t>(std::max(doc->numPages(), 0)), limit));
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const std::unique_ptr<Poppler::Page> page = doc->page(static_cast<int>(i));
-        if (!page)
-            continue;
-        pages[i].shown = true;
-        pages[i].size = page->pageSizeF();
-        if (texts)
-            pages[i].words = wordsOf(page->text(QRectF()));
-    }
-    return pages;
-}
-
-// Poppler's reading on a thread of its own, which is given up (left to end
-// on its own, its result dropped) when it takes longer than the limit.
-class PopplerReading {
-public:
-    PopplerReading(QByteArray bytes, QByteArray password, size_t limit, bool texts)
-        : state_(std::make_shared<State>()) {
-        std::thread([state = state_, bytes = std::move(bytes), password = std::move(password),
-                     limit, texts] {
-            std::optional<ShownPages> pages = popplerPages(bytes, password, limit, texts);
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            state->pages = std::move(pages);
-            state->done = true;
-            state->finished.notify_all();
-        }).detach();
-    }
-
-    // The pages, or nothing when poppler cannot read them by `deadline`.
-    std::optional<ShownPages> wait(std::chrono::steady_clock::time_point deadline) {
-        std::unique_lock<std::mutex> lock(state_->mutex);
-        if (!state_->finished.wait_until(lock, deadline, [this] { return state_->done; })) {
-            qCWarning(lcPdf) << "Poppler took too long to read the pages; they are not judged";
-            return std::nullopt;
-        }
-        return std::move(state_->pages);
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable finished;
-        bool done = false;
-        std::optional<ShownPages> pages;
-    };
-    std::shared_ptr<State> state_;
-};
-
-std::chrono::steady_clock::time_point deadline() {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(kCheckTimeLimitMs);
+PdfPageCheck unchecked() {
+    PdfPageCheck check;
+    check.unchecked = true;
+    return check;
 }
 
 bool sameSize(const QSizeF& a, const QSizeF& b) {
@@ -206,6 +151,47 @@ std::vector<QPDFObjectHandle> pagesOf(QPDF& pdf) {
     return pages;
 }
 
+// Every page below the root of `pdf` given what it inherits from the nodes
+// above it, the nearest node winning, and the nodes left with nothing to
+// give. The tree is walked down without recursion, and a node met again (a
+// loop, a node listed twice) is not gone into again, so that no tree,
+// however damaged, can exhaust a stack (the library's own walk recurses).
+void pushInheritedDown(QPDF& pdf) {
+    using Inherited = std::array<QPDFObjectHandle, kInheritableCount>;
+    std::vector<std::pair<QPDFObjectHandle, Inherited>> stack;
+    stack.emplace_back(pdf.getRoot().getKey("/Pages"), Inherited{});
+    std::set<QPDFObjGen> met;
+    std::vector<QPDFObjectHandle> nodes;
+    while (!stack.empty()) {
+        auto [node, inherited] = std::move(stack.back());
+        stack.pop_back();
+        if (!node.isDictionary())
+            continue;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) {
+            for (size_t k = 0; k < kInheritableCount; ++k) {
+                if (!node.hasKey(kInheritable[k]) && inherited[k].isInitialized())
+                    node.replaceKey(kInheritable[k], inherited[k]);
+            }
+            continue;
+        }
+        if (node.isIndirect() && !met.insert(node.getObjGen()).second)
+            continue;
+        nodes.push_back(node);
+        for (size_t k = 0; k < kInheritableCount; ++k) {
+            if (node.hasKey(kInheritable[k]))
+                inherited[k] = node.getKey(kInheritable[k]);
+        }
+        const std::vector<QPDFObjectHandle> items = kids.getArrayAsVector();
+        for (auto kid = items.rbegin(); kid != items.rend(); ++kid)
+            stack.emplace_back(*kid, inherited);
+    }
+    for (QPDFObjectHandle& node : nodes) {
+        for (const char* key : kInheritable)
+            node.removeKey(key);
+    }
+}
+
 // Makes the pages of `pdf` and `more` (page objects outside its tree, which
 // go before the page of `pdf` at their place, or after the last) the pages
 // of a flat tree, each keeping what it inherited.
@@ -215,7 +201,7 @@ void flattenWith(QPDF& pdf, const std::vector<std::pair<size_t, QPDFObjectHandle
     for (const auto& entry : more)
         keepInherited(entry.second);
     const std::vector<QPDFObjectHandle> pages = pagesOf(pdf);
-    QPDFPageDocumentHelper(pdf).pushInheritedAttributesToPage();
+    pushInheritedDown(pdf);
     std::vector<QPDFObjectHandle> kids;
     auto next = more.begin();
     for (size_t i = 0; i <= pages.size(); ++i) {
@@ -251,14 +237,21 @@ PagesCopy copyOfPages(QPDF& pdf, size_t read) {
     return copy;
 }
 
-// Two lists of pages, each page by the words it shows, and a list of the
-// pairs (a page of each) that show the same, in order, as many as there
-// can be.
+// Whether `a` and `b` show the same: the same words, and pages without
+// words the same size too.
+bool sameShown(const PdfShownPage& a, const PdfShownPage& b) {
+    return a.shown && b.shown && a.words == b.words &&
+           (!a.words.isEmpty() || sameSize(a.size, b.size));
+}
+
+// Two lists of pages, each page by what it shows, and a list of the pairs
+// (a page of each) that show the same, in order, as many as there can be.
 class CommonPages {
 public:
     using Pairs = std::vector<std::pair<size_t, size_t>>;
 
-    CommonPages(const std::vector<const QStringList*>& a, const std::vector<const QStringList*>& b)
+    CommonPages(const std::vector<const PdfShownPage*>& a,
+                const std::vector<const PdfShownPage*>& b)
         : a_(a), b_(b), hashA_(hashes(a)), hashB_(hashes(b)) {}
 
     // The common start and end, then what lies between them.
@@ -288,14 +281,17 @@ private:
     // are matched page by page, not through a table.
     static constexpr size_t kMaxTableCells = 4'000'000;
 
-    static std::vector<size_t> hashes(const std::vector<const QStringList*>& pages) {
+    static std::vector<size_t> hashes(const std::vector<const PdfShownPage*>& pages) {
         std::vector<size_t> hashes;
-        for (const QStringList* words : pages)
-            hashes.push_back(qHash(*words));
+        hashes.reserve(pages.size());
+        for (const PdfShownPage* page : pages)
+            hashes.push_back(qHash(page->words));
         return hashes;
     }
 
-    bool same(size_t i, size_t j) const { return hashA_[i] == hashB_[j] && *a_[i] == *b_[j]; }
+    bool same(size_t i, size_t j) const {
+        return hashA_[i] == hashB_[j] && sameShown(*a_[i], *b_[j]);
+    }
 
     // A longest common part of a_[a0, a1) and b_[b0, b1), through the table
     // of the longest common part of every two ends.
@@ -337,58 +333,94 @@ private:
         }
     }
 
-    const std::vector<const QStringList*>& a_;
-    const std::vector<const QStringList*>& b_;
+    const std::vector<const PdfShownPage*>& a_;
+    const std::vector<const PdfShownPage*>& b_;
     std::vector<size_t> hashA_, hashB_;
 };
 
-// Judges each page poppler shows with text (`source`) by the pages read
-// (the first pages of `copy`): a page read that shows the same text is it.
+// A page poppler shows that no page read is, with the place (among the
+// pages read) it would take.
+struct Unmatched {
+    size_t shown = 0; // among the pages poppler shows
+    size_t place = 0;
+};
+
+// The loose pages (from 0, among `pages.loose`) that show what `page` shows:
+// the same words at the same size.
+std::vector<size_t> candidates(const PdfShownPage& page, const ShownPages& copy,
+                               const PagesCopy& pages) {
+    std::vector<size_t> found;
+    for (size_t l = 0; l < pages.loose.size(); ++l) {
+        if (sameShown(copy[pages.read + l], page))
+            found.push_back(l);
+    }
+    return found;
+}
+
+// Each page poppler shows that is none of the pages read is taken for a
+// loose page only when that page shows what it shows and nothing else does:
+// no other loose page shows the same, and no other page poppler shows is
+// that loose page. Every other one is missing.
+void findLoose(const std::vector<Unmatched>& unmatched, const ShownPages& source,
+               const ShownPages& copy, const PagesCopy& pages, PdfPageCheck& check) {
+    std::vector<std::vector<size_t>> fits;
+    std::vector<size_t> wanted(pages.loose.size(), 0);
+    for (const Unmatched& u : unmatched) {
+        fits.push_back(candidates(source[u.shown], copy, pages));
+        for (size_t l : fits.back())
+            ++wanted[l];
+    }
+    for (size_t k = 0; k < unmatched.size(); ++k) {
+        if (fits[k].size() == 1 && wanted[fits[k].front()] == 1)
+            check.found.emplace_back(static_cast<int>(unmatched[k].place),
+                                     pages.loose[fits[k].front()]);
+        else
+            check.missing.push_back(static_cast<int>(unmatched[k].shown));
+    }
+}
+
+// Judges each page poppler shows (`source`), text or not, by the pages read
+// (the first pages of `copy`): a page read that shows the same is it.
 // Between two pages so matched, a page read left over is one poppler shows
-// in part (it shows every word poppler shows), or one already named; else
-// a loose page that shows every word of it is found for it, and failing
-// that it is missing.
+// in part (it shows every word poppler shows, and is written whole), or one
+// already named; else it is looked for among the loose
+// pages (findLoose), and failing that it is missing. So every page poppler
+// shows is read, found or named.
 PdfPageCheck match(const ShownPages& source, const ShownPages& copy, const PagesCopy& pages,
                    const std::set<int>& named) {
-    std::vector<size_t> shown, read; // the pages with text, of each
-    std::vector<const QStringList*> shownWords, readWords;
+    std::vector<size_t> shown; // the pages poppler shows
+    std::vector<const PdfShownPage*> shownPages, readPages;
     for (size_t i = 0; i < source.size(); ++i) {
-        if (source[i].shown && !source[i].words.isEmpty()) {
+        if (source[i].shown) {
             shown.push_back(i);
-            shownWords.push_back(&source[i].words);
+            shownPages.push_back(&source[i]);
         }
     }
-    for (size_t j = 0; j < pages.read; ++j) {
-        if (!copy[j].words.isEmpty()) {
-            read.push_back(j);
-            readWords.push_back(&copy[j].words);
-        }
-    }
-    // By page poppler shows with text, the page read that is it.
+    for (size_t j = 0; j < pages.read; ++j)
+        readPages.push_back(&copy[j]);
+    // By page poppler shows, the page read that is it.
     std::vector<std::optional<size_t>> matched(shown.size());
     std::vector<bool> taken(pages.read, false);
-    for (const auto& [i, j] : CommonPages(shownWords, readWords).pairs()) {
-        matched[i] = read[j];
-        taken[read[j]] = true;
+    for (const auto& [i, j] : CommonPages(shownPages, readPages).pairs()) {
+        matched[i] = j;
+        taken[j] = true;
     }
-    PdfPageCheck check;
-    std::vector<bool> used(pages.loose.size(), false);
-    size_t after = 0; // the first page read past the last one matched
+    std::vector<Unmatched> unmatched;
+    size_t after = 0;  // the first page read past the last one matched
+    size_t before = 0; // the next page read matched, past `after`
     for (size_t k = 0; k < shown.size(); ++k) {
         if (matched[k]) {
             after = *matched[k] + 1;
             continue;
         }
-        size_t before = pages.read; // the next page read matched
-        for (size_t next = k + 1; next < shown.size(); ++next) {
-            if (matched[next]) {
-                before = *matched[next];
-                break;
-            }
-        }
-        const QStringList& words = source[shown[k]].words;
+        if (before < k + 1)
+            before = k + 1;
+        while (before < shown.size() && !matched[before])
+            ++before;
+        const size_t until = before < shown.size() ? *matched[before] : pages.read;
+        const PdfShownPage& page = source[shown[k]];
         const auto leftOver = [&](const auto& fits) {
-            for (size_t j = after; j < before; ++j) {
+            for (size_t j = after; j < until; ++j) {
                 if (!taken[j] && fits(j)) {
                     taken[j] = true;
                     return true;
@@ -396,21 +428,77 @@ PdfPageCheck match(const ShownPages& source, const ShownPages& copy, const Pages
             }
             return false;
         };
-        if (leftOver([&](size_t j) { return shows(copy[j].words, words); }) ||
+        const auto inPart = [&](size_t j) { return shows(copy[j].words, page.words); };
+        if (leftOver(inPart) ||
             leftOver([&](size_t j) { return named.count(static_cast<int>(j)) > 0; }))
             continue;
-        size_t loose = 0;
-        while (loose < pages.loose.size() &&
-               (used[loose] || !shows(copy[pages.read + loose].words, words)))
-            ++loose;
-        if (loose < pages.loose.size()) {
-            used[loose] = true;
-            check.found.emplace_back(static_cast<int>(after), pages.loose[loose]);
-        } else {
-            check.missing.push_back(static_cast<int>(shown[k]));
+        unmatched.push_back({shown[k], after});
+    }
+    PdfPageCheck check;
+    findLoose(unmatched, source, copy, pages, check);
+    return check;
+}
+
+// The pages read and the loose pages of `openReader`'s reader, copied for
+// poppler; an empty copy when they cannot be.
+PagesCopy copyOf(const PdfReaderOpener& openReader, size_t read) {
+    try {
+        const std::unique_ptr<QPDF> reader = openReader();
+        return copyOfPages(*reader, read);
+    } catch (const std::exception& e) {
+        qCWarning(lcPdf) << "The pages read cannot be copied to be judged:" << e.what();
+        return {};
+    }
+}
+
+// Each reader of a shared reading takes at least this many pages, and there
+// are at most so many readers.
+constexpr size_t kPagesPerReader = 2500;
+constexpr size_t kMaxReaders = 4;
+
+// The pages [0, count) of `bytes` with their words, found by several readers
+// at once, each with its share of the pages: poppler's reading of the words
+// takes most of the check's time.
+class SharedReading {
+public:
+    SharedReading(const QByteArray& bytes, const QByteArray& password, size_t count,
+                  PdfDeadline until) {
+        const size_t cores = static_cast<size_t>(std::max(QThread::idealThreadCount(), 1));
+        const size_t shares =
+            std::clamp<size_t>(count / kPagesPerReader, 1, std::min(kMaxReaders, cores));
+        for (size_t k = 0; k < shares; ++k) {
+            const size_t from = count * k / shares, to = count * (k + 1) / shares;
+            readers_.push_back(
+                {std::make_unique<PdfPageReader>(bytes, password, from, to, true, until),
+                 to - from});
         }
     }
-    return check;
+
+    // Every page, or a failure when any reader fails.
+    PdfShownPages pages() {
+        PdfShownPages all;
+        for (Share& share : readers_) {
+            if (share.reader->sizes().outcome != PdfShownOutcome::Shown)
+                return {};
+            PdfShownPages words = share.reader->words();
+            if (words.outcome != PdfShownOutcome::Shown || words.pages.size() != share.pages)
+                return {};
+            std::move(words.pages.begin(), words.pages.end(), std::back_inserter(all.pages));
+        }
+        all.outcome = PdfShownOutcome::Shown;
+        return all;
+    }
+
+private:
+    struct Share {
+        std::unique_ptr<PdfPageReader> reader;
+        size_t pages = 0;
+    };
+    std::vector<Share> readers_;
+};
+
+bool showsAny(const ShownPages& pages) {
+    return std::any_of(pages.begin(), pages.end(), [](const PdfShownPage& p) { return p.shown; });
 }
 
 } // namespace
@@ -420,34 +508,37 @@ PdfPageCheck PdfCheckPages(const QByteArray& bytes, const std::string& password,
                            const PdfReaderOpener& openReader) {
     const QByteArray secret = QByteArray::fromStdString(password);
     const size_t limit = std::max(2 * read.size(), read.size() + kMaxExtraPages);
-    const std::optional<ShownPages> shown =
-        PopplerReading(bytes, secret, limit, false).wait(deadline());
-    const auto showsAny = [](const ShownPages& pages) {
-        return std::any_of(pages.begin(), pages.end(), [](const ShownPage& p) { return p.shown; });
-    };
-    if (!shown || !showsAny(*shown) || agree(*shown, read))
+    const PdfDeadline until = deadline(read.size());
+    std::optional<PdfPageReader> first(std::in_place, bytes, secret, 0, limit, false, until);
+    const PdfShownPages shown = first->sizes();
+    first.reset();
+    if (shown.outcome == PdfShownOutcome::Failed)
+        return unchecked();
+    if (shown.outcome == PdfShownOutcome::NotOpened || !showsAny(shown.pages) ||
+        agree(shown.pages, read))
         return {};
-    // The readers disagree: the texts tell which page is which.
-    qCDebug(lcPdf) << "Poppler shows" << shown->size() << "pages," << read.size()
-                   << "were read: their texts are compared";
-    PagesCopy copy;
-    try {
-        const std::unique_ptr<QPDF> reader = openReader();
-        copy = copyOfPages(*reader, read.size());
-    } catch (const std::exception& e) {
-        qCWarning(lcPdf) << "The pages read cannot be copied to be judged:" << e.what();
-        return {};
-    }
+    // The readers disagree: what the pages show tells which page is which.
+    // Poppler finds the words of the file's pages while the copy is made.
+    qCDebug(lcPdf) << "Poppler shows" << shown.pages.size() << "pages," << read.size()
+                   << "were read: what they show is compared";
+    SharedReading source(bytes, secret, shown.pages.size(), until);
+    QElapsedTimer clock;
+    clock.start();
+    const PagesCopy copy = copyOf(openReader, read.size());
     if (copy.bytes.isEmpty())
-        return {};
-    const auto until = deadline();
-    PopplerReading sourceTexts(bytes, secret, limit, true);
-    PopplerReading copyTexts(copy.bytes, {}, copy.read + copy.loose.size(), true);
-    const std::optional<ShownPages> source = sourceTexts.wait(until);
-    const std::optional<ShownPages> copied = copyTexts.wait(until);
-    if (!source || !copied || copied->size() != copy.read + copy.loose.size())
-        return {};
-    return match(*source, *copied, copy, std::set<int>(named.begin(), named.end()));
+        return unchecked();
+    qCDebug(lcPdf) << "The copy of the pages read was made in" << clock.elapsed() << "ms";
+    const size_t copied = copy.read + copy.loose.size();
+    const PdfShownPages copyWords = SharedReading(copy.bytes, {}, copied, until).pages();
+    qCDebug(lcPdf) << "Poppler read the copy's words by" << clock.elapsed() << "ms";
+    const PdfShownPages sourceWords = source.pages();
+    qCDebug(lcPdf) << "Poppler read the file's words by" << clock.elapsed() << "ms";
+    if (sourceWords.outcome != PdfShownOutcome::Shown ||
+        copyWords.outcome != PdfShownOutcome::Shown || copyWords.pages.size() != copied ||
+        sourceWords.pages.size() != shown.pages.size())
+        return unchecked();
+    return match(sourceWords.pages, copyWords.pages, copy,
+                 std::set<int>(named.begin(), named.end()));
 }
 
 void PdfInsertFoundPages(QPDF& pdf, const std::vector<std::pair<int, QPDFObjGen>>& found) {

@@ -2,21 +2,23 @@
 
 // A second reader judges the pages of a file that needed repair. Poppler,
 // which renders the pages shown, reads the file as it is, on its own; every
-// page it shows with content must be one of the pages read here (and so
-// written), with that content. A page it shows that none of them is, is
-// looked for among the page objects of the file that the page tree, as
-// repaired, does not lead to (a page below the depth any walk here goes,
-// say): found, it takes its place among the pages; not found, it is named.
+// page it shows must be one of the pages read here (and so written), with
+// that content. A page it shows that none of them is, is looked for among
+// the page objects of the file that the page tree, as repaired, does not
+// lead to (a page below the depth any walk here goes, say): taken only when
+// one of them, and no other, shows the same words at the same size, it
+// takes its place among the pages; otherwise it is named. Pages without
+// text count as much as the others.
 //
 // Sound files are never judged: nothing here runs unless the file was
 // repaired. The judgement costs little when both readers agree on the
-// pages' number and sizes; only when they do not are the pages' texts
-// compared (poppler's, of the file and of a copy of the pages read), and a
-// page is judged by its text: a page that shows no text has nothing to
-// compare.
+// pages' number and sizes; only when they do not are the pages' words
+// compared (poppler's, of the file and of a copy of the pages read).
 //
-// Poppler runs on a thread of its own, bounded by a time limit: a file it
-// cannot read in time is not judged.
+// Poppler runs in a program of its own (PdfShownPages), within a time
+// limit: when it crashes, hangs or answers nonsense, the pages are not
+// judged, and the check says so (`unchecked`), so that the run does not end
+// as a success.
 
 #include <qpdf/QPDF.hh>
 
@@ -39,6 +41,9 @@ struct PdfPageCheck {
     // each with the place (from 0, among the pages read) it is to take; in
     // the order of their places.
     std::vector<std::pair<int, QPDFObjGen>> found;
+    // The readers disagree and the pages could not be judged: the second
+    // reader failed, or ran out of time.
+    bool unchecked = false;
 };
 
 // Opens the file again, repaired as the pages read were.

@@ -227,6 +227,10 @@ void PdfSource::checkPagesShown(const PdfInput& input, const std::string& passwo
     qCDebug(lcPdf) << "The pages of" << PdfDisplayName(path_) << "were judged by poppler in"
                    << clock.elapsed() << "ms";
     missingPages_ = check.missing;
+    pagesUnchecked_ = check.unchecked;
+    if (pagesUnchecked_)
+        qCWarning(lcPdf) << "The pages of" << PdfDisplayName(path_)
+                         << "as other readers show them could not be checked";
     for (int page : missingPages_)
         qCWarning(lcPdf) << "Page" << page + 1 << "of" << PdfDisplayName(path_)
                          << "as other readers show it could not be read";

@@ -89,6 +89,10 @@ public:
     // content and that could not be read: no page read shows what they show
     // (PdfPageCheck.h). Empty for a file that needed no repair.
     const std::vector<int>& missingPages() const { return missingPages_; }
+    // Whether the file needed repair, its readers disagree on its pages and
+    // the second reader could not judge them (it failed, or ran out of
+    // time): the file written may lack what a page shows.
+    bool pagesUnchecked() const { return pagesUnchecked_; }
     const PageGeometry& geometry(int index) const { return geometry_.at(index); }
     const std::vector<PdfPageLabelRange>& labelRanges() const { return labelRanges_; }
     const PdfDocumentInfo& info() const { return info_; }
@@ -137,6 +141,7 @@ private:
     // into every reader of the file.
     std::vector<std::pair<int, QPDFObjGen>> foundPages_;
     std::vector<int> missingPages_;
+    bool pagesUnchecked_ = false;
     std::vector<PageGeometry> geometry_;
     std::vector<PdfPageLabelRange> labelRanges_;
     PdfDocumentInfo info_;
