@@ -2075,10 +2075,6 @@ Vous devez relancer l&apos;application pour appliquer les modifications. </trans
         <source>Unable to save the file “%1”: the folder cannot be written.</source>
         <translation>Impossible d&apos;enregistrer le fichier « %1 » : le dossier n&apos;est pas accessible en écriture.</translation>
     </message>
-    <message>
-        <source>Unable to save the file “%1”.</source>
-        <translation>Impossible d&apos;enregistrer le fichier « %1 ».</translation>
-    </message>
 </context>
 <context>
     <name>LinkModule</name>
@@ -2573,8 +2569,8 @@ Veuillez réessayer plus tard.</translation>
         <translation>le chiffrement du document, RC4 sous un filtre de chiffrement, ne peut pas être écrit à nouveau par ce programme</translation>
     </message>
     <message>
-        <source>the document&apos;s encryption, RC4 under a crypt filter, cannot be written again by this program without the document&apos;s owner password</source>
-        <translation>le chiffrement du document, RC4 sous un filtre de chiffrement, ne peut pas être écrit à nouveau par ce programme sans le mot de passe propriétaire du document</translation>
+        <source>The encryption of “%1”, RC4 under a crypt filter, is written as AES-128, with the same passwords and permissions: without the document&apos;s owner password this program cannot write RC4 there.</source>
+        <translation>Le chiffrement de « %1 », RC4 sous un filtre de chiffrement, est écrit en AES-128, avec les mêmes mots de passe et autorisations : sans le mot de passe propriétaire du document, ce programme ne peut pas y écrire du RC4.</translation>
     </message>
 </context>
 <context>
@@ -2582,6 +2578,17 @@ Veuillez réessayer plus tard.</translation>
     <message>
         <source>its answer could not be read</source>
         <translation>sa réponse n&apos;a pas pu être lue</translation>
+    </message>
+</context>
+<context>
+    <name>StampSplitRun</name>
+    <message>
+        <source>the folder cannot be written to</source>
+        <translation>le dossier n&apos;est pas accessible en écriture</translation>
+    </message>
+    <message>
+        <source>Nothing was written into “%1”: %2.</source>
+        <translation>Rien n&apos;a été écrit dans « %1 » : %2.</translation>
     </message>
 </context>
 </TS>

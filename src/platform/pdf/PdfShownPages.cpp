@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfShownPages.h"
 
+#include "platform/QuitSignals.h"
 #include "platform/pdf/PdfLibrary.h"
 
 #include <poppler-qt6.h>
@@ -93,6 +94,7 @@ public:
                 QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kProgramName)));
         }
         process_.setStandardErrorFile(QProcess::nullDevice());
+        UnblockQuitSignalsInChild(process_);
         process_.start(QIODevice::ReadWrite);
         alive_ = process_.waitForStarted(remaining());
         if (!alive_) {
