@@ -34,7 +34,9 @@ constexpr int kDefaultWaitMs = 30000;
 constexpr std::chrono::milliseconds kCheck(250);
 constexpr qint64 kPartBytes = 64 * 1024;
 // The longest wait of each of the two steps of a cancel on a quit (the
-// connection, the request); never more than half the print's own wait.
+// connection, the request); half the print's own wait when that is
+// shorter, though libcups's own wait for a request's 100-continue (a
+// second) is not shortened.
 constexpr int kQuitCancelStepMs = 2000;
 
 // A host and port libcups connects to.
@@ -252,8 +254,8 @@ void Cancel(Connection& connection, const QueuePlace& place, int jobId) {
 // the print stands) first cancels job `jobId`, on a connection of its own
 // from the thread that waits for the quit (libcups keeps its password
 // callback per thread: the connection installs ours there too), within
-// twice the step's wait, at most the print's wait: a print server that does
-// not answer by then keeps the job.
+// 4 s at most (two steps): a print server that does not answer by then keeps
+// the job.
 class CancelledOnQuit {
 public:
     CancelledOnQuit(const PrintServer& server, const QueuePlace& place, int jobId) {
