@@ -14,12 +14,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <pthread.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -205,6 +207,27 @@ int arm(int index, Undo undo, int folder, const char* name, const char* target,
     return index;
 }
 
+// The step a silent run does first on a quit (DoFirstOnQuit): never
+// destroyed, since the waiting thread may still run it as the process ends.
+struct FirstStep {
+    std::mutex mutex;
+    std::function<void()> step;
+};
+FirstStep& First() {
+    static auto* const first = new FirstStep;
+    return *first;
+}
+
+// On the waiting thread: the step taken out and done, the lock held
+// meanwhile so that its owner's clearing waits for it.
+void DoFirstStep() {
+    FirstStep& first = First();
+    const std::lock_guard lock(first.mutex);
+    const std::function<void()> step = std::exchange(first.step, nullptr);
+    if (step)
+        step();
+}
+
 pid_t ThisThread() {
     return static_cast<pid_t>(::syscall(SYS_gettid));
 }
@@ -235,6 +258,7 @@ void WaitForQuitSignals(int received) {
             continue;
         const int sig = static_cast<int>(info.ssi_signo);
         if (endAtOnce) {
+            DoFirstStep();
             quitSignal.store(sig);
             ::syscall(SYS_tgkill, ::getpid(), handlingThread, HandOverSignal());
         } else {
@@ -314,6 +338,18 @@ int PutBackOnQuit(int folder, const char* aside, const char* target, const FileI
 void ForgetOnQuit(int entry) {
     if (entry >= 0 && entry < kEntries)
         entries[entry].state.store(Free);
+}
+
+void DoFirstOnQuit(std::function<void()> step) {
+    FirstStep& first = First();
+    const std::lock_guard lock(first.mutex);
+    first.step = std::move(step);
+}
+
+void ClearFirstOnQuit() {
+    FirstStep& first = First();
+    const std::lock_guard lock(first.mutex);
+    first.step = nullptr;
 }
 
 } // namespace platform

@@ -27,6 +27,7 @@
 #include "platform/FileDescriptor.h"
 
 #include <csignal>
+#include <functional>
 #include <optional>
 
 class QProcess;
@@ -87,5 +88,19 @@ int RemoveOnQuit(int folder, const char* name, const FileIdentity& ours, const c
 int PutBackOnQuit(int folder, const char* aside, const char* target, const FileIdentity& ours);
 
 void ForgetOnQuit(int entry);
+
+// What a silent run does first when a quit comes, before it ends: one step
+// that the end of this process would leave undone elsewhere (a job created
+// on a print server), set by its owner once there is such a step and
+// cleared as soon as there is none. It runs once, on the thread that waits
+// for the signals, an ordinary thread (it may talk to the network), while
+// the writing thread goes on until the quit is handed to it right after;
+// the step must end within a short bound of its own. One at a time: a
+// second one replaces the first. Clearing waits for the step if it is under
+// way, so that the step never outlives what its owner cleared it for. The
+// interface never runs it: its quit comes through the event loop, once the
+// step under way there has ended by its own path.
+void DoFirstOnQuit(std::function<void()> step);
+void ClearFirstOnQuit();
 
 } // namespace platform

@@ -41,6 +41,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -747,13 +748,26 @@ TEST_F(CommandLineRun, APrintServerAskingForAPasswordEndsTheRunWithoutAPrompt) {
 }
 
 // A run stopped while the print system holds its job (the document half
-// handed over) ends at once and leaves neither the print copy nor the
-// spool in the temporary folder.
+// handed over) leaves neither the print copy nor the spool in the temporary
+// folder, and cancels the job first where the print server still answers; a
+// server that no longer answers does not keep the run from ending.
 TEST_F(CommandLineRun, AQuitWhileThePrintSystemHoldsTheJobLeavesNoFile) {
+    using Behaviour = testsupport::IppStandIn::Behaviour;
+    const struct {
+        int sig;
+        Behaviour behaviour;
+        std::vector<int> cancelled;
+    } rows[] = {
+        {SIGTERM, Behaviour::HoldsDocument, {1}},
+        {SIGINT, Behaviour::HoldsDocument, {1}},
+        {SIGHUP, Behaviour::HoldsDocument, {1}},
+        {SIGTERM, Behaviour::HoldsDocumentThenSilent, {}},
+    };
     const QString in = WriteMixed(2);
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(sig);
-        const testsupport::IppStandIn server(testsupport::IppStandIn::Behaviour::HoldsDocument);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sig);
+        SCOPED_TRACE(static_cast<int>(row.behaviour));
+        const testsupport::IppStandIn server(row.behaviour);
         QProcess program;
         program.setProcessEnvironment(PrintEnvironment(server.Address()));
         program.start(programtest::ProgramPath(),
@@ -761,12 +775,13 @@ TEST_F(CommandLineRun, AQuitWhileThePrintSystemHoldsTheJobLeavesNoFile) {
         ASSERT_TRUE(program.waitForStarted(20000));
         // The bounds only end a hang.
         ASSERT_TRUE(server.WaitUntilHolding(120000));
-        ::kill(static_cast<pid_t>(program.processId()), sig);
+        ::kill(static_cast<pid_t>(program.processId()), row.sig);
         const bool ended = program.waitForFinished(60000);
         if (!ended)
             program.kill();
         ASSERT_TRUE(ended);
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(server.Cancelled(), row.cancelled);
         EXPECT_EQ(LeftInTemporaryFolder(), QStringList());
     }
 }

@@ -355,11 +355,12 @@ void IppStandIn::Serve() {
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             break;
-        if (behaviour_ == Behaviour::Silent) {
+        std::lock_guard lock(mutex_);
+        if (behaviour_ == Behaviour::Silent ||
+            (behaviour_ == Behaviour::HoldsDocumentThenSilent && holding_)) {
             held_.push_back(client);
             continue;
         }
-        std::lock_guard lock(mutex_);
         clients_.push_back(client);
         conversations_.emplace_back([this, client] {
             Converse(client);
@@ -400,7 +401,9 @@ void IppStandIn::Converse(int client) {
                 const bool document = body.size() >= 4 && Number(body, 2, 2) == SendDocument;
                 if (behaviour_ == Behaviour::CutsTransfer && document)
                     return;
-                if (behaviour_ == Behaviour::HoldsDocument && document) {
+                const bool holds = behaviour_ == Behaviour::HoldsDocument ||
+                                   behaviour_ == Behaviour::HoldsDocumentThenSilent;
+                if (holds && document) {
                     Hold();
                     return;
                 }

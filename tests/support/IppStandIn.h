@@ -6,8 +6,9 @@
 // "Office", on A5 paper, and behaves as the test sets it: taking jobs,
 // refusing them, cutting a document's transfer off, or accepting
 // connections and never answering, asking for a password, answering
-// garbage, or holding a document's transfer. It records each job created and each
-// document taken. Each connection is served on a thread of its own (libcups
+// garbage, or holding a document's transfer (and then staying silent). It
+// records each job created, each document taken and each job cancelled, on
+// any connection. Each connection is served on a thread of its own (libcups
 // opens one of its own beside the program's for some lookups); the
 // destructor stops them all.
 
@@ -34,6 +35,9 @@ public:
         AsksForPassword, // answers every request that it needs authentication (401)
         Garbage,         // answers every request with bytes that are no IPP message
         HoldsDocument,   // takes a job's creation, then stops reading once its document begins
+        // As HoldsDocument, and once it holds a document, it accepts
+        // connections and never answers on them (Silent).
+        HoldsDocumentThenSilent,
     };
     // What it says when it refuses a job, in its status message.
     static constexpr const char* kRefusal = "Queue \"Office\" is out of service";
@@ -57,7 +61,7 @@ public:
     std::vector<QByteArray> Documents() const;
     // The numbers of the jobs cancelled, in order.
     std::vector<int> Cancelled() const;
-    // For HoldsDocument: waits until a document began to come and is held,
+    // For HoldsDocument(ThenSilent): waits until a document began to come and is held,
     // at most `boundMs`; false when none came.
     bool WaitUntilHolding(int boundMs) const;
 

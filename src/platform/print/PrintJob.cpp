@@ -1,5 +1,7 @@
 #include "platform/print/PrintJob.h"
 
+#include "platform/QuitSignals.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -31,6 +33,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultWaitMs = 30000;
 constexpr std::chrono::milliseconds kCheck(250);
 constexpr qint64 kPartBytes = 64 * 1024;
+// The longest wait of each of the two steps of a cancel on a quit (the
+// connection, the request); half the print's own wait when that is
+// shorter, though libcups's own wait for a request's 100-continue (a
+// second) is not shortened.
+constexpr int kQuitCancelStepMs = 2000;
 
 // A host and port libcups connects to.
 struct Endpoint {
@@ -243,6 +250,28 @@ void Cancel(Connection& connection, const QueuePlace& place, int jobId) {
     });
 }
 
+// While it lives, a quit of a silent run (which ends the process wherever
+// the print stands) first cancels job `jobId`, on a connection of its own
+// from the thread that waits for the quit (libcups keeps its password
+// callback per thread: the connection installs ours there too), within
+// 4 s at most (two steps): a print server that does not answer by then keeps
+// the job.
+class CancelledOnQuit {
+public:
+    CancelledOnQuit(const PrintServer& server, const QueuePlace& place, int jobId) {
+        PrintServer quick = server;
+        quick.waitMs = std::max(std::min(kQuitCancelStepMs, server.waitMs / 2), 1);
+        DoFirstOnQuit([quick, place, jobId] {
+            Connection connection(quick);
+            if (connection.http())
+                Cancel(connection, place, jobId);
+        });
+    }
+    ~CancelledOnQuit() { ClearFirstOnQuit(); }
+    CancelledOnQuit(const CancelledOnQuit&) = delete;
+    CancelledOnQuit& operator=(const CancelledOnQuit&) = delete;
+};
+
 // The job's creation: its number, 0 when the print system did not make it.
 int CreateJob(Connection& connection, const QueuePlace& place, const PrintJobRequest& request) {
     const QByteArray title = request.title.toUtf8();
@@ -371,6 +400,7 @@ PrintJobResult SubmitPrintJob(const PrintServer& server, const PrintJobRequest& 
         result.reason = FailureReason(connection.http());
         return result;
     }
+    const CancelledOnQuit cancelledOnQuit(server, place, result.jobId);
     if (SendDocument(connection, place, queue, result.jobId, request.title.toUtf8(), file,
                      result.reason)) {
         result.outcome = PrintOutcome::Done;

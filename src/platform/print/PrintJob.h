@@ -9,7 +9,10 @@
 // the document was written, and the end of the document was answered
 // without an error. A queue that holds the job (a stopped printer) has
 // still taken it. Anything else is said, with the print system's own reason
-// where it gave one; a job created and then not taken whole is cancelled.
+// where it gave one; a job created and then not taken whole is cancelled,
+// also by a quit of a silent run, which ends the process wherever the print
+// stands: the thread that waits for the quit cancels the job first, within
+// 4 s at most (2 s for its connection, 2 s for its request).
 //
 // Every call runs on the calling thread and blocks it at most the server's
 // `waitMs` for each answer: the connection, each request, and each part of
