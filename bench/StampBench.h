@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -122,6 +123,22 @@ inline double loadAverage() {
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return file.readAll().split(' ').value(0).toDouble();
+}
+
+// The page counts given as `--pages N,M`, else `defaults`.
+inline QList<int> pageCountsAsked(const QStringList& args, const QString& defaults) {
+    const qsizetype at = args.indexOf("--pages");
+    const QString list = at > 0 && at + 1 < args.size() ? args[at + 1] : defaults;
+    QList<int> counts;
+    for (const QString& n : list.split(',', Qt::SkipEmptyParts))
+        counts << n.toInt();
+    return counts;
+}
+
+// The rounds given as `--rounds N`, else 3.
+inline int roundsAsked(const QStringList& args) {
+    const qsizetype at = args.indexOf("--rounds");
+    return at > 0 && at + 1 < args.size() ? args[at + 1].toInt() : 3;
 }
 
 // The folder for a run's files: in memory (/dev/shm) when there is one,

@@ -193,15 +193,6 @@ bool PrintTargets(int pages, const Rounds& r) {
     return wall && cpu;
 }
 
-QList<int> PageCounts(const QStringList& args) {
-    const qsizetype at = args.indexOf("--pages");
-    QList<int> counts;
-    const QString list = at > 0 && at + 1 < args.size() ? args[at + 1] : QString("1000,10000");
-    for (const QString& n : list.split(',', Qt::SkipEmptyParts))
-        counts << n.toInt();
-    return counts;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,12 +203,11 @@ int main(int argc, char** argv) {
     // stay there (to run the program again by hand, under a profiler).
     const QStringList args = QCoreApplication::arguments();
     const qsizetype keep = args.indexOf("--keep");
-    const qsizetype roundsAt = args.indexOf("--rounds");
-    const int rounds = roundsAt > 0 && roundsAt + 1 < args.size() ? args[roundsAt + 1].toInt() : 3;
+    const int rounds = stampbench::roundsAsked(args);
     QTemporaryDir temporary;
     const QString dir = keep > 0 && keep + 1 < args.size() ? args[keep + 1] : temporary.path();
     QDir().mkpath(dir);
-    const QList<int> counts = PageCounts(args);
+    const QList<int> counts = stampbench::pageCountsAsked(args, QStringLiteral("1000,10000"));
     const QString stampFile = dir + "/stamp.pdf";
     if (!stampbench::writeStampFile(dir, stampFile)) {
         std::fprintf(stderr, "cannot make the stamp file\n");

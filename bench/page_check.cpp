@@ -137,15 +137,6 @@ struct Figures {
     Series sound, repaired, checked;
 };
 
-QList<int> PageCounts(const QStringList& args) {
-    const qsizetype at = args.indexOf("--pages");
-    QList<int> counts;
-    const QString list = at > 0 && at + 1 < args.size() ? args[at + 1] : QString("10000,20000");
-    for (const QString& n : list.split(',', Qt::SkipEmptyParts))
-        counts << n.toInt();
-    return counts;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,12 +144,11 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString program = QCoreApplication::applicationDirPath() + "/marquillo";
     const QStringList args = QCoreApplication::arguments();
-    const qsizetype roundsAt = args.indexOf("--rounds");
-    const int rounds = roundsAt > 0 && roundsAt + 1 < args.size() ? args[roundsAt + 1].toInt() : 3;
+    const int rounds = stampbench::roundsAsked(args);
     QTemporaryDir dir;
     // `--keep`: the inputs stay (to run the program again by hand).
     dir.setAutoRemove(!args.contains("--keep"));
-    const QList<int> counts = PageCounts(args);
+    const QList<int> counts = stampbench::pageCountsAsked(args, QStringLiteral("10000,20000"));
     for (int pages : counts) {
         const QString sound = dir.filePath(QString("sound%1.pdf").arg(pages));
         if (!WriteSound(sound, pages) ||

@@ -506,17 +506,9 @@ namespace {
 // Every entry under `folder` by path with its bytes (a folder marked so),
 // the database's bytes left out: each run stores its log there.
 std::map<std::string, std::string> DataFolderTree(const QString& folder) {
-    std::map<std::string, std::string> tree;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        tree[path.toStdString()] = info.isDir() ? "(folder)"
-                                   : info.fileName() == QLatin1String("Marquillo.db")
-                                       ? "(database)"
-                                       : testsupport::ReadFile(path).toStdString();
-    }
+    std::map<std::string, std::string> tree = testsupport::TreeText(folder);
+    if (const auto database = tree.find("Marquillo.db"); database != tree.end())
+        database->second = "(database)";
     return tree;
 }
 
@@ -546,7 +538,7 @@ TEST_F(CommandLineRun, EveryDestinationThroughAFuseViewOfTheDataFolderIsRefused)
                         "not tried";
     const QString in = WriteMixed(2);
     const std::map<std::string, std::string> before = DataFolderTree(data);
-    ASSERT_TRUE(before.count((data + QStringLiteral("/Documents List.rtf")).toStdString()));
+    ASSERT_TRUE(before.count("Documents List.rtf"));
     for (const char* name : {"Documents List.rtf", "marquillo.lock", "Marquillo.db.lock",
                              "Stampy_7.png", "new.pdf", "Bk/new.pdf"}) {
         SCOPED_TRACE(name);

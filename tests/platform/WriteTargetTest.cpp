@@ -590,22 +590,6 @@ TEST(WriteTarget, TheDatabaseIsKnownByItsFirstBytesWhateverRoadLeadsToIt) {
 
 namespace {
 
-// Every entry under `folder` (hidden ones and folders too, links not
-// followed) by path: a file's bytes, a folder's mark.
-std::map<std::string, std::string> TreeUnder(const QString& folder) {
-    std::map<std::string, std::string> tree;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        tree[path.toStdString()] = info.isSymLink() ? "(link)"
-                                   : info.isDir()   ? "(folder)"
-                                                    : ReadAll(path).toStdString();
-    }
-    return tree;
-}
-
 // A data folder as a run leaves it: the database, the documents-list
 // template, the lock files, a preset's picture, the working folders.
 void MakeDataFolder(const QString& data, const QByteArray& salt) {
@@ -698,7 +682,7 @@ void ExpectEachWriter(const QString& root, const QString& data, const FolderRow*
             << row.target;
         for (const GateWriter& writer : kGateWriters) {
             SCOPED_TRACE(std::string(row.target) + ", " + writer.what);
-            const std::map<std::string, std::string> before = TreeUnder(root);
+            const std::map<std::string, std::string> before = testsupport::TreeText(root);
             QString why;
             const bool wrote = writer.write(
                 target, QDir(root).filePath(QStringLiteral("made-aside.pdf")), usersTarget, &why);
@@ -707,7 +691,7 @@ void ExpectEachWriter(const QString& root, const QString& data, const FolderRow*
                 EXPECT_EQ(
                     why.toStdString(),
                     platform::FileRefusalText(platform::FileRefusal::ProgramFile).toStdString());
-                EXPECT_EQ(TreeUnder(root), before);
+                EXPECT_EQ(testsupport::TreeText(root), before);
             }
         }
     }
@@ -741,9 +725,9 @@ TEST(WriteTarget, TheDataFolderIsKnownByItsDatabaseThroughAFuseView) {
         {"view/Bk/new.pdf", true},
         {"view/Bk/Temp/new.pdf", true},
     };
-    const std::map<std::string, std::string> before = TreeUnder(data);
+    const std::map<std::string, std::string> before = testsupport::TreeText(data);
     ExpectEachWriter(dir.path(), data, rows, std::size(rows));
-    EXPECT_EQ(TreeUnder(data), before);
+    EXPECT_EQ(testsupport::TreeText(data), before);
 }
 
 // The rule is by content, not identity: a folder that holds a copy of the
@@ -762,9 +746,9 @@ TEST(WriteTarget, AFolderThatHoldsTheProgramsDatabaseIsTheDataFolder) {
         {"copy/Documents List.rtf", true}, {"copy/new.pdf", true},   {"copy/Bk/new.pdf", true},
         {"copy/Bk/Temp/new.pdf", true},    {"other/new.pdf", false}, {"other/Bk/new.pdf", false},
     };
-    const std::map<std::string, std::string> before = TreeUnder(data);
+    const std::map<std::string, std::string> before = testsupport::TreeText(data);
     ExpectEachWriter(dir.path(), data, rows, std::size(rows));
-    EXPECT_EQ(TreeUnder(data), before);
+    EXPECT_EQ(testsupport::TreeText(data), before);
 }
 
 // A silent run stopped by SIGTERM, SIGINT or SIGHUP in the step that puts its

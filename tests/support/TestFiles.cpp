@@ -44,4 +44,11 @@ std::map<QString, QByteArray> TreeIn(const QString& folder) {
     return tree;
 }
 
+std::map<std::string, std::string> TreeText(const QString& folder) {
+    std::map<std::string, std::string> text;
+    for (const auto& [path, content] : TreeIn(folder))
+        text[path.toStdString()] = content.toStdString();
+    return text;
+}
+
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <map>
+#include <string>
 
 namespace testsupport {
 
@@ -24,5 +25,8 @@ QStringList EntriesIn(const QString& folder);
 // in it, with a file's bytes, "folder" for a folder, "link to <text>" for a
 // link; what a test compares to show that nothing there changed.
 std::map<QString, QByteArray> TreeIn(const QString& folder);
+
+// The same, as text that a failed comparison prints readably.
+std::map<std::string, std::string> TreeText(const QString& folder);
 
 } // namespace testsupport
