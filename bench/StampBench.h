@@ -125,6 +125,18 @@ inline double loadAverage() {
     return file.readAll().split(' ').value(0).toDouble();
 }
 
+// VmHWM of process `pid` in KiB (0 once it has ended).
+inline double highWaterKiB(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
 // The page counts given as `--pages N,M`, else `defaults`.
 inline QList<int> pageCountsAsked(const QStringList& args, const QString& defaults) {
     const qsizetype at = args.indexOf("--pages");

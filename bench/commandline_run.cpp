@@ -41,18 +41,6 @@ struct Run {
     double peakMiB = 0;    // the process's own maximum resident size
 };
 
-// VmHWM of process `pid` in KiB (0 once it has ended).
-double HighWaterKiB(pid_t pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
-
 // Runs `program` with `args` and `env` and waits for it; its own figures.
 Run RunChild(const QString& program, const QStringList& args, const QStringList& env) {
     std::vector<QByteArray> argBytes{QFile::encodeName(program)};
@@ -82,7 +70,7 @@ Run RunChild(const QString& program, const QStringList& args, const QStringList&
     double peakKiB = 0;
     pid_t done = 0;
     while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0) {
-        peakKiB = std::max(peakKiB, HighWaterKiB(pid));
+        peakKiB = std::max(peakKiB, stampbench::highWaterKiB(pid));
         usleep(2000);
     }
     if (done != pid)

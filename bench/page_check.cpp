@@ -44,18 +44,6 @@ struct Run {
     double peakMiB = 0; // the program's own, sampled while it runs
 };
 
-// VmHWM of process `pid` in KiB (0 once it has ended).
-double HighWaterKiB(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
-
 Run RunProgram(const QString& program, const QString& home, const QString& in, const QString& out) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -76,7 +64,7 @@ Run RunProgram(const QString& program, const QString& home, const QString& in, c
     process.start(program, {in, "--t", "--d", out});
     double peakKiB = 0;
     while (!process.waitForFinished(5))
-        peakKiB = std::max(peakKiB, HighWaterKiB(process.processId()));
+        peakKiB = std::max(peakKiB, stampbench::highWaterKiB(process.processId()));
     run.seconds = timer.elapsed() / 1000.0;
     run.cpuSeconds = stampbench::cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     run.peakMiB = peakKiB / 1024.0;
