@@ -34,6 +34,36 @@ protected:
                                     QDir::NoDotAndDotDot);
     }
 
+    // Starts a run that stamps a 20,000-page document and waits until it has
+    // taken its numbers, just before the pages are stamped and written.
+    void StartLongRun(QProcess& program) {
+        const QString document = home_.filePath("long.pdf");
+        if (!QFile::exists(document)) {
+            ASSERT_TRUE(fixtures::WritePdfFixture(document, fixtures::PdfFixtureOfPages(20000)));
+        }
+        program.setProcessEnvironment(Environment());
+        program.setReadChannel(QProcess::StandardError);
+        program.start(
+            programtest::ProgramPath(),
+            {document, QStringLiteral("--t"), QStringLiteral("--d"), QDir(out_).filePath("o.pdf")});
+        ASSERT_TRUE(program.waitForStarted(20000));
+        QByteArray err;
+        while (!err.contains("numbers taken") && program.waitForReadyRead(60000))
+            err += program.readAllStandardError();
+        ASSERT_TRUE(err.contains("numbers taken")) << err.toStdString();
+    }
+    // Stops the run with `sig`: it ends as a killed one and leaves nothing.
+    void StopAndExpectNothingLeft(QProcess& program, int sig) {
+        ::kill(static_cast<pid_t>(program.processId()), sig);
+        // The bound only ends a hang; the run would otherwise go on to write.
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended) << sig;
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << sig;
+        EXPECT_EQ(LeftInOutput(), QStringList()) << sig;
+    }
+
     QTemporaryDir home_;
     QString out_;
 };
@@ -62,30 +92,10 @@ TEST_F(CommandLineInputs, APipeOrADeviceAsTheDocumentIsRefusedAtOnce) {
 // A run stopped while it stamps a long document ends as a killed one: no
 // output, not even in part, and no temporary file beside it.
 TEST_F(CommandLineInputs, ARunStoppedHalfWayLeavesNoOutputAndNoTemporaryFile) {
-    const QString document = home_.filePath("long.pdf");
-    ASSERT_TRUE(fixtures::WritePdfFixture(document, fixtures::PdfFixtureOfPages(20000)));
     for (const int sig : {SIGTERM, SIGINT}) {
         QProcess program;
-        program.setProcessEnvironment(Environment());
-        program.setReadChannel(QProcess::StandardError);
-        program.start(
-            programtest::ProgramPath(),
-            {document, QStringLiteral("--t"), QStringLiteral("--d"), QDir(out_).filePath("o.pdf")});
-        ASSERT_TRUE(program.waitForStarted(20000));
-        // The numbers are taken just before the pages are stamped and
-        // written: stop it then.
-        QByteArray err;
-        while (!err.contains("numbers taken") && program.waitForReadyRead(60000))
-            err += program.readAllStandardError();
-        ASSERT_TRUE(err.contains("numbers taken")) << err.toStdString();
-        ::kill(static_cast<pid_t>(program.processId()), sig);
-        // The bound only ends a hang; the run would otherwise go on to write.
-        const bool ended = program.waitForFinished(60000);
-        if (!ended)
-            program.kill();
-        ASSERT_TRUE(ended) << sig;
-        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << sig;
-        EXPECT_EQ(LeftInOutput(), QStringList()) << sig;
+        ASSERT_NO_FATAL_FAILURE(StartLongRun(program));
+        ASSERT_NO_FATAL_FAILURE(StopAndExpectNothingLeft(program, sig));
     }
 }
 
@@ -94,19 +104,8 @@ TEST_F(CommandLineInputs, ARunStoppedHalfWayLeavesNoOutputAndNoTemporaryFile) {
 // undo of a replace never runs beside the step it undoes. Stopped so, it
 // ends at once and leaves nothing.
 TEST_F(CommandLineInputs, EveryThreadOfARunBlocksTheQuitSignals) {
-    const QString document = home_.filePath("long.pdf");
-    ASSERT_TRUE(fixtures::WritePdfFixture(document, fixtures::PdfFixtureOfPages(20000)));
     QProcess program;
-    program.setProcessEnvironment(Environment());
-    program.setReadChannel(QProcess::StandardError);
-    program.start(
-        programtest::ProgramPath(),
-        {document, QStringLiteral("--t"), QStringLiteral("--d"), QDir(out_).filePath("o.pdf")});
-    ASSERT_TRUE(program.waitForStarted(20000));
-    QByteArray err;
-    while (!err.contains("numbers taken") && program.waitForReadyRead(60000))
-        err += program.readAllStandardError();
-    ASSERT_TRUE(err.contains("numbers taken")) << err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartLongRun(program));
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(program.processId()));
     const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     constexpr quint64 kQuit = (1u << (SIGTERM - 1)) | (1u << (SIGINT - 1)) | (1u << (SIGHUP - 1));
@@ -121,11 +120,5 @@ TEST_F(CommandLineInputs, EveryThreadOfARunBlocksTheQuitSignals) {
             text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(nullptr, 16);
         EXPECT_EQ(blocked & kQuit, kQuit) << thread.toStdString() << ": " << text.toStdString();
     }
-    ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
-    const bool ended = program.waitForFinished(60000);
-    if (!ended)
-        program.kill();
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(LeftInOutput(), QStringList());
+    StopAndExpectNothingLeft(program, SIGHUP);
 }
