@@ -5,7 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/sql/SqlDatabase.h"
 
-ProgramState::ProgramState() = default;
+ProgramState::ProgramState() : DatabaseWaitMs(platform::SqlDatabase::kBusyTimeoutMs) {}
 
 ProgramState::~ProgramState() = default;
 

@@ -36,6 +36,10 @@ struct ProgramState : Prefs {
     QDateTime d;
     // The open application database; null until start-up opens or creates it.
     std::unique_ptr<platform::SqlDatabase> ZRDB;
+    // How long a statement on ZRDB waits for a database that another start
+    // or run holds before it reports it busy: longer while the program
+    // starts (see App::AppInit). Given to every connection made as ZRDB.
+    int DatabaseWaitMs;
     // The connection to the update task database, opened by the update
     // window's Download and Install; null until then.
     std::unique_ptr<platform::SqlDatabase> UpdaterDB;

@@ -90,6 +90,9 @@ public:
     // ---- Start-up ----
     // The start-up steps in order; false when one failed fatally.
     bool AppInit();
+    // How long the start-up's statements wait for a database that other
+    // starts or runs hold: the creation lock's minute.
+    static constexpr int kStartDatabaseWaitMs = 60000;
     // The names of the start-up steps, in the order AppInit runs them.
     QStringList StartupStepNames();
     // Called with each step's name before it runs (tests watch the order).
@@ -116,6 +119,12 @@ public:
     // closes once; a process that runs many tests closes it after each test
     // that did.
     void ForgetClose() { closed_ = false; }
+    // Likewise forgets the run's status and a refusal, as before the first
+    // failure: a process that runs many tests starts each one afresh.
+    void ForgetRunStatus() {
+        status_ = ExitCode::Success;
+        refused_ = false;
+    }
     // Ends a command-line run: CloseApp, then quits with the run's status.
     void CloseAppAfterCommandLine();
     // After the settings were imported: tells the user to start again
@@ -316,6 +325,8 @@ private:
     ExitCode StampSaveAndPrint(const DocumentToOpen& document);
     bool StoreCommandLineResult();
     void Fail(ExitCode code);
+    // AppInit's steps, in order, until one fails.
+    bool RunStartupSteps();
     void StartupFailed(const QString& message, bool databaseReady);
 
     // Shows the messages of the code below the windows: a message box, or

@@ -13,6 +13,7 @@
 #include "core/TheCommandLine.h"
 #include "core/Veltrane.h"
 #include "platform/Folders.h"
+#include "platform/sql/SqlDatabase.h"
 #include "storage/DB_Prefs.h"
 #include "windowkit/MenuBar1.h"
 
@@ -34,7 +35,14 @@ std::vector<App::StartupStep> App::StartupSteps() {
         {"DefineSubFolders", [] { return AppServices::DefineSubFolders(); }},
         // A row that cannot be read is reported and the defaults are used;
         // they are then not written back at quit.
-        {"LoadPreferences", done([this] { PrefsLoaded = DB::Pref_DBToApp(*this); })},
+        // A row held by other runs past the start's wait is not a damaged
+        // one: running on the defaults would stamp with another preset, so
+        // the start ends.
+        {"LoadPreferences",
+         [this] {
+             PrefsLoaded = DB::Pref_DBToApp(*this);
+             return PrefsLoaded || !ZRDB->Busy();
+         }},
         {"SetHelpMenu", done([] { BuildingOptions::SetHelpMenu(MenuBar1::instance()); })},
         {"CleanTempFolder", done([this] { CleanTempFolder(); })},
         {"LoadSizes", done([] { AppServices::LoadSizes(); })},
@@ -82,6 +90,19 @@ QStringList App::StartupStepNames() {
 }
 
 bool App::AppInit() {
+    // Starts and runs at the same moment on one data folder (a script
+    // stamping a batch in parallel) hold the database in turn, for longer
+    // than a later statement waits: the start waits for it as long as it
+    // waits for the start that makes it.
+    DatabaseWaitMs = kStartDatabaseWaitMs;
+    const bool started = RunStartupSteps();
+    DatabaseWaitMs = platform::SqlDatabase::kBusyTimeoutMs;
+    if (ZRDB)
+        ZRDB->SetBusyWait(DatabaseWaitMs);
+    return started;
+}
+
+bool App::RunStartupSteps() {
     bool databaseReady = false;
     for (const StartupStep& step : StartupSteps()) {
         if (OnStartupStep) {

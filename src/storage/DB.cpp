@@ -178,6 +178,7 @@ bool PutInPlace(ProgramState& state, const QString& building, const QString& pat
 // Makes the database unless one stands at its name (then true, unconnected).
 bool MakeDatabase(ProgramState& state, bool upgrade, const CreationHook& hook) {
     state.ZRDB = std::make_unique<platform::SqlDatabase>();
+    state.ZRDB->SetBusyWait(state.DatabaseWaitMs);
     if (DB_Shared::DataFolderPath().isEmpty()) {
         ShowCreationError(state.messages());
         return false;

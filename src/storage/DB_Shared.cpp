@@ -66,6 +66,7 @@ OpenResult OpenZRDataBase(ProgramState& state) {
 
 OpenResult OpenDatabaseFile(ProgramState& state, const QString& path, const QByteArray& key) {
     state.ZRDB = std::make_unique<platform::SqlDatabase>();
+    state.ZRDB->SetBusyWait(state.DatabaseWaitMs);
     return Connect(state, path, key);
 }
 

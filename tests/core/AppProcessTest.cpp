@@ -191,6 +191,33 @@ TEST_F(Program, ADamagedDatabaseEndsTheStartAndIsLeftAsItWas) {
     EXPECT_EQ(Hash(DatabasePath()), before);
 }
 
+// Starts at the same moment as other runs (a script stamping a batch in
+// parallel) may find the database held for longer than a statement waits:
+// the start waits for it, as it waits for the start that makes it.
+TEST_F(Program, AStartWaitsForADatabaseHeldLongerThanAStatementWaits) {
+    Start({QStringLiteral("--")});
+    const QString in = QDir(home_.path()).filePath(QStringLiteral("in.pdf"));
+    const QString out = QDir(home_.path()).filePath(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(fixtures::WritePdfFixture(in, fixtures::PdfFixtureOfPages(1, 300, 200)));
+    platform::SqlDatabase holder;
+    ASSERT_TRUE(holder.Connect(DatabasePath(), kKey));
+    ASSERT_TRUE(holder.SQLExecute(QStringLiteral("BEGIN EXCLUSIVE")));
+    QProcess run;
+    run.setProcessEnvironment(Environment());
+    run.start(ProgramPath(), {in, QStringLiteral("--t"), QStringLiteral("--d"), out});
+    ASSERT_TRUE(run.waitForStarted(60000));
+    // Held past a statement's wait, and somewhat more.
+    run.waitForFinished(platform::SqlDatabase::kBusyTimeoutMs + 2000);
+    const bool waited = run.state() == QProcess::Running;
+    ASSERT_TRUE(holder.SQLExecute(QStringLiteral("ROLLBACK")));
+    ASSERT_TRUE(run.state() == QProcess::NotRunning || run.waitForFinished(120000));
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_TRUE(waited) << err.toStdString();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), static_cast<int>(ExitCode::Success)) << err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+}
+
 TEST_F(Program, ADatabaseUnderAnotherKeyIsNeitherOpenedNorReplaced) {
     Start({QStringLiteral("--")});
     const QByteArray before = Hash(DatabasePath());

@@ -2,6 +2,7 @@
 // and what they leave; the quit and the restart.
 
 #include "core/App.h"
+#include "core/ExitCode.h"
 
 #include "controls/AlertModule.h"
 #include "core/TheCommandLine.h"
@@ -10,6 +11,7 @@
 #include "platform/FolderSwap.h"
 #include "platform/Folders.h"
 #include "platform/sql/SqlDatabase.h"
+#include "storage/DB_Shared.h"
 #include "windowkit/MenuBar1.h"
 
 #include <QAction>
@@ -71,6 +73,45 @@ TEST(AppStart, RunsItsStepsInTheDocumentedOrder) {
     const QList<QAction*> help = MenuBar1::instance()->Menu(QStringLiteral("HelpMenu"))->actions();
     ASSERT_EQ(help.size(), 5);
     EXPECT_TRUE(help.last()->isSeparator());
+}
+
+// The start-up waits for a database that other starts and runs hold longer
+// than a later statement does; and preferences that they hold past that wait
+// are no damaged row: the start ends rather than stamp with the defaults
+// (another preset, another counter). The wait is cut short here.
+TEST(AppStart, PreferencesHeldByOtherRunsEndTheStartRatherThanRunOnTheDefaults) {
+    App* app = App::instance();
+    QStringList messages;
+    AlertModule::SetResponder([&messages](int, const QString& message, const QString&) {
+        messages << message;
+        return AlertModule::kActionButton;
+    });
+    platform::SqlDatabase holder;
+    QStringList seen;
+    int waitDuringStart = 0;
+    app->OnStartupStep = [&](const QString& step) {
+        seen << step;
+        if (step != QLatin1String("LoadPreferences"))
+            return;
+        waitDuringStart = app->ZRDB->BusyWait();
+        app->ZRDB->SetBusyWait(50);
+        ASSERT_TRUE(holder.Connect(app->ZRDB->DatabaseFile(), DB_Shared::DatabaseKey()));
+        ASSERT_TRUE(holder.SQLExecute(QStringLiteral("BEGIN EXCLUSIVE")));
+    };
+    app->Event_Open();
+    app->OnStartupStep = nullptr;
+    AlertModule::SetResponder({});
+    ASSERT_TRUE(holder.SQLExecute(QStringLiteral("ROLLBACK")));
+
+    EXPECT_EQ(waitDuringStart, App::kStartDatabaseWaitMs);
+    EXPECT_EQ(app->StartupFailure, ExitCode::StartupFailed);
+    EXPECT_FALSE(app->PrefsLoaded);
+    EXPECT_EQ(seen.value(seen.size() - 1), QStringLiteral("LoadPreferences"));
+    EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(QStringLiteral("database is locked")))
+        << messages.join(QLatin1Char('\n')).toStdString();
+    // What follows the start waits as long as any statement.
+    ASSERT_NE(app->ZRDB, nullptr);
+    EXPECT_EQ(app->ZRDB->BusyWait(), platform::SqlDatabase::kBusyTimeoutMs);
 }
 
 TEST(AppStart, ChecksForAnUpdateOnlyWhenAutomaticChecksAreOn) {

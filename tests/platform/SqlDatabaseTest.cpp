@@ -6,6 +6,7 @@
 #include "platform/sql/RowSet.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -269,9 +270,33 @@ TEST_F(SqlDatabaseTest, AHeldDatabaseIsBusyNotDamaged) {
     SqlDatabase other;
     EXPECT_FALSE(other.Connect(path, kKey));
     EXPECT_EQ(other.ErrorCode(), 5); // SQLITE_BUSY
+    EXPECT_TRUE(other.Busy());
     EXPECT_EQ(FileDigest(path), before);
     ASSERT_TRUE(db.SQLExecute(QStringLiteral("COMMIT")));
     EXPECT_TRUE(other.Connect(path, kKey)) << other.ErrorMessage().toStdString();
+}
+
+// A wait set on a connection holds for its statements and for its next
+// opening; a failure that is no wait is not reported busy.
+TEST_F(SqlDatabaseTest, AWaitSetOnAConnectionHoldsForItsStatementsAndItsNextOpening) {
+    SqlDatabase other;
+    other.SetBusyWait(120);
+    ASSERT_TRUE(other.Connect(path, kKey));
+    EXPECT_EQ(other.SQLSelect(QStringLiteral("PRAGMA busy_timeout"))->IntegerValue(1), 120);
+    other.SetBusyWait(250);
+    EXPECT_EQ(other.SQLSelect(QStringLiteral("PRAGMA busy_timeout"))->IntegerValue(1), 250);
+
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("BEGIN EXCLUSIVE")));
+    QElapsedTimer waited;
+    waited.start();
+    other.SQLSelect(QStringLiteral("select count(*) from sqlite_master"));
+    EXPECT_TRUE(other.Busy());
+    EXPECT_GE(waited.elapsed(), 200);
+    ASSERT_TRUE(db.SQLExecute(QStringLiteral("COMMIT")));
+
+    other.SQLSelect(QStringLiteral("select * from NoSuchTable"));
+    EXPECT_TRUE(other.Error());
+    EXPECT_FALSE(other.Busy());
 }
 
 // Connections that each read a value and write it back changed, at the same

@@ -108,6 +108,7 @@ public:
         app_.AppIsLaunching = appIsLaunching_;
         app_.RestartPending = false;
         app_.ForgetClose();
+        app_.ForgetRunStatus();
         app_.AppCommandLineResult.Clear();
         app_.AppCommandLine.reset();
         app_.d = date_;

@@ -121,6 +121,12 @@ void SqlDatabase::ClearError() {
     SetError(0, QString());
 }
 
+void SqlDatabase::SetBusyWait(int ms) {
+    busyWaitMs_ = ms;
+    if (db_)
+        sqlite3_busy_timeout(db_, ms);
+}
+
 bool SqlDatabase::Connect(const QString& path, const QByteArray& key) {
     return Open(path, key, false);
 }
@@ -166,7 +172,7 @@ bool SqlDatabase::OpenOnce(const QString& path, const QByteArray& key, bool crea
     // the database for a moment: wait for it rather than fail as if the file
     // were damaged.
     if (rc == SQLITE_OK)
-        rc = sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        rc = sqlite3_busy_timeout(db_, busyWaitMs_);
     if (rc == SQLITE_OK && !key.isEmpty())
         rc = sqlite3_key(db_, key.constData(), static_cast<int>(key.size()));
     if (rc == SQLITE_OK) {

@@ -57,11 +57,17 @@ public:
     // the program) that holds the database, before it reports it busy.
     static constexpr int kBusyTimeoutMs = 5000;
 
+    // Sets how long this connection's statements, and the reading of its
+    // next Connect, wait for a database another connection holds
+    // (kBusyTimeoutMs until set).
+    void SetBusyWait(int ms);
+    int BusyWait() const { return busyWaitMs_; }
+
     // Opens an existing database file with the key and reads from it at once,
     // since a wrong key (or a damaged file, or a file that is no database)
     // shows only at the first statement. False, with the error set, when the
     // file is missing or cannot be read with that key; the file is not changed.
-    // A database that another connection holds is waited for (kBusyTimeoutMs).
+    // A database that another connection holds is waited for (BusyWait()).
     bool Connect(const QString& path, const QByteArray& key);
 
     // Creates a new database file encrypted with the key and connects to it.
@@ -98,6 +104,9 @@ public:
     bool Error() const { return errorCode_ != 0; }
     int ErrorCode() const { return errorCode_; }
     QString ErrorMessage() const { return errorMessage_; }
+    // The last operation failed because another connection held the
+    // database past the wait (SQLite's BUSY, primary code).
+    bool Busy() const { return (errorCode_ & 0xff) == 5; }
 
     // The rowid of the last row inserted on this connection.
     qint64 LastRowID() const;
@@ -128,6 +137,7 @@ private:
     void ClearError();
 
     sqlite3* db_ = nullptr;
+    int busyWaitMs_ = kBusyTimeoutMs;
     QString path_;
     std::pair<quint64, quint64> identity_; // the file's device and inode
     int errorCode_ = 0;
