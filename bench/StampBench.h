@@ -17,9 +17,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <vector>
 
 namespace stampbench {
 
@@ -93,6 +95,13 @@ inline bool writeStampFile(const QString& dir, const QString& path) {
 
 // Processor time (user and system) of this process or of its waited-for
 // children, in seconds.
+// The median of a series of figures; 0 for none.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 inline double cpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);

@@ -160,12 +160,6 @@ void PrintPhases(const QString& program, const QString& home, const QString& in,
     std::printf("  %6.3f s  +%.3f s  exit\n", exited, exited - last);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The ratios and sizes of one page count over the rounds.
 struct Rounds {
     std::vector<double> wall, cpu, kib;
@@ -173,11 +167,13 @@ struct Rounds {
 
 bool PrintTargets(int pages, const Rounds& r) {
     std::printf("%d pages, medians of %zu rounds:\n", pages, r.wall.size());
-    const bool wall = benchtarget::AtMost("  wall time, ours / qpdf", Median(r.wall), 1.0);
-    const bool cpu = benchtarget::AtMost("  processor time, ours / qpdf", Median(r.cpu), 2.5);
+    const bool wall =
+        benchtarget::AtMost("  wall time, ours / qpdf", stampbench::median(r.wall), 1.0);
+    const bool cpu =
+        benchtarget::AtMost("  processor time, ours / qpdf", stampbench::median(r.cpu), 2.5);
     // The bytes are those of what is drawn (the seal's band of each page):
     // shown, not held to a target.
-    std::printf("  added per page: %.2f KiB\n", Median(r.kib));
+    std::printf("  added per page: %.2f KiB\n", stampbench::median(r.kib));
     return wall && cpu;
 }
 

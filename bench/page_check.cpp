@@ -105,12 +105,6 @@ bool WriteSound(const QString& path, int pages) {
     return fixtures::WritePdfFixture(path, fixture);
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The medians' inputs of one kind of run.
 struct Series {
     std::vector<double> wall, cpu, peak;
@@ -189,15 +183,20 @@ int main(int argc, char** argv) {
         const std::pair<const char*, const Series*> kinds[] = {
             {"sound", &f.sound}, {"repaired", &f.repaired}, {"checked", &f.checked}};
         for (const auto& [name, series] : kinds)
-            std::printf("  %-8s %.3f s, %.3f s processor, %.0f MiB\n", name, Median(series->wall),
-                        Median(series->cpu), Median(series->peak));
-        added[pages] = Median(f.checked.cpu) - Median(f.repaired.cpu);
+            std::printf("  %-8s %.3f s, %.3f s processor, %.0f MiB\n", name,
+                        stampbench::median(series->wall), stampbench::median(series->cpu),
+                        stampbench::median(series->peak));
+        added[pages] = stampbench::median(f.checked.cpu) - stampbench::median(f.repaired.cpu);
         if (pages == 10000) {
             met = benchtarget::AtMost("  wall time, checked / repaired",
-                                      Median(f.checked.wall) / Median(f.repaired.wall), 2.0) &&
+                                      stampbench::median(f.checked.wall) /
+                                          stampbench::median(f.repaired.wall),
+                                      2.0) &&
                   met;
             met = benchtarget::AtMost("  processor time, checked / repaired",
-                                      Median(f.checked.cpu) / Median(f.repaired.cpu), 2.0) &&
+                                      stampbench::median(f.checked.cpu) /
+                                          stampbench::median(f.repaired.cpu),
+                                      2.0) &&
                   met;
         }
     }

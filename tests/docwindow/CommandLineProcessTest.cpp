@@ -533,9 +533,7 @@ TEST_F(CommandLineRun, EveryDestinationThroughAFuseViewOfTheDataFolderIsRefused)
     ASSERT_TRUE(QDir().mkpath(view));
     const testsupport::FuseView fuse(data, view);
     if (!fuse.mounted())
-        GTEST_SKIP() << "no FUSE view of a folder can be mounted here (bindfs, /dev/fuse and the "
-                        "right to mount are needed): the data folder through another mount is "
-                        "not tried";
+        GTEST_SKIP() << testsupport::FuseView::kNotMounted;
     const QString in = WriteMixed(2);
     const std::map<std::string, std::string> before = DataFolderTree(data);
     ASSERT_TRUE(before.count("Documents List.rtf"));

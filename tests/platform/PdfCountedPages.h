@@ -62,6 +62,17 @@ inline void ExpectOwnSquaresAndBars(const QString& path, const std::vector<int>&
     }
 }
 
+// Writes `doc` to `out` with one red square on page i at the i-th place, and
+// a fixed document ID.
+inline platform::PdfWriteResult WriteOwnSquares(platform::PdfDocument& doc, const QString& out) {
+    platform::PdfPagePictures pictures(static_cast<size_t>(doc.pageCount()));
+    for (int i = 0; i < doc.pageCount(); ++i)
+        pictures[static_cast<size_t>(i)].push_back(OwnSquare(i));
+    platform::PdfWriteOptions options;
+    options.staticId = true;
+    return doc.write(out, pictures, options);
+}
+
 // Opens `in`, draws on page i one red square at the i-th place, writes it and
 // checks the written file: every entry a page with its own content, its own
 // square alone, sound.
@@ -71,12 +82,7 @@ inline void WriteEveryEntryStamped(const QString& in, const QString& out, const 
     platform::PdfDocument& doc = *opened.document;
     ASSERT_EQ(doc.pageCount(), c.pages);
     EXPECT_EQ(doc.standInPages(), c.standIns);
-    platform::PdfPagePictures pictures(static_cast<size_t>(c.pages));
-    for (int i = 0; i < c.pages; ++i)
-        pictures[static_cast<size_t>(i)].push_back(OwnSquare(i));
-    platform::PdfWriteOptions options;
-    options.staticId = true;
-    const platform::PdfWriteResult written = doc.write(out, pictures, options);
+    const platform::PdfWriteResult written = WriteOwnSquares(doc, out);
     ASSERT_TRUE(written.ok) << written.message.toStdString();
     EXPECT_EQ(QpdfCheckFailure(out).toStdString(), "");
     ExpectOwnSquaresAndBars(out, c.bars);

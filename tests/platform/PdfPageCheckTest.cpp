@@ -50,15 +50,10 @@ std::vector<int> WriteStamped(const QString& in, const QString& out, int pages) 
     platform::PdfDocument& doc = *opened.document;
     EXPECT_EQ(doc.pageCount(), pages);
     EXPECT_TRUE(doc.standInPages().empty());
-    platform::PdfPagePictures pictures(static_cast<size_t>(doc.pageCount()));
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        // Shown as it is written.
+    // Shown as it is written.
+    for (int i = 0; i < doc.pageCount(); ++i)
         EXPECT_FALSE(doc.page(i)->render(0.25).isNull()) << "page " << i;
-        pictures[static_cast<size_t>(i)].push_back(pdftest::OwnSquare(i));
-    }
-    platform::PdfWriteOptions options;
-    options.staticId = true;
-    const platform::PdfWriteResult written = doc.write(out, pictures, options);
+    const platform::PdfWriteResult written = pdftest::WriteOwnSquares(doc, out);
     EXPECT_TRUE(written.ok) << written.message.toStdString();
     EXPECT_TRUE(written.lostPages.empty());
     return written.missingPages;

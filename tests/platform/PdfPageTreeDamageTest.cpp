@@ -68,14 +68,9 @@ TEST(PdfPageTreeDamage, PagesWhoseEntriesAreMarkedFreeAreReadFromTheFile) {
     platform::PdfDocument& doc = *opened.document;
     ASSERT_EQ(doc.pageCount(), 6);
     EXPECT_TRUE(doc.standInPages().empty());
-    platform::PdfPagePictures pictures(6);
-    for (int i = 0; i < 6; ++i)
-        pictures[static_cast<size_t>(i)].push_back(pdftest::OwnSquare(i));
     QTemporaryDir dir;
     const QString out = dir.filePath("out.pdf");
-    platform::PdfWriteOptions options;
-    options.staticId = true;
-    const platform::PdfWriteResult written = doc.write(out, pictures, options);
+    const platform::PdfWriteResult written = pdftest::WriteOwnSquares(doc, out);
     ASSERT_TRUE(written.ok) << written.message.toStdString();
     EXPECT_TRUE(written.lostPages.empty());
     for (int i = 0; i < 6; ++i) {
@@ -249,15 +244,10 @@ TEST(PdfPageTreeDamage, EveryPageOfTheFixturesTreesIsWrittenWithItsContent) {
         ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
         platform::PdfDocument& doc = *opened.document;
         ASSERT_EQ(doc.pageCount(), pages);
-        platform::PdfPagePictures pictures(static_cast<size_t>(pages));
-        for (int i = 0; i < pages; ++i) {
+        for (int i = 0; i < pages; ++i)
             EXPECT_FALSE(doc.page(i)->render(0.25).isNull()) << "page " << i; // shown
-            pictures[static_cast<size_t>(i)].push_back(pdftest::OwnSquare(i));
-        }
         const QString out = dir.filePath("out.pdf");
-        platform::PdfWriteOptions options;
-        options.staticId = true;
-        const platform::PdfWriteResult written = doc.write(out, pictures, options);
+        const platform::PdfWriteResult written = pdftest::WriteOwnSquares(doc, out);
         ASSERT_TRUE(written.ok) << written.message.toStdString();
         EXPECT_TRUE(written.lostPages.empty());
         EXPECT_TRUE(written.missingPages.empty());

@@ -712,9 +712,7 @@ TEST(WriteTarget, TheDataFolderIsKnownByItsDatabaseThroughAFuseView) {
     ASSERT_TRUE(QDir().mkpath(view));
     const testsupport::FuseView fuse(data, view);
     if (!fuse.mounted())
-        GTEST_SKIP() << "no FUSE view of a folder can be mounted here (bindfs, /dev/fuse and the "
-                        "right to mount are needed): the data folder through another mount is "
-                        "not tried";
+        GTEST_SKIP() << testsupport::FuseView::kNotMounted;
     ASSERT_TRUE(QFile::exists(view + QStringLiteral("/Documents List.rtf")));
     const FolderRow rows[] = {
         {"view/Documents List.rtf", true},

@@ -20,6 +20,10 @@ public:
 
     // True once the view shows the folder under another device.
     bool mounted() const { return mounted_; }
+    // Why a test that needs the view is skipped where none could be made.
+    static constexpr const char* kNotMounted =
+        "no FUSE view of a folder can be mounted here (bindfs, /dev/fuse and the right to mount "
+        "are needed): the data folder through another mount is not tried";
 
 private:
     QString view_;
